@@ -5,7 +5,6 @@
 #include <QThread>
 
 #include <cstdio>
-#include <source_location>
 
 // How long a test waits for something it expects to happen. Generous: a
 // loaded machine may be many times slower than an idle one, and a wait that
@@ -18,14 +17,13 @@ inline constexpr int kPatientMs = 60000;
 // that runs out says where on standard error: a condition that never comes
 // costs its test the whole deadline, which is worth finding.
 template <class Condition>
-bool WaitUntil(Condition condition, int milliseconds = kPatientMs,
-               std::source_location where = std::source_location::current())
+bool WaitUntil(Condition condition, int milliseconds = kPatientMs, const char* file = __builtin_FILE(),
+               int line = __builtin_LINE())
 {
     const QDeadlineTimer deadline(milliseconds);
     while (!condition()) {
         if (deadline.hasExpired()) {
-            std::fprintf(stderr, "%s:%u: a wait of %d ms ran out\n", where.file_name(), unsigned(where.line()),
-                         milliseconds);
+            std::fprintf(stderr, "%s:%d: a wait of %d ms ran out\n", file, line, milliseconds);
             return false;
         }
         if (QCoreApplication::instance())
