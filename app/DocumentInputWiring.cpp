@@ -1,6 +1,7 @@
-// Where a document gets its input engine: the engine each document builds,
-// the nested wait that answers it from typing or a pick in the drawing view,
-// and the input history and parser modes the command line reads back.
+// Where a document gets its input engine: what the engine each document
+// builds reaches in the program (the nested wait itself is ProgramModalWait),
+// and the input history, parser modes and picks in a view that the command
+// line and the wait read back.
 #include "app/DocumentEnvironmentWiring.h"
 #include "app/ProgramWindowServices.h"
 #include "app/ProgramWindows.h"

@@ -14,8 +14,7 @@ class ProgramDocumentEventsReactor : public CZrDocumentManagerReactor
 public:
     ProgramDocumentEventsReactor(ProgramWindows& windows, ProgramHostMessages& hostMessages)
         : m_windows(windows), m_hostMessages(hostMessages)
-    {
-    }
+    {}
 
     void DocumentDestroyed(CZrDocument* document, const CZrString& fileName) override;
     void DatabaseAttached(CZrDocument* document) override;

@@ -16,8 +16,7 @@ class ProgramHostMessages
 public:
     ProgramHostMessages(CZrSystemServicesImpl& services, const ProgramWindows& windows)
         : m_services(services), m_windows(windows)
-    {
-    }
+    {}
 
     // Shown at once when a drawing is active in the main window, kept otherwise.
     void Write(const CZrString& text, CZrDocument* activeDocument);

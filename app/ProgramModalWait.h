@@ -15,8 +15,7 @@ class ProgramModalWait final : public CZrModalWait
 public:
     ProgramModalWait(CZrEventFilter& events, ModalWaitDocuments& documents, const ProgramWindows& windows)
         : m_events(events), m_documents(documents), m_windows(windows)
-    {
-    }
+    {}
 
     OdResBufPtr WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks) override;
 

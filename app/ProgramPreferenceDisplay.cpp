@@ -11,14 +11,23 @@
 #include "mainwindow/MainWindowServices.h"
 #include "profiles/CZrPreferencesGroups.h"
 
+namespace {
+
+// Each open drawing's window in the main window.
+template <class Show>
+void ForEachDrawingWindow(CZrMainWindowImpl& main, MainWindowServices& documents, Show show)
+{
+    for (CZrDocument* document : documents.OpenDocuments())
+        if (CZrDocumentWindow* window = main.GetDocumentWindow(document))
+            show(*window);
+}
+
+} // namespace
+
 void ProgramPreferenceDisplay::ShowScrollBars(bool show)
 {
-    CZrMainWindowImpl* main = m_windows.Main();
-    if (!main)
-        return;
-    for (CZrDocument* document : m_documents.OpenDocuments())
-        if (CZrDocumentWindow* window = main->GetDocumentWindow(document))
-            window->ShowScrollBars(show);
+    if (CZrMainWindowImpl* main = m_windows.Main())
+        ForEachDrawingWindow(*main, m_documents, [show](CZrDocumentWindow& window) { window.ShowScrollBars(show); });
 }
 
 void ProgramPreferenceDisplay::ShowLayoutTabs(bool show)
@@ -26,9 +35,7 @@ void ProgramPreferenceDisplay::ShowLayoutTabs(bool show)
     CZrMainWindowImpl* main = m_windows.Main();
     if (!main)
         return;
-    for (CZrDocument* document : m_documents.OpenDocuments())
-        if (CZrDocumentWindow* window = main->GetDocumentWindow(document))
-            window->ShowTabs(show);
+    ForEachDrawingWindow(*main, m_documents, [show](CZrDocumentWindow& window) { window.ShowTabs(show); });
     if (CZrStatusBarImpl* bar = main->GetStatusBarImpl())
         bar->ShowLayoutButtons(!show);
 }

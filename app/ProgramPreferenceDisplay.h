@@ -16,8 +16,7 @@ public:
     ProgramPreferenceDisplay(MainWindowServices& documents, CZrProfileManagerImpl& profiles,
                              ProgramCustomisation& customisation, const ProgramWindows& windows)
         : m_documents(documents), m_profiles(profiles), m_customisation(customisation), m_windows(windows)
-    {
-    }
+    {}
 
     void ShowScrollBars(bool show) override;
     void ShowLayoutTabs(bool show) override;

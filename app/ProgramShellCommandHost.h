@@ -13,8 +13,7 @@ class ProgramShellCommandHost final : public CZrShellCommandHost
 public:
     ProgramShellCommandHost(CZrSystemServicesImpl& services, const ProgramWindows& windows)
         : m_services(services), m_windows(windows)
-    {
-    }
+    {}
 
     bool SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error) override;
     bool Undo(CZrDocument* document, int steps, CZrString& error) override;

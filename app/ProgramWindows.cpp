@@ -8,6 +8,16 @@
 ProgramWindows::ProgramWindows() = default;
 ProgramWindows::~ProgramWindows() = default;
 
+CZrMainWindowImpl* ProgramWindows::Main() const
+{
+    return m_main.data();
+}
+
+void ProgramWindows::SetMain(CZrMainWindowImpl* window)
+{
+    m_main = window;
+}
+
 CZrOverallWindow* ProgramWindows::ViewOf(CZrDocument* document) const
 {
     auto found = m_views.find(document);

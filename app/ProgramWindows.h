@@ -21,8 +21,8 @@ public:
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    CZrMainWindowImpl* Main() const { return m_main.data(); }
-    void SetMain(CZrMainWindowImpl* window) { m_main = window; }
+    CZrMainWindowImpl* Main() const;
+    void SetMain(CZrMainWindowImpl* window);
 
     // The drawing view made for the document, or null.
     CZrOverallWindow* ViewOf(CZrDocument* document) const;
