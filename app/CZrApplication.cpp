@@ -131,5 +131,5 @@ void CZrApplication::EvaluateCommandText(const QString& text)
 
 ServicesMainWindow* CZrApplication::MainWindow()
 {
-    return m_mainWindow ? static_cast<ServicesMainWindow*>(m_composition.get()) : nullptr;
+    return m_mainWindow ? &m_composition->MainWindowLink() : nullptr;
 }

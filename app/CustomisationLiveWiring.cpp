@@ -1,8 +1,9 @@
 // What the customisation root's live menu bar, shortcut keys and dock records
 // read from the running program.
 #include "app/ProgramCompositionHelpers.h"
-#include "app/ProgramComposition.h"
 #include "app/ProgramCustomisation.h"
+#include "app/ProgramWindowServices.h"
+#include "app/ProgramWindows.h"
 
 #include "documents/CZrCommandsHistoryImpl.h"
 #include "documents/CZrDIESELParser.h"
@@ -21,18 +22,17 @@
 #include <QKeySequence>
 
 void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environment, CZrDocumentManager& documents,
-                                              MainWindowServices& windowServices,
-                                              std::function<CZrMainWindowImpl*()> mainWindow)
+                                              MainWindowServices& windowServices, const ProgramWindows& windows)
 {
-    environment.dockWindows = [mainWindow] {
+    environment.dockWindows = [&windows] {
         std::vector<CZrDockWindowEntry> docks;
-        if (CZrMainWindowImpl* window = mainWindow())
+        if (CZrMainWindowImpl* window = windows.Main())
             for (CZrDockWidgetImpl* dock : window->GetDockWidgets())
                 docks.push_back({dock->GetName().toQString(), dock->GetQWidget()});
         return docks;
     };
-    environment.separateWindowsMode = [mainWindow] {
-        CZrMainWindowImpl* window = mainWindow();
+    environment.separateWindowsMode = [&windows] {
+        CZrMainWindowImpl* window = windows.Main();
         return window && window->IsSeparateWindowsMode();
     };
     environment.evaluateDiesel = [&documents](const QString& text) {
@@ -91,8 +91,8 @@ void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environmen
     };
     environment.inputHistoryMode = [&windowServices] { return windowServices.VariableInt("INPUTHISTORYMODE"); };
     environment.shortcutMenu = [&windowServices] { return windowServices.VariableInt("SHORTCUTMENU"); };
-    environment.clearCommandLineInput = [mainWindow] {
-        CZrMainWindowImpl* window = mainWindow();
+    environment.clearCommandLineInput = [&windows] {
+        CZrMainWindowImpl* window = windows.Main();
         CZrCommandWindow* commandWindow = window ? window->GetCommandWindow() : nullptr;
         if (CZrCommandLine* line = commandWindow ? commandWindow->GetCommandLine() : nullptr)
             line->SetInput(CZrString(), true);
@@ -102,15 +102,15 @@ void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environmen
         CZrDocument* active = documents.GetCurrentDocument();
         return active && windowServices.IsCommandActive(active);
     };
-    environment.shortcutHostWindows = [mainWindow] {
-        std::vector<QWidget*> windows;
-        CZrMainWindowImpl* window = mainWindow();
+    environment.shortcutHostWindows = [&windows] {
+        std::vector<QWidget*> hosts;
+        CZrMainWindowImpl* window = windows.Main();
         if (!window)
-            return windows;
-        windows.push_back(window);
+            return hosts;
+        hosts.push_back(window);
         CZrCommandWindow* commandWindow = window->GetCommandWindow();
         if (CZrCommandWindow* text = commandWindow ? commandWindow->FindSecondWindow() : nullptr)
-            windows.push_back(text);
+            hosts.push_back(text);
         // The panels of the separate-windows mode (the command window among
         // them) are tool windows of the main frame: the frame's keys act in
         // them as they stand, and a copy of a key on a panel would make the
@@ -118,25 +118,25 @@ void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environmen
         if (window->IsSeparateWindowsMode()) {
             if (CZrDocumentWindowManager* manager = window->GetDocumentWindowManager())
                 for (QWidget* top : manager->TopLevelWindows())
-                    windows.push_back(top);
+                    hosts.push_back(top);
         }
-        return windows;
+        return hosts;
     };
     environment.installPredefinedShortcut = [&windowServices](QWidget* window, int key) {
         new CZrPredefinedShortcut(key, window, &windowServices);
     };
-    environment.setStatusBarButtonsEnabled = [mainWindow](bool on) {
-        CZrMainWindowImpl* window = mainWindow();
+    environment.setStatusBarButtonsEnabled = [&windows](bool on) {
+        CZrMainWindowImpl* window = windows.Main();
         if (CZrStatusBarImpl* statusBar = window ? window->GetStatusBarImpl() : nullptr)
             statusBar->SetButtonsEnabled(on);
     };
-    environment.setCommandWindowMode = [mainWindow](bool show) {
-        if (CZrMainWindowImpl* window = mainWindow())
+    environment.setCommandWindowMode = [&windows](bool show) {
+        if (CZrMainWindowImpl* window = windows.Main())
             window->SetCommandWindowMode(show);
     };
 }
 
-bool ProgramComposition::InstallShortcuts(QWidget* window)
+bool ProgramWindowServices::InstallShortcuts(QWidget* window)
 {
     if (!m_customisation)
         return false;

@@ -3,9 +3,7 @@
 #include "customisation/CZrUIImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 
-CustomisationProfileState::CustomisationProfileState(CZrUIImpl& root, std::function<CZrMainWindowImpl*()> mainWindow)
-    : m_root(root), m_mainWindow(std::move(mainWindow))
-{}
+CustomisationProfileState::CustomisationProfileState(CZrUIImpl& root) : m_root(root) {}
 
 void CustomisationProfileState::SaveDocumentWindowGeometry()
 {

@@ -2,9 +2,6 @@
 
 #include "profiles/ProfileSeams.h"
 
-#include <functional>
-
-class CZrMainWindowImpl;
 class CZrUIImpl;
 
 // What loading and saving the current profile asks of the customisation root:
@@ -13,7 +10,7 @@ class CZrUIImpl;
 class CustomisationProfileState final : public ProfileUserInterface
 {
 public:
-    CustomisationProfileState(CZrUIImpl& root, std::function<CZrMainWindowImpl*()> mainWindow);
+    explicit CustomisationProfileState(CZrUIImpl& root);
 
     // Takes the main window's geometry and layout into the root (nothing in
     // clean-screen mode or without a main window, so the last ones taken stay).
@@ -29,5 +26,4 @@ public:
 
 private:
     CZrUIImpl& m_root;
-    std::function<CZrMainWindowImpl*()> m_mainWindow;
 };

@@ -1,10 +1,12 @@
-// Where a document gets its input engine: the engine each document builds,
-// the nested wait that answers it from typing or a pick in the drawing view,
-// and the input history and parser modes the command line reads back.
-#include "app/ProgramComposition.h"
+// Where a document gets its input engine: what the engine each document
+// builds reaches in the program (the nested wait itself is ProgramModalWait),
+// and the input history, parser modes and picks in a view that the command
+// line and the wait read back.
+#include "app/DocumentEnvironmentWiring.h"
+#include "app/ProgramWindowServices.h"
+#include "app/ProgramWindows.h"
 
 #include "app/CZrApplication.h"
-#include "app/CZrModalEventLoop.h"
 #include "app/ProgramCompositionHelpers.h"
 #include "app/ProgramCustomisation.h"
 #include "documents/CZrDocumentImpl.h"
@@ -20,64 +22,59 @@
 
 #include <QAction>
 
-void ProgramComposition::ConnectInputEngine(DocumentEnvironment& environment)
+void ConnectInputEngine(DocumentEnvironment& environment, const DocumentEnvironmentParts& parts)
 {
     // Unsuppressed prompt text, the nested wait, message boxes, file dialogs
     // and the variables the engine reads.
-    environment.putTextToCommandWindow = [this](const CZrString& text, CZrDocument* document) {
-        m_services.PutTextToCommandWindow(text, document);
+    environment.putTextToCommandWindow = [parts](const CZrString& text, CZrDocument* document) {
+        parts.services.PutTextToCommandWindow(text, document);
     };
-    environment.modalWait = this;
-    environment.isQuitting = [this] { return m_services.IsQuitting(); };
-    environment.messageBoxWithStyle = [this](const CZrString& text, const CZrString& caption, int style) {
-        return m_services.MessageBox(text, caption, style);
+    environment.isQuitting = [parts] { return parts.services.IsQuitting(); };
+    environment.messageBoxWithStyle = [parts](const CZrString& text, const CZrString& caption, int style) {
+        return parts.services.MessageBox(text, caption, style);
     };
-    environment.getFileName = [this](int* answerKind, CZrString* path, int type, const CZrString& title,
-                                     const CZrString& defaultSuffix, const CZrString& filter,
-                                     const CZrString& initialPath, int* filterIndex, CZrString* chosenFilter,
-                                     int flags) {
-        return m_services.GetFileName(answerKind, path, 0, type, title, defaultSuffix, filter, initialPath, filterIndex,
-                                      chosenFilter, flags, nullptr);
-    };
-    environment.getFileNames = [this](int* answerKind, std::vector<CZrString>* paths, int type, const CZrString& title,
+    environment.getFileName = [parts](int* answerKind, CZrString* path, int type, const CZrString& title,
                                       const CZrString& defaultSuffix, const CZrString& filter,
                                       const CZrString& initialPath, int* filterIndex, CZrString* chosenFilter,
-                                      int flags, int* codePage) {
-        return m_services.GetFileNames(answerKind, paths, 0, type, title, defaultSuffix, filter, initialPath,
-                                       filterIndex, chosenFilter, flags, codePage);
+                                      int flags) {
+        return parts.services.GetFileName(answerKind, path, 0, type, title, defaultSuffix, filter, initialPath,
+                                          filterIndex, chosenFilter, flags, nullptr);
     };
-    environment.systemCodePage = [this] { return int(m_services.GetSystemCodePage()); };
-    environment.fileDialogs = [this] { return m_host && m_host->getFILEDIA() != 0; };
-    environment.osnapMode = [this] { return m_host ? int(m_host->getOSMODE()) : 0; };
-    environment.aperture = [this] { return m_host ? int(m_host->getAPERTURE()) : 10; };
-    environment.setInputStateFlag = [this](bool flag) { m_services.SetInputStateFlag(flag); };
-    environment.statusBar = [this]() -> CZrStatusBar* {
-        return m_mainWindow ? m_mainWindow->GetStatusBarInterface() : nullptr;
+    environment.getFileNames = [parts](int* answerKind, std::vector<CZrString>* paths, int type, const CZrString& title,
+                                       const CZrString& defaultSuffix, const CZrString& filter,
+                                       const CZrString& initialPath, int* filterIndex, CZrString* chosenFilter,
+                                       int flags, int* codePage) {
+        return parts.services.GetFileNames(answerKind, paths, 0, type, title, defaultSuffix, filter, initialPath,
+                                           filterIndex, chosenFilter, flags, codePage);
+    };
+    environment.systemCodePage = [parts] { return int(parts.services.GetSystemCodePage()); };
+    environment.fileDialogs = [parts] { return parts.host && parts.host->getFILEDIA() != 0; };
+    environment.osnapMode = [parts] { return parts.host ? int(parts.host->getOSMODE()) : 0; };
+    environment.aperture = [parts] { return parts.host ? int(parts.host->getAPERTURE()) : 10; };
+    environment.setInputStateFlag = [parts](bool flag) { parts.services.SetInputStateFlag(flag); };
+    environment.statusBar = [parts]() -> CZrStatusBar* {
+        CZrMainWindowImpl* window = parts.windows.Main();
+        return window ? window->GetStatusBarInterface() : nullptr;
     };
     // The customised mouse actions and menus live in the customisation root.
-    environment.runMouseButton = [this](int button, int modifiers) {
-        if (m_customisation && m_mainWindow)
-            m_customisation->Root().RunMouseButton(button, modifiers);
+    environment.runMouseButton = [parts](int button, int modifiers) {
+        if (parts.windows.Main())
+            parts.customisation.Root().RunMouseButton(button, modifiers);
     };
-    environment.showShortcutMenu = [this] {
-        return m_customisation && m_mainWindow && m_customisation->Root().ShowContextMenu();
+    environment.showShortcutMenu = [parts] {
+        return parts.windows.Main() && parts.customisation.Root().ShowContextMenu();
     };
-    environment.runDoubleClickAction = [this] {
-        return m_customisation && m_customisation->Root().RunDoubleClickAction();
+    environment.runDoubleClickAction = [parts] { return parts.customisation.Root().RunDoubleClickAction(); };
+    environment.runMiddleButtonDoubleClick = [parts] {
+        return parts.customisation.Root().RunMiddleButtonDoubleClick();
     };
-    environment.runMiddleButtonDoubleClick = [this] {
-        return m_customisation && m_customisation->Root().RunMiddleButtonDoubleClick();
+    environment.hasInputActivity = [parts](bool anyMouse, bool wheel, bool move, bool key) {
+        return parts.customisation.Root().HasInputActivity(anyMouse, wheel, move, key);
     };
-    environment.hasInputActivity = [this](bool anyMouse, bool wheel, bool move, bool key) {
-        return m_customisation && m_customisation->Root().HasInputActivity(anyMouse, wheel, move, key);
-    };
-    environment.resetInputActivity = [this] {
-        if (m_customisation)
-            m_customisation->Root().ResetInputActivity();
-    };
+    environment.resetInputActivity = [parts] { parts.customisation.Root().ResetInputActivity(); };
 }
 
-bool ProgramComposition::BuildKeywordActions(QList<QAction*>& actions, QObject* parent)
+bool ProgramWindowServices::BuildKeywordActions(QList<QAction*>& actions, QObject* parent)
 {
     if (!m_customisation || !m_customisation->Root().BuildKeywordActions(actions, true))
         return false;
@@ -86,22 +83,7 @@ bool ProgramComposition::BuildKeywordActions(QList<QAction*>& actions, QObject* 
     return true;
 }
 
-OdResBufPtr ProgramComposition::WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks)
-{
-    // Without a window there is nobody to answer: the prompt is cancelled.
-    if (!m_mainWindow || !IsDocumentOpen(document))
-        return OdResBufPtr();
-    CZrModalEventLoop loop(m_application.GetEventFilter());
-    loop.SetWaitingDocument(document);
-    loop.SetPickOnPress(pressPicks);
-    loop.SetPickOnRelease(releasePicks);
-    const OdResBufPtr result = loop.Run();
-    if (!loop.IsDone())
-        return OdResBufPtr(); // the program is ending
-    return result;
-}
-
-bool ProgramComposition::RecallInput(CZrDocument* document, bool previous, CZrString& text, bool& hasText)
+bool ProgramWindowServices::RecallInput(CZrDocument* document, bool previous, CZrString& text, bool& hasText)
 {
     CZrDocumentImpl* impl = AsDocumentImpl(document);
     if (!impl)
@@ -115,7 +97,7 @@ bool ProgramComposition::RecallInput(CZrDocument* document, bool previous, CZrSt
     return found;
 }
 
-bool ProgramComposition::WaitingParserOptions(CZrDocument* document, CZrExpressionParserData& options)
+bool ProgramWindowServices::WaitingParserOptions(CZrDocument* document, CZrExpressionParserData& options)
 {
     CZrDocumentImpl* impl = AsDocumentImpl(document);
     CZrExpressionParser* parser = impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
@@ -130,31 +112,31 @@ bool ProgramComposition::WaitingParserOptions(CZrDocument* document, CZrExpressi
     return true;
 }
 
-CZrExpressionParser* ProgramComposition::ParameterParser(CZrDocument* document)
+CZrExpressionParser* ProgramWindowServices::ParameterParser(CZrDocument* document)
 {
     CZrDocumentImpl* impl = AsDocumentImpl(document);
     return impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
 }
 
-bool ProgramComposition::ViewAccepts(CZrDocument* document, double x, double y)
+bool ProgramWindowServices::ViewAccepts(CZrDocument* document, double x, double y)
 {
-    CZrOverallWindow* view = ViewOf(document);
+    CZrOverallWindow* view = m_windows.ViewOf(document);
     return view && view->HitTest(x, y);
 }
 
-bool ProgramComposition::TakesViewportClick(CZrDocument* document, double x, double y)
+bool ProgramWindowServices::TakesViewportClick(CZrDocument* document, double x, double y)
 {
     CZrDocumentImpl* impl = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
     return impl && impl->GetMainTracker().SwitchViewportAt(QPointF(x, y));
 }
 
-CZrInputPointManagerImpl* ProgramComposition::InputPointManager(CZrDocument* document)
+CZrInputPointManagerImpl* ProgramWindowServices::InputPointManager(CZrDocument* document)
 {
     CZrDocumentImpl* impl = AsDocumentImpl(document);
     return impl ? &impl->GetInputPointManager() : nullptr;
 }
 
-bool ProgramComposition::TouchScreenMode()
+bool ProgramWindowServices::TouchScreenMode()
 {
     return m_host && m_host->getTOUCHSCREENMODE();
 }

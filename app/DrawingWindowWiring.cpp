@@ -1,7 +1,8 @@
 // The drawing windows' links: each document's drawing, view, path and
 // read-only state, the display preferences they follow, the variables the
 // status bar and the function keys switch, and the menu macros they run.
-#include "app/ProgramComposition.h"
+#include "app/ProgramWindowServices.h"
+#include "app/ProgramWindows.h"
 
 #include "app/ProgramCompositionHelpers.h"
 #include "automation/ole/CZrOleObject.h"
@@ -58,25 +59,25 @@ int VariableAsInt(const OdResBuf* value)
 
 } // namespace
 
-OdDbDatabase* ProgramComposition::DocumentDatabase(CZrDocument* document)
+OdDbDatabase* ProgramWindowServices::DocumentDatabase(CZrDocument* document)
 {
     if (!document || !IsDocumentOpen(document))
         return nullptr;
     return dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
 }
 
-CZrView* ProgramComposition::DocumentView(CZrDocument* document)
+CZrView* ProgramWindowServices::DocumentView(CZrDocument* document)
 {
     CZrDocumentImpl* impl = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
     return impl ? impl->GetInputPointManager().GetActiveView() : nullptr;
 }
 
-CZrString ProgramComposition::DocumentPath(CZrDocument* document)
+CZrString ProgramWindowServices::DocumentPath(CZrDocument* document)
 {
     return document ? document->GetFileName() : CZrString();
 }
 
-CZrString ProgramComposition::DocumentCaption(CZrDocument* document)
+CZrString ProgramWindowServices::DocumentCaption(CZrDocument* document)
 {
     // The window of an embedded drawing is named after the drawing and its
     // container, not after the file that stands for it.
@@ -86,56 +87,56 @@ CZrString ProgramComposition::DocumentCaption(CZrDocument* document)
     return object ? CZrString(object->GetDisplayName()) : CZrString();
 }
 
-bool ProgramComposition::IsDocumentReadOnly(CZrDocument* document)
+bool ProgramWindowServices::IsDocumentReadOnly(CZrDocument* document)
 {
     CZrDatabase* database = IsDocumentOpen(document) ? DatabaseOf(document) : nullptr;
     CZrFileData* file = database ? database->GetFileData() : nullptr;
     return file && file->IsReadOnly();
 }
 
-OdGePoint3d ProgramComposition::RubberLinePoint(CZrDocument* document)
+OdGePoint3d ProgramWindowServices::RubberLinePoint(CZrDocument* document)
 {
     CZrDocumentImpl* impl = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
     return impl ? impl->GetInputPointManager().GetRubberBandEndPoint() : OdGePoint3d();
 }
 
-bool ProgramComposition::InputBasePoint(CZrDocument* document, OdGePoint3d& point)
+bool ProgramWindowServices::InputBasePoint(CZrDocument* document, OdGePoint3d& point)
 {
     CZrDocumentImpl* impl = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
     return impl && impl->GetInputPointManager().GetBasePoint(point);
 }
 
-void ProgramComposition::RunMacro(CZrDocument* document, const CZrString& macro)
+void ProgramWindowServices::RunMacro(CZrDocument* document, const CZrString& macro)
 {
     const CZrExpressionParserData options;
     ::RunExpression(false, document ? document : ActiveDocument(), &options,
                     OdResBuf::newRb(OdResBuf::kDxfText, macro.toOdString()));
 }
 
-int ProgramComposition::MessageBox(const CZrString& text, const CZrString& caption, int flags)
+int ProgramWindowServices::MessageBox(const CZrString& text, const CZrString& caption, int flags)
 {
     return m_services.MessageBox(text, caption, flags);
 }
 
-bool ProgramComposition::DisplayScrollBars()
+bool ProgramWindowServices::DisplayScrollBars()
 {
-    CZrPreferencesGroups* groups = CurrentPreferences();
+    CZrPreferencesGroups* groups = CurrentPreferencesOf(m_profiles);
     return groups && groups->GetDisplay()->GetDisplayScrollBars();
 }
 
-bool ProgramComposition::DisplayLayoutTabs()
+bool ProgramWindowServices::DisplayLayoutTabs()
 {
-    CZrPreferencesGroups* groups = CurrentPreferences();
+    CZrPreferencesGroups* groups = CurrentPreferencesOf(m_profiles);
     return !groups || groups->GetDisplay()->GetDisplayLayoutTabs();
 }
 
-void ProgramComposition::SetDisplayLayoutTabs(bool show)
+void ProgramWindowServices::SetDisplayLayoutTabs(bool show)
 {
-    if (CZrPreferencesGroups* groups = CurrentPreferences())
+    if (CZrPreferencesGroups* groups = CurrentPreferencesOf(m_profiles))
         groups->GetDisplay()->SetDisplayLayoutTabs(show);
 }
 
-bool ProgramComposition::IsEditingExternalReference(CZrDocument* document)
+bool ProgramWindowServices::IsEditingExternalReference(CZrDocument* document)
 {
     auto* database = dynamic_cast<CZrDatabase*>(DocumentDatabase(document));
     CZrDatabaseHistory* histories = database ? database->GetDatabaseHistory() : nullptr;
@@ -146,39 +147,19 @@ bool ProgramComposition::IsEditingExternalReference(CZrDocument* document)
     return settings && settings->IsXref();
 }
 
-int ProgramComposition::OptionsToolbarMode()
+int ProgramWindowServices::OptionsToolbarMode()
 {
-    CZrPreferencesGroups* groups = CurrentPreferences();
+    CZrPreferencesGroups* groups = CurrentPreferencesOf(m_profiles);
     return groups ? groups->GetDisplay()->GetOptionsToolbarMode() : 0;
 }
 
-int ProgramComposition::UseFullPath()
+int ProgramWindowServices::UseFullPath()
 {
-    CZrPreferencesGroups* groups = CurrentPreferences();
+    CZrPreferencesGroups* groups = CurrentPreferencesOf(m_profiles);
     return groups ? groups->GetUser()->GetUseFullPath() : 0;
 }
 
-void ProgramComposition::ShowScrollBars(bool show)
-{
-    if (!m_mainWindow)
-        return;
-    for (CZrDocument* document : OpenDocuments())
-        if (CZrDocumentWindow* window = m_mainWindow->GetDocumentWindow(document))
-            window->ShowScrollBars(show);
-}
-
-void ProgramComposition::ShowLayoutTabs(bool show)
-{
-    if (!m_mainWindow)
-        return;
-    for (CZrDocument* document : OpenDocuments())
-        if (CZrDocumentWindow* window = m_mainWindow->GetDocumentWindow(document))
-            window->ShowTabs(show);
-    if (CZrStatusBarImpl* bar = m_mainWindow->GetStatusBarImpl())
-        bar->ShowLayoutButtons(!show);
-}
-
-int ProgramComposition::VariableInt(const char* name)
+int ProgramWindowServices::VariableInt(const char* name)
 {
     OdSysVarInfoPtr entry = DictionaryEntry(name);
     if (entry.isNull() || !entry->getter)
@@ -187,7 +168,7 @@ int ProgramComposition::VariableInt(const char* name)
     return VariableAsInt(value.get());
 }
 
-void ProgramComposition::SetVariableInt(const char* name, int value)
+void ProgramWindowServices::SetVariableInt(const char* name, int value)
 {
     OdSysVarInfoPtr entry = DictionaryEntry(name);
     if (entry.isNull() || !entry->getter || !entry->setter)
@@ -221,7 +202,7 @@ void ProgramComposition::SetVariableInt(const char* name, int value)
     }
 }
 
-CZrString ProgramComposition::VariableString(const char* name)
+CZrString ProgramWindowServices::VariableString(const char* name)
 {
     OdSysVarInfoPtr entry = DictionaryEntry(name);
     if (entry.isNull() || !entry->getter)
@@ -230,7 +211,7 @@ CZrString ProgramComposition::VariableString(const char* name)
     return value.isNull() || value->restype() != OdResBuf::kRtString ? CZrString() : CZrString(value->getString());
 }
 
-CZrString ProgramComposition::EvaluateModeMacro()
+CZrString ProgramWindowServices::EvaluateModeMacro()
 {
     CZrDocument* active = ActiveDocument();
     if (!active || active->GetZrDatabase().isNull())
@@ -239,7 +220,7 @@ CZrString ProgramComposition::EvaluateModeMacro()
     return diesel.Evaluate(VariableString("MODEMACRO"));
 }
 
-CZrString ProgramComposition::FormatCoordinates(CZrDocument* document, const OdGePoint3d& point, bool relative)
+CZrString ProgramWindowServices::FormatCoordinates(CZrDocument* document, const OdGePoint3d& point, bool relative)
 {
     CZrDatabase* database = IsDocumentOpen(document) ? DatabaseOf(document) : nullptr;
     CZrUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr;
@@ -249,28 +230,29 @@ CZrString ProgramComposition::FormatCoordinates(CZrDocument* document, const OdG
     return text;
 }
 
-bool ProgramComposition::IsGridTooDense(CZrDocument* document)
+bool ProgramWindowServices::IsGridTooDense(CZrDocument* document)
 {
     CZrView* view = DocumentView(document);
     OdDbDatabase* database = DocumentDatabase(document);
     return view && database && CZrGridTracker::IsGridTooDense(*view, database);
 }
 
-void ProgramComposition::InvalidateView(CZrDocument* document)
+void ProgramWindowServices::InvalidateView(CZrDocument* document)
 {
-    if (CZrOverallWindow* view = ViewOf(document))
+    if (CZrOverallWindow* view = m_windows.ViewOf(document))
         view->update();
 }
 
-void ProgramComposition::DocumentBecameQuiescent(CZrDocument* document)
+void ProgramWindowServices::DocumentBecameQuiescent(CZrDocument* document)
 {
-    if (!m_mainWindow)
+    CZrMainWindowImpl* main = m_windows.Main();
+    if (!main)
         return;
-    if (CZrDocumentWindow* window = m_mainWindow->GetDocumentWindow(document))
+    if (CZrDocumentWindow* window = main->GetDocumentWindow(document))
         window->UpdateFromDatabase();
     // Choosing a sheet's viewport to work in, or another layout, need not
     // change a variable; the status bar shows what is worked in now.
-    if (CZrStatusBarImpl* bar = m_mainWindow->GetStatusBarImpl())
+    if (CZrStatusBarImpl* bar = main->GetStatusBarImpl())
         bar->UpdateButtons(document);
     InvalidateView(document);
 }

@@ -1,4 +1,5 @@
 #include "app/EditorReactorWiring.h"
+#include "app/ProgramWindows.h"
 
 #include "documents/CZrDIESELParser.h"
 #include "mainwindow/CZrDocumentWindow.h"
@@ -15,32 +16,31 @@
 #include <QLabel>
 #include <QStatusBar>
 
-void WireEditorReactorPanels(CZrEditorReactorImpl::Panels& panels, std::function<CZrMainWindowImpl*()> mainWindow,
-                             ServicesEnvironment* environment, CZrDocumentManager* documents)
+void WireEditorReactorPanels(CZrEditorReactorImpl::Panels& panels, const ProgramWindows& windows,
+                             ServicesEnvironment& environment, CZrDocumentManager& documents)
 {
-    panels.hasMainWindow = [mainWindow] { return mainWindow() != nullptr; };
-    panels.saveGroupsAndClearMenuFile = [environment] {
+    panels.hasMainWindow = [&windows] { return windows.Main() != nullptr; };
+    panels.saveGroupsAndClearMenuFile = [&environment] {
         // The customisation groups are saved when the program ends (and on a
         // reload); here only the menu file is cleared, so that the next start
         // takes the new language's.
-        if (environment)
-            environment->ClearMenuFile();
+        environment.ClearMenuFile();
     };
-    panels.updateModeMacro = [mainWindow](const OdDbDatabase*, const OdString&) {
-        if (CZrMainWindowImpl* window = mainWindow())
+    panels.updateModeMacro = [&windows](const OdDbDatabase*, const OdString&) {
+        if (CZrMainWindowImpl* window = windows.Main())
             window->GetStatusBarImpl()->UpdateModeMacro();
     };
-    panels.refreshProperties = [mainWindow] {
-        if (CZrMainWindowImpl* window = mainWindow())
+    panels.refreshProperties = [&windows] {
+        if (CZrMainWindowImpl* window = windows.Main())
             if (CZrPropertiesWindow* properties = window->GetPropertiesWindow())
                 properties->Refresh();
     };
-    panels.applyToolbarLocks = [mainWindow] {
-        if (CZrMainWindowImpl* window = mainWindow())
+    panels.applyToolbarLocks = [&windows] {
+        if (CZrMainWindowImpl* window = windows.Main())
             window->ApplyToolbarLocks();
     };
-    panels.statusButton = [mainWindow](const char* button, bool checked) {
-        CZrMainWindowImpl* window = mainWindow();
+    panels.statusButton = [&windows](const char* button, bool checked) {
+        CZrMainWindowImpl* window = windows.Main();
         CZrStatusBarImpl* bar = window ? window->GetStatusBarImpl() : nullptr;
         if (!bar)
             return;
@@ -62,12 +62,12 @@ void WireEditorReactorPanels(CZrEditorReactorImpl::Panels& panels, std::function
         else if (name == QLatin1String("LWT"))
             bar->UpdateLWTButton(checked);
     };
-    panels.setTitle = [mainWindow, documents](CZrDocument* document, const OdString& fileName, bool readOnly) {
-        CZrMainWindowImpl* window = mainWindow();
+    panels.setTitle = [&windows, &documents](CZrDocument* document, const OdString& fileName, bool readOnly) {
+        CZrMainWindowImpl* window = windows.Main();
         if (!window)
             return;
         if (CZrDocumentWindow* drawingWindow =
-                window->GetDocumentWindow(document ? document : documents->GetCurrentDocument()))
+                window->GetDocumentWindow(document ? document : documents.GetCurrentDocument()))
             drawingWindow->SetTitle(fileName.toQString(), readOnly);
     };
 }

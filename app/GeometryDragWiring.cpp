@@ -1,7 +1,9 @@
 // Geometry dragged out of a drawing view and over one: the drag itself runs
 // from the view that shows the selection, and a drag moving over a drawing
 // window shows the dragged geometry at the cursor until it leaves or drops.
-#include "app/ProgramComposition.h"
+#include "app/DocumentEnvironmentWiring.h"
+#include "app/ProgramWindowServices.h"
+#include "app/ProgramWindows.h"
 
 #include "app/ProgramCompositionHelpers.h"
 #include "app/ProgramLogFolder.h"
@@ -17,10 +19,10 @@
 #include <QDragMoveEvent>
 #include <QMimeData>
 
-void ProgramComposition::ConnectGeometryDrags(DocumentEnvironment& environment)
+void ConnectGeometryDrags(DocumentEnvironment& environment, const DocumentEnvironmentParts& parts)
 {
-    environment.startDrag = [this](CZrDocument* document, QMimeData* data) -> int {
-        CZrOverallWindow* view = ViewOf(document);
+    environment.startDrag = [parts](CZrDocument* document, QMimeData* data) -> int {
+        CZrOverallWindow* view = parts.windows.ViewOf(document);
         if (!view) {
             delete data;
             return int(Qt::IgnoreAction);
@@ -30,10 +32,10 @@ void ProgramComposition::ConnectGeometryDrags(DocumentEnvironment& environment)
         drag->setMimeData(data);
         return int(drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction));
     };
-    environment.temporaryFolder = [this] { return CZrString(ProgramTemporaryFolder(m_profiles.get())); };
+    environment.temporaryFolder = [parts] { return CZrString(ProgramTemporaryFolder(&parts.profiles)); };
 }
 
-void ProgramComposition::DeliverDocumentEvent(CZrDocument* document, QEvent* event)
+void ProgramWindowServices::DeliverDocumentEvent(CZrDocument* document, QEvent* event)
 {
     CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
     if (!open || !event)
@@ -43,8 +45,9 @@ void ProgramComposition::DeliverDocumentEvent(CZrDocument* document, QEvent* eve
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        CZrOverallWindow* view = ViewOf(document);
-        QWidget* window = m_mainWindow ? m_mainWindow->GetDocumentWindow(document) : nullptr;
+        CZrOverallWindow* view = m_windows.ViewOf(document);
+        CZrMainWindowImpl* main = m_windows.Main();
+        QWidget* window = main ? main->GetDocumentWindow(document) : nullptr;
         if (!view || !window || !drag->mimeData() || !DragGeometry::IsGeometryDrag(*drag->mimeData()))
             return;
         const QPointF at = view->mapFromGlobal(window->mapToGlobal(drag->position()));

@@ -1,13 +1,45 @@
-// The composition root: builds the program's subsystems in order, links them
-// to the services object and takes them down again in reverse. What each link
-// does lives in the files named after it (start-up steps, documents and the
-// command road, document input, the main window, the shell's commands).
+// The composition root: builds the program's parts in one order, links them
+// to the services object and to each other, and takes them down again in the
+// reverse order. The order, with why each part comes where it does:
+//
+//   1. dialogs and the unattended answers: every later step may ask a question
+//   2. paper layouts, and the profile manager's parts (its messages,
+//      variables, file locations, preference parts and migration)
+//   3. the documents, then the profiles (they hear the documents' opens)
+//      and the services' environment over the profiles
+//   4. the editor, grip and document-manager reactors (attached only while
+//      the platform runs), the host's variable sources and the database
+//      services, which read the documents and profiles
+//   5. the application registry
+//   6. the adapters: window services, the nested wait, the command road, the
+//      main-window link, the shell's command host and the document events
+//   7. the links handed to the services, then the customisation root (the
+//      services hand it out; it reads the documents through the window
+//      services) and the preference display (it refreshes the root's tool bars)
+//   8. the documents' seams, then the LISP engine's wiring
+//   9. the hooks and reactors handed to the services and the process, and
+//      the services' start-up steps (their parts come and go with the steps)
+//
+// Shut-down unlinks step 9 first and closes every document, then takes down
+// steps 8 to 1 in that order.
 #include "automation/objects/AutomationApplication.h"
 #include "app/ProgramComposition.h"
 #include "app/LispEngineWiring.h"
 #include "app/EditorReactorWiring.h"
 
+#include "app/DocumentEnvironmentWiring.h"
+#include "app/ProgramCommandRoad.h"
+#include "app/ProgramCompositionHelpers.h"
 #include "app/ProgramCustomisation.h"
+#include "app/ProgramDocumentEvents.h"
+#include "app/ProgramMainWindowLink.h"
+#include "app/ProgramModalWait.h"
+#include "app/ProgramPreferenceDisplay.h"
+#include "app/ProgramShellCommandHost.h"
+#include "app/ProgramWindowServices.h"
+#include "documents/DocumentEnvironment.h"
+#include "mainwindow/CZrMainWindowImpl.h"
+#include "profiles/CZrPreferencesGroups.h"
 #include "platform/kernel/CZrUIGroup.h"
 #include "platform/kernel/CZrUIIterator.h"
 
@@ -56,7 +88,7 @@
 ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemServicesImpl& services)
     : m_application(application), m_services(services)
 {
-    // Offscreen, or started for an automation client, nobody sees a dialog:
+    // 1. Offscreen, or started for an automation client, nobody sees a dialog:
     // questions take their defaults and say so, so that no run waits for ever.
     const bool nobodyAnswers = QGuiApplication::platformName() == QLatin1String("offscreen") ||
                                m_application.GetStartupSwitches().IsEmbedding();
@@ -72,8 +104,9 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     } else {
         m_dialogs = std::make_unique<QtUserDialogs>();
     }
+
+    // 2. What the profiles report goes the host's way: kept until a drawing shows.
     m_layoutPaper = std::make_unique<CZrLayoutPaper>();
-    // What the profiles report goes the host's way: kept until a drawing shows.
     m_profileMessages =
         std::make_unique<ProgramMessageChannel>([this](const QString& text) { WriteHostMessage(CZrString(text)); });
     m_profileVariables = std::make_unique<HostServicesProfileVariables>();
@@ -81,11 +114,11 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_fileLocations->SetMessages([this](const QString& text) { WriteHostMessage(CZrString(text)); });
     m_preferenceParts = std::make_unique<PreferencesPartsFactory>();
     m_preferenceParts->SetServices(m_fileLocations.get());
-    m_preferenceParts->SetDisplayTarget(this);
     ProfileMigrationImpl::Setup migrationSetup;
     migrationSetup.services = m_fileLocations.get();
     m_migration = std::make_unique<ProfileMigrationImpl>(migrationSetup);
-    // The recent-file list hears the documents' opens from the first one on.
+
+    // 3. The recent-file list hears the documents' opens from the first one on.
     m_documents = std::make_unique<CZrDocumentManagerImpl>();
     ProfileManagerSetup setup;
     setup.documentManager = m_documents.get();
@@ -99,26 +132,128 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_environment = std::make_unique<ProgramServicesEnvironment>(*m_profiles);
     m_preferenceParts->SetFolders(&m_profiles->GetFolders());
     m_migration->SetFolders(&m_profiles->GetFolders());
+
+    // 4.
     m_editorReactor = std::make_unique<CZrEditorReactorImpl>(m_documents.get());
     m_gripReactor = std::make_unique<CZrGripUpdateReactorImpl>(m_documents.get());
-    WireEditorReactorPanels(
-        m_editorReactor->GetPanels(), [this] { return m_mainWindow.data(); }, m_environment.get(), m_documents.get());
+    WireEditorReactorPanels(m_editorReactor->GetPanels(), m_windows, *m_environment, *m_documents);
     m_documentReactor = std::make_unique<CZrDocumentManagerReactorImpl>();
     m_variableSources = std::make_unique<ProgramHostVariableSources>(*m_profiles, *m_documents);
     m_databaseServices = std::make_unique<ProgramDatabaseServices>(*m_documents, *m_profiles);
     m_databaseServicesScope = std::make_unique<ScopedDatabaseServices>(m_databaseServices.get());
+
+    // 5.
     m_applications = std::make_unique<CZrApplicationsImpl>(ServicesAddOnApplicationEnvironment());
     m_applications->Environment().startupScriptPath = [this] {
         return m_application.GetStartupSwitches().GetScriptPath();
     };
-    FillDocumentEnvironment();
-    m_lispWiring = std::make_unique<LispEngineWiring>(*m_documents, *m_applications, m_applications->Environment(),
-                                                      m_documents->GetEnvironment());
 
-    m_services.SetLinks(&m_application, this, m_dialogs.get(), m_environment.get());
+    // 6.
+    m_windowServices = std::make_unique<ProgramWindowServices>(m_application, m_services, *m_documents, *m_profiles,
+                                                               m_host, m_windows);
+    m_modalWait = std::make_unique<ProgramModalWait>(m_application.GetEventFilter(), *m_windowServices, m_windows);
+    m_commandRoad = std::make_unique<ProgramCommandRoad>(*m_documents);
+    m_mainWindowLink = std::make_unique<ProgramMainWindowLink>(m_windows);
+    m_shellCommandHost = std::make_unique<ProgramShellCommandHost>(m_services, m_windows);
+    m_documentEvents = std::make_unique<ProgramDocumentEvents>(m_windows, m_hostMessages);
+
+    // 7.
+    m_services.SetLinks(&m_application, m_commandRoad.get(), m_dialogs.get(), m_environment.get());
     m_services.SetDocumentManager(m_documents.get());
     m_services.SetProfileManager(m_profiles.get());
     m_services.SetApplications(m_applications.get(), m_applications.get());
+    m_customisation =
+        std::make_unique<ProgramCustomisation>(m_services, *m_profiles, *m_documents, *m_windowServices, m_windows);
+    m_windowServices->SetCustomisation(m_customisation.get());
+    m_migration->SetChangeSets(m_customisation.get());
+    m_preferenceDisplay =
+        std::make_unique<ProgramPreferenceDisplay>(*m_windowServices, *m_profiles, *m_customisation, m_windows);
+    m_preferenceParts->SetDisplayTarget(m_preferenceDisplay.get());
+    // Each customisation group may bring a LISP file of its own beside it.
+    m_applications->Environment().menuGroupFiles = [this] {
+        QStringList files;
+        const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(m_customisation->Root().CreateGroupIterator());
+        for (; groups && !groups->IsDone(); groups->Next())
+            if (const CZrUIGroup* group = groups->Current())
+                files << group->GetFileName().toQString();
+        return files;
+    };
+
+    // 8.
+    FillDocumentEnvironment(m_documents->GetEnvironment(),
+                            {m_application, m_services, *m_documents, *m_profiles, m_host, *m_applications,
+                             *m_customisation, m_windows, *m_windowServices, *m_modalWait});
+    m_lispWiring = std::make_unique<LispEngineWiring>(*m_documents, *m_applications, m_applications->Environment(),
+                                                      m_documents->GetEnvironment());
+
+    // 9.
+    InstallServicesHooks();
+    m_documents->AddReactor(m_applications.get());
+    m_documents->AddReactor(m_documentEvents.get());
+    // Application-level variable changes record their undo in the active drawing.
+    SetSysVarUndoDatabaseLocator(&ActiveDocumentSysVarUndoDatabase);
+    m_application.GetEventFilter().SetDocuments(m_windowServices.get());
+    SetShellCommandHost(m_shellCommandHost.get());
+    InstallStartupHooks();
+    InstallAutomationHooks();
+}
+
+ProgramComposition::~ProgramComposition()
+{
+    // 9. Nothing reaches the parts from outside any more, and no document is open.
+    m_lispWiring.reset(); // first, while the documents it serves still exist
+    if (GetShellCommandHost() == m_shellCommandHost.get())
+        SetShellCommandHost(nullptr);
+    SetSysVarUndoDatabaseLocator(nullptr);
+    m_documents->RemoveReactor(m_documentEvents.get());
+    m_application.GetEventFilter().SetDocuments(nullptr);
+    m_documents->CloseAllDocuments();
+    m_documents->RemoveReactor(m_applications.get());
+    m_services.SetApplications(nullptr, nullptr);
+    // 8. The documents' seams answer from the parts that go below.
+    m_documents->GetEnvironment() = DocumentEnvironment();
+    // 7.
+    m_preferenceParts->SetDisplayTarget(nullptr);
+    m_preferenceDisplay.reset();
+    m_migration->SetChangeSets(nullptr);
+    m_windowServices->SetCustomisation(nullptr);
+    m_customisation.reset();
+    // 6.
+    m_documentEvents.reset();
+    m_shellCommandHost.reset();
+    m_mainWindowLink.reset();
+    m_commandRoad.reset();
+    m_modalWait.reset();
+    m_windowServices.reset();
+    // 5.
+    m_applications.reset();
+    // 4.
+    m_databaseServicesScope.reset();
+    m_databaseServices.reset();
+    m_variableSources.reset();
+    m_documentReactor.reset();
+    m_gripReactor.reset();
+    m_editorReactor.reset();
+    // 3. A session that never showed a drawing still tells what its start-up found.
+    m_hostMessages.PrintKept();
+    m_environment.reset();
+    m_profiles.reset();
+    m_profileManager = nullptr;
+    m_documents.reset();
+    // 2.
+    m_migration.reset();
+    m_preferenceParts.reset();
+    m_fileLocations.reset();
+    m_profileVariables.reset();
+    m_profileMessages.reset();
+    m_layoutPaper.reset();
+    // 1.
+    m_unattendedAnswers.reset();
+    m_dialogs.reset();
+}
+
+void ProgramComposition::InstallServicesHooks()
+{
     // Help opens the profile's help file in the desktop's viewer for it.
     m_services.Hooks().openHelp = [this] {
         const QString help = ProgramHelpFile(m_profiles.get());
@@ -133,18 +268,6 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     };
     m_services.Hooks().loadStartupApplications = [this] { m_applications->LoadStartupApplications(); };
     m_services.Hooks().unloadApplications = [this] { m_applications->UnloadAllApplications(); };
-    m_customisation = std::make_unique<ProgramCustomisation>(m_services, *m_profiles, *m_documents, *this,
-                                                             [this] { return MainWindow(); });
-    m_migration->SetChangeSets(m_customisation.get());
-    // Each customisation group may bring a LISP file of its own beside it.
-    m_applications->Environment().menuGroupFiles = [this] {
-        QStringList files;
-        const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(m_customisation->Root().CreateGroupIterator());
-        for (; groups && !groups->IsDone(); groups->Next())
-            if (const CZrUIGroup* group = groups->Current())
-                files << group->GetFileName().toQString();
-        return files;
-    };
     m_services.Hooks().initialize = [this] {
         // Add-ons may make dialogs, and the file dialogs run, from here on.
         dlg_initialize();
@@ -158,43 +281,52 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
         CZrFileDialog::Destroy();
         return dlg_uninitialize();
     };
-    m_documents->AddReactor(m_applications.get());
-    m_documents->AddReactor(this);
-    // Application-level variable changes record their undo in the active drawing.
-    SetSysVarUndoDatabaseLocator(&ActiveDocumentSysVarUndoDatabase);
-    m_application.GetEventFilter().SetDocuments(this);
-    SetShellCommandHost(this);
-    InstallStartupHooks();
-    InstallAutomationHooks();
 }
 
-ProgramComposition::~ProgramComposition()
+MainWindowServices& ProgramComposition::WindowServices()
 {
-    m_lispWiring.reset();
-    if (GetShellCommandHost() == this)
-        SetShellCommandHost(nullptr);
-    SetSysVarUndoDatabaseLocator(nullptr);
-    m_documents->RemoveReactor(this);
-    m_application.GetEventFilter().SetDocuments(nullptr);
-    m_documents->CloseAllDocuments();
-    m_documents->RemoveReactor(m_applications.get());
-    m_services.SetApplications(nullptr, nullptr);
-    m_applications.reset();
-    m_customisation.reset();
-    m_variableSources.reset();
-    m_databaseServicesScope.reset();
-    // A session that never showed a drawing still tells what its start-up found.
-    for (const CZrString& text : m_earlyHostMessages)
-        std::fprintf(stderr, "%s\n", qUtf8Printable(text.toQString()));
-    m_documents.reset();
+    return *m_windowServices;
+}
+
+ServicesMainWindow& ProgramComposition::MainWindowLink()
+{
+    return *m_mainWindowLink;
+}
+
+void ProgramComposition::SetMainWindow(CZrMainWindowImpl* window)
+{
+    m_windows.SetMain(window);
+    m_documents->GetEnvironment().mainWindow = window;
+    m_variableSources->SetMainWindow(window);
+    m_statusProgress.reset(window && window->GetStatusBarImpl() ? new StatusBarProgress(window->GetStatusBarImpl())
+                                                                : nullptr);
+    if (window)
+        m_preferenceDisplay->ApplyCommandWindowPreferences();
+}
+
+CZrDocument* ProgramComposition::ActiveDocument()
+{
+    return m_documents ? m_documents->GetCurrentDocument() : nullptr;
+}
+
+CZrPreferencesGroups* ProgramComposition::CurrentPreferences() const
+{
+    return m_profiles ? CurrentPreferencesOf(*m_profiles) : nullptr;
+}
+
+bool ProgramComposition::SystemPreference(bool (*read)(CZrPreferencesSystem&)) const
+{
+    CZrPreferencesGroups* groups = CurrentPreferences();
+    return groups && read(*groups->GetSystem());
+}
+
+void ProgramComposition::SetSystemPreference(void (*write)(CZrPreferencesSystem&))
+{
+    if (CZrPreferencesGroups* groups = CurrentPreferences())
+        write(*groups->GetSystem());
 }
 
 void ProgramComposition::WriteHostMessage(const CZrString& text)
 {
-    // What the profile load reports comes before there is a window to show it.
-    if (!m_mainWindow || !ActiveDocument()) {
-        m_earlyHostMessages.push_back(text);
-        return;
-    }
-    m_services.WriteLineToCommandWindow(text, nullptr);
+    m_hostMessages.Write(text, ActiveDocument());
 }

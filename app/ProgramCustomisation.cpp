@@ -1,4 +1,5 @@
 #include "app/ProgramCustomisation.h"
+#include "app/ProgramWindows.h"
 
 #include "automation/menus/CZrAcadPopupMenus.h"
 #include "automation/menus/CZrAcadToolbars.h"
@@ -26,9 +27,8 @@
 
 ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrProfileManagerImpl& profiles,
                                            CZrDocumentManager& documents, MainWindowServices& windowServices,
-                                           std::function<CZrMainWindowImpl*()> mainWindow)
-    : m_services(services), m_documents(documents), m_profiles(profiles), m_profileState(m_root, mainWindow),
-      m_mainWindow(mainWindow)
+                                           const ProgramWindows& windows)
+    : m_services(services), m_documents(documents), m_profiles(profiles), m_profileState(m_root), m_windows(windows)
 {
     CZrUIImpl::Environment environment;
     environment.programFolder = [] { return QCoreApplication::applicationDirPath(); };
@@ -65,15 +65,15 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
     environment.information = [&services](const QString& title, const QString& text) {
         services.MessageBox(CZrString(text), CZrString(title), MB_OK | MB_ICONINFORMATION);
     };
-    environment.connectAction = [mainWindow](QAction* action) {
-        CZrMainWindowImpl* window = mainWindow();
+    environment.connectAction = [&windows](QAction* action) {
+        CZrMainWindowImpl* window = windows.Main();
         if (!window || !window->GetCommandWindow())
             return;
         CZrCommandWindow* commandWindow = window->GetCommandWindow();
         QObject::connect(action, &QAction::triggered, commandWindow,
                          [commandWindow, action] { commandWindow->OnAcceleratorAction(action); });
     };
-    environment.mainWindow = [mainWindow]() -> QWidget* { return mainWindow(); };
+    environment.mainWindow = [&windows]() -> QWidget* { return windows.Main(); };
     environment.largeToolbarButtons = [&profiles] {
         CZrProfile* profile = profiles.GetCurrentProfile();
         auto* groups = profile ? dynamic_cast<CZrPreferencesGroups*>(profile->GetPreferences()) : nullptr;
@@ -115,11 +115,11 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
         CZrProfile* fixed = profiles.GetFixedProfile();
         return fixed && fixed->GetRecentFiles() ? fixed->GetRecentFiles()->GetFiles() : QStringList();
     };
-    SetLiveEnvironment(environment, documents, windowServices, mainWindow);
+    SetLiveEnvironment(environment, documents, windowServices, windows);
     m_root.SetEnvironment(environment);
     CZrUIContextImpl::Sources sources;
-    sources.typedInput = [mainWindow] {
-        CZrMainWindowImpl* window = mainWindow();
+    sources.typedInput = [&windows] {
+        CZrMainWindowImpl* window = windows.Main();
         CZrCommandWindow* commandWindow = window ? window->GetCommandWindow() : nullptr;
         return commandWindow && commandWindow->GetCommandLine() ? commandWindow->GetCommandLine()->GetInput()
                                                                 : CZrString();
@@ -141,7 +141,7 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
 
 ProgramCustomisation::~ProgramCustomisation()
 {
-    if (CZrMainWindowImpl* window = m_mainWindow ? m_mainWindow() : nullptr)
+    if (CZrMainWindowImpl* window = m_windows.Main())
         if (window->GetToolBarModel() == m_root.ToolBarModel())
             window->SetToolBarModel(nullptr);
     m_documents.RemoveReactor(m_documentReactor.get());
@@ -158,7 +158,7 @@ void ProgramCustomisation::Initialize()
     m_root.RestorePredefinedShortcuts();
     // The frame's tool bars consult the model from now on; the start-up and
     // workspace tool bars are made before the window shows its saved layout.
-    if (CZrMainWindowImpl* window = m_mainWindow ? m_mainWindow() : nullptr) {
+    if (CZrMainWindowImpl* window = m_windows.Main()) {
         window->SetToolBarModel(m_root.ToolBarModel());
         m_root.RestoreToolbars();
     }

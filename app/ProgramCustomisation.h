@@ -5,7 +5,6 @@
 #include "customisation/CZrUIImpl.h"
 #include "profiles/ProfileMigrationImpl.h"
 
-#include <functional>
 #include <memory>
 
 class CZrDocumentManager;
@@ -13,6 +12,7 @@ class CZrMainWindowImpl;
 class MainWindowServices;
 class CZrProfileManagerImpl;
 class CZrSystemServicesImpl;
+class ProgramWindows;
 
 // Wires the customisation root into the program: the services object hands it
 // out, it reads the profile's customisation files when the user interface
@@ -23,7 +23,7 @@ class ProgramCustomisation final : public ProfileMigrationChangeSets
 public:
     ProgramCustomisation(CZrSystemServicesImpl& services, CZrProfileManagerImpl& profiles,
                          CZrDocumentManager& documents, MainWindowServices& windowServices,
-                         std::function<CZrMainWindowImpl*()> mainWindow);
+                         const ProgramWindows& windows);
     ~ProgramCustomisation() override;
     ProgramCustomisation(const ProgramCustomisation&) = delete;
     ProgramCustomisation& operator=(const ProgramCustomisation&) = delete;
@@ -41,7 +41,7 @@ public:
 
 private:
     void SetLiveEnvironment(CZrUIImpl::Environment& environment, CZrDocumentManager& documents,
-                            MainWindowServices& windowServices, std::function<CZrMainWindowImpl*()> mainWindow);
+                            MainWindowServices& windowServices, const ProgramWindows& windows);
 
     CZrSystemServicesImpl& m_services;
     CZrDocumentManager& m_documents;
@@ -50,5 +50,5 @@ private:
     CZrProfileManagerImpl& m_profiles;
     CZrUIImpl m_root;
     CustomisationProfileState m_profileState;
-    std::function<CZrMainWindowImpl*()> m_mainWindow;
+    const ProgramWindows& m_windows;
 };

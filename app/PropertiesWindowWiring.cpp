@@ -1,6 +1,6 @@
 // The properties palette's links: the active drawing's pick-first selection
 // and the profile's display mode of the palette.
-#include "app/ProgramComposition.h"
+#include "app/ProgramWindowServices.h"
 
 #include "app/ProgramCompositionHelpers.h"
 #include "documents/CZrDocumentImpl.h"
@@ -9,34 +9,34 @@
 
 namespace {
 
-CZrSelectionSetImpl* PickFirstSet(ProgramComposition& composition, CZrDocument* document)
+CZrSelectionSetImpl* PickFirstSet(ProgramWindowServices& documents, CZrDocument* document)
 {
-    CZrDocumentImpl* impl = composition.IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
+    CZrDocumentImpl* impl = documents.IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
     return impl ? ss_impl(impl->GetInputEngine().GetPickFirstSelection()) : nullptr;
 }
 
 } // namespace
 
-std::vector<OdDbObjectId> ProgramComposition::PickFirstIds(CZrDocument* document)
+std::vector<OdDbObjectId> ProgramWindowServices::PickFirstIds(CZrDocument* document)
 {
     CZrSelectionSetImpl* set = PickFirstSet(*this, document);
     return set ? set->objectIdArray() : std::vector<OdDbObjectId>();
 }
 
-std::uint64_t ProgramComposition::PickFirstChangeCount(CZrDocument* document)
+std::uint64_t ProgramWindowServices::PickFirstChangeCount(CZrDocument* document)
 {
     CZrSelectionSetImpl* set = PickFirstSet(*this, document);
     return set ? set->GetChangeCount() : 0;
 }
 
-int ProgramComposition::PropertiesDisplayMode()
+int ProgramWindowServices::PropertiesDisplayMode()
 {
-    CZrPreferencesGroups* groups = CurrentPreferences();
+    CZrPreferencesGroups* groups = CurrentPreferencesOf(m_profiles);
     return groups ? groups->GetDisplay()->GetPropertiesWindowDisplayMode() : 2;
 }
 
-void ProgramComposition::SetPropertiesDisplayMode(int mode)
+void ProgramWindowServices::SetPropertiesDisplayMode(int mode)
 {
-    if (CZrPreferencesGroups* groups = CurrentPreferences())
+    if (CZrPreferencesGroups* groups = CurrentPreferencesOf(m_profiles))
         groups->GetDisplay()->SetPropertiesWindowDisplayMode(mode);
 }

@@ -128,7 +128,7 @@ static int OrvelMain(int argc, char** argv)
         if (!services.IsQuitting()) {
             {
                 CZrIncrementalTimerHelper timer("main: pMainWindow", true, true);
-                mainWindow = new CZrMainWindowImpl(&application.Composition());
+                mainWindow = new CZrMainWindowImpl(&application.Composition().WindowServices());
                 application.SetMainWindow(mainWindow);
                 application.MainFrameCreated(mainWindow);
                 QObject::connect(&application, &CZrSingleApplication::messageReceived, mainWindow,

@@ -1,20 +1,19 @@
-// What the shell's own commands (SAVE, UNDO, REDO, LOADSCRIPT, EXIT) do to
-// the program's documents and drawings, and where CLIPPASTE reads the drawing
-// on the clipboard.
-#include "app/ProgramComposition.h"
+#include "app/ProgramShellCommandHost.h"
 
 #include "app/ProgramCompositionHelpers.h"
+#include "app/ProgramWindows.h"
 #include "automation/ole/CZrOleMime.h"
 #include "automation/ole/MimeDataObject.h"
 #include "platform/com/ClipboardFormatNames.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrScriptEngineImpl.h"
+#include "mainwindow/CZrMainWindowImpl.h"
 #include "platform/kernel/CZrFileData.h"
 #include "services/CZrSystemServicesImpl.h"
 
 #include <QCoreApplication>
 
-bool ProgramComposition::SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error)
+bool ProgramShellCommandHost::SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error)
 {
     CZrDatabase* database = DatabaseOf(document);
     if (!database) {
@@ -38,7 +37,7 @@ bool ProgramComposition::SaveDrawing(CZrDocument* document, const CZrString& pat
     return true;
 }
 
-bool ProgramComposition::Undo(CZrDocument* document, int steps, CZrString& error)
+bool ProgramShellCommandHost::Undo(CZrDocument* document, int steps, CZrString& error)
 {
     CZrDatabase* database = DatabaseOf(document);
     if (!database) {
@@ -50,7 +49,7 @@ bool ProgramComposition::Undo(CZrDocument* document, int steps, CZrString& error
     return true;
 }
 
-bool ProgramComposition::Redo(CZrDocument* document, CZrString& error)
+bool ProgramShellCommandHost::Redo(CZrDocument* document, CZrString& error)
 {
     CZrDatabase* database = DatabaseOf(document);
     if (!database) {
@@ -62,7 +61,7 @@ bool ProgramComposition::Redo(CZrDocument* document, CZrString& error)
     return true;
 }
 
-bool ProgramComposition::LoadScript(CZrDocument* document, const CZrString& path, CZrString& error)
+bool ProgramShellCommandHost::LoadScript(CZrDocument* document, const CZrString& path, CZrString& error)
 {
     if (!document) {
         error = CZrString("A script needs an open drawing.");
@@ -80,7 +79,7 @@ bool ProgramComposition::LoadScript(CZrDocument* document, const CZrString& path
     return true;
 }
 
-bool ProgramComposition::RunLastScript(CZrDocument* document, CZrString& error)
+bool ProgramShellCommandHost::RunLastScript(CZrDocument* document, CZrString& error)
 {
     auto* own = dynamic_cast<CZrDocumentImpl*>(document);
     if (!own) {
@@ -95,24 +94,26 @@ bool ProgramComposition::RunLastScript(CZrDocument* document, CZrString& error)
     return true;
 }
 
-void ProgramComposition::Exit()
+void ProgramShellCommandHost::Exit()
 {
     // Leaving the event loop ends the session; main then shuts down in order.
     m_services.Quit(0);
     QCoreApplication::exit(0);
 }
 
-std::vector<std::pair<CZrString, bool>> ProgramComposition::ToolBars()
+std::vector<std::pair<CZrString, bool>> ProgramShellCommandHost::ToolBars()
 {
-    return m_mainWindow ? m_mainWindow->ToolBarStates() : std::vector<std::pair<CZrString, bool>>();
+    CZrMainWindowImpl* window = m_windows.Main();
+    return window ? window->ToolBarStates() : std::vector<std::pair<CZrString, bool>>();
 }
 
-bool ProgramComposition::ShowToolBar(const CZrString& title, bool show)
+bool ProgramShellCommandHost::ShowToolBar(const CZrString& title, bool show)
 {
-    return m_mainWindow && m_mainWindow->ShowToolBarByTitle(title, show);
+    CZrMainWindowImpl* window = m_windows.Main();
+    return window && window->ShowToolBarByTitle(title, show);
 }
 
-QByteArray ProgramComposition::NewestClipboardDrawing(const QMimeData* mime)
+QByteArray ProgramShellCommandHost::NewestClipboardDrawing(const QMimeData* mime)
 {
     if (!mime)
         return {};
