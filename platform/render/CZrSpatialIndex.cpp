@@ -12,6 +12,7 @@
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -300,31 +301,40 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
 std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const std::vector<OdDbObjectId>& ids,
                                                            std::vector<Entry>& entries, OdGeExtents3d& extents)
 {
-    // What a thread finds in its share of the ids: the entries of the plain
-    // lines, each with a number of its layer and colour among the share's own
-    // (numbered into the index's looks afterwards, on this thread), and the
-    // ids it leaves to this thread. Each entity is opened by one thread only,
-    // and a plain line's box is its ends' box, read without the measuring the
-    // application may do for other entities.
+    // Each thread measures runs of the ids and writes a plain line's entry
+    // straight into the place of its id among the entries: a million lines
+    // are not first gathered in per-thread lists and copied after, which
+    // would hold them twice at the moment the drawing's memory is highest.
+    // A line's layer and colour are numbered among the thread's own first
+    // (the index's looks grow on this thread only) and renumbered after.
+    // Each entity is opened by one thread only, and a plain line's box is its
+    // ends' box, read without the measuring the application may do for other
+    // entities.
     struct Share
     {
-        std::vector<Entry> lines;
-        std::vector<std::uint32_t> looks; // of each line: kNoLook when hidden
         std::map<std::pair<const void*, std::int16_t>, std::uint32_t> lookNumbers;
         std::vector<Look> shareLooks;
+        std::vector<std::uint32_t> numbered; // the index's look of each of shareLooks, or kNoLook
         std::vector<OdDbObjectId> others;
         OdGeExtents3d extents; // of its lines
+    };
+    struct Run
+    {
+        std::size_t share = 0;
+        std::size_t lines = 0; // entries written at the run's start, in order
     };
     constexpr std::uint32_t kNoLook = ~std::uint32_t{0};
     constexpr std::size_t kRun = 8192;
     const std::size_t parts = PartsForLargeWork();
+    const std::size_t base = entries.size();
     std::vector<Share> shares(parts);
+    std::vector<Run> runs((ids.size() + kRun - 1) / kRun);
+    entries.resize(base + ids.size()); // left unset: each run fills its own
     RunInRuns(parts, ids.size(), kRun, [&](std::size_t part, std::size_t begin, std::size_t end) {
         Share& share = shares[part];
-        if (share.lines.capacity() == 0) {
-            share.lines.reserve(ids.size() / parts + kRun);
-            share.looks.reserve(ids.size() / parts + kRun);
-        }
+        Run& run = runs[begin / kRun];
+        run.share = part;
+        Entry* into = entries.data() + base + begin;
         for (std::size_t i = begin; i < end; ++i) {
             OdDbObjectPtr object = ids[i].openObject();
             if (object.isNull())
@@ -340,57 +350,64 @@ std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const std::vector<OdD
             }
             share.extents.addPoint(box.minPoint());
             share.extents.addPoint(box.maxPoint());
-            share.lines.push_back(BoxEntry(m_database->objectNumber(ids[i]), box));
-            share.lines.back().shape = std::uint32_t(ShapeOfLine(a, b));
-            std::uint32_t look = kNoLook;
+            Entry& entry = into[run.lines++];
+            entry = BoxEntry(m_database->objectNumber(ids[i]), box);
+            // A hidden line is drawn from its entity; a visible one notes
+            // the share's number of its look until renumbered.
             if (line->visibility()) {
                 const auto key = std::make_pair(static_cast<const void*>(line->layerId().stub()), line->colorIndex());
-                look = share.lookNumbers.try_emplace(key, std::uint32_t(share.shareLooks.size())).first->second;
+                const std::uint32_t look =
+                    share.lookNumbers.try_emplace(key, std::uint32_t(share.shareLooks.size())).first->second;
                 if (look == share.shareLooks.size())
                     share.shareLooks.push_back({line->layerId(), line->colorIndex()});
+                entry.look = look;
+                entry.shape = std::uint32_t(ShapeOfLine(a, b));
             }
-            share.looks.push_back(look);
         }
     });
-    // A share's look numbers as the index's (on this thread: the index's
-    // looks grow), and where its lines go among the entries.
+    // The shares' look numbers as the index's (on this thread: the index's
+    // looks grow); a look that finds no number leaves its lines to be drawn
+    // from their entities.
     std::vector<OdDbObjectId> others;
-    std::vector<std::vector<Entry>> numbered(parts);
-    std::vector<std::size_t> firstOf(parts);
-    std::size_t lines = entries.size();
-    for (std::size_t part = 0; part < parts; ++part) {
-        const Share& share = shares[part];
-        numbered[part].resize(share.shareLooks.size());
+    for (Share& share : shares) {
+        share.numbered.resize(share.shareLooks.size(), kNoLook);
         for (std::size_t k = 0; k < share.shareLooks.size(); ++k) {
-            numbered[part][k].shape = std::uint32_t(Shape::Other);
-            SetLineLook(numbered[part][k], Shape::RisingLine, share.shareLooks[k].layer, share.shareLooks[k].colour);
+            Entry probe;
+            probe.shape = std::uint32_t(Shape::Other);
+            SetLineLook(probe, Shape::RisingLine, share.shareLooks[k].layer, share.shareLooks[k].colour);
+            if (ShapeOf(probe) != Shape::Other)
+                share.numbered[k] = probe.look;
         }
-        firstOf[part] = lines;
         if (share.extents.isValidExtents()) {
             extents.addPoint(share.extents.minPoint());
             extents.addPoint(share.extents.maxPoint());
         }
-        lines += share.lines.size();
         others.insert(others.end(), share.others.begin(), share.others.end());
+        share.others = {};
     }
-    // A million lines copied one by one on a single thread cost as much as
-    // measuring them: each share moves its own into place.
-    entries.resize(lines);
-    RunInParts(parts, [&](std::size_t part) {
-        Share& share = shares[part];
-        Entry* into = entries.data() + firstOf[part];
-        for (std::size_t i = 0; i < share.lines.size(); ++i) {
-            Entry entry = share.lines[i];
-            const std::uint32_t look = share.looks[i];
-            // A line whose look finds no number is drawn from its entity.
-            if (look == kNoLook || ShapeOf(numbered[part][look]) == Shape::Other)
-                entry.shape = std::uint32_t(Shape::Other);
+    RunInRuns(parts, runs.size(), 1, [&](std::size_t, std::size_t begin, std::size_t) {
+        const Run& run = runs[begin];
+        const std::vector<std::uint32_t>& numbered = shares[run.share].numbered;
+        Entry* const first = entries.data() + base + begin * kRun;
+        for (Entry* entry = first; entry != first + run.lines; ++entry) {
+            if (ShapeOf(*entry) == Shape::Other)
+                continue;
+            const std::uint32_t look = numbered[entry->look];
+            if (look == kNoLook)
+                entry->shape = std::uint32_t(Shape::Other);
             else
-                entry.look = numbered[part][look].look;
-            into[i] = entry;
+                entry->look = look;
         }
-        share = Share(); // its memory given back while the others copy
     });
+    // Runs that held other entities leave gaps: the lines close up in order.
+    std::size_t filled = base;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const Entry* from = entries.data() + base + r * kRun;
+        if (entries.data() + filled != from)
+            std::move(from, from + runs[r].lines, entries.data() + filled);
+        filled += runs[r].lines;
+    }
+    entries.resize(filled);
     return others;
 }
 
@@ -423,19 +440,22 @@ void CZrSpatialIndex::Sort(BlockTree& tree)
     auto centreY = [](const Entry& e) { return double(e.minY) + double(e.maxY); };
     const auto byX = [&](const Entry& a, const Entry& b) { return centreX(a) < centreX(b); };
     const auto byY = [&](const Entry& a, const Entry& b) { return centreY(a) < centreY(b); };
-    // A large block is sorted on several threads: runs sorted side by side
-    // and merged in pairs, then the slices, each on its own.
+    // A large block is sorted on several threads, in place: the entries are
+    // split into runs by X (each split halving a range about its middle
+    // entry, the halves split side by side), the runs sorted each on its own,
+    // then the slices. Merging sorted runs instead would need a second copy
+    // of all the entries while the drawing's memory is at its highest.
     const std::size_t parts = n >= kEntitiesForThreads ? PartsForLargeWork() : 1;
     const auto at = [&](std::size_t i) { return entries.begin() + std::ptrdiff_t(std::min(n, i)); };
     const std::size_t run = (n + parts - 1) / parts;
-    RunInParts(parts, [&](std::size_t part) { std::sort(at(part * run), at((part + 1) * run), byX); });
-    for (std::size_t width = run; width < n; width *= 2) {
-        const std::size_t pairs = (n + 2 * width - 1) / (2 * width);
-        RunInParts(pairs, [&](std::size_t pair) {
-            const std::size_t first = pair * 2 * width;
-            std::inplace_merge(at(first), at(first + width), at(first + 2 * width), byX);
+    for (std::size_t width = std::bit_ceil(parts); width > 1; width /= 2) {
+        RunInParts((parts + width - 1) / width, [&](std::size_t range) {
+            const std::size_t first = range * width;
+            if (first + width / 2 < parts)
+                std::nth_element(at(first * run), at((first + width / 2) * run), at((first + width) * run), byX);
         });
     }
+    RunInParts(parts, [&](std::size_t part) { std::sort(at(part * run), at((part + 1) * run), byX); });
     const std::size_t leaves = (n + kFanOut - 1) / kFanOut;
     const std::size_t slices = std::max<std::size_t>(1, std::size_t(std::ceil(std::sqrt(double(leaves)))));
     const std::size_t perSlice = slices * kFanOut;
