@@ -49,6 +49,65 @@ public:
     }
 
 protected:
+    // Puts `item` after `after`, or first where `after` is null; false when
+    // `after` is not in the list.
+    bool PlaceAfter(const ItemInterface* after, Item* item)
+    {
+        const int index = after ? IndexOf(after) : -1;
+        if (after && index < 0)
+            return false;
+        m_items.insert(m_items.begin() + index + 1, item);
+        return true;
+    }
+
+    // Puts `item` last, with a new uid where the list is managed and gives
+    // uids, and with the list's group where it has none of its own.
+    void Append(Item* item)
+    {
+        if (m_managed && !item->IsSeparator() && item->GetUid().isEmpty())
+            EnsureUid(item);
+        if (!item->Group() && this->m_group)
+            item->SetGroup(this->m_group);
+        m_items.push_back(item);
+    }
+
+    // Takes `item` out of the list; false when it was not in it.
+    bool TakeOut(const ItemInterface* item)
+    {
+        const int index = IndexOf(item);
+        if (index < 0)
+            return false;
+        m_items.erase(m_items.begin() + index);
+        return true;
+    }
+
+    // Empties the list; with `release`, each item is cut from its definition
+    // and let go of through `releaseItem`.
+    template <class Release>
+    void Empty(bool release, Release releaseItem)
+    {
+        std::vector<Item*> items;
+        items.swap(m_items);
+        if (!release)
+            return;
+        for (Item* item : items) {
+            item->SetDefinition(nullptr);
+            releaseItem(item);
+        }
+    }
+
+    // Lets go of the items the list owns through `release`; the ones their
+    // maker still owns are only dropped from the list.
+    template <class Release>
+    void ReleaseOwnedItems(Release release)
+    {
+        std::vector<Item*> items;
+        items.swap(m_items);
+        for (Item* item : items)
+            if (!item->IsExternallyOwned())
+                release(item);
+    }
+
     int IndexOf(const ItemInterface* item) const
     {
         const auto it = std::find(m_items.begin(), m_items.end(), item);

@@ -256,11 +256,7 @@ CZrUIMenuItemCollectionImpl::CZrUIMenuItemCollectionImpl(const CZrUIMenuItemColl
 
 CZrUIMenuItemCollectionImpl::~CZrUIMenuItemCollectionImpl()
 {
-    std::vector<CZrUIMenuItemImpl*> items;
-    items.swap(m_items);
-    for (CZrUIMenuItemImpl* item : items)
-        if (!item->IsExternallyOwned())
-            ReleaseItem(item);
+    ReleaseOwnedItems([this](CZrUIMenuItemImpl* item) { ReleaseItem(item); });
 }
 
 void CZrUIMenuItemCollectionImpl::ReleaseItem(CZrUIMenuItemImpl* item)
@@ -276,14 +272,9 @@ bool CZrUIMenuItemCollectionImpl::InsertAfter(CZrUIMenuItem* after, CZrUIMenuIte
     auto* impl = static_cast<CZrUIMenuItemImpl*>(item);
     if (!impl)
         return false;
-    if (!after) {
-        m_items.insert(m_items.begin(), impl);
-        return true;
-    }
-    const int index = IndexOf(after);
-    const bool inserted = index >= 0;
-    if (inserted)
-        m_items.insert(m_items.begin() + index + 1, impl);
+    if (!after)
+        return PlaceAfter(nullptr, impl);
+    const bool inserted = PlaceAfter(after, impl);
     if (m_managed && !impl->IsSeparator() && impl->GetUid().isEmpty())
         EnsureUid(impl);
     return inserted;
@@ -294,20 +285,14 @@ bool CZrUIMenuItemCollectionImpl::Add(CZrUIMenuItem* item)
     auto* impl = static_cast<CZrUIMenuItemImpl*>(item);
     if (!impl)
         return false;
-    if (m_managed && !impl->IsSeparator() && impl->GetUid().isEmpty())
-        EnsureUid(impl);
-    if (!impl->Group() && m_group)
-        impl->SetGroup(m_group);
-    m_items.push_back(impl);
+    Append(impl);
     return true;
 }
 
 bool CZrUIMenuItemCollectionImpl::Remove(CZrUIMenuItem* item)
 {
-    const int index = IndexOf(item);
-    if (index < 0)
+    if (!TakeOut(item))
         return false;
-    m_items.erase(m_items.begin() + index);
     if (m_managed && m_root)
         m_root->RemoveMenuFromWorkspaces(static_cast<CZrUIMenuItemImpl*>(item));
     return true;
@@ -315,14 +300,7 @@ bool CZrUIMenuItemCollectionImpl::Remove(CZrUIMenuItem* item)
 
 void CZrUIMenuItemCollectionImpl::Clear(bool release)
 {
-    std::vector<CZrUIMenuItemImpl*> items;
-    items.swap(m_items);
-    if (!release)
-        return;
-    for (CZrUIMenuItemImpl* item : items) {
-        item->SetDefinition(nullptr);
-        ReleaseItem(item);
-    }
+    Empty(release, [this](CZrUIMenuItemImpl* item) { ReleaseItem(item); });
 }
 
 CZrUIMenuItemImpl* CZrUIMenuItemCollectionImpl::FindItemById(const CZrString& label) const

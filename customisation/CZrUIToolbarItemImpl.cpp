@@ -203,31 +203,18 @@ CZrUIToolbarItemCollectionImpl::CZrUIToolbarItemCollectionImpl(CZrUIImpl* root)
 
 CZrUIToolbarItemCollectionImpl::~CZrUIToolbarItemCollectionImpl()
 {
-    std::vector<CZrUIToolbarItemImpl*> items;
-    items.swap(m_items);
-    for (CZrUIToolbarItemImpl* item : items)
-        if (!item->IsExternallyOwned()) {
-            if (m_root)
-                m_root->ReleaseToolbarItem(item);
-            else
-                delete item;
-        }
+    ReleaseOwnedItems([this](CZrUIToolbarItemImpl* item) {
+        if (m_root)
+            m_root->ReleaseToolbarItem(item);
+        else
+            delete item;
+    });
 }
 
 bool CZrUIToolbarItemCollectionImpl::InsertAfter(CZrUIToolbarItem* after, CZrUIToolbarItem* item)
 {
     auto* impl = static_cast<CZrUIToolbarItemImpl*>(item);
-    if (!impl)
-        return false;
-    if (!after) {
-        m_items.insert(m_items.begin(), impl);
-        return true;
-    }
-    const int index = IndexOf(after);
-    if (index < 0)
-        return false;
-    m_items.insert(m_items.begin() + index + 1, impl);
-    return true;
+    return impl && PlaceAfter(after, impl);
 }
 
 bool CZrUIToolbarItemCollectionImpl::Add(CZrUIToolbarItem* item)
@@ -235,20 +222,14 @@ bool CZrUIToolbarItemCollectionImpl::Add(CZrUIToolbarItem* item)
     auto* impl = static_cast<CZrUIToolbarItemImpl*>(item);
     if (!impl || IndexOf(impl) >= 0)
         return false;
-    if (m_managed && !impl->IsSeparator() && impl->GetUid().isEmpty())
-        EnsureUid(impl);
-    if (!impl->Group() && m_group)
-        impl->SetGroup(m_group);
-    m_items.push_back(impl);
+    Append(impl);
     return true;
 }
 
 bool CZrUIToolbarItemCollectionImpl::Remove(CZrUIToolbarItem* item)
 {
-    const int index = IndexOf(item);
-    if (index < 0)
+    if (!TakeOut(item))
         return false;
-    m_items.erase(m_items.begin() + index);
     item->SetDefinition(nullptr);
     if (m_managed && m_root)
         m_root->RemoveToolbarFromWorkspaces(static_cast<CZrUIToolbarItemImpl*>(item));
@@ -257,14 +238,7 @@ bool CZrUIToolbarItemCollectionImpl::Remove(CZrUIToolbarItem* item)
 
 void CZrUIToolbarItemCollectionImpl::Clear(bool release)
 {
-    std::vector<CZrUIToolbarItemImpl*> items;
-    items.swap(m_items);
-    if (!release)
-        return;
-    for (CZrUIToolbarItemImpl* item : items) {
-        item->SetDefinition(nullptr);
-        m_root->ReleaseToolbarItem(item);
-    }
+    Empty(release, [this](CZrUIToolbarItemImpl* item) { m_root->ReleaseToolbarItem(item); });
 }
 
 CZrUIToolbarItemImpl* CZrUIToolbarItemCollectionImpl::FindItemById(const CZrString& name) const

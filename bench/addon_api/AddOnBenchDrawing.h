@@ -2,6 +2,7 @@
 
 // What the add-on benches share: a document manager with one new drawing whose
 // add-on interface object is the program's, and a wall-clock timer.
+#include "bench/BenchSeconds.h"
 #include "addon_api/CHRTWrapper.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
@@ -15,14 +16,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-
-inline double BenchSecondsOf(const std::function<void()>& work)
-{
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 struct AddOnBenchDrawing
 {

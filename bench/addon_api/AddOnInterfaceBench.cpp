@@ -2,6 +2,7 @@
 // free a ten-item list through positions 97, 101 and 103 against allocating
 // and freeing the same blocks with the platform allocator directly
 // ("interface_per_raw").
+#include "bench/BenchSeconds.h"
 #include "addon_api/CHRTWrapper.h"
 #include "platform/drawing/OdAlloc.h"
 
@@ -14,14 +15,6 @@
 namespace {
 
 constexpr int kCycles = 100000;
-
-double SecondsOf(const std::function<void()>& loop)
-{
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    loop();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 class DetachedInterface final : public CZrAPIImpl
 {
@@ -42,7 +35,7 @@ void BuildDuplicateFree(benchmark::State& state)
     double interfaceTime = 0.0;
     double rawTime = 0.0;
     for (auto _ : state) {
-        interfaceTime += SecondsOf([&] {
+        interfaceTime += BenchSecondsOf([&] {
             for (int i = 0; i < kCycles; ++i) {
                 hrt_resbufW* list = api.BuildListW(5020, u"LINE", 8, u"0", 10, point, 11, point, 40, 2.5, 62, 1, 70, 0,
                                                    90, 7, 1, u"text", 5001, 1.0, 0);
@@ -54,7 +47,7 @@ void BuildDuplicateFree(benchmark::State& state)
         });
         // The same blocks: ten records with their trailers, one header, three
         // texts, twice over.
-        rawTime += SecondsOf([&] {
+        rawTime += BenchSecondsOf([&] {
             std::vector<void*> blocks;
             blocks.reserve(28);
             for (int i = 0; i < kCycles; ++i) {

@@ -2,6 +2,7 @@
 // name (GetIDsOfNames then Invoke), against the direct call of the member, in
 // the same run; the counters "invoke_per_direct" and "by_name_per_direct" are
 // the ratios of the times.
+#include "bench/BenchSeconds.h"
 #include "automation/objects/CZrAcadDocument.h"
 #include "database/CZrDatabaseImpl.h"
 #include "database/DatabaseServices.h"
@@ -62,13 +63,6 @@ struct Environment
     CZrDatabaseImpl* drawing = nullptr;
 };
 
-double SecondsOf(const std::function<void()>& loop)
-{
-    const auto start = std::chrono::steady_clock::now();
-    loop();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void GetVariable(benchmark::State& state)
 {
     Environment environment;
@@ -90,21 +84,21 @@ void GetVariable(benchmark::State& state)
 
     double direct = 0, invoke = 0, byName = 0;
     for (auto _ : state) {
-        direct += SecondsOf([&] {
+        direct += BenchSecondsOf([&] {
             for (int i = 0; i < kCalls; ++i) {
                 VARIANT value;
                 object->GetVariable(name, &value);
                 benchmark::DoNotOptimize(value.dblVal);
             }
         });
-        invoke += SecondsOf([&] {
+        invoke += BenchSecondsOf([&] {
             for (int i = 0; i < kCalls; ++i) {
                 VARIANT value;
                 dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &value, nullptr, nullptr);
                 benchmark::DoNotOptimize(value.dblVal);
             }
         });
-        byName += SecondsOf([&] {
+        byName += BenchSecondsOf([&] {
             for (int i = 0; i < kCalls; ++i) {
                 DISPID looked = 0;
                 dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &looked);

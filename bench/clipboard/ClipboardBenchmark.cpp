@@ -1,6 +1,7 @@
 // The drawing data a clipboard copy makes of all 100,000 entities of a
 // drawing, set against writing that drawing's DXF once in the same run.
 
+#include "bench/BenchEntities.h"
 #include "platform/commands/ClipboardCommands.h"
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdStaticRxObject.h"
@@ -28,18 +29,12 @@ struct ClipboardFixture
         const OdDbObjectId layerId = layers->add(layer);
         OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
         for (int i = 0; i < kEntities; ++i) {
-            const double x = i * 0.37, y = (i % 100) * 1.13;
             if (i % 2 == 0) {
-                OdDbLinePtr line = OdDbLine::createObject();
-                line->setStartPoint(OdGePoint3d(x, y, 0));
-                line->setEndPoint(OdGePoint3d(x + 1.5, y + 0.25, 0));
+                OdDbLinePtr line = BenchLine(i);
                 ids.push_back(ms->appendOdDbEntity(line));
                 line->setLayer(layerId);
             } else {
-                OdDbCirclePtr circle = OdDbCircle::createObject();
-                circle->setCenter(OdGePoint3d(x, y, 0));
-                circle->setRadius(0.5 + (i % 7) * 0.1);
-                ids.push_back(ms->appendOdDbEntity(circle));
+                ids.push_back(ms->appendOdDbEntity(BenchCircle(i)));
             }
         }
     }

@@ -4,9 +4,11 @@
 // the variable and logs which one changed and its old value, and the undo
 // walks the log newest first putting every old value back. Both run in turns
 // in the same benchmark; compare the ratio, not absolute times.
+#include "bench/BenchSeconds.h"
 #include "database/CZrDatabaseImpl.h"
 #include "database/CZrUndoControllerImpl.h"
 #include "database/DatabaseServices.h"
+#include "tests/support/QuietDatabaseServices.h"
 
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
@@ -29,24 +31,6 @@ class BenchHostServices : public OdDbHostAppServices
 public:
     OdDbUndoControllerPtr newUndoController() override { return CZrUndoControllerImpl::createObject(); }
     OdRxClass* databaseClass() const override { return CZrDatabaseImpl::desc(); }
-};
-
-class QuietServices : public DatabaseServices
-{
-public:
-    void WriteToCommandWindow(const CZrString&) override {}
-    void WriteLineToCommandWindow(const CZrString&) override {}
-    int MessageBox(const CZrString&, const CZrString&, int) override { return 1; }
-    const OdRxObject* ActiveDocumentDatabase() override { return nullptr; }
-    CZrString ActiveCommandName() override { return {}; }
-    CZrString ProgramName() override { return {}; }
-    QString TemporaryFolder() override { return QDir::tempPath(); }
-    bool HasDocument(const OdRxObject*) override { return false; }
-    short CommandActiveOf(const OdRxObject*) override { return 0; }
-    CZrString CommandNamesOf(const OdRxObject*) override { return {}; }
-    CZrString LastCommandOf(const OdRxObject*) override { return {}; }
-    void DialogClosed(const OdRxObject*) override {}
-    QStringList DrawingsPaths() override { return {}; }
 };
 
 // A drawing's variables kept the plain way, with their undo log.
@@ -75,23 +59,17 @@ struct PlainVariables
 
 constexpr std::uint16_t kCircleRadius = 3;
 
-double secondsOf(const std::function<void()>& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_DatabaseRecordAndUndo(benchmark::State& state)
 {
     if (!CZrDatabaseImpl::desc())
         CZrDatabaseImpl::rxInit();
-    QuietServices services;
+    QuietDatabaseServices services;
+    services.folder = QDir::tempPath();
     ScopedDatabaseServices scope(&services);
     OdStaticRxObject<BenchHostServices> host;
     double databaseSeconds = 0, plainSeconds = 0;
     for (auto _ : state) {
-        plainSeconds += secondsOf([] {
+        plainSeconds += BenchSecondsOf([] {
             PlainVariables plain;
             for (int i = 1; i <= kChanges; ++i) {
                 plain.set(kCircleRadius, double(i));
@@ -102,7 +80,7 @@ void BM_DatabaseRecordAndUndo(benchmark::State& state)
         });
         OdDbDatabasePtr holder = host.createDatabase(true);
         auto* db = static_cast<CZrDatabaseImpl*>(holder.get());
-        databaseSeconds += secondsOf([&] {
+        databaseSeconds += BenchSecondsOf([&] {
             db->StartCommandUndoRecord(CZrString(u"_BENCH"));
             for (int i = 1; i <= kChanges; ++i)
                 db->SetCIRCLERAD(double(i));

@@ -7,6 +7,7 @@
 // the fixture had just freed and the file it had just written, and came out
 // slower than the whole path.
 
+#include "bench/BenchEntities.h"
 #include "database/CZrDatabaseImpl.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "platform/drawing/OdMemoryStream.h"
@@ -16,6 +17,7 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "tests/support/DrawingFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,27 +45,18 @@ struct Fixture
         OdDbDatabasePtr db = host.createDatabase(true);
         OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
         for (int i = 0; i < kEntities; ++i) {
-            const double x = i * 0.37, y = (i % 100) * 1.13;
             if (i % 2 == 0) {
-                OdDbLinePtr line = OdDbLine::createObject();
-                line->setStartPoint(OdGePoint3d(x, y, 0));
-                line->setEndPoint(OdGePoint3d(x + 1.5, y + 0.25, 0));
-                ms->appendOdDbEntity(line);
+                ms->appendOdDbEntity(BenchLine(i));
             } else {
                 // Centred texts: the text pass has work to do.
                 OdDbTextPtr text = OdDbText::createObject();
                 text->setTextString(OdString(QStringLiteral("Label %1").arg(i)));
                 text->setHorizontalMode(OdDb::kTextCenter);
-                text->setAlignmentPoint(OdGePoint3d(x, y, 0));
+                text->setAlignmentPoint(BenchSpot(i));
                 ms->appendOdDbEntity(text);
             }
         }
-        OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-        db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-        path = dir.filePath(QStringLiteral("bench.dxf"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(reinterpret_cast<const char*>(stream->bytes().data()), static_cast<qsizetype>(stream->bytes().size()));
+        path = WriteDxfFile(*db, dir.filePath(QStringLiteral("bench.dxf")));
     }
 
     OdStaticRxObject<OdRxSystemServices> system;

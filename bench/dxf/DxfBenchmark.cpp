@@ -15,9 +15,12 @@
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdInitialize.h"
 
+#include "bench/BenchEntities.h"
 #include "bench/dxf/PlainGroupParse.h"
+#include "tests/support/DrawingFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -33,31 +36,15 @@ struct Fixture
         db = services.createDatabase(true);
         OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
         for (int i = 0; i < kEntities; ++i) {
-            const double x = i * 0.37, y = (i % 100) * 1.13;
-            if (i % 3 == 0) {
-                OdDbLinePtr line = OdDbLine::createObject();
-                line->setStartPoint(OdGePoint3d(x, y, 0));
-                line->setEndPoint(OdGePoint3d(x + 1.5, y + 0.25, 0));
-                ms->appendOdDbEntity(line);
-            } else if (i % 3 == 1) {
-                OdDbCirclePtr circle = OdDbCircle::createObject();
-                circle->setCenter(OdGePoint3d(x, y, 0));
-                circle->setRadius(0.5 + (i % 7) * 0.1);
-                ms->appendOdDbEntity(circle);
-            } else {
-                OdDbTextPtr text = OdDbText::createObject();
-                text->setPosition(OdGePoint3d(x, y, 0));
-                text->setTextString(OdString(QStringLiteral("Label %1").arg(i)));
-                ms->appendOdDbEntity(text);
-            }
+            if (i % 3 == 0)
+                ms->appendOdDbEntity(BenchLine(i));
+            else if (i % 3 == 1)
+                ms->appendOdDbEntity(BenchCircle(i));
+            else
+                ms->appendOdDbEntity(BenchText(i));
         }
-        OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-        db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
-        path = dir.filePath(QStringLiteral("bench.dxf"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(reinterpret_cast<const char*>(stream->bytes().data()), static_cast<qsizetype>(stream->bytes().size()));
-        size = static_cast<std::int64_t>(stream->bytes().size());
+        path = WriteDxfFile(*db, dir.filePath(QStringLiteral("bench.dxf")));
+        size = QFileInfo(path).size();
     }
 
     OdStaticRxObject<OdDbHostAppServices> services;

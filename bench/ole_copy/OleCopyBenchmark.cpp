@@ -2,6 +2,7 @@
 // object (the storage holding the drawing, the descriptor and both
 // pictures), set against writing the drawing's DXF once in the same run.
 #include "automation/ole/CZrOleServer.h"
+#include "bench/BenchEntities.h"
 #include "tests/support/ProgramDrawings.h"
 #include "tests/support/QuietDatabaseServices.h"
 
@@ -30,18 +31,10 @@ struct OleCopyDrawing
         OdDbBlockTableRecordPtr model =
             OdDbBlockTableRecord::cast(database->getModelSpaceId().openObject(OdDb::kForWrite));
         for (int i = 0; i < kEntities; ++i) {
-            const double x = i * 0.37, y = (i % 100) * 1.13;
-            if (i % 2 == 0) {
-                OdDbLinePtr line = OdDbLine::createObject();
-                line->setStartPoint(OdGePoint3d(x, y, 0));
-                line->setEndPoint(OdGePoint3d(x + 1.5, y + 0.25, 0));
-                model->appendOdDbEntity(line);
-            } else {
-                OdDbCirclePtr circle = OdDbCircle::createObject();
-                circle->setCenter(OdGePoint3d(x, y, 0));
-                circle->setRadius(0.5 + (i % 7) * 0.1);
-                model->appendOdDbEntity(circle);
-            }
+            if (i % 2 == 0)
+                model->appendOdDbEntity(BenchLine(i));
+            else
+                model->appendOdDbEntity(BenchCircle(i));
         }
     }
 

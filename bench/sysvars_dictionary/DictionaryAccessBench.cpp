@@ -1,6 +1,7 @@
 // Reading and writing variables by name through the platform's dictionary
 // against calling the holder's member directly, in the same run; the
 // counter "by_name_per_direct" is the ratio of the two times.
+#include "bench/BenchSeconds.h"
 #include "database/CZrDatabaseImpl.h"
 #include "database/DatabaseServices.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
@@ -49,14 +50,6 @@ struct Environment
     CZrDatabaseImpl* drawing = nullptr;
 };
 
-double secondsOf(const std::function<void()>& loop)
-{
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    loop();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // "direct" makes or unpacks the same result buffer a caller by name
 // handles, so its ratio is the dictionary's own cost; "bare" is the member
 // call alone.
@@ -78,15 +71,15 @@ void compareWays(benchmark::State& state, ByName byName, Direct direct, Bare bar
     double directTime = 0.0;
     double bareTime = 0.0;
     for (auto _ : state) {
-        byNameTime += secondsOf([&] {
+        byNameTime += BenchSecondsOf([&] {
             for (int i = 0; i < kCalls; ++i)
                 byName(i);
         });
-        directTime += secondsOf([&] {
+        directTime += BenchSecondsOf([&] {
             for (int i = 0; i < kCalls; ++i)
                 direct(i);
         });
-        bareTime += secondsOf([&] {
+        bareTime += BenchSecondsOf([&] {
             for (int i = 0; i < kCalls; ++i)
                 bare(i);
         });

@@ -1,6 +1,7 @@
 // End-to-end: dimensions and grid inserts of the real program as data lists.
 // The probe add-on reads them from an opened DXF drawing, makes them from
 // lists and changes them; the saved drawing shows what the program kept.
+#include "tests/support/DxfText.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +28,8 @@ protected:
     // "code value" line each.
     static QStringList EntityGroups(const QString& drawing, const QString& handle)
     {
-        QFile file(drawing);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         QStringList entity, found;
-        for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-            const int code = lines[i].trimmed().toInt();
-            const QString value = lines[i + 1].trimmed();
+        for (const auto& [code, value] : DxfFileGroups(drawing)) {
             if (code == 0) {
                 if (entity.contains(QStringLiteral("5 ") + handle))
                     found = entity;

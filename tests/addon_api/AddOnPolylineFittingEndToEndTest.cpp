@@ -1,6 +1,7 @@
 // End-to-end: the probe add-on fits, unfits and smooths 2D polylines of the
 // real program and asks for an entity to be drawn again, in -b runs; the
 // answers come back through the command window's log and the saved drawing.
+#include "tests/support/DxfText.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,7 @@ class AddOnPolylineFitting : public ::testing::Test, protected PrivateProgramHom
 protected:
     bool RunOn(const QString& drawing, const QString& text)
     {
-        const QString script = Write(QStringLiteral("work/fit.scr"), text);
-        return RunScriptOn(drawing, script);
+        return RunTextOn(drawing, QStringLiteral("fit.scr"), text);
     }
 
     // The entities of a saved DXF drawing's ENTITIES section: type and groups.
@@ -37,15 +37,9 @@ protected:
     };
     static QList<Entity> Entities(const QString& drawing)
     {
-        QFile file(drawing);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         QList<Entity> entities;
         bool inside = false;
-        for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-            const int code = lines[i].trimmed().toInt();
-            const QString value = lines[i + 1].trimmed();
+        for (const auto& [code, value] : DxfFileGroups(drawing)) {
             if (code == 2 && value == u"ENTITIES")
                 inside = true;
             else if (code == 0 && value == u"ENDSEC")

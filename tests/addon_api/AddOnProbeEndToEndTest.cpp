@@ -2,6 +2,7 @@
 // ((addon-load ...) reaches the application registry through the document's
 // interface object), runs its command and calls its LISP functions; values
 // come back through the saved drawing and the command window's log.
+#include "tests/support/DxfText.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -126,23 +127,16 @@ protected:
     // Runs the real program on `drawing` with a -b script.
     bool RunOn(const QString& drawing, const QString& text)
     {
-        const QString script = Write(QStringLiteral("work/entities.scr"), text);
-        return RunScriptOn(drawing, script);
+        return RunTextOn(drawing, QStringLiteral("entities.scr"), text);
     }
 
     // The groups of the first entity of `type` in a saved DXF drawing, as
     // (code, trimmed value); empty when there is none.
     static QList<QPair<int, QString>> EntityGroups(const QString& drawing, const QString& type)
     {
-        QFile file(drawing);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         QList<QPair<int, QString>> groups;
         bool inside = false;
-        for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-            const int code = lines[i].trimmed().toInt();
-            const QString value = lines[i + 1].trimmed();
+        for (const auto& [code, value] : DxfFileGroups(drawing)) {
             if (code == 0 && inside)
                 break;
             if (code == 0 && value == type)
@@ -156,14 +150,8 @@ protected:
     // The groups of the object with `handle` in a saved DXF drawing.
     static QList<QPair<int, QString>> GroupsOfHandle(const QString& drawing, const QString& handle)
     {
-        QFile file(drawing);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         QList<QPair<int, QString>> current;
-        for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-            const int code = lines[i].trimmed().toInt();
-            const QString value = lines[i + 1].trimmed();
+        for (const auto& [code, value] : DxfFileGroups(drawing)) {
             if (code == 0) {
                 if (current.contains(QPair<int, QString>(5, handle)))
                     return current;

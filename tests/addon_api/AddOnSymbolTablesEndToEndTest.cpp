@@ -17,8 +17,7 @@ class AddOnSymbolTables : public ::testing::Test, protected PrivateProgramHome
 protected:
     bool RunOn(const QString& drawing, const QString& text)
     {
-        const QString script = Write(QStringLiteral("work/tables.scr"), text);
-        return RunScriptOn(drawing, script);
+        return RunTextOn(drawing, QStringLiteral("tables.scr"), text);
     }
 
     void ExpectInLog(std::initializer_list<const char*> expected)

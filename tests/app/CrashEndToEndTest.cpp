@@ -3,6 +3,7 @@
 // folder with the history, the drawing's fact file and the variables, and a
 // recovery copy beside the drawing that holds the unsaved change, while the
 // drawing's own file stays byte for byte as it was.
+#include "tests/support/PrivateProgramHome.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <csignal>
 #include <vector>
@@ -25,33 +24,16 @@
 
 namespace {
 
-class CrashingProgram : public ::testing::Test
+class CrashingProgram : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-    CrashingProgram()
-    {
-        for (const char* sub : {"config", "data", "runtime", "work", "tmp"})
-            QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(Path("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    QString Path(const QString& name) const { return QDir(home.path()).filePath(name); }
+    CrashingProgram() { QDir(home.path()).mkpath(QStringLiteral("tmp")); }
 
     static QString Read(const QString& path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
                                               : QStringLiteral("<missing %1>").arg(path);
-    }
-
-    static QString HeaderValue(const QString& drawing, const QString& name)
-    {
-        const QStringList lines = Read(drawing).split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i + 2 < lines.size(); ++i)
-            if (lines[i].trimmed() == name)
-                return lines[i + 2].trimmed();
-        return QStringLiteral("<no %1>").arg(name);
     }
 
     // Below the test's home, hidden folders included: the temporary folder is
@@ -66,16 +48,10 @@ protected:
         return found;
     }
 
-    // The runs' environment: offscreen, the test's home and folders.
+    // The runs' environment: the private home, with a temporary folder of its own.
     QProcessEnvironment Environment() const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("OrvelArgs");
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", Path("config"));
-        environment.insert("XDG_DATA_HOME", Path("data"));
-        environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        QProcessEnvironment environment = ProgramEnvironment(true);
         environment.insert("TMPDIR", Path("tmp"));
         return environment;
     }
@@ -96,7 +72,7 @@ protected:
         for (QByteArray& text : texts)
             envp.push_back(text.data());
         envp.push_back(nullptr);
-        QByteArray program(ORVEL_BUILD_BIN_DIR "/orvel");
+        QByteArray program = QFile::encodeName(OrvelProgramPath());
         QByteArray nologo("-nologo"), batch("-b"), scriptPath = QFile::encodeName(script);
         char* argv[] = {program.data(), nologo.data(), batch.data(), scriptPath.data(), nullptr};
         posix_spawn_file_actions_t actions;
@@ -122,33 +98,15 @@ protected:
         return status;
     }
 
-    // Writes a file below the home and answers its path.
-    QString Write(const QString& name, const QString& text) const
-    {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
-        file.write(text.toUtf8());
-        return file.fileName();
-    }
-
     // Starts the program again on a script in the same home; what it wrote
-    // to its error stream. Empty when it did not end by itself.
+    // to its error stream.
     QString RunAgain(const QString& script)
     {
-        QProcess process;
-        process.setProcessEnvironment(Environment());
-        process.setWorkingDirectory(Path("work"));
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"),
-                      {QStringLiteral("-nologo"), QStringLiteral("-b"), script});
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return {};
-        }
-        return QString::fromLocal8Bit(process.readAllStandardError());
+        QString errors;
+        RunProgram(OrvelProgramPath(), {QStringLiteral("-nologo"), QStringLiteral("-b"), script},
+                   {QStringLiteral("TMPDIR=") + Path("tmp")}, &errors);
+        return errors;
     }
-
-    QTemporaryDir home;
 };
 
 TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawingUntouched)
@@ -173,10 +131,10 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
         EXPECT_EQ(WTERMSIG(status), signalNumber);
 
         // The drawing's own file keeps what was saved; the copy has the change.
-        EXPECT_EQ(HeaderValue(drawing, QStringLiteral("$LTSCALE")), QStringLiteral("7.0"));
+        EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")), QStringLiteral("7.0"));
         const QString recovery =
             Path(QStringLiteral("work/site_recover_%1.dxf").arg(QDate::currentDate().toString(Qt::ISODate)));
-        EXPECT_EQ(HeaderValue(recovery, QStringLiteral("$LTSCALE")), QStringLiteral("9.0"));
+        EXPECT_EQ(DxfHeaderValue(recovery, QStringLiteral("$LTSCALE")), QStringLiteral("9.0"));
         EXPECT_EQ(QDir(Path("work")).entryList(QDir::Files).size(), 3)
             << QDir(Path("work")).entryList(QDir::Files).join(u' ').toStdString();
 
@@ -216,7 +174,7 @@ TEST_F(CrashingProgram, ANeverSavedDrawingIsCopiedIntoTheWorkingFolderAndReporte
     ASSERT_EQ(copies.size(), 1) << QDir(Path("work")).entryList(QDir::Files).join(u' ').toStdString();
     // This platform writes no DWG, so the new drawing's copy is DXF.
     EXPECT_TRUE(copies.first().endsWith(QStringLiteral(".dxf")));
-    EXPECT_EQ(HeaderValue(Path(QStringLiteral("work/") + copies.first()), QStringLiteral("$LTSCALE")),
+    EXPECT_EQ(DxfHeaderValue(Path(QStringLiteral("work/") + copies.first()), QStringLiteral("$LTSCALE")),
               QStringLiteral("4.0"));
     const QStringList facts = Found(QString(), QStringLiteral("Drawing*.txt"));
     ASSERT_FALSE(facts.isEmpty());

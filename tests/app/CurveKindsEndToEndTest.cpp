@@ -42,21 +42,7 @@ protected:
     QString Path(const QString& name) const { return home.Path(name); }
 
     // Runs the program with these arguments; true when it ended by itself with 0.
-    bool Run(const QStringList& arguments)
-    {
-        QProcess process;
-        process.setProcessEnvironment(home.ProgramEnvironment(true));
-        process.setWorkingDirectory(Path("work"));
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
-        const bool finished = process.waitForFinished(60000);
-        if (!finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        output = QString::fromUtf8(process.readAll());
-        return finished && process.exitCode() == 0;
-    }
+    bool Run(const QStringList& arguments) { return home.RunProgramForOutput(arguments, output); }
 
     // Opens the test drawing and runs the script on it.
     bool RunOnDrawing(const QString& script)

@@ -66,13 +66,34 @@ protected:
 
     int RunScript(const QByteArray& script) { return Finish(*StartScript(script)); }
 
+    // The files matching `patterns` anywhere below the configuration folder.
+    QStringList ConfigFiles(const QStringList& patterns) const
+    {
+        QStringList found;
+        for (QDirIterator it(Path("config"), patterns, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            found << it.next();
+        return found;
+    }
+    // The first file named `name` below the configuration folder; empty when none.
+    QString ConfigFile(const QString& name) const { return ConfigFiles({name}).value(0); }
+
+    // The profile a first run of the program made; empty when the run failed.
+    QString FirstRunProfile() { return RunScript("") == 0 ? ConfigFile(QStringLiteral("profile.xml")) : QString(); }
+    // Names `menuFile` as the main customisation file in `profile`; false
+    // when the profile could not be saved.
+    static bool SetMainMenuFile(const QString& profile, const QString& menuFile)
+    {
+        std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profile, nullptr);
+        settings->SetValue<QString>(QStringLiteral("files"), QStringLiteral("menu_file"), menuFile);
+        return settings->Sync();
+    }
+
     // The command window's log, in the profile's log folder.
     QString Log() const
     {
         QString log;
-        QDirIterator it(Path("config"), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            log += QString::fromUtf8(ReadAll(it.next()));
+        for (const QString& file : ConfigFiles({QStringLiteral("*.log")}))
+            log += QString::fromUtf8(ReadAll(file));
         return log;
     }
 };
@@ -158,19 +179,14 @@ TEST_F(CustomisationUser, TheUsersOwnFilesAndFoldersAreHisAloneUnderAnyUmask)
     EXPECT_EQ(mode(Path("config/Orvel")), folder);
     EXPECT_EQ(mode(Path("config/Orvel/1.0.0")), folder);
     int profiles = 0;
-    for (QDirIterator it(Path("config"), {QStringLiteral("profile*.xml")}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString path = it.next();
+    for (const QString& path : ConfigFiles({QStringLiteral("profile*.xml")})) {
         ++profiles;
         EXPECT_EQ(mode(path), file) << path.toStdString();
         EXPECT_EQ(mode(QFileInfo(path).absolutePath()), folder) << path.toStdString();
     }
     EXPECT_GT(profiles, 0);
     int logs = 0;
-    for (QDirIterator it(Path("config"), {QStringLiteral("*.log"), QStringLiteral("history.txt")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString path = it.next();
+    for (const QString& path : ConfigFiles({QStringLiteral("*.log"), QStringLiteral("history.txt")})) {
         ++logs;
         EXPECT_EQ(mode(path), file) << path.toStdString();
     }
@@ -182,10 +198,8 @@ TEST_F(CustomisationUser, TheUsersOwnFilesAndFoldersAreHisAloneUnderAnyUmask)
 // back from it when the profile is loaded.
 TEST_F(CustomisationUser, TheWindowStateTravelsThroughTheProfile)
 {
-    ASSERT_EQ(RunScript(""), 0);
-    QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
-    ASSERT_TRUE(it.hasNext());
-    const QString profile = it.next();
+    const QString profile = FirstRunProfile();
+    ASSERT_FALSE(profile.isEmpty());
     const QString perFile = QStringLiteral("window/") + QDir::toNativeSeparators(MainFile());
     {
         std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profile, nullptr);
@@ -221,17 +235,15 @@ TEST_F(CustomisationUser, ClosingAToolbarTakesItOutOfTheWorkspace)
     const qsizetype listed = first.indexOf(QStringLiteral("Standard (shown)"));
     ASSERT_GE(listed, 0) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("Standard (hidden)"))) << "the start-up group's";
-    QDirIterator files(Path("config"), {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
     QByteArray workspace;
-    while (files.hasNext())
-        if (const QByteArray text = ReadAll(files.next()); text.contains("<root_toolbar_items"))
+    for (const QString& file : ConfigFiles({QStringLiteral("*.xml")}))
+        if (const QByteArray text = ReadAll(file); text.contains("<root_toolbar_items"))
             workspace = text;
     ASSERT_FALSE(workspace.isEmpty());
     EXPECT_FALSE(workspace.contains("uid=\"TB_STANDARD\"")) << workspace.constData();
 
-    QDirIterator logs(Path("config"), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
-    while (logs.hasNext())
-        QFile::remove(logs.next());
+    for (const QString& log : ConfigFiles({QStringLiteral("*.log")}))
+        QFile::remove(log);
     ASSERT_EQ(RunScript("_TOOLBARS\n\n"), 0);
     EXPECT_FALSE(Log().contains(QStringLiteral("Standard (shown)"))) << Log().toStdString();
 }
@@ -240,10 +252,8 @@ TEST_F(CustomisationUser, ClosingAToolbarTakesItOutOfTheWorkspace)
 // becomes a group file beside it at start-up, which the program keeps.
 TEST_F(CustomisationUser, AnOlderMenuFileBecomesTheMainGroupFile)
 {
-    ASSERT_EQ(RunScript(""), 0);
-    QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
-    ASSERT_TRUE(it.hasNext());
-    const QString profile = it.next();
+    const QString profile = FirstRunProfile();
+    ASSERT_FALSE(profile.isEmpty());
     const QString menuFile = Path("work/mine.mnu");
     WriteAll(menuFile, "***MENUGROUP=Mine\n"
                        "***POP1\n"
@@ -258,11 +268,7 @@ TEST_F(CustomisationUser, AnOlderMenuFileBecomesTheMainGroupFile)
                        "**MINE\n"
                        "ID_Mine [_Toolbar(\"Mine\", _Top, _Show, 0, 0, 1)]\n"
                        "ID_Line [_Button(\"Line\", line.png)]^C^C_line\n");
-    {
-        std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profile, nullptr);
-        settings->SetValue<QString>(QStringLiteral("files"), QStringLiteral("menu_file"), menuFile);
-        ASSERT_TRUE(settings->Sync());
-    }
+    ASSERT_TRUE(SetMainMenuFile(profile, menuFile));
     ASSERT_EQ(RunScript(""), 0);
     const QString written = QString::fromUtf8(ReadAll(Path("work/mine.xml")));
     ASSERT_FALSE(written.isEmpty()) << Log().toStdString();
@@ -402,10 +408,8 @@ TEST_F(CustomisationUserOnScreen, AShortcutKeyFromTheUsersFileRunsItsCommand)
 // their macros.
 TEST_F(CustomisationUserOnScreen, AnOlderMenuFileShowsItsMenusAndToolbarOnTheScreen)
 {
-    ASSERT_EQ(RunScript(""), 0);
-    QDirIterator profiles(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
-    ASSERT_TRUE(profiles.hasNext());
-    const QString profile = profiles.next();
+    const QString profile = FirstRunProfile();
+    ASSERT_FALSE(profile.isEmpty());
     const QString menuFile = Path("work/mine.mnu");
     WriteAll(menuFile, "***MENUGROUP=Mine\n"
                        "***POP1\n"
@@ -422,11 +426,7 @@ TEST_F(CustomisationUserOnScreen, AnOlderMenuFileShowsItsMenusAndToolbarOnTheScr
                        "**MINE\n"
                        "ID_MineBar [_Toolbar(\"Mine\", _Top, _Show, 0, 0, 1)]\n"
                        "ID_MineLineButton [_Button(\"Line\", line.png)]^C^C_LINE\n");
-    {
-        std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profile, nullptr);
-        settings->SetValue<QString>(QStringLiteral("files"), QStringLiteral("menu_file"), menuFile);
-        ASSERT_TRUE(settings->Sync());
-    }
+    ASSERT_TRUE(SetMainMenuFile(profile, menuFile));
     ASSERT_EQ(RunScript(""), 0);
     const QString converted = QString::fromUtf8(ReadAll(Path("work/mine.xml")));
     const qsizetype idAt = converted.indexOf(QStringLiteral("id=\"{"));
@@ -436,15 +436,9 @@ TEST_F(CustomisationUserOnScreen, AnOlderMenuFileShowsItsMenusAndToolbarOnTheScr
     // A conversion makes a new group (and group id) each time, so the user
     // keeps the converted file as the main file and names its menus and tool
     // bar in the workspace.
-    {
-        std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profile, nullptr);
-        settings->SetValue<QString>(QStringLiteral("files"), QStringLiteral("menu_file"), Path("work/mine.xml"));
-        ASSERT_TRUE(settings->Sync());
-    }
-    QDirIterator workspaces(Path("config"), {QStringLiteral("Workspace.xml")}, QDir::Files,
-                            QDirIterator::Subdirectories);
-    ASSERT_TRUE(workspaces.hasNext());
-    const QString workspaceFile = workspaces.next();
+    ASSERT_TRUE(SetMainMenuFile(profile, Path("work/mine.xml")));
+    const QString workspaceFile = ConfigFile(QStringLiteral("Workspace.xml"));
+    ASSERT_FALSE(workspaceFile.isEmpty());
     QString workspace = QString::fromUtf8(ReadAll(workspaceFile));
     // The lists may be written empty ("<root_menu_items/>") or with entries.
     const auto replaceBlock = [&workspace](const QString& tag, const QString& inner) {

@@ -42,7 +42,27 @@ protected:
                                 .arg(body, QStringLiteral("'") + file + QStringLiteral("'"))});
         return make.waitForFinished(kPatientMs) && make.exitCode() == 0 ? file : QString();
     }
+    // The same with a line in model space and, on Layout1, a viewport 80 by
+    // 60 at (100, 100) onto model space around `viewCentre`.
+    QString SheetWithViewport(const QString& name, const QString& viewCentre = QStringLiteral("(0, 0)")) const
+    {
+        return OutsideDrawing(name, QStringLiteral("m.add_line((0, 0), (10, 0))\n"
+                                                   "d.layouts.get('Layout1').add_viewport(center=(100, 100), "
+                                                   "size=(80, 60), view_center_point=%1, view_height=30)")
+                                        .arg(viewCentre));
+    }
 };
+
+// The lines of a saved drawing, trimmed; none when it cannot be read.
+QStringList SavedLines(const QString& path)
+{
+    QFile file(path);
+    QStringList lines;
+    if (file.open(QIODevice::ReadOnly))
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+            lines << line.trimmed();
+    return lines;
+}
 
 TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNothing)
 {
@@ -68,11 +88,8 @@ TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNot
                                                 "_SAVE %2\n_EXIT\n")
                                      .arg(part, drawing, title, Path("work/title.dwg")));
     ASSERT_TRUE(RunScript(script));
-    QFile saved(drawing);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n')))
-        lines << line.trimmed();
+    const QStringList lines = SavedLines(drawing);
+    ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.contains(QStringLiteral("Plan(1)")));
     EXPECT_TRUE(lines.contains(QStringLiteral("part"))) << "the inserted drawing is a block named after its file";
     EXPECT_TRUE(lines.contains(QStringLiteral("AcDbBlockReference")));
@@ -112,23 +129,9 @@ QMap<QString, QString> InsertAt(const QStringList& lines, double x)
     return EntityWith(lines, QStringLiteral("INSERT"), QStringLiteral("10"), x);
 }
 
-QStringList SavedLines(const QString& path)
-{
-    QFile file(path);
-    QStringList lines;
-    if (file.open(QIODevice::ReadOnly))
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
-            lines << line.trimmed();
-    return lines;
-}
-
 TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAndSheetModeOnItsPaper)
 {
-    const QString drawing =
-        OutsideDrawing(QStringLiteral("viewport.dxf"),
-                       QStringLiteral("m.add_line((0, 0), (10, 0))\n"
-                                      "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(80, 60), "
-                                      "view_center_point=(0, 0), view_height=30)"));
+    const QString drawing = SheetWithViewport(QStringLiteral("viewport.dxf"));
     if (drawing.isEmpty())
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
     const QString part = OutsideDrawing(QStringLiteral("mark.dxf"), QStringLiteral("m.add_point((0, 0))"));
@@ -143,11 +146,8 @@ TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAnd
                                                                                   "_SAVE %2\n_EXIT\n")
                                                                        .arg(part, saved));
     ASSERT_TRUE(RunScriptOn(drawing, script));
-    QFile file(saved);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
-        lines << line.trimmed();
+    const QStringList lines = SavedLines(saved);
+    ASSERT_FALSE(lines.isEmpty());
     const QMap<QString, QString> inModel = InsertAt(lines, 1.0);
     const QMap<QString, QString> onPaper = InsertAt(lines, 2.0);
     ASSERT_FALSE(inModel.isEmpty());
@@ -163,11 +163,7 @@ TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAnd
 // carries it in USERI1.
 TEST_F(DrawingWindowProgram, ASheetBecomesCurrentOnItsPaperAndTheModelTabInItsViewport)
 {
-    const QString drawing =
-        OutsideDrawing(QStringLiteral("cvport.dxf"),
-                       QStringLiteral("m.add_line((0, 0), (10, 0))\n"
-                                      "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(80, 60), "
-                                      "view_center_point=(0, 0), view_height=30)"));
+    const QString drawing = SheetWithViewport(QStringLiteral("cvport.dxf"));
     if (drawing.isEmpty())
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
     const QString onSheet = Path("work/on-sheet.dxf");
@@ -190,11 +186,7 @@ TEST_F(DrawingWindowProgram, ASheetBecomesCurrentOnItsPaperAndTheModelTabInItsVi
 // model space while the sheet stays where it is.
 TEST_F(DrawingWindowProgram, ModelModeIsUndoneAndZoomExtentsFillsTheViewportWithTheModel)
 {
-    const QString drawing =
-        OutsideDrawing(QStringLiteral("zoomed.dxf"),
-                       QStringLiteral("m.add_line((0, 0), (10, 0))\n"
-                                      "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(80, 60), "
-                                      "view_center_point=(40, 40), view_height=30)"));
+    const QString drawing = SheetWithViewport(QStringLiteral("zoomed.dxf"), QStringLiteral("(40, 40)"));
     if (drawing.isEmpty())
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
     const QString part = OutsideDrawing(QStringLiteral("dot.dxf"), QStringLiteral("m.add_point((0, 0))"));
@@ -292,8 +284,7 @@ TEST_F(DrawingWindowOnScreen, InADrawingsOwnWindowCtrlAltTOpensTheTimersTableOnc
     const QString plan = OutsideDrawing(QStringLiteral("own.dxf"), QStringLiteral("m.add_line((0, 0), (10, 0))"));
     if (plan.isEmpty())
         GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
-    ASSERT_TRUE(RunScript(Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"))));
-    ASSERT_TRUE(UseSeparateWindows(Path("config")));
+    ASSERT_TRUE(FirstRunThenSeparateWindows(*this));
     StartOnDisplay({QStringLiteral("-perfmon"), plan});
     const QString drawing = WindowNamed(QStringLiteral("own\\.dxf"));
     ASSERT_FALSE(drawing.isEmpty()) << "the drawing has its own window";

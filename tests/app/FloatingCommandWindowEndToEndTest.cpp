@@ -18,23 +18,13 @@ namespace {
 class FloatingCommandWindow : public ProgramOnScreen
 {
 protected:
-    bool SeparateWindows()
-    {
-        return RunScript(Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"))) &&
-               UseSeparateWindows(Path("config"));
-    }
+    bool SeparateWindows() { return FirstRunThenSeparateWindows(*this); }
     // Starts the program on `drawing` in the separate-windows mode and gives
     // the keyboard to its command window; the window's id, empty when none.
     QString FocusedCommandWindow(const QString& drawing)
     {
-        QProcessEnvironment environment = ProgramEnvironment(true);
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("DISPLAY", display);
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(Path("work"));
-        program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), drawing});
-        const QString commands = Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Command window$"})
-                                     .section(QLatin1Char('\n'), 0, 0);
+        StartOnDisplay({drawing});
+        const QString commands = WindowNamed(QStringLiteral("Command window$"));
         if (commands.isEmpty())
             return {};
         Tool("xdotool", {"windowfocus", "--sync", commands});

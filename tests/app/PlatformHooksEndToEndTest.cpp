@@ -23,17 +23,8 @@ protected:
     // Runs the program with these arguments; true when it ended by itself with 0.
     bool Run(const QStringList& arguments) const
     {
-        QProcess process;
-        process.setProcessEnvironment(home.ProgramEnvironment(true));
-        process.setWorkingDirectory(Path("work"));
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
-        const bool finished = process.waitForFinished(60000);
-        if (!finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        return finished && process.exitCode() == 0;
+        QString output;
+        return home.RunProgramForOutput(arguments, output);
     }
 
     // Logs the command window from now on (kept in the profile for later runs).

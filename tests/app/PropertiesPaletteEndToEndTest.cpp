@@ -141,6 +141,33 @@ protected:
         Tool(QStringLiteral("xdotool"),
              {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("300"), QStringLiteral("400")});
     }
+    // Shows the palette and waits for layer RED's swatch in it; where the
+    // swatch is, (-1, -1) when it never showed. The last shot goes to `shot`.
+    QPoint ShowPaletteSwatch(QImage* shot = nullptr)
+    {
+        ToggleFirstDock();
+        const QImage shown = PaletteShot(QStringLiteral("properties-palette-shown.png"));
+        if (shot)
+            *shot = shown;
+        return RedSwatch(shown, shown.width() / 2);
+    }
+    // Closes the layer list opened by a click on `swatch` and walks `rows`
+    // rows down the palette from it with the keyboard.
+    void TabFromLayerList(const QPoint& swatch, int rows)
+    {
+        Click(swatch);
+        Key(QStringLiteral("Escape"));
+        for (int row = 0; row < rows; ++row)
+            Key(QStringLiteral("Tab"));
+    }
+    void Type(const QString& text) const { Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), text}); }
+    // Saves the drawing as `path` and ends the program; false when it did not end.
+    bool SaveAndExit(const QString& path)
+    {
+        TypeLine(QStringLiteral("_SAVE ") + path);
+        TypeLine(QStringLiteral("_EXIT"));
+        return program.waitForFinished(kPatientMs);
+    }
     // A screenshot taken again until the palette shows layer RED's swatch
     // (or, with `shown` false, does not); the last one.
     QImage PaletteShot(const QString& name, bool shown = true)
@@ -183,14 +210,12 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
     ToggleFirstDock();
     const QImage hidden = PaletteShot(QStringLiteral("properties-palette-hidden.png"), false);
     EXPECT_LT(RedSwatch(hidden, hidden.width() / 2).x(), 0) << "the palette is still shown";
-    ToggleFirstDock();
-    const QImage shown = PaletteShot(QStringLiteral("properties-palette-shown.png"));
-    const QPoint swatch = RedSwatch(shown, shown.width() / 2);
+    const QPoint swatch = ShowPaletteSwatch();
     ASSERT_GE(swatch.x(), 0) << "the palette did not come back";
 
     // The layer list opens on a click; typing picks WALLS, Return chooses it.
     Click(swatch);
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("W")});
+    Type(QStringLiteral("W"));
     Key(QStringLiteral("Return"));
     BackToTheDrawing();
 
@@ -198,9 +223,7 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
     const QString undone = Path("work/undone.dxf");
     TypeLine(QStringLiteral("_SAVE ") + changed);
     TypeLine(QStringLiteral("_UNDO 1"));
-    TypeLine(QStringLiteral("_SAVE ") + undone);
-    TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    ASSERT_TRUE(SaveAndExit(undone));
     EXPECT_EQ(LineLayer(changed), QStringLiteral("WALLS")) << CommandLog().toStdString();
     EXPECT_EQ(LineLayer(undone), QStringLiteral("RED")) << CommandLog().toStdString();
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("Undo PROPERTIES"))) << CommandLog().toStdString();
@@ -211,25 +234,18 @@ TEST_F(PropertiesPaletteOnScreen, APlotStyleChosenInThePaletteIsSavedWithTheLine
     const QString drawing = Drawing();
     StartOn(drawing);
     SelectTheLine();
-    ToggleFirstDock();
-    const QImage shown = PaletteShot(QStringLiteral("properties-palette-shown.png"));
-    const QPoint swatch = RedSwatch(shown, shown.width() / 2);
+    const QPoint swatch = ShowPaletteSwatch();
     ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the line";
 
     // From the layer list the keyboard walks the general rows in name order
     // (Linetype, Linetype scale, Lineweight, Plot style); a typed letter
     // chooses in the plot style list.
-    Click(swatch);
-    Key(QStringLiteral("Escape"));
-    for (int row = 0; row < 4; ++row)
-        Key(QStringLiteral("Tab"));
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("H")});
+    TabFromLayerList(swatch, 4);
+    Type(QStringLiteral("H"));
     BackToTheDrawing();
 
     const QString changed = Path("work/plotstyle.dxf");
-    TypeLine(QStringLiteral("_SAVE ") + changed);
-    TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    ASSERT_TRUE(SaveAndExit(changed));
     EXPECT_EQ(LinePlotStyle(changed), QStringLiteral("Heavy")) << CommandLog().toStdString();
     EXPECT_EQ(LineLayer(changed), QStringLiteral("RED"));
     // Another program finds the plot style the line refers to by name.
@@ -272,21 +288,16 @@ print("made")
 
     StartOn(drawing);
     SelectTheLine(); // the crossing window takes the dimension line
-    ToggleFirstDock();
-    const QImage shown = PaletteShot(QStringLiteral("properties-palette-shown.png"));
-    const QPoint swatch = RedSwatch(shown, shown.width() / 2);
+    const QPoint swatch = ShowPaletteSwatch();
     ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the dimension";
 
     // From the layer list the keyboard walks the rest of the general rows
     // (Linetype, Linetype scale, Lineweight, Plot style), Dim style and then
     // Arrow 1, where "C" moves from "Closed filled" to "Custom arrow". The
     // dialog offers the drawing's one block, TICK; Return accepts it.
-    Click(swatch);
-    Key(QStringLiteral("Escape"));
-    for (int row = 0; row < 6; ++row)
-        Key(QStringLiteral("Tab"));
+    TabFromLayerList(swatch, 6);
     const QStringList windows = ShownWindows();
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("C")});
+    Type(QStringLiteral("C"));
     ASSERT_TRUE(WaitForShownWindows(windows.size() + 1)) << "no arrow dialog";
     for (const QString& window : ShownWindows())
         if (!windows.contains(window))
@@ -298,19 +309,14 @@ print("made")
     // again the keyboard goes on past the arrows and Text override to Text
     // rotation, a direction: 45 is measured from east whatever the drawing's
     // angle base.
-    Click(swatch);
-    Key(QStringLiteral("Escape"));
-    for (int row = 0; row < 9; ++row)
-        Key(QStringLiteral("Tab"));
+    TabFromLayerList(swatch, 9);
     Key(QStringLiteral("ctrl+a"));
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("45")});
+    Type(QStringLiteral("45"));
     Key(QStringLiteral("Return"));
     BackToTheDrawing();
 
     const QString saved = Path("work/arrow.dxf");
-    TypeLine(QStringLiteral("_SAVE ") + saved);
-    TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    ASSERT_TRUE(SaveAndExit(saved));
     // The other program reads the dimension's own values: the first arrow is
     // TICK, the arrows are set apart, and the arrow size it wrote is kept;
     // and the text's direction.
@@ -374,20 +380,16 @@ print("made")
     TypeLine(QStringLiteral("60,36"));
     TypeLine(QStringLiteral("120,50"));
     TypeLine(QString());
-    ToggleFirstDock();
-    const QImage shown = PaletteShot(QStringLiteral("properties-palette-shown.png"));
-    const QPoint swatch = RedSwatch(shown, shown.width() / 2);
+    QImage shown;
+    const QPoint swatch = ShowPaletteSwatch(&shown);
     ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the text";
     ASSERT_LT(SolidSquare(shown, QColor(0, 255, 0), swatch.x() - 50).x(), 0) << "green before any fill";
 
     // From the layer list the keyboard walks the rest of the general rows
     // (Linetype, Linetype scale, Lineweight, Plot style) to the first text
     // row, Background color, where "G" chooses Green.
-    Click(swatch);
-    Key(QStringLiteral("Escape"));
-    for (int row = 0; row < 5; ++row)
-        Key(QStringLiteral("Tab"));
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("G")});
+    TabFromLayerList(swatch, 5);
+    Type(QStringLiteral("G"));
     BackToTheDrawing();
     QImage filled;
     WaitUntil([&] {
@@ -401,9 +403,7 @@ print("made")
     const QString undone = Path("work/unfilled.dxf");
     TypeLine(QStringLiteral("_SAVE ") + changed);
     TypeLine(QStringLiteral("_UNDO 1"));
-    TypeLine(QStringLiteral("_SAVE ") + undone);
-    TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    ASSERT_TRUE(SaveAndExit(undone));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << CommandLog().toStdString();
     const QString read = QStringLiteral(R"(import sys, ezdxf
 text = ezdxf.readfile(sys.argv[1]).modelspace().query("MTEXT").first

@@ -27,40 +27,17 @@ protected:
     // Runs the program on a script; true when it ended by itself with 0.
     bool RunScript(const QString& script, QString* errors = nullptr) const
     {
-        QProcess process;
-        process.setProcessEnvironment(Environment());
-        process.setWorkingDirectory(Path("work"));
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", "-b", script});
-        const bool finished = process.waitForFinished(60000);
-        if (!finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        if (errors)
-            *errors = QString::fromUtf8(process.readAllStandardError());
-        return finished && process.exitCode() == 0;
+        return RunProgram(OrvelProgramPath(), {"-nologo", "-b", script}, {}, errors);
     }
 
     // The command window's log (in the profile's log folder), one finished line each.
     QStringList LogLines() const
     {
-        QDirIterator it(Path("config"), {QStringLiteral("output.log")}, QDir::Files, QDirIterator::Subdirectories);
-        if (!it.hasNext())
-            return {};
-        QFile file(it.next());
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        const QString log = CommandLog();
+        return log.isEmpty() ? QStringList() : log.split(QLatin1Char('\n'));
     }
 
-    QString ProfileText() const
-    {
-        QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
-        if (!it.hasNext())
-            return {};
-        QFile file(it.next());
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
-    }
+    QString ProfileText() const { return ProfileFile(QStringLiteral("profile.xml")); }
 
     static bool HasLine(const QStringList& lines, const QString& wanted)
     {

@@ -1,7 +1,7 @@
 // End-to-end: a client of the real program reaches the entities of its
 // selection sets as the drawing platform's automation objects, hands entity
 // objects back to sets, picks at a point and reads the document's main set.
-#include "tests/support/AutomationClient.h"
+#include "tests/automation/SelectionSetsSession.h"
 
 #include <QJsonDocument>
 
@@ -9,15 +9,6 @@ namespace {
 
 constexpr qint64 kEntitiesFail = 0x80004005;
 constexpr qint64 kEntitiesInvalidArgument = 0x80070057;
-
-QString DxfLineAt(double x1, double y1, double x2, double y2)
-{
-    return QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n30\n0.0\n11\n%3\n21\n%4\n31\n0.0\n")
-        .arg(x1)
-        .arg(y1)
-        .arg(x2)
-        .arg(y2);
-}
 
 QJsonObject ObjectArray(std::initializer_list<qint64> objects)
 {
@@ -27,21 +18,10 @@ QJsonObject ObjectArray(std::initializer_list<qint64> objects)
     return {{"vt", 0x2009}, {"v", items}};
 }
 
-class SelectionSetEntitiesEndToEnd : public AutomationSessionTest
+class SelectionSetEntitiesEndToEnd : public SelectionSetsSession
 {
 protected:
-    void SetUp() override
-    {
-        // Three lines 50 units apart and a circle.
-        const QString drawing = Write(QStringLiteral("work/entities.dxf"),
-                                      QStringLiteral("0\nSECTION\n2\nENTITIES\n") + DxfLineAt(0, 0, 10, 0) +
-                                          DxfLineAt(0, 50, 10, 50) + DxfLineAt(0, 100, 10, 100) +
-                                          QStringLiteral("0\nCIRCLE\n8\n0\n10\n300.0\n20\n0.0\n30\n0.0\n40\n2.0\n"
-                                                         "0\nENDSEC\n0\nEOF\n"));
-        StartSession({"-nologo", drawing});
-        sets = ChannelClient::ObjectOf(client.Get(doc, "SelectionSets"));
-        ASSERT_NE(sets, 0);
-    }
+    void SetUp() override { StartOnLinesAndCircle(QStringLiteral("entities.dxf"), 50, 300); }
 
     QStringList HandlesOf(const QList<qint64>& objects)
     {
@@ -50,8 +30,6 @@ protected:
             handles.append(TextOf(object, "Handle"));
         return handles;
     }
-
-    qint64 sets = 0;
 };
 
 TEST_F(SelectionSetEntitiesEndToEnd, EntitiesComeOutAsObjectsAndGoBackIntoSets)

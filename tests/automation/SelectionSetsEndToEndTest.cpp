@@ -1,6 +1,6 @@
 // End-to-end: a client of the real program makes named selection sets of the
 // start-up drawing and fills them by mode and filter.
-#include "tests/support/AutomationClient.h"
+#include "tests/automation/SelectionSetsSession.h"
 
 namespace {
 
@@ -8,32 +8,10 @@ constexpr qint64 kSetsFail = 0x80004005;
 constexpr qint64 kSetsInvalidArgument = 0x80070057;
 constexpr qint64 kSetsTypeMismatch = 0x80020005;
 
-QString DxfLine(double x1, double y1, double x2, double y2)
-{
-    return QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n30\n0.0\n11\n%3\n21\n%4\n31\n0.0\n")
-        .arg(x1)
-        .arg(y1)
-        .arg(x2)
-        .arg(y2);
-}
-
-class SelectionSetsEndToEnd : public AutomationSessionTest
+class SelectionSetsEndToEnd : public SelectionSetsSession
 {
 protected:
-    void SetUp() override
-    {
-        // Three lines and a circle.
-        const QString drawing = Write(QStringLiteral("work/sets.dxf"),
-                                      QStringLiteral("0\nSECTION\n2\nENTITIES\n") + DxfLine(0, 0, 10, 0) +
-                                          DxfLine(0, 5, 10, 5) + DxfLine(0, 10, 10, 10) +
-                                          QStringLiteral("0\nCIRCLE\n8\n0\n10\n30.0\n20\n0.0\n30\n0.0\n40\n2.0\n"
-                                                         "0\nENDSEC\n0\nEOF\n"));
-        StartSession({"-nologo", drawing});
-        sets = ChannelClient::ObjectOf(client.Get(doc, "SelectionSets"));
-        ASSERT_NE(sets, 0);
-    }
-
-    qint64 sets = 0;
+    void SetUp() override { StartOnLinesAndCircle(QStringLiteral("sets.dxf"), 5, 30); }
 };
 
 QJsonObject Codes(std::initializer_list<int> codes)

@@ -1,5 +1,6 @@
 // End-to-end: a client of the real program writes a selection set's objects
 // to a drawing of their own, and audits a drawing an add-on has broken.
+#include "tests/support/DxfText.h"
 #include "tests/support/AutomationClient.h"
 
 #include <QFile>
@@ -38,11 +39,8 @@ QString BlockFileText(const QString& path)
 // The layer a DXF gives the entity with that handle, read group by group.
 QString LayerOfEntity(const QString& dxf, const QString& handle)
 {
-    const QStringList lines = dxf.split(QLatin1Char('\n'));
     bool inEntity = false;
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-        const int code = lines[i].trimmed().toInt();
-        const QString value = lines[i + 1].trimmed();
+    for (const auto& [code, value] : DxfGroupsIn(dxf)) {
         if (code == 0)
             inEntity = false;
         else if (code == 5 && value == handle)

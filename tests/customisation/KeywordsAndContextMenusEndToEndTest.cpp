@@ -177,17 +177,7 @@ protected:
     // Opens the drawing, runs the script and ends; true when it ended by itself.
     bool RunWithDrawing(const QString& drawing)
     {
-        QProcess process;
-        process.setProcessEnvironment(ProgramEnvironment(true));
-        process.setWorkingDirectory(Path("work"));
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"),
-                      {"-nologo", drawing, "-b", Write(QStringLiteral("work/end.scr"), QStringLiteral("_EXIT\n"))});
-        const bool finished = process.waitForFinished(60000);
-        if (!finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        return finished && process.exitCode() == 0;
+        return RunScriptOn(drawing, Write(QStringLiteral("work/end.scr"), QStringLiteral("_EXIT\n")));
     }
     static bool KeepsStandardInMatrix(const SettingsKeyMap& keys)
     {

@@ -95,11 +95,6 @@ protected:
         for (int step = 1; step <= 8; ++step)
             MoveTo(from + (to - from) * step / 8);
     }
-    QString WaitForWindow(const QString& pattern)
-    {
-        return Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", pattern})
-            .section(QLatin1Char('\n'), 0, 0);
-    }
     void Place(const QString& window, const QRect& where)
     {
         Tool("xdotool",
@@ -128,20 +123,10 @@ protected:
     }
     // Drawings in top-level windows of their own ("TopLevelMode"), set in the
     // profile a first run leaves.
-    bool SeparateWindows()
-    {
-        return RunScript(Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"))) &&
-               UseSeparateWindows(Path("config"));
-    }
+    bool SeparateWindows() { return FirstRunThenSeparateWindows(*this); }
     void StartProgram(const QString& drawing)
     {
-        QProcessEnvironment environment = ProgramEnvironment(true);
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("DISPLAY", display);
-        environment.insert("QT_LOGGING_RULES", "orvel.render.overlay.info=true");
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(Path("work"));
-        program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", drawing});
+        StartOnDisplay({drawing}, {QStringLiteral("QT_LOGGING_RULES=orvel.render.overlay.info=true")});
     }
 
     static int Occurrences(const QString& text, const QString& what) { return int(text.count(what)); }
@@ -154,16 +139,16 @@ TEST_F(DragBetween, TheSelectionDraggedIntoAnotherDrawingIsCopiedThereOnce)
     const QString second = Write(QStringLiteral("work/drag-b.dxf"), kGreenOnly);
     QDir().mkpath(Path(QStringLiteral("runtime/Orvel_temp")));
     StartProgram(first);
-    const QString firstWindow = WaitForWindow(QStringLiteral("^drag-a\\.dxf"));
+    const QString firstWindow = WindowNamed(QStringLiteral("drag-a\\.dxf"));
     ASSERT_FALSE(firstWindow.isEmpty()) << "the first drawing has its own window";
     // Typing goes to the command window, which has a window of its own too.
-    const QString commands = WaitForWindow(QStringLiteral("^Command window$"));
+    const QString commands = WindowNamed(QStringLiteral("Command window$"));
     ASSERT_FALSE(commands.isEmpty()) << "the command window has its own window";
     Tool("xdotool", {"windowfocus", "--sync", commands});
     ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
     TypeLine("SETVAR FILEDIA 0");
     ASSERT_TRUE(TypeOpenLine(second));
-    const QString secondWindow = WaitForWindow(QStringLiteral("^drag-b\\.dxf"));
+    const QString secondWindow = WindowNamed(QStringLiteral("drag-b\\.dxf"));
     ASSERT_FALSE(secondWindow.isEmpty()) << "the second drawing has its own window\n"
                                          << CommandLog().right(1500).toStdString();
     const QRect firstArea(0, 0, 620, 480);
@@ -247,7 +232,7 @@ TEST_F(DragBetween, AFileDraggedInFromAnotherProgramComesInAtTheDropPoint)
                                          "0\nENDSEC\n0\nEOF\n");
     const QString target = Write(QStringLiteral("work/target.dxf"), kRedAndGreen);
     StartProgram(target);
-    const QString window = WaitForWindow(QStringLiteral("^Orvel"));
+    const QString window = WindowNamed(QStringLiteral("Orvel"));
     ASSERT_FALSE(window.isEmpty()) << "no main window";
     Place(window, QRect(0, 0, 1000, 800));
     Tool("xdotool", {"windowfocus", "--sync", window});
@@ -260,7 +245,7 @@ TEST_F(DragBetween, AFileDraggedInFromAnotherProgramComesInAtTheDropPoint)
     environment.insert("DISPLAY", display);
     source.setProcessEnvironment(environment);
     source.start(QStringLiteral(GEOMETRY_DRAG_SOURCE), {dragged});
-    const QString sourceWindow = WaitForWindow(QStringLiteral("^Geometry drag source$"));
+    const QString sourceWindow = WindowNamed(QStringLiteral("Geometry drag source$"));
     ASSERT_FALSE(sourceWindow.isEmpty()) << "the other program shows no window";
     Place(sourceWindow, QRect(1080, 850, 160, 90));
 

@@ -24,27 +24,12 @@ protected:
     // true when it ended by itself with 0.
     bool RunScript(const QString& text, const QString& drawing = QString())
     {
-        const QString script = Path("work/answers.scr");
-        QFile file(script);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(text.toUtf8());
-        file.close();
-        QProcess process;
-        process.setProcessEnvironment(ProgramEnvironment());
-        process.setWorkingDirectory(Path("work"));
+        const QString script = Script(QStringLiteral("answers.scr"), text);
         QStringList arguments = {"-nologo"};
         if (!drawing.isEmpty())
             arguments << drawing;
         arguments << "-b" << script;
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return false;
-        }
-        errors = QString::fromUtf8(process.readAllStandardError());
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return RunProgram(OrvelProgramPath(), arguments, {}, &errors);
     }
 
     // The values of the group codes that follow `marker` in a DXF file, up to

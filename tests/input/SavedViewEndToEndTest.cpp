@@ -20,16 +20,7 @@ protected:
     bool Run(const QString& drawing, const QString& text)
     {
         const QString script = Write(QStringLiteral("work/view.scr"), text + QStringLiteral("_EXIT\n"));
-        QProcess process;
-        process.setProcessEnvironment(ProgramEnvironment());
-        process.setWorkingDirectory(Path("work"));
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", drawing, "-b", script});
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return false;
-        }
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return RunScriptOn(drawing, script);
     }
     // The active viewport's centre and height in a saved drawing.
     static std::array<double, 3> ActiveView(const QString& path)

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -82,6 +83,26 @@ protected:
         for (auto it = shown.globalMatch(log); it.hasNext();)
             values << it.next().captured(1);
         return values;
+    }
+
+    // Shows CVPORT at a typed prompt and leaves it as it is with Esc.
+    void ShowCvport()
+    {
+        TypeLine(QStringLiteral("SETVAR CVPORT"));
+        Key(QStringLiteral("Escape"));
+    }
+    // Ends the program and expects the prompts of ShowCvport to have shown
+    // each step's `cvport` in turn (each named by its `what`).
+    template <class Step, std::size_t count>
+    void ExpectShownCvports(const Step (&steps)[count])
+    {
+        TypeLine(QStringLiteral("_EXIT"));
+        ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
+        const QString log = CommandLog();
+        const QStringList values = ShownCvportValues(log);
+        ASSERT_EQ(values.size(), qsizetype(count)) << log.right(2000).toStdString();
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(values[qsizetype(i)], QString::fromLatin1(steps[i].cvport)) << steps[i].what;
     }
 
 private:

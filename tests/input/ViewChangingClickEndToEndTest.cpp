@@ -51,16 +51,9 @@ TEST_F(ViewChangingClicks, AClickInAnotherViewportSwitchesUnlessTheWaitingComman
         // Whatever still waits is cancelled; then the variable's prompt shows its value.
         Tool("xdotool", {"key", "Escape"});
         Tool("xdotool", {"key", "Escape"});
-        TypeLine("SETVAR CVPORT");
-        Tool("xdotool", {"key", "Escape"});
+        ShowCvport();
     }
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
-    const QString log = CommandLog();
-    const QStringList values = ShownCvportValues(log);
-    ASSERT_EQ(values.size(), qsizetype(std::size(steps))) << log.right(2000).toStdString();
-    for (std::size_t i = 0; i < std::size(steps); ++i)
-        EXPECT_EQ(values[qsizetype(i)], QString::fromLatin1(steps[i].cvport)) << steps[i].what;
+    ASSERT_NO_FATAL_FAILURE(ExpectShownCvports(steps));
 }
 
 } // namespace

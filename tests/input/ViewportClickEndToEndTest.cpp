@@ -61,19 +61,12 @@ TEST_F(ViewportClicks, AClickSwitchesViewportsAndDoubleClicksEnterAndLeaveModelS
     for (const Step& step : steps) {
         Click(step.at, step.twice);
         // The variable's prompt shows its value; Esc leaves it as it is.
-        TypeLine("SETVAR CVPORT");
-        Tool("xdotool", {"key", "Escape"});
+        ShowCvport();
     }
     const QRect last = CurrentFrame(QStringLiteral("viewport-clicks-shot.png"), [&](const QRect& frame) {
         return (frame.center() - first.center()).manhattanLength() < 6;
     });
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
-    const QString log = CommandLog();
-    const QStringList values = ShownCvportValues(log);
-    ASSERT_EQ(values.size(), qsizetype(std::size(steps))) << log.right(2000).toStdString();
-    for (std::size_t i = 0; i < std::size(steps); ++i)
-        EXPECT_EQ(values[qsizetype(i)], QString::fromLatin1(steps[i].cvport)) << steps[i].what;
+    ASSERT_NO_FATAL_FAILURE(ExpectShownCvports(steps));
     EXPECT_LT((last.center() - first.center()).manhattanLength(), 6) << "the first viewport's frame is not shown again";
 }
 

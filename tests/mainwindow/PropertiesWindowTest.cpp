@@ -25,7 +25,7 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrPropertyType.h"
 #include "platform/kernel/DimensionArrows.h"
-#include "tests/mainwindow/FakeMainWindowServices.h"
+#include "tests/mainwindow/PanelDrawingTest.h"
 #include "tests/support/FakeDocuments.h"
 
 #include <QApplication>
@@ -49,16 +49,12 @@ public:
     void modelessOperationEnded(const OdString& context) override { *log << "end " + context.toQString(); }
 };
 
-class PropertiesWindowTest : public ::testing::Test
+class PropertiesWindowTest : public PanelDrawingTest
 {
 protected:
     void SetUp() override
     {
-        odInitialize(nullptr);
-        drawing = hostServices.createDatabase(true, OdDb::kMetric);
-        services.database = drawing.get();
-        services.open = {FakeDocument(5)};
-        services.active = FakeDocument(5);
+        PanelDrawingTest::SetUp();
         editor = odedCreateEditor();
         odedRegisterEditor(editor.get());
         recorder.log = &announced;
@@ -69,8 +65,7 @@ protected:
         editor->removeReactor(&recorder);
         odedRegisterEditor(nullptr);
         editor.release();
-        drawing.release();
-        odUninitialize();
+        PanelDrawingTest::TearDown();
     }
 
     OdDbObjectId AddLine(double y)
@@ -136,9 +131,6 @@ protected:
     }
     double LineStartX(OdDbObjectId id) const { return OdDbLine::cast(id.openObject())->startPoint().x; }
 
-    OdStaticRxObject<OdDbHostAppServices> hostServices;
-    OdDbDatabasePtr drawing;
-    FakeMainWindowServices services;
     OdEditorImplPtr editor;
     OdStaticRxObject<AnnouncementRecorder> recorder;
     QStringList announced;

@@ -1,5 +1,4 @@
-#include "FakeMainWindowServices.h"
-#include "tests/support/FakeDocuments.h"
+#include "tests/mainwindow/PanelDrawingTest.h"
 
 #include "mainwindow/CZrDlgLayoutMoveCopy.h"
 #include "mainwindow/CZrDlgLayoutRename.h"
@@ -24,22 +23,13 @@
 
 namespace {
 
-class SheetTabsTest : public ::testing::Test
+class SheetTabsTest : public PanelDrawingTest
 {
 protected:
-    void SetUp() override
-    {
-        odInitialize(nullptr);
-        drawing = hostServices.createDatabase(true, OdDb::kMetric);
-        services.database = drawing.get();
-        services.open = {FakeDocument(5)};
-        services.active = FakeDocument(5);
-    }
     void TearDown() override
     {
         CZrDialog::SetAnswerer(nullptr);
-        drawing.release();
-        odUninitialize();
+        PanelDrawingTest::TearDown();
     }
 
     QStringList Names()
@@ -68,10 +58,6 @@ protected:
                 return action;
         return nullptr;
     }
-
-    OdStaticRxObject<OdDbHostAppServices> hostServices;
-    OdDbDatabasePtr drawing;
-    FakeMainWindowServices services;
 };
 
 TEST(SheetNames, NewNamesCountOnFromTheHigherFamily)

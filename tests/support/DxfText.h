@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -19,19 +21,32 @@ inline QString DxfTable(const QString& name, const QString& entries)
     return QStringLiteral("0\nTABLE\n2\n") + name + QLatin1Char('\n') + entries + QStringLiteral("0\nENDTAB\n");
 }
 
+// One group of a DXF text: its code and its trimmed value.
+using DxfTextGroup = QPair<int, QString>;
+
+// The groups of a DXF text in order.
+inline QList<DxfTextGroup> DxfGroupsIn(const QString& dxf)
+{
+    const QStringList lines = dxf.split(QLatin1Char('\n'));
+    QList<DxfTextGroup> groups;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
+        groups.append({lines[i].trimmed().toInt(), lines[i + 1].trimmed()});
+    return groups;
+}
+// The groups of a DXF file in order; none when it cannot be read.
+inline QList<DxfTextGroup> DxfFileGroups(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? DxfGroupsIn(QString::fromUtf8(file.readAll())) : QList<DxfTextGroup>();
+}
+
 // The values of the groups `code` of the entries of `type` in a DXF file the
 // program wrote, in file order.
 inline QStringList DxfGroupsOf(const QString& path, const QString& type, int code)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     QStringList values;
     QString current;
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-        const int group = lines[i].trimmed().toInt();
-        const QString value = lines[i + 1].trimmed();
+    for (const auto& [group, value] : DxfFileGroups(path)) {
         if (group == 0)
             current = value;
         else if (group == code && current == type)

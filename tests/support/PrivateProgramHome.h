@@ -64,24 +64,22 @@ public:
     {
         return RunProgram(OrvelProgramPath(), {"-nologo", drawing, "-b", script}, environment, errors);
     }
+    // Writes `text` as the script `name` in the working folder and runs it
+    // on `drawing` (see RunScriptOn).
+    bool RunTextOn(const QString& drawing, const QString& name, const QString& text) const
+    {
+        return RunScriptOn(drawing, Script(name, text));
+    }
     bool RunProgram(const QString& program, const QStringList& arguments, const QStringList& environment = {},
                     QString* errors = nullptr) const
     {
-        QProcess process;
-        QProcessEnvironment settings = ProgramEnvironment(true);
-        for (const QString& setting : environment)
-            settings.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-        process.setProcessEnvironment(settings);
-        process.setWorkingDirectory(Path("work"));
-        process.start(program, arguments);
-        const bool finished = process.waitForFinished(60000);
-        if (!finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        if (errors)
-            *errors = QString::fromUtf8(process.readAllStandardError());
-        return finished && process.exitCode() == 0;
+        return RunInHome(program, arguments, environment, QProcess::SeparateChannels, errors);
+    }
+    // Runs this build's program with `arguments`; true when it ended by itself
+    // with 0. What it wrote to either stream, in order, goes to `output`.
+    bool RunProgramForOutput(const QStringList& arguments, QString& output) const
+    {
+        return RunInHome(OrvelProgramPath(), arguments, {}, QProcess::MergedChannels, &output);
     }
 
     // The command window's log ("SETVAR LOGFILEMODE 1"), in the profile's log folder.
@@ -250,4 +248,30 @@ public:
     }
 
     QTemporaryDir home;
+
+private:
+    // One run in the working folder with the private home and further
+    // "NAME=value" settings, killed after a minute; what `text` receives is
+    // the error stream, or both streams where they are merged.
+    bool RunInHome(const QString& program, const QStringList& arguments, const QStringList& environment,
+                   QProcess::ProcessChannelMode channels, QString* text) const
+    {
+        QProcess process;
+        QProcessEnvironment settings = ProgramEnvironment(true);
+        for (const QString& setting : environment)
+            settings.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        process.setProcessEnvironment(settings);
+        process.setWorkingDirectory(Path("work"));
+        process.setProcessChannelMode(channels);
+        process.start(program, arguments);
+        const bool finished = process.waitForFinished(60000);
+        if (!finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        if (text)
+            *text = QString::fromUtf8(channels == QProcess::MergedChannels ? process.readAll()
+                                                                           : process.readAllStandardError());
+        return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
 };

@@ -4,6 +4,7 @@
 // next run, in the profile that a first run left under `configFolder`.
 // False when no profile is there or it cannot be written.
 #include "profiles/CZrSettingsImpl.h"
+#include "tests/support/PrivateProgramHome.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,4 +20,11 @@ inline bool UseSeparateWindows(const QString& configFolder)
     std::unique_ptr<CZrSettingsImpl> settings = CZrSettingsImpl::OnFile(profiles.next(), nullptr);
     settings->SetValue<int>(QStringLiteral("preferences_system"), QStringLiteral("TopLevelMode"), 1);
     return settings->Sync();
+}
+
+// The same after a first run in `home`, which leaves the profile.
+inline bool FirstRunThenSeparateWindows(const PrivateProgramHome& home)
+{
+    return home.RunScript(home.Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"))) &&
+           UseSeparateWindows(home.Path("config"));
 }

@@ -48,36 +48,31 @@ struct Row
 const std::vector<Row>& tableRows()
 {
     static const std::vector<Row> rows = {
+// A row as the table states it; whether its default passes its rule is
+// checked for the host's variables, whose defaults the table holds.
+#define TABLE_ROW(ID, NAME, FAMILY, KIND, READONLY, PROFILE, RULE, ACCESSOR, MIRRORED, HOST_HELD, DEFAULT_PASSES)      \
+    Row{ID,                                                                                                            \
+        NAME,                                                                                                          \
+        SysVarFamily::FAMILY,                                                                                          \
+        SysVarType::KIND,                                                                                              \
+        READONLY,                                                                                                      \
+        SysVarProfile::PROFILE,                                                                                        \
+        SysVarRule::RULE,                                                                                              \
+        SysVarAccessor::ACCESSOR,                                                                                      \
+        MIRRORED,                                                                                                      \
+        HOST_HELD,                                                                                                     \
+        DEFAULT_PASSES},
 #define SYSVAR_DATABASE(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR,       \
                         MIRRORED)                                                                                      \
-    Row{ID,                                                                                                            \
-        NAME,                                                                                                          \
-        SysVarFamily::FAMILY,                                                                                          \
-        SysVarType::KIND,                                                                                              \
-        READONLY,                                                                                                      \
-        SysVarProfile::PROFILE,                                                                                        \
-        SysVarRule::RULE,                                                                                              \
-        SysVarAccessor::ACCESSOR,                                                                                      \
-        MIRRORED,                                                                                                      \
-        false,                                                                                                         \
-        true},
+    TABLE_ROW(ID, NAME, FAMILY, KIND, READONLY, PROFILE, RULE, ACCESSOR, MIRRORED, false, true)
 #define SYSVAR_HOST(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ACCESSOR, MIRRORED) \
-    Row{ID,                                                                                                            \
-        NAME,                                                                                                          \
-        SysVarFamily::FAMILY,                                                                                          \
-        SysVarType::KIND,                                                                                              \
-        READONLY,                                                                                                      \
-        SysVarProfile::PROFILE,                                                                                        \
-        SysVarRule::RULE,                                                                                              \
-        SysVarAccessor::ACCESSOR,                                                                                      \
-        MIRRORED,                                                                                                      \
-        true,                                                                                                          \
-        [] {                                                                                                           \
-            const TYPE value = SysVarDefault<TYPE>(DEFAULT);                                                           \
-            return ROW_RULE_##RULE(TYPE, value, LO, HI);                                                               \
-        }()},
+    TABLE_ROW(ID, NAME, FAMILY, KIND, READONLY, PROFILE, RULE, ACCESSOR, MIRRORED, true, ([] {                         \
+                  const TYPE value = SysVarDefault<TYPE>(DEFAULT);                                                     \
+                  return ROW_RULE_##RULE(TYPE, value, LO, HI);                                                         \
+              }()))
 #include "platform/tables/sysvar_table.def"
     };
+#undef TABLE_ROW
     return rows;
 }
 

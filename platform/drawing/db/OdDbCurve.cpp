@@ -35,6 +35,29 @@ double FractionOf(const CurvePiece& piece, const OdGePoint3d& point)
     const double dd = d.dotProduct(d);
     return dd > 0 ? (point - piece.start).dotProduct(d) / dd : 0.0;
 }
+// eInvalidInput for a curve of no pieces; else `answer` reads them.
+template <class Answer>
+OdResult FromPieces(const std::vector<CurvePiece>& pieces, Answer answer)
+{
+    if (pieces.empty())
+        return eInvalidInput;
+    answer(pieces);
+    return eOk;
+}
+
+// The pieces a closest point is looked for on: with `extend`, an open
+// curve's first and last pieces run on beyond its ends.
+std::vector<CurvePiece> ReachablePieces(const OdDbCurve& curve, bool extend)
+{
+    std::vector<CurvePiece> pieces;
+    curve.getCurvePieces(pieces);
+    if (!pieces.empty() && extend && !curve.isClosed()) {
+        pieces.front().extendStart = true;
+        pieces.back().extendEnd = true;
+    }
+    return pieces;
+}
+
 // A curve known exactly (an ellipse, a spline) is asked itself; its pieces
 // are only chords.
 const SmoothCurve* SmoothOf(const OdDbCurve* curve)
@@ -94,37 +117,25 @@ bool OdDbCurve::locateParam(double param, std::size_t& index, double& fraction) 
 
 OdResult OdDbCurve::getStartParam(double& param) const
 {
-    if (curvePieces().empty())
-        return eInvalidInput;
-    param = pieceStartParam(0);
-    return eOk;
+    return FromPieces(curvePieces(), [&](const std::vector<CurvePiece>&) { param = pieceStartParam(0); });
 }
 
 OdResult OdDbCurve::getEndParam(double& param) const
 {
-    const std::size_t count = curvePieces().size();
-    if (count == 0)
-        return eInvalidInput;
-    param = pieceStartParam(count - 1) + pieceParamSpan(count - 1);
-    return eOk;
+    return FromPieces(curvePieces(), [&](const std::vector<CurvePiece>& pieces) {
+        param = pieceStartParam(pieces.size() - 1) + pieceParamSpan(pieces.size() - 1);
+    });
 }
 
 OdResult OdDbCurve::getStartPoint(OdGePoint3d& point) const
 {
-    const std::vector<CurvePiece> pieces = curvePieces();
-    if (pieces.empty())
-        return eInvalidInput;
-    point = pieces.front().startPoint();
-    return eOk;
+    return FromPieces(curvePieces(),
+                      [&](const std::vector<CurvePiece>& pieces) { point = pieces.front().startPoint(); });
 }
 
 OdResult OdDbCurve::getEndPoint(OdGePoint3d& point) const
 {
-    const std::vector<CurvePiece> pieces = curvePieces();
-    if (pieces.empty())
-        return eInvalidInput;
-    point = pieces.back().endPoint();
-    return eOk;
+    return FromPieces(curvePieces(), [&](const std::vector<CurvePiece>& pieces) { point = pieces.back().endPoint(); });
 }
 
 OdResult OdDbCurve::getPointAtParam(double param, OdGePoint3d& point) const
@@ -290,13 +301,9 @@ OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, OdGePoint3d& clo
         closest = smooth->pointAt(smooth->closestParamTo(given));
         return eOk;
     }
-    std::vector<CurvePiece> pieces = curvePieces();
+    const std::vector<CurvePiece> pieces = ReachablePieces(*this, extend);
     if (pieces.empty())
         return eInvalidInput;
-    if (extend && !isClosed()) {
-        pieces.front().extendStart = true;
-        pieces.back().extendEnd = true;
-    }
     double best = -1;
     for (const CurvePiece& piece : pieces) {
         const OdGePoint3d p = piece.closestPoint(given);
@@ -324,13 +331,9 @@ OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, const OdGeVector
             [&](const OdGePoint3d& p, const OdGeVector3d& d) { return across(p - given).dotProduct(across(d)); }));
         return eOk;
     }
-    std::vector<CurvePiece> pieces = curvePieces();
+    const std::vector<CurvePiece> pieces = ReachablePieces(*this, extend);
     if (pieces.empty())
         return eInvalidInput;
-    if (extend && !isClosed()) {
-        pieces.front().extendStart = true;
-        pieces.back().extendEnd = true;
-    }
     double best = -1;
     for (const CurvePiece& piece : pieces) {
         CurvePiece flat;
