@@ -1,6 +1,7 @@
 // Commands sent by add-ons: they travel the road typed input takes, as tokens
 // for the document's command runner, never as text pasted into a line.
 #include "addon_api/CHRTWrapper.h"
+#include "addon_api/TypedArgumentReader.h"
 
 #include "documents/CViVOROCommand.h"
 #include "documents/CZrDocumentImpl.h"
@@ -37,142 +38,56 @@ double CommandDatabaseValue(OdDbDatabase* database, const char16_t* name)
 } // namespace
 
 template <class Record>
-int32_t CHRTWrapper::CommandFromArguments(int32_t first, va_list arguments, bool narrow)
+int32_t CHRTWrapper::CommandFromArguments(int32_t first, va_list arguments)
 {
     ResetErrno();
     if (first == 0)
         return HRT_NONE;
+    // The command runner takes every point whole, so a plane point is raised
+    // to the current elevation here.
     const double elevation = CommandDatabaseValue(GetDatabaseIfAny(), u"ELEVATION");
-    Record* list = nullptr;
-    const auto freeList = [&] {
-        if constexpr (std::is_same_v<Record, hrt_resbufW>)
-            HrtFreeListW(list);
-        else
-            HrtFreeListA(list);
-    };
-    int balance = 0;
-    for (int32_t code = first; code != 0; code = va_arg(arguments, int32_t)) {
-        const int32_t valueType = HrtGroupCodeType(code);
-        if (valueType == HRTRT_NONE)
-            break;
-        hrt_valueW value{};
-        const void* pointer = &value;
-        int16_t length = 0;
-        int32_t itemType = valueType;
-        int32_t itemCode = code;
-        switch (valueType) {
-        case HRTRT_REAL:
-        case HRTRT_ANGLE:
-            value.rreal = va_arg(arguments, double);
-            break;
-        case HRTRT_POINT:
-        case HRTRT_ORINT:
-        case HRTRT_3DPOINT: {
-            const double* given = va_arg(arguments, const double*);
-            if (given != nullptr)
-                std::memcpy(value.rpoint, given, sizeof(value.rpoint));
-            if (valueType == HRTRT_POINT) {
-                value.rpoint[2] = elevation;
-                itemType = HRTRT_3DPOINT;
-                itemCode = HRTRT_3DPOINT;
-            }
-            break;
-        }
-        case HRTRT_SHORT:
-            value.rint = static_cast<int16_t>(va_arg(arguments, int));
-            break;
-        case HRTRT_STR:
-            // Texts are copied whole, however long.
-            pointer = narrow ? static_cast<const void*>(va_arg(arguments, const char*))
-                             : static_cast<const void*>(va_arg(arguments, const char16_t*));
-            break;
-        case HRTRT_DXF0:
-            pointer = narrow ? static_cast<const void*>(va_arg(arguments, const char*))
-                             : static_cast<const void*>(va_arg(arguments, const char16_t*));
-            itemType = HRTRT_STR;
-            itemCode = 0;
-            break;
-        case HRTRT_ENAME:
-        case HRTRT_PICKS: {
-            const int32_t* given = va_arg(arguments, const int32_t*);
-            if (given != nullptr)
-                std::memcpy(value.rlname, given, sizeof(value.rlname));
-            break;
-        }
-        case HRTRT_LONG:
-            value.rlong = va_arg(arguments, int32_t);
-            break;
-        case HRTRT_LB:
-        case HRTRT_LE:
-            balance += valueType == HRTRT_LB ? 1 : -1;
-            break;
-        case HRTRT_VOID:
-        case HRTRT_DOTE:
-        case HRTRT_NIL:
-        case HRTRT_T:
-        case -3:
-            break;
-        case HRTRT_BINARY:
-            length = static_cast<int16_t>(va_arg(arguments, int));
-            pointer = va_arg(arguments, const void*);
-            break;
-        default:
-            freeList();
-            SetErrno(kCommandErrnoBadType);
-            return HRT_ERROR;
-        }
-        int appended = 0;
-        if constexpr (std::is_same_v<Record, hrt_resbufW>)
-            appended = HrtAppendItemW(list, static_cast<int16_t>(itemType), pointer, length, value.rpoint[2]);
-        else
-            appended = HrtAppendItemA(list, static_cast<int16_t>(itemType), pointer, length, value.rpoint[2]);
-        if (appended != 0) {
-            freeList();
-            SetErrno(kCommandErrnoNoMemory);
-            return HRT_NOMEM;
-        }
-        Record* last = list;
-        while (last->rbnext != nullptr)
-            last = last->rbnext;
-        last->restype = static_cast<int16_t>(itemCode);
-    }
-    if (balance != 0) {
-        freeList();
+    TypedArgumentList<Record> read =
+        ReadTypedArguments<Record>(first, arguments, elevation, PlanePointForm::RaiseToSpace);
+    switch (read.fault) {
+    case TypedArgumentFault::UnknownCode:
+        SetErrno(kCommandErrnoBadType);
         return HRT_ERROR;
+    case TypedArgumentFault::NoMemory:
+        SetErrno(kCommandErrnoNoMemory);
+        return HRT_NOMEM;
+    case TypedArgumentFault::None:
+        break;
     }
-    int32_t result = HRT_NONE;
+    int32_t result = HRT_ERROR;
+    if (read.balanced) {
+        if constexpr (std::is_same_v<Record, hrt_resbufW>)
+            result = CommandListW(read.list);
+        else
+            result = CommandListA(read.list);
+    }
     if constexpr (std::is_same_v<Record, hrt_resbufW>)
-        result = CommandListW(list);
+        HrtFreeListW(read.list);
     else
-        result = CommandListA(list);
-    freeList();
+        HrtFreeListA(read.list);
     return result;
 }
 
 int32_t CHRTWrapper::CommandVaA(int32_t first, va_list arguments)
 {
-    va_list copy;
-    va_copy(copy, arguments);
-    const int32_t result = CommandFromArguments<hrt_resbufA>(first, copy, true);
-    va_end(copy);
-    return result;
+    return CommandFromArguments<hrt_resbufA>(first, arguments);
+}
+
+int32_t CHRTWrapper::CommandVaW(int32_t first, va_list arguments)
+{
+    return CommandFromArguments<hrt_resbufW>(first, arguments);
 }
 
 int32_t CHRTWrapper::CommandA(int32_t first, ...)
 {
     va_list arguments;
     va_start(arguments, first);
-    const int32_t result = CommandFromArguments<hrt_resbufA>(first, arguments, true);
+    const int32_t result = CommandVaA(first, arguments);
     va_end(arguments);
-    return result;
-}
-
-int32_t CHRTWrapper::CommandVaW(int32_t first, va_list arguments)
-{
-    va_list copy;
-    va_copy(copy, arguments);
-    const int32_t result = CommandFromArguments<hrt_resbufW>(first, copy, false);
-    va_end(copy);
     return result;
 }
 
@@ -180,7 +95,7 @@ int32_t CHRTWrapper::CommandW(int32_t first, ...)
 {
     va_list arguments;
     va_start(arguments, first);
-    const int32_t result = CommandFromArguments<hrt_resbufW>(first, arguments, false);
+    const int32_t result = CommandVaW(first, arguments);
     va_end(arguments);
     return result;
 }
@@ -263,6 +178,20 @@ CZrCommand* CommandNamed(const char16_t* name)
     return dynamic_cast<CZrCommand*>(command.get());
 }
 
+// Hides a command from typed input, or brings it back.
+int32_t MarkUndefined(const char16_t* name, bool undefined)
+{
+    try {
+        CZrCommand* command = CommandNamed(name);
+        if (command == nullptr)
+            return HRT_ERROR;
+        command->undefine(undefined);
+        return HRT_NORM;
+    } catch (...) {
+        return HRT_ERROR;
+    }
+}
+
 const char16_t* CommandText(const QString& text)
 {
     return reinterpret_cast<const char16_t*>(text.utf16());
@@ -278,15 +207,7 @@ int32_t CHRTWrapper::RedefineCommandA(const char* name)
 int32_t CHRTWrapper::RedefineCommandW(const char16_t* name)
 {
     ResetErrno();
-    try {
-        CZrCommand* command = CommandNamed(name);
-        if (command == nullptr)
-            return HRT_ERROR;
-        command->undefine(false);
-        return HRT_NORM;
-    } catch (...) {
-        return HRT_ERROR;
-    }
+    return MarkUndefined(name, false);
 }
 
 int32_t CHRTWrapper::UndefineCommandA(const char* name)
@@ -297,15 +218,7 @@ int32_t CHRTWrapper::UndefineCommandA(const char* name)
 int32_t CHRTWrapper::UndefineCommandW(const char16_t* name)
 {
     ResetErrno();
-    try {
-        CZrCommand* command = CommandNamed(name);
-        if (command == nullptr)
-            return HRT_ERROR;
-        command->undefine(true);
-        return HRT_NORM;
-    } catch (...) {
-        return HRT_ERROR;
-    }
+    return MarkUndefined(name, true);
 }
 
 int32_t CHRTWrapper::GetCommandGlobalNameA(const char* name, char** out)

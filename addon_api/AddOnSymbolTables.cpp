@@ -84,6 +84,14 @@ bool IsStandardRecord(OdDbDatabase& database, const OdDbObjectId& id)
     return false;
 }
 
+// The record of a name in the table a word names: HRT_NORM, or why not.
+int32_t FindNamedRecord(CHRTTableUtils& tables, const QString& table, const char16_t* name, OdDbObjectId& tableId,
+                        OdDbObjectId& recordId)
+{
+    const int32_t result = tables.GetTableId(table, tableId);
+    return result == HRT_NORM ? tables.FindRecord(tableId, NameOf(name), recordId, false) : result;
+}
+
 } // namespace
 
 CHRTTableUtils& CZrAPIImpl::GetTableUtils()
@@ -200,9 +208,7 @@ int32_t CZrAPIImpl::TableObjectNameW(const char16_t* word, const char16_t* name,
     try {
         CHRTTableUtils& tables = GetTableUtils();
         OdDbObjectId tableId, found;
-        int32_t result = tables.GetTableId(WordOf(word), tableId);
-        if (result == HRT_NORM)
-            result = tables.FindRecord(tableId, NameOf(name), found, false);
+        int32_t result = FindNamedRecord(tables, WordOf(word), name, tableId, found);
         if (result == HRT_NORM)
             result = CZrAPI::GetADSName(out, found);
         return result;
@@ -397,10 +403,7 @@ int32_t CZrAPIImpl::TableRenameW(const char16_t* word, const char16_t* oldName, 
     try {
         CHRTTableUtils& tables = GetTableUtils();
         OdDbObjectId tableId, recordId;
-        int32_t result = tables.GetTableId(table, tableId);
-        if (result != HRT_NORM)
-            return result;
-        if ((result = tables.FindRecord(tableId, NameOf(oldName), recordId, false)) != HRT_NORM)
+        if (const int32_t result = FindNamedRecord(tables, table, oldName, tableId, recordId); result != HRT_NORM)
             return result;
         if (IsStandardRecord(*GetDatabaseIfAny(), recordId))
             return HRT_ERROR;
@@ -438,10 +441,7 @@ int32_t CZrAPIImpl::TablePurgeCheckW(const char16_t* word, const char16_t* name)
     try {
         CHRTTableUtils& tables = GetTableUtils();
         OdDbObjectId tableId, recordId;
-        int32_t result = tables.GetTableId(table, tableId);
-        if (result != HRT_NORM)
-            return result;
-        if ((result = tables.FindRecord(tableId, NameOf(name), recordId, false)) != HRT_NORM)
+        if (const int32_t result = FindNamedRecord(tables, table, name, tableId, recordId); result != HRT_NORM)
             return result;
         std::vector<OdDbObjectId> ids{recordId};
         database->purge(ids);

@@ -61,6 +61,29 @@ qsizetype SupportPathIndex(const QStringList& paths, const QString& folder)
     return -1;
 }
 
+// Puts the add-on's folder on the current profile's support paths, or takes it
+// off; a folder already on (for adding) or not on (for taking off) is an
+// error. Without a profile there is nothing to change.
+int32_t ChangeSupportPath(const char16_t* folder, bool add)
+{
+    CZrSystemFiles* files = SupportPathOwner();
+    if (files == nullptr)
+        return HRT_NORM;
+    if (folder == nullptr || folder[0] == 0)
+        return HRT_ERROR;
+    QStringList paths = files->GetSupportPaths();
+    const QString form = SupportFolderForm(Text(folder));
+    const qsizetype at = SupportPathIndex(paths, form);
+    if (add == (at >= 0))
+        return HRT_ERROR;
+    if (add)
+        paths << form;
+    else
+        paths.removeAt(at);
+    files->SetSupportPaths(paths);
+    return HRT_NORM;
+}
+
 // ---- applications
 
 constexpr int32_t kLispApplications = 0x1;
@@ -122,18 +145,7 @@ int32_t CHRTWrapper::AddSupportPathA(const char* folder)
 int32_t CHRTWrapper::AddSupportPathW(const char16_t* folder)
 {
     ResetErrno();
-    CZrSystemFiles* files = SupportPathOwner();
-    if (files == nullptr)
-        return HRT_NORM;
-    if (folder == nullptr || folder[0] == 0)
-        return HRT_ERROR;
-    QStringList paths = files->GetSupportPaths();
-    const QString added = SupportFolderForm(Text(folder));
-    if (SupportPathIndex(paths, added) >= 0)
-        return HRT_ERROR;
-    paths << added;
-    files->SetSupportPaths(paths);
-    return HRT_NORM;
+    return ChangeSupportPath(folder, true);
 }
 
 int32_t CHRTWrapper::RemoveSupportPathA(const char* folder)
@@ -144,18 +156,7 @@ int32_t CHRTWrapper::RemoveSupportPathA(const char* folder)
 int32_t CHRTWrapper::RemoveSupportPathW(const char16_t* folder)
 {
     ResetErrno();
-    CZrSystemFiles* files = SupportPathOwner();
-    if (files == nullptr)
-        return HRT_NORM;
-    if (folder == nullptr || folder[0] == 0)
-        return HRT_ERROR;
-    QStringList paths = files->GetSupportPaths();
-    const qsizetype at = SupportPathIndex(paths, SupportFolderForm(Text(folder)));
-    if (at < 0)
-        return HRT_ERROR;
-    paths.removeAt(at);
-    files->SetSupportPaths(paths);
-    return HRT_NORM;
+    return ChangeSupportPath(folder, false);
 }
 
 // ---- applications

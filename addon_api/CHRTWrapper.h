@@ -326,7 +326,7 @@ protected:
 
 private:
     template <class Record>
-    Record* BuildList(int32_t first, va_list arguments, bool narrow);
+    Record* BuildList(int32_t first, va_list arguments);
     double CurrentElevation();
     int32_t AppendOneItem(int16_t code, int16_t valueType, const void* value, int16_t length, hrt_resbufW** item);
     // The data list (without extended data) of an object; null for none.
@@ -755,7 +755,7 @@ public:
 
 private:
     template <class Record>
-    int32_t CommandFromArguments(int32_t first, va_list arguments, bool narrow);
+    int32_t CommandFromArguments(int32_t first, va_list arguments);
     ViVOROEngine* Engine() const;
     // A list of values the engine hands out (null without an engine or values).
     hrt_resbufW* EngineValues(int (ViVOROEngine::*hand)(std::vector<ViVOROValue>&));

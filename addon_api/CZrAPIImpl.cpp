@@ -1,4 +1,5 @@
 #include "addon_api/CHRTWrapper.h"
+#include "addon_api/TypedArgumentReader.h"
 
 #include "platform/drawing/OdAlloc.h"
 #include "platform/drawing/OdCmColor.h"
@@ -37,131 +38,34 @@ double CZrAPIImpl::CurrentElevation()
 }
 
 template <class Record>
-Record* CZrAPIImpl::BuildList(int32_t first, va_list arguments, bool narrow)
+Record* CZrAPIImpl::BuildList(int32_t first, va_list arguments)
 {
     ResetErrno();
-    Record* list = nullptr;
-    const auto freeList = [&] {
-        if constexpr (std::is_same_v<Record, hrt_resbufW>)
-            HrtFreeListW(list);
-        else
-            HrtFreeListA(list);
-        list = nullptr;
-    };
-    const auto append = [&](int16_t type, const void* value, int16_t length) {
-        if constexpr (std::is_same_v<Record, hrt_resbufW>)
-            return HrtAppendItemW(list, type, value, length, CurrentElevation());
-        else
-            return HrtAppendItemA(list, type, value, length, CurrentElevation());
-    };
-    int32_t code = first;
-    while (code != 0 && HrtGroupCodeType(code) != HRTRT_NONE) {
-        int32_t valueType = HrtGroupCodeType(code);
-        const int32_t readType = HrtGroupCodeType(valueType);
-        double real = 0.0;
-        double point[3] = {0.0, 0.0, 0.0};
-        int16_t shortValue = 0;
-        int32_t longValue = 0;
-        int32_t name[2] = {0, 0};
-        const void* value = nullptr;
-        int16_t length = 0;
-        std::u16string wideText;
-        switch (readType) {
-        case HRTRT_REAL:
-        case HRTRT_ANGLE:
-            real = va_arg(arguments, double);
-            value = &real;
-            break;
-        case HRTRT_POINT:
-        case HRTRT_ORINT:
-        case HRTRT_3DPOINT: {
-            const double* given = va_arg(arguments, const double*);
-            if (given != nullptr)
-                std::memcpy(point, given, sizeof(point));
-            value = point;
-            break;
-        }
-        case HRTRT_SHORT:
-            shortValue = static_cast<int16_t>(va_arg(arguments, int));
-            value = &shortValue;
-            break;
-        case HRTRT_STR:
-        case HRTRT_DXF0:
-            value = narrow ? static_cast<const void*>(va_arg(arguments, const char*))
-                           : static_cast<const void*>(va_arg(arguments, const char16_t*));
-            break;
-        case HRTRT_ENAME:
-        case HRTRT_PICKS: {
-            const int32_t* given = va_arg(arguments, const int32_t*);
-            if (given != nullptr)
-                std::memcpy(name, given, sizeof(name));
-            value = name;
-            break;
-        }
-        case HRTRT_LONG:
-            longValue = va_arg(arguments, int32_t);
-            value = &longValue;
-            break;
-        case HRTRT_VOID:
-        case HRTRT_LB:
-        case HRTRT_LE:
-        case HRTRT_DOTE:
-        case HRTRT_NIL:
-        case HRTRT_T:
-        case -3:
-            break;
-        case HRTRT_BINARY:
-            length = static_cast<int16_t>(va_arg(arguments, int));
-            value = va_arg(arguments, const void*);
-            break;
-        default:
-            // A code no value can be read for: nothing of the list survives.
-            SetErrno(kErrnoBadType);
-            freeList();
-            return nullptr;
-        }
-        int32_t itemCode = code;
-        if (valueType == HRTRT_DXF0) {
-            valueType = 0;
-            itemCode = 0;
-        }
-        if (append(static_cast<int16_t>(valueType), value, length) != 0) {
-            freeList();
-            return nullptr;
-        }
-        Record* last = list;
-        while (last->rbnext != nullptr)
-            last = last->rbnext;
-        last->restype = static_cast<int16_t>(itemCode);
-        code = va_arg(arguments, int32_t);
-    }
-    return list;
+    const TypedArgumentList<Record> read =
+        ReadTypedArguments<Record>(first, arguments, CurrentElevation(), PlanePointForm::KeepPlane);
+    // A list that cannot be made whole is no list; only a code no value can be
+    // read for says why.
+    if (read.fault == TypedArgumentFault::UnknownCode)
+        SetErrno(kErrnoBadType);
+    return read.list;
 }
 
 hrt_resbufA* CZrAPIImpl::BuildListVaA(int32_t first, va_list arguments)
 {
-    va_list copy;
-    va_copy(copy, arguments);
-    hrt_resbufA* list = BuildList<hrt_resbufA>(first, copy, true);
-    va_end(copy);
-    return list;
+    return BuildList<hrt_resbufA>(first, arguments);
+}
+
+hrt_resbufW* CZrAPIImpl::BuildListVaW(int32_t first, va_list arguments)
+{
+    return BuildList<hrt_resbufW>(first, arguments);
 }
 
 hrt_resbufA* CZrAPIImpl::BuildListA(int32_t first, ...)
 {
     va_list arguments;
     va_start(arguments, first);
-    hrt_resbufA* list = BuildList<hrt_resbufA>(first, arguments, true);
+    hrt_resbufA* list = BuildListVaA(first, arguments);
     va_end(arguments);
-    return list;
-}
-
-hrt_resbufW* CZrAPIImpl::BuildListVaW(int32_t first, va_list arguments)
-{
-    va_list copy;
-    va_copy(copy, arguments);
-    hrt_resbufW* list = BuildList<hrt_resbufW>(first, copy, false);
-    va_end(copy);
     return list;
 }
 
@@ -169,7 +73,7 @@ hrt_resbufW* CZrAPIImpl::BuildListW(int32_t first, ...)
 {
     va_list arguments;
     va_start(arguments, first);
-    hrt_resbufW* list = BuildList<hrt_resbufW>(first, arguments, false);
+    hrt_resbufW* list = BuildListVaW(first, arguments);
     va_end(arguments);
     return list;
 }

@@ -379,19 +379,24 @@ int32_t CZrEntityMaker::MakeDimension(const hrt_resbufW* list, OdDbObjectId& mad
     OdRxDictionary* classes = odrxClassDictionary();
     OdRxClass* dimensionClass = classes ? OdRxClass::cast(classes->getAt(OdString(kClasses[type]))).get() : nullptr;
     OdDbObjectPtr object = NewObjectOf(dimensionClass);
-    OdDbEntity* entity = OdDbEntity::cast(object).get();
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(CurrentSpace().openObject(OdDb::kForWrite));
+    return AppendWithValues(OdDbEntity::cast(object).get(), list, CurrentSpace(), made) ? HRT_NORM : HRT_ERROR;
+}
+
+bool CZrEntityMaker::AppendWithValues(OdDbEntity* entity, const hrt_resbufW* list, const OdDbObjectId& blockId,
+                                      OdDbObjectId& id)
+{
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite));
     if (entity == nullptr || block.isNull())
-        return HRT_ERROR;
+        return false;
     entity->setDatabaseDefaults(block->database());
-    const OdDbObjectId id = block->appendOdDbEntity(entity);
+    const OdDbObjectId appended = block->appendOdDbEntity(entity);
     block = nullptr;
     if (ApplyCopy(list, entity, true) != HRT_NORM) {
         entity->erase(true);
-        return HRT_ERROR;
+        return false;
     }
-    made = id;
-    return HRT_NORM;
+    id = appended;
+    return true;
 }
 
 // ---------------------------------------------------------------- polylines
@@ -432,16 +437,9 @@ OdDbObjectId CZrEntityMaker::MakePolylineIn(const hrt_resbufW* polylineList,
         return OdDbObjectId();
     OdDbComplexPolylinePtr polyline =
         OdDbComplexPolyline::cast(NewObjectOf(OdDbComplexPolyline::classForFlags(FlagsOf(polylineList))));
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite));
-    if (polyline.isNull() || block.isNull())
+    OdDbObjectId id;
+    if (!AppendWithValues(polyline.get(), polylineList, blockId, id))
         return OdDbObjectId();
-    polyline->setDatabaseDefaults(block->database());
-    const OdDbObjectId id = block->appendOdDbEntity(polyline);
-    block = nullptr;
-    if (ApplyCopy(polylineList, polyline.get(), true) != HRT_NORM) {
-        polyline->erase(true);
-        return OdDbObjectId();
-    }
     for (const hrt_resbufW* vertexList : vertexLists) {
         // A vertex whose class does not fit the polyline is not made.
         const int16_t flags = FlagsOf(vertexList);
@@ -504,17 +502,9 @@ int32_t CZrEntityMaker::BeginInsert(const hrt_resbufW* list, OdDbObjectId& made)
     if (!InsertNamesBlock(list))
         return HRT_ERROR;
     OdDbObjectPtr object = NewObjectOf(InsertClassOf(list));
-    OdDbEntity* entity = OdDbEntity::cast(object).get();
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(CurrentSpace().openObject(OdDb::kForWrite));
-    if (entity == nullptr || block.isNull())
+    OdDbObjectId id;
+    if (!AppendWithValues(OdDbEntity::cast(object).get(), list, CurrentSpace(), id))
         return HRT_ERROR;
-    entity->setDatabaseDefaults(block->database());
-    const OdDbObjectId id = block->appendOdDbEntity(entity);
-    block = nullptr;
-    if (ApplyCopy(list, entity, true) != HRT_NORM) {
-        entity->erase(true);
-        return HRT_ERROR;
-    }
     m_insertId = id;
     made = id;
     return HRT_NORM;

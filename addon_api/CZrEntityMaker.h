@@ -14,6 +14,7 @@
 class CZrAPIImpl;
 class OdDbBlockTableRecord;
 class OdDbComplexPolyline;
+class OdDbEntity;
 class OdDbObject;
 class OdRxClass;
 
@@ -81,6 +82,9 @@ private:
     int32_t MakeDimension(const hrt_resbufW* list, OdDbObjectId& made);
     OdRxClass* FindClassForType(const QString& typeName);
     OdDbObjectId CurrentSpace() const;
+    // Appends a new entity to a block and gives it the list's values (but the
+    // first); false, and nothing left in the block, when either fails.
+    bool AppendWithValues(OdDbEntity* entity, const hrt_resbufW* list, const OdDbObjectId& blockId, OdDbObjectId& id);
 
     int32_t BeginPolyline(const hrt_resbufW* list);
     int32_t AddVertex(const hrt_resbufW* list);

@@ -171,6 +171,42 @@ HRESULT HandOutOwnObject(Object*& held, CZrDocument* document, IDispatch** objec
     return held->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(object));
 }
 
+// A variable's entry, with its present value in the form it is read in (a
+// mapped variable such as CTAB reads as a layout's name); a null entry where
+// the drawing has no variable of that name.
+OdSysVarInfoPtr ReadVariable(CZrDatabase* database, const QString& name, OdResBufPtr& value)
+{
+    value = database->getSysVar(OdString(name));
+    if (value.isNull())
+        return OdSysVarInfoPtr();
+    OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
+    OdSysVarInfoPtr entry =
+        dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)));
+    if (!entry.isNull() && entry->mapper)
+        entry->mapper(database, value.get(), 0);
+    return entry;
+}
+
+// Another drawing, opened or made through the Application's Documents
+// collection from the name the first argument gives; the caller takes the
+// reference the collection hands out, whatever the outcome says.
+template <class Reach>
+HRESULT ReturnOtherDrawing(bool attached, DispatchCall& call, Reach reach)
+{
+    CZrAcadApplication* application = GetZrAcadApplication();
+    if (!attached || !application || !application->Documents())
+        return E_FAIL;
+    QString name;
+    if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+        return hr;
+    IDispatch* reached = nullptr;
+    const HRESULT hr = reach(*application->Documents(), name, &reached);
+    VariantClear(call.Out());
+    call.Out()->vt = VT_DISPATCH;
+    call.Out()->pdispVal = reached;
+    return hr;
+}
+
 } // namespace
 
 CZrAcadDocument::CZrAcadDocument()
@@ -327,16 +363,9 @@ HRESULT CZrAcadDocument::GetVariable(const QString& name, VARIANT* value)
     if (!database)
         return E_FAIL;
     return RunMember([&]() -> HRESULT {
-        OdResBufPtr buffer = database->getSysVar(OdString(name));
-        if (buffer.isNull())
+        OdResBufPtr buffer;
+        if (ReadVariable(database, name, buffer).isNull())
             return E_FAIL;
-        OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-        OdSysVarInfoPtr entry =
-            dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)));
-        if (entry.isNull())
-            return E_FAIL;
-        if (entry->mapper)
-            entry->mapper(database, buffer.get(), 0);
         VariantClear(value);
         switch (buffer->restype()) {
         case 5003:
@@ -391,18 +420,12 @@ HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
     if (!database)
         return E_FAIL;
     return RunMember([&]() -> HRESULT {
-        OdResBufPtr present = database->getSysVar(OdString(name));
-        if (present.isNull())
-            return E_FAIL;
-        OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-        OdSysVarInfoPtr entry =
-            dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)));
+        // A mapped variable is given in the form it is read in, so the new
+        // value is built in that form's type.
+        OdResBufPtr present;
+        const OdSysVarInfoPtr entry = ReadVariable(database, name, present);
         if (entry.isNull())
             return E_FAIL;
-        // A mapped variable is given in the form it is read in (CTAB: a
-        // layout's name), so the new value is built in that form's type.
-        if (entry->mapper)
-            entry->mapper(database, present.get(), 0);
         const int type = present->restype();
         OdResBufPtr buffer;
         // The new value is built in the variable's present type; a value that does
@@ -815,34 +838,18 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
             {{QStringLiteral("Save"), M}, [](Self& self, DispatchCall&) { return self.Save(); }},
             {{QStringLiteral("Open"), M},
              [](Self& self, DispatchCall& call) {
-                 // Another drawing, opened through the Application's Documents collection.
-                 CZrAcadApplication* application = GetZrAcadApplication();
-                 if (!self.m_document || !application || !application->Documents())
-                     return E_FAIL;
-                 QString name;
-                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                     return hr;
-                 IDispatch* opened = nullptr;
-                 const HRESULT hr = application->Documents()->Open(name, CComVariant(false), call.Arg(1), &opened);
-                 VariantClear(call.Out());
-                 call.Out()->vt = VT_DISPATCH;
-                 call.Out()->pdispVal = opened;
-                 return hr;
+                 return ReturnOtherDrawing(
+                     self.m_document != nullptr, call,
+                     [&call](CZrAcadDocuments& documents, const QString& name, IDispatch** opened) {
+                         return documents.Open(name, CComVariant(false), call.Arg(1), opened);
+                     });
              }},
             {{QStringLiteral("New"), M},
              [](Self& self, DispatchCall& call) {
-                 CZrAcadApplication* application = GetZrAcadApplication();
-                 if (!self.m_document || !application || !application->Documents())
-                     return E_FAIL;
-                 QString name;
-                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                     return hr;
-                 IDispatch* made = nullptr;
-                 const HRESULT hr = application->Documents()->AddDocument(CComVariant(name), &made);
-                 VariantClear(call.Out());
-                 call.Out()->vt = VT_DISPATCH;
-                 call.Out()->pdispVal = made;
-                 return hr;
+                 return ReturnOtherDrawing(self.m_document != nullptr, call,
+                                           [](CZrAcadDocuments& documents, const QString& name, IDispatch** made) {
+                                               return documents.AddDocument(CComVariant(name), made);
+                                           });
              }},
             {{QStringLiteral("SaveAs"), M},
              [](Self& self, DispatchCall& call) {

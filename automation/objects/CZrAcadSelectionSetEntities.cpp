@@ -6,6 +6,7 @@
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/AutomationPromptScope.h"
 #include "automation/objects/PointConversions.h"
+#include "automation/objects/SelectionThroughFilter.h"
 #include "documents/CZrDocumentImpl.h"
 #include "input/CZrUserIOImpl.h"
 #include "platform/com/Enumerators.h"
@@ -73,13 +74,6 @@ HRESULT ForEachObject(const VARIANT& objects, Each each)
     }
     return S_OK;
 }
-
-class PickFilter
-{
-public:
-    ~PickFilter() { HrtFreeListW(list); }
-    hrt_resbufW* list = nullptr;
-};
 
 } // namespace
 
@@ -177,58 +171,38 @@ HRESULT CZrAcadSelectionSet::RemoveItems(const VARIANT& objects)
 
 HRESULT CZrAcadSelectionSet::SelectAtPoint(const VARIANT& point, const VARIANT& filterType, const VARIANT& filterData)
 {
-    CZrSelectionSetImplPrivate* set = IsBound() ? ss_impl(m_set) : nullptr;
     auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
-    if (!set || !document)
-        return E_FAIL;
-    PickFilter filter;
-    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list);
-        FAILED(hr))
-        return hr;
-    OdGePoint3d given;
-    if (const HRESULT hr = PointFromVariant(point, &given); FAILED(hr))
-        return hr;
-    CZrDatabase* database = CZrDatabase::cast(m_document->GetZrDatabase().get()).get();
-    CZrUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr;
-    OdGePoint3d world;
-    // The point is one of the current user coordinate system.
-    if (!formatter || formatter->PointFromUCS(world, given) != OdRoadResult::kNormal)
-        return E_FAIL;
-    CZrUserIOImpl& input = document->GetInputEngine();
-    try {
-        set->SelectByPoint(world, input.GetPickAperture(), input.GetActiveView(), filter.list, false);
-    } catch (const OdError&) {
-        set->ClearObjectFilters();
-        return E_FAIL;
-    }
-    set->ClearObjectFilters();
-    return S_OK;
+    CZrSelectionSetImplPrivate* set = IsBound() && document ? ss_impl(m_set) : nullptr;
+    return SelectThroughFilter(
+        set, filterType, filterData, [&](CZrSelectionSetImplPrivate*, hrt_resbufW* filter) -> HRESULT {
+            OdGePoint3d given;
+            if (const HRESULT hr = PointFromVariant(point, &given); FAILED(hr))
+                return hr;
+            CZrDatabase* database = CZrDatabase::cast(m_document->GetZrDatabase().get()).get();
+            CZrUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr;
+            OdGePoint3d world;
+            // The point is one of the current user coordinate system.
+            if (!formatter || formatter->PointFromUCS(world, given) != OdRoadResult::kNormal)
+                return E_FAIL;
+            CZrUserIOImpl& input = document->GetInputEngine();
+            set->SelectByPoint(world, input.GetPickAperture(), input.GetActiveView(), filter, false);
+            return S_OK;
+        });
 }
 
 HRESULT CZrAcadSelectionSet::SelectOnScreen(const VARIANT& filterType, const VARIANT& filterData)
 {
-    CZrSelectionSetImplPrivate* set = IsBound() ? ss_impl(m_set) : nullptr;
     auto* document = dynamic_cast<CZrDocumentImpl*>(m_document);
-    if (!set || !document)
-        return E_FAIL;
-    PickFilter filter;
-    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list);
-        FAILED(hr))
-        return hr;
-    // The empty prompts give the engine's own "Specify entities" and "Remove
-    // entities". A cancelled selection is no failure of the call.
-    AutomationPromptScope typing(*document);
-    try {
-        document->GetInputEngine().SSGet(1, m_set, kOnScreenMethods, CZrString(), CZrString(), filter.list, nullptr, 0,
-                                         kOnScreenRemoveFlags, nullptr);
-    } catch (const OdError&) {
-        set->ClearObjectFilters();
-        return E_FAIL;
-    }
-    // The set may have been let go while the prompt waited (its drawing replaced).
-    if (IsBound())
-        set->ClearObjectFilters();
-    return S_OK;
+    CZrSelectionSetImplPrivate* set = IsBound() && document ? ss_impl(m_set) : nullptr;
+    return SelectThroughFilter(
+        set, filterType, filterData, [&](CZrSelectionSetImplPrivate*, hrt_resbufW* filter) -> HRESULT {
+            // The empty prompts give the engine's own "Specify entities" and
+            // "Remove entities". A cancelled selection is no failure of the call.
+            AutomationPromptScope typing(*document);
+            document->GetInputEngine().SSGet(1, m_set, kOnScreenMethods, CZrString(), CZrString(), filter, nullptr, 0,
+                                             kOnScreenRemoveFlags, nullptr);
+            return S_OK;
+        });
 }
 
 HRESULT CZrAcadSelectionSets::NewEnum(IUnknown** enumerator)

@@ -1,4 +1,5 @@
 #include "automation/objects/CZrAcadSelectionSets.h"
+#include "automation/objects/SelectionThroughFilter.h"
 
 #include "addon_api/CHRTSelectionSets.h"
 #include "automation/objects/AutomationIds.h"
@@ -166,15 +167,6 @@ HRESULT AppendFilterItem(int16_t code, const VARIANT& value, OdDbDatabase* datab
     return S_OK;
 }
 
-// The list is freed with the object, and the set forgets it first: a set
-// keeps the filter of its last selection.
-class SelectionFilter
-{
-public:
-    ~SelectionFilter() { HrtFreeListW(list); }
-    hrt_resbufW* list = nullptr;
-};
-
 } // namespace
 
 HRESULT BuildSelectionFilter(const VARIANT& filterType, const VARIANT& filterData, OdDbDatabase* database,
@@ -232,6 +224,50 @@ OdDbDatabase* DrawingOf(CZrDocument* document)
 {
     return document ? dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get()) : nullptr;
 }
+
+namespace {
+
+// Members the set and the collection answer alike.
+template <class Self>
+HRESULT ReturnCount(Self& self, DispatchCall& call)
+{
+    int32_t count = 0;
+    const HRESULT hr = self.Count(&count);
+    if (SUCCEEDED(hr))
+        call.ReturnInt32(count);
+    return hr;
+}
+
+template <class Self>
+HRESULT ReturnItem(Self& self, DispatchCall& call)
+{
+    CComPtr<IDispatch> item;
+    const HRESULT hr = self.Item(call.Arg(0), &item);
+    if (SUCCEEDED(hr))
+        call.ReturnObject(item);
+    return hr;
+}
+
+template <class Self>
+HRESULT ReturnEnumerator(Self& self, DispatchCall& call)
+{
+    IUnknown* enumerator = nullptr;
+    const HRESULT hr = self.NewEnum(&enumerator);
+    if (SUCCEEDED(hr))
+        call.ReturnUnknown(enumerator);
+    return hr;
+}
+
+HRESULT ReturnApplication(DispatchCall& call)
+{
+    CComPtr<IDispatch> application;
+    const HRESULT hr = SelectionSetApplication(&application);
+    if (SUCCEEDED(hr))
+        call.ReturnObject(application);
+    return hr;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- one set
 
@@ -335,84 +371,62 @@ HRESULT CZrAcadSelectionSet::Clear()
 HRESULT CZrAcadSelectionSet::Select(int32_t mode, const VARIANT& first, const VARIANT& second,
                                     const VARIANT& filterType, const VARIANT& filterData)
 {
-    CZrSelectionSetImplPrivate* set = IsBound() ? ss_impl(m_set) : nullptr;
-    if (!set)
-        return E_FAIL;
-    SelectionFilter filter;
-    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list);
-        FAILED(hr))
-        return hr;
-    try {
-        switch (mode) {
-        case kSelectWindow:
-        case kSelectCrossing: {
-            OdGePoint3d corners[2];
-            const VARIANT* given[2] = {&first, &second};
-            for (int i = 0; i < 2; ++i) {
-                if (IsOmitted(*given[i]))
-                    return E_INVALIDARG;
-                if (const HRESULT hr = PointFromVariant(*given[i], &corners[i]); FAILED(hr))
-                    return hr;
-            }
-            if (mode == kSelectWindow)
-                set->SelectByWindow(corners[0], corners[1], nullptr, filter.list);
-            else
-                set->SelectByCrossingWindow(corners[0], corners[1], nullptr, filter.list);
-            break;
-        }
-        case kSelectPrevious:
-            set->SelectPrevious(m_document, filter.list);
-            break;
-        case kSelectLast:
-            set->SelectLast(m_document);
-            break;
-        case kSelectAll:
-            set->SelectAll(filter.list);
-            break;
-        default:
-            return E_FAIL;
-        }
-    } catch (const OdError&) {
-        set->ClearObjectFilters();
-        return E_FAIL;
-    }
-    set->ClearObjectFilters();
-    return S_OK;
+    return SelectThroughFilter(IsBound() ? ss_impl(m_set) : nullptr, filterType, filterData,
+                               [&](CZrSelectionSetImplPrivate* set, hrt_resbufW* filter) -> HRESULT {
+                                   switch (mode) {
+                                   case kSelectWindow:
+                                   case kSelectCrossing: {
+                                       OdGePoint3d corners[2];
+                                       const VARIANT* given[2] = {&first, &second};
+                                       for (int i = 0; i < 2; ++i) {
+                                           if (IsOmitted(*given[i]))
+                                               return E_INVALIDARG;
+                                           if (const HRESULT hr = PointFromVariant(*given[i], &corners[i]); FAILED(hr))
+                                               return hr;
+                                       }
+                                       if (mode == kSelectWindow)
+                                           set->SelectByWindow(corners[0], corners[1], nullptr, filter);
+                                       else
+                                           set->SelectByCrossingWindow(corners[0], corners[1], nullptr, filter);
+                                       return S_OK;
+                                   }
+                                   case kSelectPrevious:
+                                       set->SelectPrevious(m_document, filter);
+                                       return S_OK;
+                                   case kSelectLast:
+                                       set->SelectLast(m_document);
+                                       return S_OK;
+                                   case kSelectAll:
+                                       set->SelectAll(filter);
+                                       return S_OK;
+                                   default:
+                                       return E_FAIL;
+                                   }
+                               });
 }
 
 HRESULT CZrAcadSelectionSet::SelectByPolygon(int32_t mode, const VARIANT& points, const VARIANT& filterType,
                                              const VARIANT& filterData)
 {
-    CZrSelectionSetImplPrivate* set = IsBound() ? ss_impl(m_set) : nullptr;
-    if (!set)
-        return E_FAIL;
-    SelectionFilter filter;
-    if (const HRESULT hr = BuildSelectionFilter(filterType, filterData, DrawingOf(m_document), &filter.list);
-        FAILED(hr))
-        return hr;
-    std::vector<OdGePoint3d> list;
-    if (const HRESULT hr = PointListFromDoubleArray(points, &list); FAILED(hr))
-        return hr;
-    try {
-        switch (mode) {
-        case kSelectFence:
-            set->SelectByFence(list, nullptr, filter.list);
-            break;
-        case kSelectWindowPolygon:
-            set->SelectByPolygon(list, nullptr, filter.list);
-            break;
-        case kSelectCrossingPolygon:
-            set->SelectByCrossingPolygon(list, nullptr, filter.list);
-            break;
-        default:
-            return E_FAIL;
-        }
-    } catch (const OdError&) {
-        set->ClearObjectFilters();
-        return E_FAIL;
-    }
-    set->ClearObjectFilters();
-    return S_OK;
+    return SelectThroughFilter(IsBound() ? ss_impl(m_set) : nullptr, filterType, filterData,
+                               [&](CZrSelectionSetImplPrivate* set, hrt_resbufW* filter) -> HRESULT {
+                                   std::vector<OdGePoint3d> list;
+                                   if (const HRESULT hr = PointListFromDoubleArray(points, &list); FAILED(hr))
+                                       return hr;
+                                   switch (mode) {
+                                   case kSelectFence:
+                                       set->SelectByFence(list, nullptr, filter);
+                                       return S_OK;
+                                   case kSelectWindowPolygon:
+                                       set->SelectByPolygon(list, nullptr, filter);
+                                       return S_OK;
+                                   case kSelectCrossingPolygon:
+                                       set->SelectByCrossingPolygon(list, nullptr, filter);
+                                       return S_OK;
+                                   default:
+                                       return E_FAIL;
+                                   }
+                               });
 }
 
 HRESULT CZrAcadSelectionSet::Delete()
@@ -441,14 +455,7 @@ const DispatchBindings<CZrAcadSelectionSet>& CZrAcadSelectionSet::Bindings()
     static const DispatchBindings<Self> bindings(
         IID_IAcadSelectionSet,
         {
-            {{QStringLiteral("Count"), G},
-             [](Self& self, DispatchCall& call) {
-                 int32_t count = 0;
-                 const HRESULT hr = self.Count(&count);
-                 if (SUCCEEDED(hr))
-                     call.ReturnInt32(count);
-                 return hr;
-             }},
+            {{QStringLiteral("Count"), G}, &ReturnCount<Self>},
             {{QStringLiteral("Name"), G},
              [](Self& self, DispatchCall& call) {
                  QString name;
@@ -479,35 +486,10 @@ const DispatchBindings<CZrAcadSelectionSet>& CZrAcadSelectionSet::Bindings()
                      return hr;
                  return self.SelectByPolygon(mode, call.Arg(1), call.Arg(2), call.Arg(3));
              }},
-            {{QStringLiteral("Item"), M},
-             [](Self& self, DispatchCall& call) {
-                 CComPtr<IDispatch> entity;
-                 const HRESULT hr = self.Item(call.Arg(0), &entity);
-                 if (SUCCEEDED(hr))
-                     call.ReturnObject(entity);
-                 return hr;
-             }},
-            {{QStringLiteral("_NewEnum"), G},
-             [](Self& self, DispatchCall& call) {
-                 IUnknown* enumerator = nullptr;
-                 const HRESULT hr = self.NewEnum(&enumerator);
-                 if (SUCCEEDED(hr)) {
-                     VariantClear(call.Out());
-                     call.Out()->vt = VT_UNKNOWN;
-                     call.Out()->punkVal = enumerator; // the caller's reference
-                 }
-                 return hr;
-             }},
+            {{QStringLiteral("Item"), M}, &ReturnItem<Self>},
+            {{QStringLiteral("_NewEnum"), G}, &ReturnEnumerator<Self>},
             {{QStringLiteral("Application"), G},
-             [](Self& self, DispatchCall& call) {
-                 if (!self.IsBound())
-                     return E_FAIL;
-                 CComPtr<IDispatch> application;
-                 const HRESULT hr = SelectionSetApplication(&application);
-                 if (SUCCEEDED(hr))
-                     call.ReturnObject(application);
-                 return hr;
-             }},
+             [](Self& self, DispatchCall& call) { return self.IsBound() ? ReturnApplication(call) : E_FAIL; }},
             {{QStringLiteral("Update"), M}, [](Self& self, DispatchCall&) { return self.Update(); }},
             {{QStringLiteral("AddItems"), M},
              [](Self& self, DispatchCall& call) { return self.AddItems(call.Arg(0)); }},
@@ -624,53 +606,23 @@ const DispatchBindings<CZrAcadSelectionSets>& CZrAcadSelectionSets::Bindings()
     constexpr uint16_t G = DISPATCH_PROPERTYGET;
     constexpr uint16_t M = DISPATCH_METHOD;
     static const DispatchBindings<Self> bindings(
-        IID_IAcadSelectionSets, {
-                                    {{QStringLiteral("Count"), G},
-                                     [](Self& self, DispatchCall& call) {
-                                         int32_t count = 0;
-                                         const HRESULT hr = self.Count(&count);
-                                         if (SUCCEEDED(hr))
-                                             call.ReturnInt32(count);
-                                         return hr;
-                                     }},
-                                    {{QStringLiteral("Add"), M},
-                                     [](Self& self, DispatchCall& call) {
-                                         QString name;
-                                         if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                                             return hr;
-                                         CComPtr<IDispatch> set;
-                                         const HRESULT hr = self.Add(name, &set);
-                                         if (SUCCEEDED(hr))
-                                             call.ReturnObject(set);
-                                         return hr;
-                                     }},
-                                    {{QStringLiteral("Item"), M},
-                                     [](Self& self, DispatchCall& call) {
-                                         CComPtr<IDispatch> set;
-                                         const HRESULT hr = self.Item(call.Arg(0), &set);
-                                         if (SUCCEEDED(hr))
-                                             call.ReturnObject(set);
-                                         return hr;
-                                     }},
-                                    {{QStringLiteral("_NewEnum"), G},
-                                     [](Self& self, DispatchCall& call) {
-                                         IUnknown* enumerator = nullptr;
-                                         const HRESULT hr = self.NewEnum(&enumerator);
-                                         if (SUCCEEDED(hr)) {
-                                             VariantClear(call.Out());
-                                             call.Out()->vt = VT_UNKNOWN;
-                                             call.Out()->punkVal = enumerator; // the caller's reference
-                                         }
-                                         return hr;
-                                     }},
-                                    {{QStringLiteral("Application"), G},
-                                     [](Self&, DispatchCall& call) {
-                                         CComPtr<IDispatch> application;
-                                         const HRESULT hr = SelectionSetApplication(&application);
-                                         if (SUCCEEDED(hr))
-                                             call.ReturnObject(application);
-                                         return hr;
-                                     }},
-                                });
+        IID_IAcadSelectionSets,
+        {
+            {{QStringLiteral("Count"), G}, &ReturnCount<Self>},
+            {{QStringLiteral("Add"), M},
+             [](Self& self, DispatchCall& call) {
+                 QString name;
+                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+                     return hr;
+                 CComPtr<IDispatch> set;
+                 const HRESULT hr = self.Add(name, &set);
+                 if (SUCCEEDED(hr))
+                     call.ReturnObject(set);
+                 return hr;
+             }},
+            {{QStringLiteral("Item"), M}, &ReturnItem<Self>},
+            {{QStringLiteral("_NewEnum"), G}, &ReturnEnumerator<Self>},
+            {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
+        });
     return bindings;
 }

@@ -8,6 +8,7 @@ class CHRTSelectionSets;
 class CZrAcadSelectionSets;
 class CZrDocument;
 class CZrSelectionSet;
+class CZrSelectionSetImplPrivate;
 class OdDbDatabase;
 struct hrt_resbufW;
 
@@ -56,6 +57,12 @@ public:
     HRESULT SelectOnScreen(const VARIANT& filterType, const VARIANT& filterData);
 
 private:
+    // One selection into `set` (null: the call fails) under the client's
+    // filter; defined in SelectionThroughFilter.h for the files that select.
+    template <class Selection>
+    HRESULT SelectThroughFilter(CZrSelectionSetImplPrivate* set, const VARIANT& filterType, const VARIANT& filterData,
+                                Selection select);
+
     CZrDocument* m_document = nullptr;
     CZrSelectionSet* m_set = nullptr;
     QString m_name;

@@ -111,28 +111,25 @@ struct CurrentObjectProperty
     HRESULT (*write)(OdDbDatabase* database, const OdDbObjectId& id);
 };
 
+// The store of a record kind the drawing keeps one current of, through the
+// drawing's own setter.
+template <class Record, auto store>
+HRESULT StoreCurrent(OdDbDatabase* database, const OdDbObjectId& id)
+{
+    if (!IsA<Record>(id))
+        return E_FAIL;
+    (database->*store)(id);
+    return S_OK;
+}
+
 const CurrentObjectProperty kCurrentObjectProperties[] = {
+    // The program's own layer setter: a frozen layer is refused on the command line.
     {"ActiveLayer", &IID_IAcadLayer, [](OdDbDatabase* db) { return db->getCLAYER(); },
-     [](OdDbDatabase* db, const OdDbObjectId& id) {
-         if (!IsA<OdDbLayerTableRecord>(id))
-             return E_FAIL;
-         db->setCLAYER(id); // the program's own setter: a frozen layer is refused on the command line
-         return S_OK;
-     }},
+     &StoreCurrent<OdDbLayerTableRecord, &OdDbDatabase::setCLAYER>},
     {"ActiveLinetype", &IID_IAcadLineType, [](OdDbDatabase* db) { return db->getCELTYPE(); },
-     [](OdDbDatabase* db, const OdDbObjectId& id) {
-         if (!IsA<OdDbLinetypeTableRecord>(id))
-             return E_FAIL;
-         db->setCELTYPE(id);
-         return S_OK;
-     }},
+     &StoreCurrent<OdDbLinetypeTableRecord, &OdDbDatabase::setCELTYPE>},
     {"ActiveDimStyle", &IID_IAcadDimStyle, [](OdDbDatabase* db) { return db->getDIMSTYLE(); },
-     [](OdDbDatabase* db, const OdDbObjectId& id) {
-         if (!IsA<OdDbDimStyleTableRecord>(id))
-             return E_FAIL;
-         db->setDIMSTYLE(id);
-         return S_OK;
-     }},
+     &StoreCurrent<OdDbDimStyleTableRecord, &OdDbDatabase::setDIMSTYLE>},
     {"ActiveTextStyle", &IID_IAcadTextStyle,
      [](OdDbDatabase* db) {
          // A drawing without a current style gets its standard one.
@@ -140,12 +137,7 @@ const CurrentObjectProperty kCurrentObjectProperties[] = {
              db->setTEXTSTYLE(db->getTextStyleStandardId());
          return db->getTEXTSTYLE();
      },
-     [](OdDbDatabase* db, const OdDbObjectId& id) {
-         if (!IsA<OdDbTextStyleTableRecord>(id))
-             return E_FAIL;
-         db->setTEXTSTYLE(id);
-         return S_OK;
-     }},
+     &StoreCurrent<OdDbTextStyleTableRecord, &OdDbDatabase::setTEXTSTYLE>},
     {"ActiveUCS", &IID_IAcadUCS, [](OdDbDatabase* db) { return db->getUCSNAME(); },
      [](OdDbDatabase* db, const OdDbObjectId& id) {
          if (!IsA<OdDbUCSTableRecord>(id))

@@ -18,31 +18,34 @@ HRESULT DispatchCall::Text(size_t index, QString* text) const
     return hr;
 }
 
-HRESULT DispatchCall::Int32(size_t index, int32_t* value) const
+namespace {
+
+// An argument coerced to one type, read from the member that type fills.
+template <VARTYPE type, auto member, class Value>
+HRESULT CoercedArgument(const VARIANT* argument, Value* value)
 {
     CComVariant converted;
-    const HRESULT hr = VariantChangeType(&converted, args[index], 0, VT_I4);
+    const HRESULT hr = VariantChangeType(&converted, argument, 0, type);
     if (SUCCEEDED(hr))
-        *value = converted.lVal;
+        *value = converted.*member;
     return hr;
+}
+
+} // namespace
+
+HRESULT DispatchCall::Int32(size_t index, int32_t* value) const
+{
+    return CoercedArgument<VT_I4, &VARIANT::lVal>(args[index], value);
 }
 
 HRESULT DispatchCall::Bool(size_t index, VARIANT_BOOL* value) const
 {
-    CComVariant converted;
-    const HRESULT hr = VariantChangeType(&converted, args[index], 0, VT_BOOL);
-    if (SUCCEEDED(hr))
-        *value = converted.boolVal;
-    return hr;
+    return CoercedArgument<VT_BOOL, &VARIANT::boolVal>(args[index], value);
 }
 
 HRESULT DispatchCall::Double(size_t index, double* value) const
 {
-    CComVariant converted;
-    const HRESULT hr = VariantChangeType(&converted, args[index], 0, VT_R8);
-    if (SUCCEEDED(hr))
-        *value = converted.dblVal;
-    return hr;
+    return CoercedArgument<VT_R8, &VARIANT::dblVal>(args[index], value);
 }
 
 HRESULT DispatchCall::Object(size_t index, IDispatch** object) const
@@ -102,10 +105,15 @@ HRESULT DispatchCall::ReturnEnumeration(const std::vector<IDispatch*>& objects)
     const HRESULT hr = CreateDispatchEnumerator(objects, &enumerator);
     if (FAILED(hr))
         return hr;
+    ReturnUnknown(enumerator);
+    return S_OK;
+}
+
+void DispatchCall::ReturnUnknown(IUnknown* object)
+{
     VariantClear(result);
     result->vt = VT_UNKNOWN;
-    result->punkVal = enumerator; // the caller's reference
-    return S_OK;
+    result->punkVal = object;
 }
 
 HRESULT DispatchTypeLibraryState()

@@ -31,6 +31,8 @@ struct DispatchCall
     void ReturnObject(IDispatch* object); // adds the caller's reference
     // A collection's _NewEnum: an enumerator over a snapshot of the objects.
     HRESULT ReturnEnumeration(const std::vector<IDispatch*>& objects);
+    // An object the caller takes over together with its reference.
+    void ReturnUnknown(IUnknown* object);
     VARIANT* Out() { return result; }
 };
 

@@ -51,6 +51,20 @@ std::unique_ptr<CZrSelectionSetImplPrivate> NewSet(OdEdCommandContext* context)
     return std::unique_ptr<CZrSelectionSetImplPrivate>(CreateSelectionSetImpl(&SelectionDocument(context), 0));
 }
 
+// What the user selects, in a new set; null when the selection ends without
+// one. A cancelled selection cancels the command.
+std::unique_ptr<CZrSelectionSetImplPrivate> SelectedSet(OdEdCommandContext* context, CZrUserIO& engine)
+{
+    std::unique_ptr<CZrSelectionSetImplPrivate> set = NewSet(context);
+    const int code =
+        engine.SSGet(1, set.get(), kAllSelectionKeywords, CZrString(), CZrString(), nullptr, nullptr, 0, 0, nullptr);
+    if (code == CZrUserIO::kCancel)
+        throw OdEdCancel();
+    if (code != CZrUserIO::kNormal)
+        return nullptr;
+    return set;
+}
+
 } // namespace
 
 namespace SelectionCommands {
@@ -58,12 +72,8 @@ namespace SelectionCommands {
 void Delete(OdEdCommandContext* context)
 {
     CZrUserIO& engine = SelectionEngine(context);
-    std::unique_ptr<CZrSelectionSetImplPrivate> set = NewSet(context);
-    const int code =
-        engine.SSGet(1, set.get(), kAllSelectionKeywords, CZrString(), CZrString(), nullptr, nullptr, 0, 0, nullptr);
-    if (code == CZrUserIO::kCancel)
-        throw OdEdCancel();
-    if (code != CZrUserIO::kNormal)
+    const std::unique_ptr<CZrSelectionSetImplPrivate> set = SelectedSet(context, engine);
+    if (!set)
         return;
     int erased = 0;
     for (const OdDbObjectId& id : set->objectIdArray()) {
@@ -87,12 +97,7 @@ void MainSelect(OdEdCommandContext* context)
 void PSelect(OdEdCommandContext* context)
 {
     CZrUserIO& engine = SelectionEngine(context);
-    std::unique_ptr<CZrSelectionSetImplPrivate> set = NewSet(context);
-    const int code =
-        engine.SSGet(1, set.get(), kAllSelectionKeywords, CZrString(), CZrString(), nullptr, nullptr, 0, 0, nullptr);
-    if (code == CZrUserIO::kCancel)
-        throw OdEdCancel();
-    if (code == CZrUserIO::kNormal)
+    if (const std::unique_ptr<CZrSelectionSetImplPrivate> set = SelectedSet(context, engine))
         PickFirst(engine).SetIdArray(set.get(), true, false);
 }
 

@@ -123,14 +123,13 @@ void CopyBlockContents(OdDbObjectId fromBlock, OdDbObjectId toBlock, OdDbDatabas
     }
 }
 
-// The drawing a new sheet takes its first sheet from: a DXF file (the
-// drawing formats of other kinds cannot be read here).
-OdDbDatabasePtr ReadTemplate(OdEdUserIO& io, OdDbDatabase& database, const OdString& path)
+// A drawing read from a DXF file (the drawing formats of other kinds cannot
+// be read here); `notDxf` is what the user reads for a file of another kind.
+OdDbDatabasePtr ReadDxfDrawing(OdEdUserIO& io, OdDbDatabase& database, const OdString& path, const QString& notDxf)
 {
     const QFileInfo file(path.toQString());
     if (!file.isFile() || file.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
-        RefuseSheet(io, SheetText("Cannot use \"%1\" as a template: only DXF drawings can be read.", path),
-                    eCantOpenFile);
+        RefuseSheet(io, notDxf, eCantOpenFile);
     OdDbHostAppServices* services = database.appServices();
     OdDbDatabasePtr source;
     try {
@@ -160,8 +159,11 @@ void SheetControl(OdEdCommandContext* context)
         // A template's first sheet is read before anything changes, so a file
         // that cannot be read leaves the drawing as it was.
         OdDbDatabasePtr source;
-        if (option == QLatin1String("TEMPLATE"))
-            source = ReadTemplate(io, database, io.getString(SheetTr("Enter template file name: ")));
+        if (option == QLatin1String("TEMPLATE")) {
+            const OdString path = io.getString(SheetTr("Enter template file name: "));
+            source = ReadDxfDrawing(io, database, path,
+                                    SheetText("Cannot use \"%1\" as a template: only DXF drawings can be read.", path));
+        }
         OdDbObjectId layout;
         OdDbObjectId block;
         if (layouts.createLayout(name, layout, &block, &database) != eOk)
@@ -277,18 +279,9 @@ void InsertBlock(OdEdCommandContext* context)
     OdEdUserIO& io = SheetUserIO(context);
     OdDbDatabase& database = SheetDrawing(context);
     const OdString path = io.getString(SheetTr("Enter name of drawing to insert: "));
+    const OdDbDatabasePtr source =
+        ReadDxfDrawing(io, database, path, SheetText("Cannot insert \"%1\": only DXF drawings can be inserted.", path));
     const QFileInfo file(path.toQString());
-    if (!file.isFile() || file.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
-        RefuseSheet(io, SheetText("Cannot insert \"%1\": only DXF drawings can be inserted.", path), eCantOpenFile);
-    OdDbHostAppServices* services = database.appServices();
-    OdDbDatabasePtr source;
-    try {
-        source = services ? services->readFile(path) : OdDbDatabasePtr();
-    } catch (const OdError&) {
-        source = OdDbDatabasePtr();
-    }
-    if (source.isNull())
-        RefuseSheet(io, SheetText("Cannot read \"%1\".", path), eCantOpenFile);
 
     OdDbBlockTablePtr blocks = OdDbBlockTable::cast(database.getBlockTableId().openObject(OdDb::kForWrite));
     const OdString name(file.completeBaseName());

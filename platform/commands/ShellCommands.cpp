@@ -94,6 +94,29 @@ void Refuse(OdEdCommandContext* context, const CZrString& error, OdResult code)
     throw OdError(code);
 }
 
+// The second phase of an open or new request starts alike: the document it
+// answers for, the request's number and one more value (an open's user
+// value; a new request's is not used).
+CZrOpenDocumentRequest OpenRequestOf(OdEdUserIO& io, CZrDocument& document)
+{
+    CZrOpenDocumentRequest open;
+    open.code = 43;
+    open.document = &document;
+    open.previousNumber = io.getInt(OdString());
+    open.userValue = io.getInt(OdString());
+    return open;
+}
+
+CZrNewDocumentRequest NewRequestOf(OdEdUserIO& io, CZrDocument& document)
+{
+    CZrNewDocumentRequest create;
+    create.code = 44;
+    create.document = &document;
+    create.previousNumber = io.getInt(OdString());
+    io.getInt(OdString());
+    return create;
+}
+
 // ---- DOCINIT: the first command of a new document; it answers the document
 // manager with the second phase of the request it was started for.
 void DocInit(OdEdCommandContext* context)
@@ -105,11 +128,7 @@ void DocInit(OdEdCommandContext* context)
     const int request = io.getInt(OdString());
     switch (request) {
     case 41: {
-        CZrOpenDocumentRequest open;
-        open.code = 43;
-        open.document = &document;
-        open.previousNumber = io.getInt(OdString());
-        open.userValue = io.getInt(OdString());
+        CZrOpenDocumentRequest open = OpenRequestOf(io, document);
         const int codePage = io.getInt(OdString());
         open.flags = io.getInt(OdString());
         const OdString password = io.getString(OdString());
@@ -123,21 +142,13 @@ void DocInit(OdEdCommandContext* context)
     case 34:
     case 35:
     case 36: {
-        CZrOpenDocumentRequest open;
-        open.code = 43;
-        open.document = &document;
-        open.previousNumber = io.getInt(OdString());
-        open.userValue = io.getInt(OdString());
+        CZrOpenDocumentRequest open = OpenRequestOf(io, document);
         const OdString path = io.getString(OdString());
         manager.OpenDocument(CZrString(path.text()), nullptr, open, OdString());
         break;
     }
     case 42: {
-        CZrNewDocumentRequest create;
-        create.code = 44;
-        create.document = &document;
-        create.previousNumber = io.getInt(OdString());
-        io.getInt(OdString());
+        CZrNewDocumentRequest create = NewRequestOf(io, document);
         io.getInt(OdString());
         create.measurement = io.getInt(OdString());
         const OdString text = io.getString(OdString());
@@ -148,11 +159,7 @@ void DocInit(OdEdCommandContext* context)
     }
     case 38:
     case 40: {
-        CZrNewDocumentRequest create;
-        create.code = 44;
-        create.document = &document;
-        create.previousNumber = io.getInt(OdString());
-        io.getInt(OdString());
+        CZrNewDocumentRequest create = NewRequestOf(io, document);
         manager.NewDocument(CZrString(), create, OdString(), CZrString());
         break;
     }
