@@ -40,7 +40,13 @@ function(orvel_test name)
 
   orvel_test_suites_by_label("${ARG_SOURCES}" screen_suites end_to_end_suites)
   set(discover_options DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
-  set(test_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  # A test's limit is for a test that hangs: the checked build runs several times slower, and a
+  # two-processor machine running two tests per processor slower again.
+  set(test_timeout 300)
+  if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+    set(test_timeout 900)
+  endif()
+  set(test_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${test_timeout})
   set(others "")
   foreach(label screen end-to-end)
     string(REPLACE "-" "_" list_name "${label}_suites")

@@ -123,7 +123,10 @@ private:
         QElapsedTimer clock;
         clock.start();
         while (m_buffer.size() < 4 || m_buffer.size() < 4 + qint64(qFromLittleEndian<quint32>(m_buffer.constData()))) {
-            if (clock.elapsed() > 60000 || m_socket.state() != QLocalSocket::ConnectedState)
+            // A reply comes when the call's work is done: a long command in the checked
+            // build on a loaded machine can take minutes, and a program that ended
+            // closes the connection, so only a program that hangs meets the limit.
+            if (clock.elapsed() > 5 * kPatientMs || m_socket.state() != QLocalSocket::ConnectedState)
                 return {};
             if (m_socket.waitForReadyRead(100))
                 m_buffer += m_socket.readAll();
