@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -29,7 +30,9 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
     const QString window = StartOnScreen(input, {"QT_LOGGING_RULES=orvel.render.frames.info=true"});
     ASSERT_FALSE(window.isEmpty()) << "no main window";
 
-    // The cursor wanders for a few seconds while new views are asked for.
+    // The cursor wanders while new views are asked for, until a picture was
+    // stopped for it: how many views that takes depends on how fast they are
+    // drawn next to the moves.
     QStringList wander;
     for (int i = 0; i < 300; ++i)
         wander << "mousemove" << QString::number(300 + (i * 37) % 500) << QString::number(300 + (i * 53) % 300)
@@ -39,10 +42,16 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
     QProcessEnvironment environment = ProgramEnvironment(true);
     environment.insert("DISPLAY", display);
     mover.setProcessEnvironment(environment);
-    mover.start("xdotool", wander);
-    for (const char* zoom : {"'_ZOOM 0.8x", "'_ZOOM _E", "'_ZOOM 0.9x", "'_ZOOM _E"})
-        TypeLine(QString::fromLatin1(zoom));
+    const char* const zooms[] = {"'_ZOOM 0.8x", "'_ZOOM _E", "'_ZOOM 0.9x", "'_ZOOM _E"};
+    const auto stopped = [&] { return Errors().contains(QStringLiteral("frame stopped for input")); };
+    const QDeadlineTimer deadline(3 * kPatientMs);
+    for (int i = 0; !stopped() && !deadline.hasExpired(); ++i) {
+        if (mover.state() == QProcess::NotRunning)
+            mover.start("xdotool", wander);
+        TypeLine(QString::fromLatin1(zooms[i % 4]));
+    }
     mover.waitForFinished(kPatientMs);
+    EXPECT_TRUE(stopped()) << "no picture was stopped";
     // At rest: one more view, drawn whole.
     const qsizetype atRest = Errors().size();
     TypeLine("'_ZOOM 0.95x");
@@ -58,7 +67,6 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
     TypeLine("_EXIT");
     // Ending frees every circle, which the address checker's leak scan makes slow on a small machine.
     ASSERT_TRUE(program.waitForFinished(3 * kPatientMs));
-    EXPECT_TRUE(Errors().contains(QStringLiteral("frame stopped for input"))) << "no picture was stopped";
 }
 
 } // namespace
