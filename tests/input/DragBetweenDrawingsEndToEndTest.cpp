@@ -259,8 +259,18 @@ TEST_F(DragBetween, AFileDraggedInFromAnotherProgramComesInAtTheDropPoint)
             return std::abs(p.y() - drop.y()) < 6 && std::abs(p.x() - drop.x()) < 300;
         });
     };
-    const auto atCursor = nearCursor(PixelsWhen(QStringLiteral("drag-between-shot.png"), IsBlue,
-                                                [&](const std::vector<QPoint>& blue) { return nearCursor(blue) > 5; }));
+    // The drag protocol lets the other program hold a new position back
+    // until the view answered the last one, so a pointer that came to rest
+    // while an answer was on its way may never be reported where it rests:
+    // it is nudged by a pixel between the shots, as a hand would.
+    int nudges = 0;
+    const auto atCursor =
+        nearCursor(PixelsWhen(QStringLiteral("drag-between-shot.png"), IsBlue, [&](const std::vector<QPoint>& blue) {
+            if (nearCursor(blue) > 5)
+                return true;
+            MoveTo(drop + QPoint(0, ++nudges % 2));
+            return false;
+        }));
     Tool("xdotool", {"mouseup", "1"});
     ASSERT_TRUE(source.waitForFinished(kPatientMs)) << "the other program's drag never ended";
     const QString sourceSaid = QString::fromUtf8(source.readAllStandardOutput());

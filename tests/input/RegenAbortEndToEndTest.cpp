@@ -12,12 +12,23 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kCircles = 40000;
 
 class RegenAbort : public ProgramOnScreen
-{};
+{
+protected:
+    // The program's last few lines about the frames it drew, to tell a
+    // machine that drew too fast to stop from one that never checked.
+    QString LastFrames()
+    {
+        const QStringList lines = Errors().split(QLatin1Char('\n')).filter(QStringLiteral("frame"));
+        return lines.mid(std::max<qsizetype>(0, lines.size() - 12)).join(QLatin1Char('\n'));
+    }
+};
 
 TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
 {
@@ -51,7 +62,7 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
         TypeLine(QString::fromLatin1(zooms[i % 4]));
     }
     mover.waitForFinished(kPatientMs);
-    EXPECT_TRUE(stopped()) << "no picture was stopped";
+    EXPECT_TRUE(stopped()) << "no picture was stopped; the last frames drawn:\n" << LastFrames().toStdString();
     // At rest: one more view, drawn whole.
     const qsizetype atRest = Errors().size();
     TypeLine("'_ZOOM 0.95x");

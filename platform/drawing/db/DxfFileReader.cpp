@@ -572,8 +572,8 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
         switch (info.kind) {
         case OdDbHeaderKind::Int16:
         case OdDbHeaderKind::Color:
-            stored = DxfItem::makeInt(info.code, value.kind == DxfValueKind::Real ? static_cast<std::int64_t>(value.x)
-                                                                                  : value.integer);
+            stored = DxfItem::makeInt(info.code,
+                                      value.kind == DxfValueKind::Real ? DxfItem::wholePartOf(value.x) : value.integer);
             break;
         case OdDbHeaderKind::Double:
         case OdDbHeaderKind::Date:

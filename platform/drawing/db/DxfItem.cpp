@@ -1,5 +1,8 @@
 #include "platform/drawing/db/DxfItem.h"
 
+#include <cmath>
+#include <limits>
+
 DxfValueKind dxfValueKind(int code)
 {
     if (code == 5 || code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) ||
@@ -89,4 +92,17 @@ bool operator==(const DxfItem& a, const DxfItem& b)
         return a.is3d == b.is3d && a.x == b.x && a.y == b.y && a.z == b.z;
     }
     return false;
+}
+
+std::int64_t DxfItem::wholePartOf(double value)
+{
+    // 2^63 is the first double past the range; the lowest, -2^63, is exact.
+    constexpr double kPastHighest = 9223372036854775808.0;
+    if (std::isnan(value))
+        return 0;
+    if (value >= kPastHighest)
+        return std::numeric_limits<std::int64_t>::max();
+    if (value < -kPastHighest)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
 }

@@ -40,6 +40,9 @@ struct DxfItem
     static DxfItem makeHandle(int code, std::uint64_t handle);
 
     std::uint64_t handle() const { return static_cast<std::uint64_t>(integer); }
+    // A real read where an integer was wanted: its whole part, held to the
+    // integers' range (a file may give any number there), and 0 for NaN.
+    static std::int64_t wholePartOf(double value);
     friend bool operator==(const DxfItem& a, const DxfItem& b);
 };
 

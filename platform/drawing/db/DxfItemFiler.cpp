@@ -81,7 +81,7 @@ std::int64_t DxfItemFiler::rdInt64()
 {
     const DxfItem& i = item();
     if (i.kind == DxfValueKind::Real || i.kind == DxfValueKind::Point)
-        return static_cast<std::int64_t>(i.x);
+        return DxfItem::wholePartOf(i.x);
     if (i.kind == DxfValueKind::Text)
         return i.text.toQString().toLongLong();
     return i.integer;

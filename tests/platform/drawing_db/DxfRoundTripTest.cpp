@@ -437,6 +437,17 @@ TEST_F(DxfRoundTripTest, HeaderVariablesThePlatformDoesNotKnowAreWrittenBack)
     EXPECT_TRUE(written.contains("  9\r\n$SOMEPOINT\r\n 10\r\n1.5\r\n 20\r\n2.5\r\n  9\r\n"));
 }
 
+// An integer variable given as a real takes the real's whole part; one far
+// beyond any integer still reads, held to the range.
+TEST_F(DxfRoundTripTest, IntegerHeaderVariablesGivenAsRealsReadWhateverTheirSize)
+{
+    const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$LUPREC\n40\n3.7\n"
+                         "9\n$AUPREC\n40\n4.24e88\n9\n$PDMODE\n40\n-1e300\n0\nENDSEC\n0\nEOF\n");
+    const OdDbDatabasePtr db = readDxf(dxf);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_TRUE(dxfOf(db).contains("  9\r\n$LUPREC\r\n 70\r\n3\r\n"));
+}
+
 TEST_F(DxfRoundTripTest, LinetypeWithTextInItsDashesIsKeptInOrder)
 {
     const QByteArray ltype = "0\r\nLTYPE\r\n  5\r\n70\r\n330\r\n5\r\n100\r\nAcDbSymbolTableRecord\r\n"
