@@ -21,12 +21,14 @@ constexpr int kCircles = 40000;
 class RegenAbort : public ProgramOnScreen
 {
 protected:
-    // The program's last few lines about the frames it drew, to tell a
-    // machine that drew too fast to stop from one that never checked.
+    // The program's last few lines about the pictures it drew anew (a
+    // picture kept from before takes no time), to tell a machine that drew
+    // too fast to stop from one that never checked.
     QString LastFrames()
     {
-        const QStringList lines = Errors().split(QLatin1Char('\n')).filter(QStringLiteral("frame"));
-        return lines.mid(std::max<qsizetype>(0, lines.size() - 12)).join(QLatin1Char('\n'));
+        QStringList drawn = Errors().split(QLatin1Char('\n')).filter(QStringLiteral("frame"));
+        drawn.removeIf([](const QString& line) { return line.endsWith(QStringLiteral(" in 0 ms")); });
+        return drawn.mid(std::max<qsizetype>(0, drawn.size() - 12)).join(QLatin1Char('\n'));
     }
 };
 
@@ -41,28 +43,32 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
     const QString window = StartOnScreen(input, {"QT_LOGGING_RULES=orvel.render.frames.info=true"});
     ASSERT_FALSE(window.isEmpty()) << "no main window";
 
-    // The cursor wanders while new views are asked for, until a picture was
-    // stopped for it: how many views that takes depends on how fast they are
-    // drawn next to the moves.
-    QStringList wander;
-    for (int i = 0; i < 300; ++i)
-        wander << "mousemove" << QString::number(300 + (i * 37) % 500) << QString::number(300 + (i * 53) % 300)
-               << "sleep"
-               << "0.01";
+    // The cursor wanders without a pause while new views are asked for, until
+    // a picture was stopped for it: a picture drawn while it rests has nothing
+    // to stop for, and how many views it takes depends on how fast they are
+    // drawn next to the moves. The moves come in short runs, one after the
+    // other, so what runs on after the wandering is stopped ends soon.
+    QString moves;
+    for (int i = 0; i < 30; ++i)
+        moves += QStringLiteral(" mousemove %1 %2 sleep 0.01").arg(300 + (i * 37) % 500).arg(300 + (i * 53) % 300);
     QProcess mover;
     QProcessEnvironment environment = ProgramEnvironment(true);
     environment.insert("DISPLAY", display);
     mover.setProcessEnvironment(environment);
+    mover.start("/bin/sh", {"-c", QStringLiteral("while :; do xdotool%1 || exit 1; done").arg(moves)});
+    ASSERT_TRUE(mover.waitForStarted()) << "the cursor cannot be moved";
     const char* const zooms[] = {"'_ZOOM 0.8x", "'_ZOOM _E", "'_ZOOM 0.9x", "'_ZOOM _E"};
     const auto stopped = [&] { return Errors().contains(QStringLiteral("frame stopped for input")); };
     const QDeadlineTimer deadline(3 * kPatientMs);
-    for (int i = 0; !stopped() && !deadline.hasExpired(); ++i) {
-        if (mover.state() == QProcess::NotRunning)
-            mover.start("xdotool", wander);
-        TypeLine(QString::fromLatin1(zooms[i % 4]));
-    }
+    int views = 0;
+    for (; !stopped() && !deadline.hasExpired() && mover.state() == QProcess::Running; ++views)
+        TypeLine(QString::fromLatin1(zooms[views % 4]));
+    const bool moving = mover.state() == QProcess::Running;
+    mover.kill();
     mover.waitForFinished(kPatientMs);
-    EXPECT_TRUE(stopped()) << "no picture was stopped; the last frames drawn:\n" << LastFrames().toStdString();
+    EXPECT_TRUE(stopped()) << "no picture was stopped in " << views << " views asked for"
+                           << (moving ? "" : " (the cursor stopped wandering)") << "; the last pictures drawn:\n"
+                           << LastFrames().toStdString();
     // At rest: one more view, drawn whole.
     const qsizetype atRest = Errors().size();
     TypeLine("'_ZOOM 0.95x");
