@@ -264,7 +264,8 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
 
     bool wasRepeat = false;
     if (commandToken.IsLISP()) {
-        if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed())
+        // What the user typed is on the command line already, as a typed command is.
+        if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed() && !IsUserInput())
             Echo(text, true);
         if (document == nullptr) {
             ProcessLISPToken(text, result);

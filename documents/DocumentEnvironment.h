@@ -93,8 +93,9 @@ struct DocumentEnvironment
     std::function<std::int32_t(std::int32_t handle)> setModuleHandle;
 
     // Called now and then while a LISP evaluation runs without waiting for
-    // input: the program repaints and hears its channels meanwhile, while the
-    // user's input waits. True when the user pressed Esc to stop it.
+    // input: the program repaints and hears its channels meanwhile, while
+    // what the user types or clicks is set aside unused. True when the user
+    // pressed Esc to stop it.
     std::function<bool()> keepResponsive;
 
     // The main window's native handle for the LISP engine; 0 without one.

@@ -385,7 +385,7 @@ public:
             return code;
         result = ToValue(value);
         if (!resultWanted)
-            Print(Show(value, true) + u"\n");
+            Print(u"\n" + Show(value, true));
         return kNormal;
     }
 
@@ -604,7 +604,7 @@ private:
 
     int AddOnRefused(const std::u16string& reason, const std::u16string& name)
     {
-        Print(u"; error: add-on " + name + u": " + reason + u"\n");
+        Print(u"\n; error: add-on " + name + u": " + reason);
         return kError;
     }
 
@@ -687,15 +687,15 @@ private:
             return kNormal;
         } catch (const LispError& error) {
             restore();
-            Print(u"; error: " + Widen(error.what()) + u"\n");
+            Print(u"\n; error: " + Widen(error.what()));
             return kError;
         } catch (const LispCancel&) {
             restore();
-            Print(u"; error: Function cancelled\n");
+            Print(u"\n; error: Function cancelled");
             return kCancelled;
         } catch (const std::bad_alloc&) {
             restore();
-            Print(u"; error: out of memory\n");
+            Print(u"\n; error: out of memory");
             return kError;
         }
     }

@@ -82,7 +82,9 @@ TEST_F(FloatingCommandWindow, EveryCharacterTypedIntoItReachesTheCommandLine)
     Tool("xdotool", {"key", "F8"});
     Type("_EXIT");
     const bool ended = program.waitForFinished(kPatientMs);
-    EXPECT_TRUE(ended) << "the typed _EXIT never reached the command line";
+    EXPECT_TRUE(ended) << "the typed _EXIT never reached the command line; the command log ends:\n"
+                       << CommandLog().right(1500).toStdString() << "\nthe program said:\n"
+                       << Errors().right(1500).toStdString();
     if (ended) {
         EXPECT_EQ(program.exitCode(), 0);
         const QString log = CommandLog();

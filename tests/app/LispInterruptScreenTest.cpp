@@ -43,4 +43,26 @@ TEST_F(LispInterrupt, EscStopsAnEndlessLoopAndTheProgramAnswersAgain)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// An expression typed at the command line shows once, after the prompt, and
+// its value and its error each on a line of their own.
+TEST_F(LispInterrupt, ATypedExpressionShowsOnceWithItsValueOnALineOfItsOwn)
+{
+    const QString drawing = LineDrawing();
+    ASSERT_FALSE(drawing.isEmpty());
+    ASSERT_FALSE(StartOnScreen(drawing).isEmpty()) << "the main window shows";
+    ASSERT_TRUE(TypeLine("(+ 1 2)"));
+    ASSERT_TRUE(TypeLine("(no-such-function)"));
+    ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("NO-SUCH-FUNCTION")); }));
+    ASSERT_TRUE(TypeLine("_EXIT"));
+    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << "the typed _EXIT never ran";
+    QStringList lines = CommandLog().split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();
+    EXPECT_EQ(lines.count(QStringLiteral("Command: (+ 1 2)")), 1) << CommandLog().toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("(+ 1 2)")).size(), 1) << CommandLog().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("3"))) << CommandLog().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("; error: no function definition: NO-SUCH-FUNCTION")))
+        << CommandLog().toStdString();
+}
+
 } // namespace

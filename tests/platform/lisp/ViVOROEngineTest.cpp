@@ -255,8 +255,8 @@ TEST_F(Engine, ReachesTheProgramThroughItsKernel)
     ViVOROValue last;
     EXPECT_EQ(engine->evaluate(u"(princ \"a\") (print \"b\") (alert \"c\")", last, false), ViVOROEngine::kNormal);
     // princ as text, print quoted on a new line, alert through the kernel, then
-    // the last value as the command line shows it.
-    EXPECT_EQ(kernel.printed, u"a\n\"b\" [alert]cnil\n");
+    // the last value as the command line shows it, on a line of its own.
+    EXPECT_EQ(kernel.printed, u"a\n\"b\" [alert]c\nnil");
 }
 
 TEST_F(Engine, LoadsFilesTheKernelFinds)
