@@ -101,13 +101,16 @@ TEST_F(HugeText, ATextTooLargeForTheMemoryAllowedFailsToOpenAndTheRunGoesOn)
 #endif
     const QString logOn = Script(QStringLiteral("log.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"));
     ASSERT_TRUE(Run(OrvelProgramPath(), {"-nologo", "-b", logOn}));
+    // The text's bytes and its wide characters together need more than the
+    // whole limit, so the read fails however much the program's own threads
+    // reserve beside it, and early, with room left for the rest of the run.
     const QString drawing = Drawing(QStringLiteral("huge.dxf"),
-                                    "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\n" + QByteArray(60000000, 'x') + '\n');
+                                    "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\n" + QByteArray(375000000, 'x') + '\n');
     const qint64 size = QFileInfo(drawing).size();
     const QString other = Path(QStringLiteral("work/other.dxf"));
     const QString script =
         Script(QStringLiteral("run.scr"), QStringLiteral("SETVAR LTSCALE 3\n_SAVE %1\n_EXIT\n").arg(other));
-    // The program itself needs well under this; the text's reading needs more.
+    // The program itself needs well under this.
     ASSERT_TRUE(
         Run(QStringLiteral("prlimit"), {"--as=1000000000", OrvelProgramPath(), "-nologo", drawing, "-b", script}));
     const QString log = CommandLog();
