@@ -39,7 +39,9 @@ public:
     int plotType() const { return m_settings.plotType; }
     void setPlotType(int type);
     // Takes every plot setting of `other`, its name among them; a layout
-    // keeps its own name, block and model or sheet kind.
+    // keeps its own name, block and model or sheet kind. (The copy of any
+    // object by pointer stays callable beside it.)
+    using OdDbObject::copyFrom;
     void copyFrom(const OdDbPlotSettings& other);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
