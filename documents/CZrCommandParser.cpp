@@ -264,9 +264,11 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
 
     bool wasRepeat = false;
     if (commandToken.IsLISP()) {
-        // What the user typed is on the command line already, as a typed command is.
-        if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed() && !IsUserInput())
-            Echo(text, true);
+        // What the user typed is on the command line already, as a typed
+        // command is: its line is only ended, so what the evaluation prints
+        // starts below it.
+        if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed())
+            Echo(IsUserInput() ? CZrString() : text, true);
         if (document == nullptr) {
             ProcessLISPToken(text, result);
             return;
