@@ -741,9 +741,14 @@ void CZrOverallWindow::mouseMoveEvent(QMouseEvent* event)
 
 void CZrOverallWindow::wheelEvent(QWheelEvent* event)
 {
-    m_wheelTurned = true;
+    const OdGePoint3d centre = m_center;
+    const double scale = m_scale;
     if (m_input)
         m_input(event);
+    // Only a turn that zoomed is shown scaled first: a later change of view
+    // by other means draws at once.
+    if (!(m_center == centre) || m_scale != scale)
+        m_wheelTurned = true;
     event->accept();
 }
 
