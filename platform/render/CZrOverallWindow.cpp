@@ -31,6 +31,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 // Every painted frame of a drawing with its entity count and time, for
 // measuring the program from outside (QT_LOGGING_RULES="orvel.render.frames=true").
@@ -104,6 +105,12 @@ CZrOverallWindow::CZrOverallWindow(QWidget* parent, DatabaseSource database)
     setAutoFillBackground(false);
     setMouseTracking(true);
     setMinimumSize(64, 64);
+    // A wheel turned in a run of steps comes a few hundredths of a second
+    // apart: the exact picture waits for a pause at least that long.
+    constexpr int kWheelRestMilliseconds = 40;
+    m_wheelRest.setSingleShot(true);
+    m_wheelRest.setInterval(kWheelRestMilliseconds);
+    connect(&m_wheelRest, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 OdGeExtents3d CZrOverallWindow::ModelExtents(OdDbDatabase* database) const
@@ -137,6 +144,7 @@ void CZrOverallWindow::ZoomExtents()
 void CZrOverallWindow::Regenerate()
 {
     m_frame = QImage();
+    m_spare = QImage();
     update();
 }
 
@@ -151,6 +159,7 @@ void CZrOverallWindow::StartOver()
 void CZrOverallWindow::ReleasePicture()
 {
     m_frame = QImage();
+    m_spare = QImage();
     m_frameKey = FrameKey();
 }
 
@@ -323,9 +332,32 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), ViewBackground(database));
     painter.setRenderHint(QPainter::Antialiasing);
     DrawGrid(painter, database);
+    const FrameKey key = KeyOfView(database, sheet);
+    // A turn of the wheel shows the kept picture scaled at once; the exact
+    // picture follows once the wheel rests, and a turn during it stops it.
+    const bool wheelTurned = std::exchange(m_wheelTurned, false);
+    if (wheelTurned && !(key == m_frameKey) && ShowsZoomPreview(painter, key)) {
+        m_previewShown = true;
+        m_drawn = m_frameDrawn;
+        m_wheelRest.start();
+        DrawOverPicture(painter, database);
+        qCInfo(lcDrawingFrames, "preview: %d entities in %lld ms", m_drawn,
+               static_cast<long long>(frameTime.elapsed()));
+        return;
+    }
     DrawFrame(database, sheet);
-    painter.drawImage(QPointF(0, 0), m_frame);
     m_drawn = m_frameDrawn;
+    if (m_frameStopped && m_previewShown && ShowsZoomPreview(painter, key)) {
+        // Stopped by the wheel again: the kept picture is whole, and shows
+        // scaled until the wheel rests.
+        m_frameStopped = false;
+        qCInfo(lcDrawingFrames, "frame stopped for input, the picture shown scaled");
+        m_wheelRest.start();
+        DrawOverPicture(painter, database);
+        return;
+    }
+    m_previewShown = false;
+    painter.drawImage(QPointF(0, 0), m_frame);
     if (m_frameStopped) {
         // Shown this once, the partial picture is dropped; the next paint
         // (after the input that stopped it) draws it whole.
@@ -335,26 +367,60 @@ void CZrOverallWindow::paintEvent(QPaintEvent*)
         qCInfo(lcDrawingFrames, "frame stopped for input after %d entities", m_drawn);
         QTimer::singleShot(0, this, [this] { update(); });
     }
+    DrawOverPicture(painter, database);
+    qCInfo(lcDrawingFrames, "frame: %d entities in %lld ms", m_drawn, static_cast<long long>(frameTime.elapsed()));
+}
+
+void CZrOverallWindow::DrawOverPicture(QPainter& painter, OdDbDatabase* database)
+{
     DrawHighlights(painter, database);
     DrawGrips(painter);
     if (m_overlay)
         m_overlay(painter);
-    qCInfo(lcDrawingFrames, "frame: %d entities in %lld ms", m_drawn, static_cast<long long>(frameTime.elapsed()));
+}
+
+CZrOverallWindow::FrameKey CZrOverallWindow::KeyOfView(OdDbDatabase* database, bool sheet) const
+{
+    return FrameKey{database,
+                    ShownLayoutBlock(database),
+                    m_center,
+                    m_scale,
+                    size(),
+                    devicePixelRatioF(),
+                    CZrSpatialIndex::Of(database).Changes(),
+                    SheetModelViewportId(database),
+                    CZrGsModel::Changes(database),
+                    sheet ? 0 : ModelRenderMode(database)};
+}
+
+bool CZrOverallWindow::ShowsZoomPreview(QPainter& painter, const FrameKey& key) const
+{
+    if (m_frame.isNull() || !(m_frameKey.scale > 0))
+        return false;
+    FrameKey same = key;
+    same.center = m_frameKey.center;
+    same.scale = m_frameKey.scale;
+    if (!(same == m_frameKey))
+        return false;
+    // A drawing point at p on the kept picture lies at
+    // W/2 + (p - W/2) k + (c0 - c1) s1 across (and likewise down, Y turned)
+    // in the view now, k being the new scale over the kept one.
+    const double k = key.scale / m_frameKey.scale;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.translate(width() / 2.0 + (m_frameKey.center.x - key.center.x) * key.scale,
+                      height() / 2.0 - (m_frameKey.center.y - key.center.y) * key.scale);
+    painter.scale(k, k);
+    painter.translate(-width() / 2.0, -height() / 2.0);
+    painter.drawImage(QPointF(0, 0), m_frame);
+    painter.restore();
+    return true;
 }
 
 void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
 {
     const qreal ratio = devicePixelRatioF();
-    const FrameKey key{database,
-                       ShownLayoutBlock(database),
-                       m_center,
-                       m_scale,
-                       size(),
-                       ratio,
-                       CZrSpatialIndex::Of(database).Changes(),
-                       SheetModelViewportId(database),
-                       CZrGsModel::Changes(database),
-                       sheet ? 0 : ModelRenderMode(database)};
+    const FrameKey key = KeyOfView(database, sheet);
     if (key == m_frameKey && !m_frame.isNull())
         return;
     // Entities the drawing marks hidden stay out of the picture.
@@ -368,6 +434,11 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
     const double dx = (m_frameKey.center.x - key.center.x) * m_scale;
     const double dy = (key.center.y - m_frameKey.center.y) * m_scale;
     const bool panned = BlitForPan(key);
+    // After a scaled preview the kept picture stays whole until the new one
+    // is: a picture the wheel stops shows it scaled again.
+    const bool keepsOld = !panned && m_previewShown;
+    if (keepsOld)
+        std::swap(m_frame, m_spare);
     if (!panned) {
         // The kept picture's memory is drawn over when it fits: a new one
         // would be as large and cleared all the same.
@@ -438,9 +509,15 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
     CZrSpatialIndex::Of(database).SortInBackground();
     // A full frame counts what it drew; a panned one what the window shows
     // is not counted again.
-    if (!panned || stopped)
+    if ((!panned || stopped) && !(keepsOld && stopped))
         m_frameDrawn = drawnNow;
     m_lastFrameStopped = stopped;
+    if (keepsOld) {
+        if (stopped)
+            std::swap(m_frame, m_spare);
+        else
+            m_spare = QImage();
+    }
     if (stopped) {
         m_frameStopped = true;
         return;
@@ -664,8 +741,14 @@ void CZrOverallWindow::mouseMoveEvent(QMouseEvent* event)
 
 void CZrOverallWindow::wheelEvent(QWheelEvent* event)
 {
+    const OdGePoint3d centre = m_center;
+    const double scale = m_scale;
     if (m_input)
         m_input(event);
+    // Only a turn that zoomed is shown scaled first: a later change of view
+    // by other means draws at once.
+    if (!(m_center == centre) || m_scale != scale)
+        m_wheelTurned = true;
     event->accept();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -138,6 +139,8 @@ private:
     int DrawViewports(QPainter& painter, OdDbDatabase* database, const std::unordered_set<OdDbObjectId>& hidden);
     // Draws the drawing's entities into m_frame unless it shows them already.
     void DrawFrame(OdDbDatabase* database, bool sheet);
+    // The highlights, grips and overlay, over the picture of the entities.
+    void DrawOverPicture(QPainter& painter, OdDbDatabase* database);
 
     // What the drawn picture of the entities depends on: a paint that finds
     // the same again (a tracker's cursor, a command line repaint) puts the
@@ -160,10 +163,19 @@ private:
     // `key`'s; false (nothing moved) when `key` differs otherwise or the move
     // is no such pan.
     bool BlitForPan(const FrameKey& key);
+    FrameKey KeyOfView(OdDbDatabase* database, bool sheet) const;
+    // Shows the kept picture moved and scaled to `key`'s view, when `key`
+    // differs from the kept view in centre and scale only; false (nothing
+    // drawn) otherwise. What it shows is only near: the exact picture follows.
+    bool ShowsZoomPreview(QPainter& painter, const FrameKey& key) const;
     OdGeExtents3d BoxOf(const QRectF& area) const;
     FrameKey m_frameKey;
     QImage m_frame;
+    QImage m_spare; // the kept picture while the one after a preview is drawn
     int m_frameDrawn = 0;
+    bool m_wheelTurned = false;  // a wheel event came since the last paint
+    bool m_previewShown = false; // the last paint showed the kept picture scaled
+    QTimer m_wheelRest;          // asks for the exact picture when the wheel rests
 
     DatabaseSource m_database;
     OdGePoint3d m_center;

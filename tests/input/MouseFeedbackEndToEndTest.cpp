@@ -64,14 +64,14 @@ class MouseFeedback : public ProgramOnScreen
 protected:
     // A drawing of a red line from 0,0 to 100,0 under a white one from 0,60
     // to 100,60, opened on the screen with the command log on.
-    void StartOnLines()
+    void StartOnLines(const QStringList& settings = {})
     {
         const QString drawing = Path("work/lines.dxf");
         WriteAll(drawing, "0\nSECTION\n2\nENTITIES\n"
                           "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
                           "0\nLINE\n8\n0\n62\n7\n10\n0\n20\n60\n30\n0\n11\n100\n21\n60\n31\n0\n"
                           "0\nENDSEC\n0\nEOF\n");
-        ASSERT_FALSE(StartOnScreen(drawing).isEmpty()) << "no main window";
+        ASSERT_FALSE(StartOnScreen(drawing, settings).isEmpty()) << "no main window";
         ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
         TypeLine("SETVAR FILEDIA 0");
     }
@@ -345,6 +345,54 @@ TEST_F(MouseFeedback, AMiddleButtonDragMovesThePicture)
                                     return std::abs((zoomedRight.x() - zoomedLeft.x()) - length / 2) <= 3;
                                 }))
         << "ZOOM was not waiting any more: " << CommandLog().right(800).toStdString();
+}
+
+TEST_F(MouseFeedback, TheWheelShowsThePictureScaledAndAtRestTheExactPicture)
+{
+    // The view logs its frames: a scaled preview and an exact picture are told apart.
+    ASSERT_NO_FATAL_FAILURE(StartOnLines({QStringLiteral("QT_LOGGING_RULES=orvel.render.frames=true")}));
+    const QImage before = Shot();
+    const auto [left, right] = RedLine(before);
+    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    // Just above the red line, low in the view: the line stays in view, and
+    // the pan below has room above.
+    const QPoint at((left.x() + right.x()) / 2 + 37, left.y() - 10);
+    MoveTo(at);
+    const qsizetype logged = Errors().size();
+    // Three steps in, in a run: the picture shows scaled at once (its lines
+    // twice as thick), and exact once the wheel rests.
+    Tool("xdotool", {"click", "--repeat", "3", "--delay", "10", "4"});
+    const auto rested = [&] {
+        const QString frames = Errors().mid(logged);
+        const qsizetype preview = frames.lastIndexOf(QStringLiteral("preview: "));
+        return preview >= 0 && frames.indexOf(QStringLiteral("frame: "), preview) > preview;
+    };
+    ASSERT_TRUE(WaitUntil(rested, 30000)) << "no exact picture after the wheel's previews:\n"
+                                          << Errors().mid(logged).toStdString();
+    const QImage resting = Shot();
+    const auto [restLeft, restRight] = RedLine(resting);
+    ASSERT_GT(restRight.x() - restLeft.x(), right.x() - left.x() + 100) << "the wheel did not zoom in";
+
+    // The same view drawn whole: a middle-button pan too far to move the kept
+    // picture over, and back, draws it twice from the drawing.
+    Tool("xdotool", {"mousedown", "2"});
+    MoveTo(QPoint(at.x(), at.y() - 400));
+    Tool("xdotool", {"mouseup", "2"});
+    EXPECT_TRUE(ShowsEventually("wheel-panned-away-shot.png", [&, restLeft = restLeft](const QImage& shot) {
+        return RedLine(shot).first != restLeft;
+    })) << "the pan did not move the picture";
+    Tool("xdotool", {"mousedown", "2"});
+    MoveTo(at);
+    Tool("xdotool", {"mouseup", "2"});
+    // Where the drawing shows, the resting picture and the one drawn whole are
+    // the same to the pixel.
+    const QRect drawing = QRect(0, restLeft.y() - 340, resting.width(), 380).intersected(resting.rect());
+    const bool same = ShowsEventually("wheel-redrawn-shot.png",
+                                      [&](const QImage& shot) { return shot.copy(drawing) == resting.copy(drawing); });
+    if (!same)
+        resting.save(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../wheel-resting-shot.png"));
+    EXPECT_TRUE(same) << "the picture at rest after the wheel differs from the one drawn whole\n"
+                      << Errors().mid(logged).right(1500).toStdString();
 }
 
 TEST_F(MouseFeedback, DraggingAGripShowsTheEntityAsTheStretchWouldLeaveIt)
