@@ -163,6 +163,7 @@ private:
     OdGeExtents3d BoxOf(const QRectF& area) const;
     FrameKey m_frameKey;
     QImage m_frame;
+    bool m_frameBlank = false; // the drawn block held nothing, and no picture is kept
     int m_frameDrawn = 0;
 
     DatabaseSource m_database;
