@@ -160,13 +160,15 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
         OdEdCommandStack* stack = odedRegCmds();
         if (!stack)
             return;
-        try {
-            stack->removeGroup(OdString(u"PdfUnderlay"));
-        } catch (const OdError& error) {
-            // Without the PDF module there is no group to remove.
-            if (error.code() != eKeyNotFound)
-                throw;
-        }
+        // Without the PDF module there is no group to remove. Looked for
+        // rather than caught: an exception at every start would bring the
+        // unwinder's tables into memory for nothing.
+        const OdString group(u"PdfUnderlay");
+        for (OdRxDictionaryIteratorPtr it = stack->newGroupIterator(); !it->done(); it->next())
+            if (it->getKey() == group) {
+                stack->removeGroup(group);
+                break;
+            }
     });
     m_startup.SetStartHook(Step::Language, [this] { ApplyStartupLanguage(); });
     m_startup.SetStopHook(Step::Language, [this] {

@@ -42,6 +42,14 @@ namespace {
 // Model space is drawn on a dark background.
 const QColor kModelSpaceBackground(33, 40, 48);
 
+// Whether a block owns no entity at all (erased ones count: the picture
+// is then drawn as usual).
+bool BlockHoldsNoEntity(const OdDbObjectId& blockId)
+{
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
+    return !block.isNull() && block->entityIds().empty();
+}
+
 // Model space's active viewport's render mode: 0 2D, 1 wireframe, 2 hidden
 // line, 3-6 shaded.
 int ModelRenderMode(OdDbDatabase* database)
@@ -145,6 +153,7 @@ void CZrOverallWindow::Regenerate()
 {
     m_frame = QImage();
     m_spare = QImage();
+    m_frameBlank = false;
     update();
 }
 
@@ -160,6 +169,7 @@ void CZrOverallWindow::ReleasePicture()
 {
     m_frame = QImage();
     m_spare = QImage();
+    m_frameBlank = false;
     m_frameKey = FrameKey();
 }
 
@@ -421,8 +431,20 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
 {
     const qreal ratio = devicePixelRatioF();
     const FrameKey key = KeyOfView(database, sheet);
-    if (key == m_frameKey && !m_frame.isNull())
+    if (key == m_frameKey && (!m_frame.isNull() || m_frameBlank))
         return;
+    // A model space without entities (a new drawing) draws nothing: no
+    // picture the size of the window is kept for it.
+    if (!sheet && BlockHoldsNoEntity(key.layout)) {
+        m_frame = QImage();
+        m_spare = QImage();
+        m_frameBlank = true;
+        m_frameDrawn = 0;
+        m_lastFrameStopped = false;
+        m_frameKey = key;
+        return;
+    }
+    m_frameBlank = false;
     // Entities the drawing marks hidden stay out of the picture.
     const std::vector<OdDbObjectId> hiddenIds = CZrGsModel::MarkedWith(database, CZrGsModel::kHidden);
     const std::unordered_set<OdDbObjectId> hidden(hiddenIds.begin(), hiddenIds.end());

@@ -171,7 +171,8 @@ private:
     OdGeExtents3d BoxOf(const QRectF& area) const;
     FrameKey m_frameKey;
     QImage m_frame;
-    QImage m_spare; // the kept picture while the one after a preview is drawn
+    QImage m_spare;            // the kept picture while the one after a preview is drawn
+    bool m_frameBlank = false; // the drawn block held nothing, and no picture is kept
     int m_frameDrawn = 0;
     bool m_wheelTurned = false;  // a wheel event came since the last paint
     bool m_previewShown = false; // the last paint showed the kept picture scaled

@@ -44,11 +44,12 @@ constexpr std::size_t kLargestPooled = 512;
 constexpr std::size_t kObjectRegionBytes = std::size_t{1} << 20;
 // Fresh cells are made resident ahead of use in steps, one call to the
 // system for many pages instead of a fault at each page's first store. Each
-// size class starts with a small step and doubles it each time, so a class
-// holds at most about as much resident memory unused as it has given out.
+// size class starts with a page and doubles the step each time, so a class
+// holds at most about as much resident memory unused as it has given out (a
+// drawing has a few dozen classes, most with a handful of objects).
 // The largest step stays well inside the processor's cache: the pages the
 // system has just cleared are still there when the objects are made.
-constexpr std::size_t kFirstResidentStep = std::size_t{16} << 10;
+constexpr std::size_t kFirstResidentStep = std::size_t{4} << 10;
 constexpr std::size_t kLargestResidentStep = std::size_t{128} << 10;
 
 struct ObjectSizeClass;

@@ -361,6 +361,40 @@ TEST_F(DrawingViewTest, TheKeptPictureFollowsEveryChangeToTheDrawing)
     EXPECT_FALSE(drawnAt(OdGePoint3d(20, 40, 0))) << "erased";
 }
 
+TEST_F(DrawingViewTest, AnEmptyModelSpaceDrawsItsFirstEntitiesOnceTheyCome)
+{
+    // A model space without entities keeps no picture; what is then added,
+    // drawn afresh, erased or unerased shows so at the next paint.
+    OdDbDatabasePtr empty = services.createDatabase(true, OdDb::kMetric);
+    CZrOverallWindow view(nullptr, [&empty] { return empty.get(); });
+    view.resize(400, 300);
+    view.SetCenterAndScale(OdGePoint3d(50, 25, 0), 3.0);
+    QImage image(view.size(), QImage::Format_ARGB32);
+    const auto drawnAt = [&](const OdGePoint3d& p) {
+        const QPointF at = view.WorldToScreen(p);
+        return image.pixelColor(int(at.x()), int(at.y())) != image.pixelColor(1, 1);
+    };
+    view.render(&image);
+    EXPECT_FALSE(view.HasKeptPicture());
+    const QImage blank = image;
+    view.render(&image);
+    EXPECT_EQ(image, blank) << "painted twice alike";
+
+    const OdDbObjectId lineId = AddLineToModelSpace(*empty, OdGePoint3d(0, 25, 0), OdGePoint3d(100, 25, 0));
+    view.render(&image);
+    EXPECT_TRUE(drawnAt(OdGePoint3d(50, 25, 0))) << "the first line";
+    EXPECT_TRUE(view.HasKeptPicture());
+    view.Regenerate();
+    view.render(&image);
+    EXPECT_TRUE(drawnAt(OdGePoint3d(50, 25, 0))) << "drawn again";
+    lineId.openObject(OdDb::kForWrite)->erase();
+    view.render(&image);
+    EXPECT_FALSE(drawnAt(OdGePoint3d(50, 25, 0))) << "erased";
+    lineId.openObject(OdDb::kForWrite, true)->erase(false);
+    view.render(&image);
+    EXPECT_TRUE(drawnAt(OdGePoint3d(50, 25, 0))) << "back again";
+}
+
 TEST_F(DrawingViewTest, ManyLinesOfChangingColoursEachKeepTheirOwn)
 {
     // Lines are drawn many at a time; a colour change between two of them
