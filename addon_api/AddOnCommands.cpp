@@ -35,6 +35,17 @@ double CommandDatabaseValue(OdDbDatabase* database, const char16_t* name)
     }
 }
 
+// The command stack for a question about a command's name, with the answer
+// cleared; none without a stack, a name or a place for the answer.
+template <class Char>
+OdEdCommandStack* StackForNameQuery(const void* name, Char** out)
+{
+    if (out == nullptr)
+        return nullptr;
+    *out = nullptr;
+    return name != nullptr ? odedRegCmds() : nullptr;
+}
+
 } // namespace
 
 template <class Record>
@@ -224,11 +235,8 @@ int32_t CHRTWrapper::UndefineCommandW(const char16_t* name)
 int32_t CHRTWrapper::GetCommandGlobalNameA(const char* name, char** out)
 {
     ResetErrno();
-    if (out == nullptr)
-        return HRT_ERROR;
-    *out = nullptr;
-    OdEdCommandStack* stack = odedRegCmds();
-    if (stack == nullptr || name == nullptr)
+    OdEdCommandStack* stack = StackForNameQuery(name, out);
+    if (stack == nullptr)
         return HRT_ERROR;
     try {
         OdEdCommandPtr command =
@@ -245,11 +253,8 @@ int32_t CHRTWrapper::GetCommandGlobalNameA(const char* name, char** out)
 int32_t CHRTWrapper::TranslateCommandNameW(const char16_t* name, char16_t** out)
 {
     ResetErrno();
-    if (out == nullptr)
-        return HRT_ERROR;
-    *out = nullptr;
-    OdEdCommandStack* stack = odedRegCmds();
-    if (stack == nullptr || name == nullptr)
+    OdEdCommandStack* stack = StackForNameQuery(name, out);
+    if (stack == nullptr)
         return HRT_ERROR;
     try {
         OdEdCommandPtr command = stack->lookupCmd(OdString(name), OdEdCommandStack::kGlobalNames);

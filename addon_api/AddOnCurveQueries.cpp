@@ -51,41 +51,36 @@ static int32_t AskCurve(CZrAPIImpl& api, const hrt_name name, const void* output
     }
 }
 
-// A double output is written only when the query answered.
+// A value of the curve's, written out through `write` only when the curve
+// could give it.
+template <class Value, class Query, class Write>
+static int32_t AskCurveValue(CZrAPIImpl& api, const hrt_name name, double* out, Query query, Write write)
+{
+    return AskCurve(api, name, out, [&](const OdDbCurve& curve) {
+        Value value{};
+        const OdResult result = query(curve, value);
+        if (result == eOk)
+            write(out, value);
+        return result;
+    });
+}
+
 template <class Query>
 static int32_t AskCurveReal(CZrAPIImpl& api, const hrt_name name, double* out, Query query)
 {
-    return AskCurve(api, name, out, [&](const OdDbCurve& curve) {
-        double value = 0.0;
-        const OdResult result = query(curve, value);
-        if (result == eOk)
-            *out = value;
-        return result;
-    });
+    return AskCurveValue<double>(api, name, out, query, [](double* to, double value) { *to = value; });
 }
 
 template <class Query>
 static int32_t AskCurvePoint(CZrAPIImpl& api, const hrt_name name, double* out, Query query)
 {
-    return AskCurve(api, name, out, [&](const OdDbCurve& curve) {
-        OdGePoint3d point;
-        const OdResult result = query(curve, point);
-        if (result == eOk)
-            WritePoint(out, point);
-        return result;
-    });
+    return AskCurveValue<OdGePoint3d>(api, name, out, query, WritePoint);
 }
 
 template <class Query>
 static int32_t AskCurveVector(CZrAPIImpl& api, const hrt_name name, double* out, Query query)
 {
-    return AskCurve(api, name, out, [&](const OdDbCurve& curve) {
-        OdGeVector3d vector;
-        const OdResult result = query(curve, vector);
-        if (result == eOk)
-            WriteVector(out, vector);
-        return result;
-    });
+    return AskCurveValue<OdGeVector3d>(api, name, out, query, WriteVector);
 }
 
 template <class Property>

@@ -25,9 +25,8 @@ int32_t CHRTWrapper::DragGenA(const hrt_name name, const char* prompt, int32_t c
 int32_t CHRTWrapper::DragGenW(const hrt_name name, const char16_t* prompt, int32_t cursor, hrt_drag_callback callback,
                               hrt_point point)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr || name == nullptr)
+    CZrUserIOImpl* engine = EngineForDrawing(name != nullptr);
+    if (engine == nullptr)
         return HRT_ERROR;
     const CZrSelectionSet* set = m_selectionSets.Find(name);
     if (set == nullptr)

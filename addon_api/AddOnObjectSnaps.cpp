@@ -208,10 +208,8 @@ int32_t CHRTWrapper::OsnapByMask(const hrt_point point, int16_t mask, hrt_point 
         return HRT_ERROR;
     if (mask & kNoneMode)
         return HRT_ERROR;
-    double given[3];
-    CZrAPI::GetPoint3D(given, point);
     OdGePoint3d world;
-    if (formatter->PointFromUCS(world, OdGePoint3d(given[0], given[1], given[2])) != HRT_NORM)
+    if (!WorldPointOf(*formatter, point, world))
         return HRT_ERROR;
     CZrSystemServices* services = GetZrSystemServices();
     CZrHostAppServices* host = services ? services->GetHostAppServices() : nullptr;

@@ -170,10 +170,8 @@ int32_t CHRTWrapper::SelectNestedEntityW(const char16_t* prompt, hrt_name name, 
     // The point is read whatever the flag says: the caller always passes one.
     if (point == nullptr)
         return HRT_ERROR;
-    double given[3];
-    CZrAPI::GetPoint3D(given, point);
     OdGePoint3d world;
-    if (formatter->PointFromUCS(world, OdGePoint3d(given[0], given[1], given[2])) != HRT_NORM)
+    if (!WorldPointOf(*formatter, point, world))
         return HRT_ERROR;
     const CZrString prepared = PreparePrompt(text);
     OdGeMatrix3d transform;

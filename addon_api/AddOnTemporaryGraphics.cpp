@@ -96,13 +96,9 @@ int32_t CHRTWrapper::GrDraw(const hrt_point from, const hrt_point to, int32_t co
     CZrUnitsFormatter* formatter = Formatter();
     if (engine == nullptr || formatter == nullptr || from == nullptr || to == nullptr)
         return HRT_ERROR;
-    double values[2][3];
-    CZrAPI::GetPoint3D(values[0], from);
-    CZrAPI::GetPoint3D(values[1], to);
     OdGePoint3d world[2];
-    for (int i = 0; i < 2; ++i)
-        if (formatter->PointFromUCS(world[i], OdGePoint3d(values[i][0], values[i][1], values[i][2])) != HRT_NORM)
-            return HRT_ERROR;
+    if (!WorldPointOf(*formatter, from, world[0]) || !WorldPointOf(*formatter, to, world[1]))
+        return HRT_ERROR;
     engine->AddGrVecsVector(engine->GetActiveView(), colour, world[0], world[1], highlight != 0);
     return HRT_NORM;
 }
@@ -187,9 +183,8 @@ int32_t CHRTWrapper::SetDragModeW(int32_t mode, hrt_resbufW* list)
 
 int32_t CHRTWrapper::EndDragMode()
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr || engine->GetActiveView() == nullptr)
+    CZrUserIOImpl* engine = EngineForDrawing();
+    if (engine == nullptr || engine->GetActiveView() == nullptr)
         return HRT_ERROR;
     return engine->SetDragMode(-1, nullptr, nullptr);
 }

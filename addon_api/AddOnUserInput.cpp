@@ -72,6 +72,18 @@ CZrUserIOImpl* CHRTWrapper::InputEngine() const
     return m_document ? &m_document->GetInputEngine() : nullptr;
 }
 
+bool CHRTWrapper::WorldPointOf(CZrUnitsFormatter& formatter, const hrt_point point, OdGePoint3d& world)
+{
+    return formatter.PointFromUCS(world, InputPointOf(point)) == HRT_NORM;
+}
+
+CZrUserIOImpl* CHRTWrapper::EngineForDrawing(bool answerable)
+{
+    ResetErrno();
+    CZrUserIOImpl* engine = InputEngine();
+    return engine != nullptr && GetDatabaseIfAny() != nullptr && answerable ? engine : nullptr;
+}
+
 CZrString CHRTWrapper::PreparePrompt(const CZrString& prompt)
 {
     CZrUserIOImpl* engine = InputEngine();
@@ -96,9 +108,8 @@ int32_t CHRTWrapper::InitGetA(int32_t bits, const char* keywords)
 
 int32_t CHRTWrapper::InitGetW(int32_t bits, const char16_t* keywords)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr)
+    CZrUserIOImpl* engine = EngineForDrawing();
+    if (engine == nullptr)
         return HRT_ERROR;
     CZrString text = WideText(keywords);
     text.replace(u',', u' ');
@@ -143,9 +154,8 @@ int32_t CHRTWrapper::EmptyAsNone(CZrUserIOImpl& engine, int32_t code)
 
 int32_t CHRTWrapper::AskAngle(bool orientation, const hrt_point base, const char16_t* prompt, double* angle)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr || angle == nullptr)
+    CZrUserIOImpl* engine = EngineForDrawing(angle != nullptr);
+    if (engine == nullptr)
         return HRT_ERROR;
     const CZrString prepared = PreparePrompt(WideText(prompt));
     const OdGePoint3d basePoint = base ? InputPointOf(base) : OdGePoint3d();
@@ -165,9 +175,8 @@ int32_t CHRTWrapper::GetCornerA(const hrt_point base, const char* prompt, hrt_po
 
 int32_t CHRTWrapper::GetCornerW(const hrt_point base, const char16_t* prompt, hrt_point corner)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr || base == nullptr || corner == nullptr)
+    CZrUserIOImpl* engine = EngineForDrawing(base != nullptr && corner != nullptr);
+    if (engine == nullptr)
         return HRT_ERROR;
     const CZrString prepared = PreparePrompt(WideText(prompt));
     OdGePoint3d point;
@@ -184,9 +193,8 @@ int32_t CHRTWrapper::GetDistanceA(const hrt_point base, const char* prompt, doub
 
 int32_t CHRTWrapper::GetDistanceW(const hrt_point base, const char16_t* prompt, double* distance)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr || distance == nullptr)
+    CZrUserIOImpl* engine = EngineForDrawing(distance != nullptr);
+    if (engine == nullptr)
         return HRT_ERROR;
     const CZrString prepared = PreparePrompt(WideText(prompt));
     const OdGePoint3d basePoint = base ? InputPointOf(base) : OdGePoint3d();
@@ -211,7 +219,7 @@ int32_t CHRTWrapper::GetPointW(const hrt_point base, const char16_t* prompt, hrt
         return HRT_ERROR;
     const CZrString prepared = PreparePrompt(WideText(prompt));
     OdGePoint3d basePoint;
-    const bool haveBase = base != nullptr && formatter->PointFromUCS(basePoint, InputPointOf(base)) == HRT_NORM;
+    const bool haveBase = base != nullptr && WorldPointOf(*formatter, base, basePoint);
     OdGePoint3d picked;
     const int code = engine->GetPoint(prepared, nullptr, haveBase ? &basePoint : nullptr, &picked, nullptr, CZrString(),
                                       false, nullptr, nullptr);
@@ -230,9 +238,8 @@ int32_t CHRTWrapper::GetIntegerA(const char* prompt, int32_t* value)
 
 int32_t CHRTWrapper::GetIntegerW(const char16_t* prompt, int32_t* value)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr || value == nullptr)
+    CZrUserIOImpl* engine = EngineForDrawing(value != nullptr);
+    if (engine == nullptr)
         return HRT_ERROR;
     const CZrString prepared = PreparePrompt(WideText(prompt));
     int answer = *value;
@@ -248,9 +255,8 @@ int32_t CHRTWrapper::GetRealA(const char* prompt, double* value)
 
 int32_t CHRTWrapper::GetRealW(const char16_t* prompt, double* value)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr || value == nullptr)
+    CZrUserIOImpl* engine = EngineForDrawing(value != nullptr);
+    if (engine == nullptr)
         return HRT_ERROR;
     const CZrString prepared = PreparePrompt(WideText(prompt));
     double answer = 0.0;
@@ -264,9 +270,8 @@ int32_t CHRTWrapper::GetRealW(const char16_t* prompt, double* value)
 template <class Char>
 int32_t CHRTWrapper::AskKeyword(const CZrString& prompt, Char* buffer, int32_t length, bool narrow)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr || !BufferTakesText(buffer, length))
+    CZrUserIOImpl* engine = EngineForDrawing(BufferTakesText(buffer, length));
+    if (engine == nullptr)
         return HRT_ERROR;
     const CZrString prepared = PreparePrompt(prompt);
     CZrString answer;
@@ -290,9 +295,8 @@ int32_t CHRTWrapper::GetKeywordW(const char16_t* prompt, char16_t* buffer, int32
 template <class Char>
 int32_t CHRTWrapper::AskString(int32_t spaces, const CZrString& prompt, Char* buffer, int32_t length)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr || !BufferTakesText(buffer, length))
+    CZrUserIOImpl* engine = EngineForDrawing(BufferTakesText(buffer, length));
+    if (engine == nullptr)
         return HRT_ERROR;
     const CZrString prepared = PreparePrompt(prompt);
     CZrString answer;
@@ -315,9 +319,8 @@ int32_t CHRTWrapper::GetStringW(int32_t spaces, const char16_t* prompt, char16_t
 
 int32_t CHRTWrapper::GetInputA(char* buffer, int32_t length)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr || !BufferTakesText(buffer, length))
+    CZrUserIOImpl* engine = EngineForDrawing(BufferTakesText(buffer, length));
+    if (engine == nullptr)
         return HRT_ERROR;
     CZrString text;
     const int code = engine->GetInput(text);
@@ -327,9 +330,8 @@ int32_t CHRTWrapper::GetInputA(char* buffer, int32_t length)
 
 int32_t CHRTWrapper::GetInputW(char16_t* buffer, int32_t length)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr || !BufferTakesText(buffer, length))
+    CZrUserIOImpl* engine = EngineForDrawing(BufferTakesText(buffer, length));
+    if (engine == nullptr)
         return HRT_ERROR;
     CZrString text;
     const int code = engine->GetInput(text);
@@ -364,9 +366,8 @@ int32_t CHRTWrapper::GrReadA(int32_t track, int32_t* type, hrt_resbufA* result, 
 
 int32_t CHRTWrapper::GrReadW(int32_t track, int32_t* type, hrt_resbufW* result, int32_t*)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr)
+    CZrUserIOImpl* engine = EngineForDrawing();
+    if (engine == nullptr)
         return HRT_ERROR;
     // Bit 1 of the first argument asks for cursor moves; the engine reads the
     // remaining bits itself.
@@ -399,9 +400,8 @@ hrt_resbufA* CHRTWrapper::GetUserInputA(const char* prompt, int32_t flags)
 
 hrt_resbufW* CHRTWrapper::GetUserInputW(const char16_t* prompt, int32_t flags)
 {
-    ResetErrno();
-    CZrUserIOImpl* engine = InputEngine();
-    if (engine == nullptr || GetDatabaseIfAny() == nullptr)
+    CZrUserIOImpl* engine = EngineForDrawing();
+    if (engine == nullptr)
         return nullptr;
     return engine->GetUserInput(WideText(prompt), flags);
 }

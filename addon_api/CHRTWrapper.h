@@ -760,6 +760,10 @@ private:
     // A list of values the engine hands out (null without an engine or values).
     hrt_resbufW* EngineValues(int (ViVOROEngine::*hand)(std::vector<ViVOROValue>&));
     CZrUserIOImpl* InputEngine() const;
+    // Clears ERRNO and gives the input engine for a request on the drawing:
+    // none without a drawing, or where the caller's arguments cannot take an
+    // answer (`answerable` false).
+    CZrUserIOImpl* EngineForDrawing(bool answerable = true);
     void ReleaseImageTracker(CZrUserImageTracker* tracker);
     int32_t EmptyAsNone(CZrUserIOImpl& engine, int32_t code);
     int32_t AskAngle(bool orientation, const hrt_point base, const char16_t* prompt, double* angle);
@@ -769,6 +773,9 @@ private:
     int32_t AskString(int32_t spaces, const CZrString& prompt, Char* buffer, int32_t length);
     CZrDocument* DocumentByNumber(intptr_t number) const;
     CZrUnitsFormatter* Formatter() const;
+    // A point an add-on gives in the current coordinate system, in world
+    // coordinates; false when it cannot be converted.
+    static bool WorldPointOf(CZrUnitsFormatter& formatter, const hrt_point point, OdGePoint3d& world);
     template <class Char, class Format>
     int32_t FormatNumber(Char* buffer, int32_t length, Format format);
     template <class Read>

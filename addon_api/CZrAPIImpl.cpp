@@ -17,6 +17,21 @@ namespace {
 
 constexpr int32_t kErrnoBadType = 13;
 
+// Copies `list` into `*copy`; a caller that asks for no copy gets the code alone,
+// and the copy made is freed.
+template <class Record>
+int32_t DuplicateListInto(const Record* list, Record** copy, int32_t (*duplicate)(const Record*, Record*&),
+                          void (*freeList)(Record*))
+{
+    Record* result = nullptr;
+    const int32_t code = duplicate(list, result);
+    if (copy != nullptr)
+        *copy = result;
+    else
+        freeList(result);
+    return code;
+}
+
 } // namespace
 
 void CZrAPIImpl::SetErrno(int)
@@ -93,25 +108,13 @@ hrt_resbufW* CZrAPIImpl::NewResBufW(int16_t type)
 int32_t CZrAPIImpl::DuplicateListA(const hrt_resbufA* list, hrt_resbufA** copy)
 {
     ResetErrno();
-    hrt_resbufA* result = nullptr;
-    const int32_t code = HrtDuplicateListA(list, result);
-    if (copy != nullptr)
-        *copy = result;
-    else
-        HrtFreeListA(result);
-    return code;
+    return DuplicateListInto(list, copy, HrtDuplicateListA, HrtFreeListA);
 }
 
 int32_t CZrAPIImpl::DuplicateListW(const hrt_resbufW* list, hrt_resbufW** copy)
 {
     ResetErrno();
-    hrt_resbufW* result = nullptr;
-    const int32_t code = HrtDuplicateListW(list, result);
-    if (copy != nullptr)
-        *copy = result;
-    else
-        HrtFreeListW(result);
-    return code;
+    return DuplicateListInto(list, copy, HrtDuplicateListW, HrtFreeListW);
 }
 
 int32_t CZrAPIImpl::FreeListA(hrt_resbufA* list)

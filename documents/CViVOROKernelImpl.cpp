@@ -35,6 +35,21 @@ OdSysVarInfoPtr Entry(const std::u16string& name)
     return dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(name)).get());
 }
 
+// The document's value of a variable as the program shows it, through the
+// variable's mapper (a value of type 5011 only when `mapEveryType`); null
+// without a drawing or a variable that can be read.
+OdResBufPtr ShownValue(CZrDocumentImpl& document, const std::u16string& name, bool mapEveryType)
+{
+    auto* drawing = dynamic_cast<OdDbDatabase*>(document.GetZrDatabase().get());
+    OdSysVarInfoPtr entry = Entry(name);
+    if (drawing == nullptr || entry.isNull() || entry->getter == nullptr)
+        return OdResBufPtr();
+    OdResBufPtr value = entry->getter(drawing);
+    if (!value.isNull() && entry->mapper != nullptr && (mapEveryType || value->restype() != 5011))
+        entry->mapper(drawing, value.get(), 0);
+    return value;
+}
+
 void CopyTo(const std::u16string& text, char16_t* buffer, int size)
 {
     if (buffer == nullptr || size <= 0)
@@ -290,16 +305,10 @@ int CViVOROKernelImpl::SetCommandTexts(const std::u16string& name, const std::u1
 
 int CViVOROKernelImpl::GetVariableType(const std::u16string& name, int)
 {
-    auto* drawing = dynamic_cast<OdDbDatabase*>(m_document.GetZrDatabase().get());
-    OdSysVarInfoPtr entry = Entry(name);
-    if (drawing == nullptr || entry.isNull() || entry->getter == nullptr)
-        return -1;
     try {
-        OdResBufPtr value = entry->getter(drawing);
+        OdResBufPtr value = ShownValue(m_document, name, false);
         if (value.isNull())
             return -1;
-        if (entry->mapper != nullptr && value->restype() != 5011)
-            entry->mapper(drawing, value.get(), 0);
         return value->restype() == 290 ? OdResBuf::kRtInt16 : value->restype();
     } catch (const OdError&) {
         return -1;
@@ -308,16 +317,10 @@ int CViVOROKernelImpl::GetVariableType(const std::u16string& name, int)
 
 int CViVOROKernelImpl::GetVariable(const std::u16string& name, ViVOROValue& result)
 {
-    auto* drawing = dynamic_cast<OdDbDatabase*>(m_document.GetZrDatabase().get());
-    OdSysVarInfoPtr entry = Entry(name);
-    if (drawing == nullptr || entry.isNull() || entry->getter == nullptr)
-        return -1;
     try {
-        OdResBufPtr value = entry->getter(drawing);
+        OdResBufPtr value = ShownValue(m_document, name, true);
         if (value.isNull())
             return -1;
-        if (entry->mapper != nullptr)
-            entry->mapper(drawing, value.get(), 0);
         switch (value->restype()) {
         case OdResBuf::kRtInt16:
             result = ViVOROValue::Int(value->getInt16());

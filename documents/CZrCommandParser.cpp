@@ -156,14 +156,8 @@ void CZrCommandParser::WriteLine(const CZrString& text)
 
 void CZrCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
 {
-    if (CZrExpressionParser* next = GetNextParser()) {
-        next->ProcessToken(token, result);
+    if (PassOnUnlessText(token, result))
         return;
-    }
-    if (token.isNull() || token->restype() != OdResBuf::kRtString) {
-        result = token;
-        return;
-    }
     const std::u16string_view typed = token->getString().text();
     const std::u16string_view text = TrimmedTypedView(typed);
     // Most tokens of a run answer a prompt: the token itself is the answer when

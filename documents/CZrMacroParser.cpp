@@ -163,14 +163,8 @@ bool CZrMacroParser::ParseNextToken(OdResBufPtr& token, CZrString& text, const O
 
 void CZrMacroParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
 {
-    if (CZrExpressionParser* next = GetNextParser()) {
-        next->ProcessToken(token, result);
+    if (PassOnUnlessText(token, result))
         return;
-    }
-    if (token.isNull() || token->restype() != OdResBuf::kRtString) {
-        result = token;
-        return;
-    }
     const CZrString text(token->getString().text());
     const QString t = text.toQString();
     auto done = [&] { result = OdResBuf::newRb(RunResult::kDone); };

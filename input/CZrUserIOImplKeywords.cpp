@@ -7,7 +7,10 @@
 #include "platform/commandsbase/CZrUserIOTrackers.h"
 #include "platform/kernel/CZrExpressionParser.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -176,22 +179,18 @@ OdResBufPtr CZrUserIOImpl::ParseInputModifier(const CZrString& received, CZrTrac
                 return -1;
             }();
             const auto is = [&](const char16_t* word) { return matched == CZrString(word); };
+            // The point filters and the coordinates each takes from the
+            // point given next (x 0x100, y 0x200, z 0x400).
+            static const std::pair<const char16_t*, int> kPointFilters[] = {
+                {u"_.X", 0x100},  {u"_.Y", 0x200},  {u"_.Z", 0x400},   {u"_.XY", 0x300},
+                {u"_.XZ", 0x500}, {u"_.YZ", 0x600}, {u"_.XYZ", 0x700},
+            };
+            const auto filter = std::find_if(std::begin(kPointFilters), std::end(kPointFilters),
+                                             [&](const auto& candidate) { return is(candidate.first); });
             if (entryIndex >= kFirstOsnapEntry && entryIndex <= kLastOsnapEntry)
                 code = modifier.ApplyOsnapOverride(matched, point);
-            else if (is(u"_.X"))
-                code = modifier.PointFilter(0x100, point);
-            else if (is(u"_.Y"))
-                code = modifier.PointFilter(0x200, point);
-            else if (is(u"_.Z"))
-                code = modifier.PointFilter(0x400, point);
-            else if (is(u"_.XY"))
-                code = modifier.PointFilter(0x300, point);
-            else if (is(u"_.XZ"))
-                code = modifier.PointFilter(0x500, point);
-            else if (is(u"_.YZ"))
-                code = modifier.PointFilter(0x600, point);
-            else if (is(u"_.XYZ"))
-                code = modifier.PointFilter(0x700, point);
+            else if (filter != std::end(kPointFilters))
+                code = modifier.PointFilter(filter->second, point);
             else if (is(u"_FROm"))
                 code = modifier.FromBasePoint(point);
             else if (is(u"_MTP") || is(u"_M2P"))

@@ -14,6 +14,19 @@
 #include <cwchar>
 #include <string>
 
+namespace {
+
+// A whole number as the drawing's units show it, or plainly without them.
+CZrString IntegerText(CZrUnitsFormatter* formatter, int value)
+{
+    CZrUnitsFormatter plain;
+    CZrString text;
+    (formatter ? formatter : &plain)->IntToString(text, value);
+    return text;
+}
+
+} // namespace
+
 CZrString CZrUserIOImpl::PromptLayout(const CZrString& prompt, const PromptParts& parts)
 {
     CZrString text(u"\n");
@@ -143,10 +156,7 @@ CZrString CZrUserIOImpl::BuildIntegerPromptWithNote(const CZrString& prompt, con
 {
     if (!defaultValue)
         return BuildPrompt(prompt);
-    CZrUnitsFormatter plain;
-    CZrUnitsFormatter* formatter = GetUnitsFormatter();
-    CZrString text;
-    (formatter ? formatter : &plain)->IntToString(text, *defaultValue);
+    const CZrString text = IntegerText(GetUnitsFormatter(), *defaultValue);
     return PromptLayout(prompt, {.defaultText = &text, .note = &note});
 }
 
@@ -154,10 +164,7 @@ CZrString CZrUserIOImpl::BuildIntegerPrompt(const CZrString& prompt, const int* 
 {
     if (!defaultValue)
         return BuildPrompt(prompt);
-    CZrUnitsFormatter plain;
-    CZrUnitsFormatter* formatter = GetUnitsFormatter();
-    CZrString text;
-    (formatter ? formatter : &plain)->IntToString(text, *defaultValue);
+    const CZrString text = IntegerText(GetUnitsFormatter(), *defaultValue);
     return PromptLayout(prompt, {.defaultText = &text});
 }
 

@@ -12,7 +12,9 @@
 #include <QString>
 
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -420,69 +422,37 @@ int CZrUserIOImpl::MessageBoxPrompt(bool realBox, const CZrString& text, const C
 {
     if (realBox) {
         const int pressed = m_host ? m_host->MessageBox(text, caption, style) : 0;
-        const char16_t* word = nullptr;
-        switch (pressed) {
-        case 1:
-            word = u"_OK";
-            break;
-        case 2:
+        // The word each button answers with, by the number the box gives
+        // for it (Cancel, 2, cancels the request).
+        static const char16_t* const kPressedWords[] = {nullptr,   u"_OK",     nullptr, u"_ABORT",
+                                                        u"_RETRY", u"_IGNORE", u"_YES", u"_NO"};
+        if (pressed == 2)
             return kCancel;
-        case 3:
-            word = u"_ABORT";
-            break;
-        case 4:
-            word = u"_RETRY";
-            break;
-        case 5:
-            word = u"_IGNORE";
-            break;
-        case 6:
-            word = u"_YES";
-            break;
-        case 7:
-            word = u"_NO";
-            break;
-        default:
+        if (pressed < 1 || pressed >= int(std::size(kPressedWords)))
             return kError;
-        }
-        m_lastInput = CZrString(word);
+        m_lastInput = CZrString(kPressedWords[pressed]);
         return kKeyword;
     }
     static const char* const kDisambiguation =
         "[MESSAGE BOX] Command Option: Upper- and Lowercase letters are relevant.";
-    const auto pair = [](CZrKeywordArray& list, const char16_t* global, const char* local) {
-        list.push_back(CZrString(global), TrUserIO(local, kDisambiguation));
+    struct Button
+    {
+        const char16_t* global;
+        const char* local;
+    };
+    // The buttons of each style, by its low four bits; another style offers none.
+    static const std::vector<Button> kStyleButtons[] = {
+        {{u"_OK", "OK"}},
+        {{u"_OK", "OK"}, {u"_Cancel", "Cancel"}},
+        {{u"_Abort", "Abort"}, {u"_Retry", "Retry"}, {u"_Ignore", "Ignore"}},
+        {{u"_Cancel", "Cancel"}, {u"_Yes", "Yes"}, {u"_No", "No"}},
+        {{u"_Yes", "Yes"}, {u"_No", "No"}},
+        {{u"_Cancel", "Cancel"}, {u"_Retry", "Retry"}},
     };
     CZrKeywordArray keywords;
-    switch (style & 0x0F) {
-    case 0:
-        pair(keywords, u"_OK", "OK");
-        break;
-    case 1:
-        pair(keywords, u"_OK", "OK");
-        pair(keywords, u"_Cancel", "Cancel");
-        break;
-    case 2:
-        pair(keywords, u"_Abort", "Abort");
-        pair(keywords, u"_Retry", "Retry");
-        pair(keywords, u"_Ignore", "Ignore");
-        break;
-    case 3:
-        pair(keywords, u"_Cancel", "Cancel");
-        pair(keywords, u"_Yes", "Yes");
-        pair(keywords, u"_No", "No");
-        break;
-    case 4:
-        pair(keywords, u"_Yes", "Yes");
-        pair(keywords, u"_No", "No");
-        break;
-    case 5:
-        pair(keywords, u"_Cancel", "Cancel");
-        pair(keywords, u"_Retry", "Retry");
-        break;
-    default:
-        break;
-    }
+    if (const std::size_t buttons = std::size_t(style & 0x0F); buttons < std::size(kStyleButtons))
+        for (const Button& button : kStyleButtons[buttons])
+            keywords.push_back(CZrString(button.global), TrUserIO(button.local, kDisambiguation));
     InitGet(0, keywords);
     CZrString chosen;
     const int code = GetKeyword(BuildPrompt(text), CZrString(), chosen, nullptr, nullptr);

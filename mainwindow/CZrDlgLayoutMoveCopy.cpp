@@ -52,26 +52,9 @@ CZrDlgLayoutMoveCopy::CZrDlgLayoutMoveCopy(MainWindowServices* services, const C
     if (database) {
         // Sheets sharing a tab order are placed as the tab bar places them, so
         // the list and the tabs agree and no sheet goes missing.
-        std::map<int, OdDbObjectId> ordered;
-        OdDbDictionaryPtr layouts = OdDbDictionary::cast(database->getLayoutDictionaryId(true).openObject().get());
-        std::vector<OdDbObjectId> ids;
-        std::vector<int> orders;
-        std::vector<bool> model;
-        for (OdDbDictionaryIteratorPtr it = layouts.isNull() ? OdDbDictionaryIteratorPtr() : layouts->newIterator();
-             !it.isNull() && !it->done(); it->next()) {
-            OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject().get());
-            if (layout.isNull())
-                continue;
-            ids.push_back(it->objectId());
-            orders.push_back(layout->getTabOrder());
-            model.push_back(layout->getBlockTableRecordId() == database->getModelSpaceId());
-        }
-        const std::vector<int> keys = SheetNames::TabKeys(orders, model);
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            if (!model[i])
-                ordered[keys[i]] = ids[i];
-        for (const auto& [key, id] : ordered)
-            m_list->addItem(OdDbLayout::cast(id.openObject().get())->getLayoutName().toQString());
+        for (const auto& [key, id] : SheetNames::LayoutsInTabOrder(database))
+            if (key != 0)
+                m_list->addItem(OdDbLayout::cast(id.openObject().get())->getLayoutName().toQString());
     }
     m_list->addItem(QCoreApplication::translate("CZrDlgLayoutMoveCopy", "(move to end)"));
     m_list->setCurrentRow(0);

@@ -207,11 +207,7 @@ void CZrStatusBarImpl::RunCommand(std::initializer_list<QString> strings)
 {
     if (!m_services)
         return;
-    CommandItems items;
-    items.Cancel().Cancel();
-    for (const QString& text : strings)
-        items.String(CZrString(text));
-    m_services->RunItems(m_services->ActiveDocument(), CZrExpressionParserData(), items.Chain());
+    m_services->RunItems(m_services->ActiveDocument(), CZrExpressionParserData(), CommandItems::AfterCancel(strings));
 }
 
 void CZrStatusBarImpl::OnSNAPButton(bool on)

@@ -28,32 +28,6 @@ QString TabTr(const char* text)
     return QCoreApplication::translate("CZrTabBar", text);
 }
 
-// The layouts of a drawing, each with its tab key, in the rebuild's order.
-std::map<int, OdDbObjectId> OrderedLayouts(OdDbDatabase* database)
-{
-    std::map<int, OdDbObjectId> ordered;
-    if (!database)
-        return ordered;
-    OdDbDictionaryPtr layouts = OdDbDictionary::cast(database->getLayoutDictionaryId(true).openObject().get());
-    if (layouts.isNull())
-        return ordered;
-    std::vector<OdDbObjectId> ids;
-    std::vector<int> orders;
-    std::vector<bool> model;
-    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
-        OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject().get());
-        if (layout.isNull())
-            continue;
-        ids.push_back(it->objectId());
-        orders.push_back(layout->getTabOrder());
-        model.push_back(layout->getBlockTableRecordId() == database->getModelSpaceId());
-    }
-    const std::vector<int> keys = SheetNames::TabKeys(orders, model);
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        ordered[keys[i]] = ids[i];
-    return ordered;
-}
-
 } // namespace
 
 CZrTabBar::CZrTabBar(MainWindowServices* services, CZrDocument* document, QWidget* parent)
@@ -96,7 +70,7 @@ QString CZrTabBar::LayoutName(OdDbObjectId id) const
 QStringList CZrTabBar::LayoutNames() const
 {
     QStringList names;
-    for (const auto& [key, id] : OrderedLayouts(Database()))
+    for (const auto& [key, id] : SheetNames::LayoutsInTabOrder(Database()))
         names << LayoutName(id);
     return names;
 }
@@ -109,7 +83,7 @@ void CZrTabBar::RebuildFromDatabase()
     OdDbDatabase* database = Database();
     int current = 0;
     QStringList used;
-    for (const auto& [key, id] : OrderedLayouts(database)) {
+    for (const auto& [key, id] : SheetNames::LayoutsInTabOrder(database)) {
         OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject().get());
         const QString name = layout->getLayoutName().toQString();
         QString text = SheetNames::TabText(name);
@@ -145,11 +119,7 @@ void CZrTabBar::Run(std::initializer_list<QString> strings)
 {
     if (!m_services)
         return;
-    CommandItems items;
-    items.Cancel().Cancel();
-    for (const QString& text : strings)
-        items.String(CZrString(text));
-    m_services->RunItems(m_document, CZrExpressionParserData(), items.Chain());
+    m_services->RunItems(m_document, CZrExpressionParserData(), CommandItems::AfterCancel(strings));
 }
 
 void CZrTabBar::Activate(const QString& name)

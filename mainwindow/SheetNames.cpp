@@ -1,5 +1,9 @@
 #include "mainwindow/SheetNames.h"
 
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDictionary.h"
+#include "platform/drawing/db/OdDbLayout.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -78,6 +82,31 @@ const char* RenameRefusal(const QString& name, const QString& oldName, bool exis
     if (exists && name != oldName)
         return "Name already exists.";
     return nullptr;
+}
+
+std::map<int, OdDbObjectId> LayoutsInTabOrder(OdDbDatabase* database)
+{
+    std::map<int, OdDbObjectId> ordered;
+    if (!database)
+        return ordered;
+    OdDbDictionaryPtr layouts = OdDbDictionary::cast(database->getLayoutDictionaryId(true).openObject().get());
+    if (layouts.isNull())
+        return ordered;
+    std::vector<OdDbObjectId> ids;
+    std::vector<int> orders;
+    std::vector<bool> model;
+    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+        OdDbLayoutPtr layout = OdDbLayout::cast(it->getObject().get());
+        if (layout.isNull())
+            continue;
+        ids.push_back(it->objectId());
+        orders.push_back(layout->getTabOrder());
+        model.push_back(layout->getBlockTableRecordId() == database->getModelSpaceId());
+    }
+    const std::vector<int> keys = SheetNames::TabKeys(orders, model);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        ordered[keys[i]] = ids[i];
+    return ordered;
 }
 
 } // namespace SheetNames

@@ -17,7 +17,7 @@ public:
     QString GetAdditionalSupportPaths() const override { return {}; }
 };
 
-class EmptySystemFiles final : public CZrSystemFiles
+class EmptySystemFiles : public CZrSystemFiles
 {
 public:
     void Load(CZrSettings&) override {}

@@ -11,15 +11,6 @@ const QString kAdded = QStringLiteral("added/");
 const QString kChanged = QStringLiteral("changed/");
 const QString kRemoved = QStringLiteral("removed/");
 
-SettingsKeyMap ReadKeys(const QString& path)
-{
-    SettingsKeyMap map;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        ReadXmlFile(file, map);
-    return map;
-}
-
 void WriteKeys(const QString& path, const SettingsKeyMap& map)
 {
     QSaveFile file(path);
@@ -35,8 +26,8 @@ void WriteKeys(const QString& path, const SettingsKeyMap& map)
 
 void MakeSettingsPatch(const QString& profileFile, const QString& otherFile, const QString& patchFile)
 {
-    const SettingsKeyMap mine = ReadKeys(profileFile);
-    SettingsKeyMap other = ReadKeys(otherFile);
+    const SettingsKeyMap mine = ReadXmlFileAt(profileFile);
+    SettingsKeyMap other = ReadXmlFileAt(otherFile);
     SettingsKeyMap patch;
     for (auto it = mine.cbegin(); it != mine.cend(); ++it) {
         auto found = other.find(it.key());
@@ -55,8 +46,8 @@ void MakeSettingsPatch(const QString& profileFile, const QString& otherFile, con
 
 void ApplySettingsPatch(const QString& profileFile, const QString& patchFile)
 {
-    SettingsKeyMap target = ReadKeys(profileFile);
-    const SettingsKeyMap patch = ReadKeys(patchFile);
+    SettingsKeyMap target = ReadXmlFileAt(profileFile);
+    const SettingsKeyMap patch = ReadXmlFileAt(patchFile);
     for (auto it = patch.cbegin(); it != patch.cend(); ++it) {
         if (it.key().startsWith(kRemoved))
             target.remove(it.key().mid(kRemoved.size()));

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/CZrIncrementalTimerManager.h"
 
+#include <QFile>
 #include <QHash>
 #include <QIODevice>
 #include <climits>
@@ -379,6 +380,15 @@ void SortKeys(SettingsKeyList& keys)
 }
 
 } // namespace
+
+SettingsKeyMap ReadXmlFileAt(const QString& path)
+{
+    SettingsKeyMap map;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        ReadXmlFile(file, map);
+    return map;
+}
 
 bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map)
 {

@@ -33,6 +33,9 @@ bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map);
 bool ReadXmlFile(QIODevice& device, SettingsKeyList& keys);
 // The same from a file's whole content.
 bool ReadXmlFile(const QByteArray& bytes, SettingsKeyList& keys);
+// The keys of the settings file at `path`: none when it cannot be opened or
+// read.
+SettingsKeyMap ReadXmlFileAt(const QString& path);
 
 // Writes the map as a settings file of the "xml" format. False when the device
 // refuses the bytes, a value cannot be written as XML, or a key lies deeper

@@ -80,32 +80,38 @@ bool CZrIOImpl::WriteVkrFile(OdDbDatabasePtr drawing, const CZrString& path, CZr
     return entry && entry(drawing.get(), wideText(path, text), version);
 }
 
-OdDbDatabasePtr CZrIOImpl::ReadDwfFile(const CZrString& path)
+OdDbDatabasePtr CZrIOImpl::ReadThroughModule(Module module, const char* entryName, const CZrString& path)
 {
-    auto entry = reinterpret_cast<FormatReadEntry>(Entry(Module::Dwf, kDwfReadEntryName));
+    auto entry = reinterpret_cast<FormatReadEntry>(Entry(module, entryName));
     std::u16string text;
     return entry ? takeDrawing(entry(wideText(path, text))) : OdDbDatabasePtr();
+}
+
+bool CZrIOImpl::WriteThroughModule(Module module, const char* entryName, OdDbDatabasePtr drawing, const CZrString& path)
+{
+    auto entry = reinterpret_cast<FormatWriteEntry>(Entry(module, entryName));
+    std::u16string text;
+    return entry && entry(drawing.get(), wideText(path, text));
+}
+
+OdDbDatabasePtr CZrIOImpl::ReadDwfFile(const CZrString& path)
+{
+    return ReadThroughModule(Module::Dwf, kDwfReadEntryName, path);
 }
 
 bool CZrIOImpl::WriteDwfFile(OdDbDatabasePtr drawing, const CZrString& path)
 {
-    auto entry = reinterpret_cast<FormatWriteEntry>(Entry(Module::Dwf, kDwfWriteEntryName));
-    std::u16string text;
-    return entry && entry(drawing.get(), wideText(path, text));
+    return WriteThroughModule(Module::Dwf, kDwfWriteEntryName, drawing, path);
 }
 
 OdDbDatabasePtr CZrIOImpl::ReadShpFile(const CZrString& path)
 {
-    auto entry = reinterpret_cast<FormatReadEntry>(Entry(Module::Shp, kShpReadEntryName));
-    std::u16string text;
-    return entry ? takeDrawing(entry(wideText(path, text))) : OdDbDatabasePtr();
+    return ReadThroughModule(Module::Shp, kShpReadEntryName, path);
 }
 
 bool CZrIOImpl::WriteShpFile(OdDbDatabasePtr drawing, const CZrString& path)
 {
-    auto entry = reinterpret_cast<FormatWriteEntry>(Entry(Module::Shp, kShpWriteEntryName));
-    std::u16string text;
-    return entry && entry(drawing.get(), wideText(path, text));
+    return WriteThroughModule(Module::Shp, kShpWriteEntryName, drawing, path);
 }
 
 void CZrIOImpl::UnloadModules()

@@ -43,6 +43,11 @@ public:
 
 private:
     void* Entry(Module module, const char* name);
+    // A drawing read or written through a module's entry that takes only the
+    // path (and the drawing); null or false where the module or entry is missing.
+    OdSmartPtr<OdDbDatabase> ReadThroughModule(Module module, const char* entryName, const CZrString& path);
+    bool WriteThroughModule(Module module, const char* entryName, OdSmartPtr<OdDbDatabase> drawing,
+                            const CZrString& path);
 
     QString m_folder;
     std::array<std::unique_ptr<QLibrary>, 3> m_modules;

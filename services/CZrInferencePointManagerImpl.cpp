@@ -99,56 +99,49 @@ void CZrInferencePointManagerImpl::AddPoint(OdDbDatabase* database, const OdGePo
     points->push_back(block->appendOdDbEntity(entity));
 }
 
-void CZrInferencePointManagerImpl::CollectSnapPoints(OdDbDatabase* database, const CZrView* view,
-                                                     CZrHitTestInfoImpl* hitTest)
+template <class Visit>
+void CZrInferencePointManagerImpl::VisitPoints(OdDbDatabase* database, OdDb::OpenMode mode, Visit visit)
 {
     OdArray<OdDbObjectId>* points = nullptr;
     if (!FindDatabasePoints(database, points))
         return;
     for (const OdDbObjectId& id : *points) {
-        OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-        if (object.isNull())
-            continue;
-        OdDbPointPtr point = InferencePointOf(object);
-        if (!point->visibility())
-            continue;
-        if (!OfferInferencePoint(point->position(), view, hitTest))
+        OdDbObjectPtr object = id.openObject(mode);
+        if (!object.isNull() && !visit(object))
             return;
     }
 }
 
+void CZrInferencePointManagerImpl::CollectSnapPoints(OdDbDatabase* database, const CZrView* view,
+                                                     CZrHitTestInfoImpl* hitTest)
+{
+    VisitPoints(database, OdDb::kForRead, [&](const OdDbObjectPtr& object) {
+        OdDbPointPtr point = InferencePointOf(object);
+        return !point->visibility() || OfferInferencePoint(point->position(), view, hitTest);
+    });
+}
+
 void CZrInferencePointManagerImpl::ShowPoints(OdDbDatabase* database, const CZrView* view)
 {
-    OdArray<OdDbObjectId>* points = nullptr;
-    if (!FindDatabasePoints(database, points))
-        return;
     // The tracking of the drawing's own document, when it is open in one.
     CZrHitTestInfoImpl* hitTest = nullptr;
     CZrDocumentManager* documents = m_services ? m_services->GetDocumentManager() : nullptr;
     CZrDocument* document = documents ? documents->GetDocumentByDatabase(database) : nullptr;
     if (const CZrObjectTrackingGate* gate = GetZrObjectTrackingGate(); gate && document)
         hitTest = gate->GetHitTestInfo(document);
-    for (const OdDbObjectId& id : *points) {
-        OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-        if (object.isNull())
-            continue;
+    VisitPoints(database, OdDb::kForWrite, [&](const OdDbObjectPtr& object) {
         OdDbPointPtr point = InferencePointOf(object);
         point->setVisibility(true, true);
-        if (!OfferInferencePoint(point->position(), view, hitTest))
-            return;
-    }
+        return OfferInferencePoint(point->position(), view, hitTest);
+    });
 }
 
 void CZrInferencePointManagerImpl::HidePoints(OdDbDatabase* database)
 {
-    OdArray<OdDbObjectId>* points = nullptr;
-    if (!FindDatabasePoints(database, points))
-        return;
-    for (const OdDbObjectId& id : *points) {
-        OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-        if (!object.isNull())
-            InferencePointOf(object)->setVisibility(false, true);
-    }
+    VisitPoints(database, OdDb::kForWrite, [](const OdDbObjectPtr& object) {
+        InferencePointOf(object)->setVisibility(false, true);
+        return true;
+    });
 }
 
 void CZrInferencePointManagerImpl::RemoveAllPoints(OdDbDatabase* database)
@@ -156,11 +149,10 @@ void CZrInferencePointManagerImpl::RemoveAllPoints(OdDbDatabase* database)
     OdArray<OdDbObjectId>* points = nullptr;
     if (!FindDatabasePoints(database, points))
         return;
-    for (const OdDbObjectId& id : *points) {
-        OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-        if (!object.isNull())
-            object->erase(true);
-    }
+    VisitPoints(database, OdDb::kForWrite, [](const OdDbObjectPtr& object) {
+        object->erase(true);
+        return true;
+    });
     points->clear();
     RemoveInferenceDictionary(database);
 }

@@ -35,6 +35,11 @@ public:
     void RemoveInferenceDictionary(OdDbDatabase* database);
 
 private:
+    // Visits each of the drawing's inference points that still opens, until
+    // `visit` answers false.
+    template <class Visit>
+    void VisitPoints(OdDbDatabase* database, OdDb::OpenMode mode, Visit visit);
+
     CZrSystemServices* m_services;
     std::map<OdDbDatabase*, OdArray<OdDbObjectId>> m_points;
 };

@@ -46,6 +46,16 @@ OdDbDatabase* CurrentObjectsDrawing(CZrAcadDocument& self)
     return self.GetDocument() ? dynamic_cast<OdDbDatabase*>(self.GetDocument()->GetZrDatabase().get()) : nullptr;
 }
 
+// The drawing a member that is given an object works on, and the object;
+// E_FAIL without a drawing.
+HRESULT DrawingAndGivenObject(CZrAcadDocument& self, DispatchCall& call, OdDbDatabase*& database, IDispatch*& given)
+{
+    database = CurrentObjectsDrawing(self);
+    if (!database)
+        return E_FAIL;
+    return call.Object(0, &given);
+}
+
 // The automation object of an id, asked for `iid`; one reference for the caller.
 HRESULT CurrentObjectOf(const OdDbObjectId& id, const IID& iid, IDispatch** object)
 {
@@ -181,11 +191,9 @@ HRESULT GetCurrentObject(CZrAcadDocument& self, DispatchCall& call)
 template <size_t Row>
 HRESULT PutCurrentObject(CZrAcadDocument& self, DispatchCall& call)
 {
-    OdDbDatabase* database = CurrentObjectsDrawing(self);
-    if (!database)
-        return E_FAIL;
+    OdDbDatabase* database = nullptr;
     IDispatch* given = nullptr;
-    if (const HRESULT hr = call.Object(0, &given); FAILED(hr))
+    if (const HRESULT hr = DrawingAndGivenObject(self, call, database, given); FAILED(hr))
         return hr;
     return RunMember([&] {
         OdDbObjectId id;
@@ -267,11 +275,9 @@ HRESULT ActivateSheetViewport(OdDbLayout* layout, const OdDbObjectId& id)
 
 HRESULT PutActiveViewport(CZrAcadDocument& self, DispatchCall& call, bool sheetViewport)
 {
-    OdDbDatabase* database = CurrentObjectsDrawing(self);
-    if (!database)
-        return E_FAIL;
+    OdDbDatabase* database = nullptr;
     IDispatch* given = nullptr;
-    if (const HRESULT hr = call.Object(0, &given); FAILED(hr))
+    if (const HRESULT hr = DrawingAndGivenObject(self, call, database, given); FAILED(hr))
         return hr;
     if (!given)
         return E_INVALIDARG;

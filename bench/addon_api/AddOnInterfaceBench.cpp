@@ -4,6 +4,7 @@
 // ("interface_per_raw").
 #include "bench/BenchSeconds.h"
 #include "addon_api/CHRTWrapper.h"
+#include "tests/support/DetachedAddOnInterface.h"
 #include "platform/drawing/OdAlloc.h"
 
 #include <benchmark/benchmark.h>
@@ -15,18 +16,6 @@
 namespace {
 
 constexpr int kCycles = 100000;
-
-class DetachedInterface final : public CZrAPIImpl
-{
-public:
-    CZrAPI* Destroy(unsigned flags) override
-    {
-        this->~DetachedInterface();
-        if (flags & 1u)
-            ::operator delete(this);
-        return this;
-    }
-};
 
 void BuildDuplicateFree(benchmark::State& state)
 {

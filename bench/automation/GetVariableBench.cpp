@@ -3,6 +3,7 @@
 // the same run; the counters "invoke_per_direct" and "by_name_per_direct" are
 // the ratios of the times.
 #include "bench/BenchSeconds.h"
+#include "bench/BenchVariables.h"
 #include "automation/objects/CZrAcadDocument.h"
 #include "database/CZrDatabaseImpl.h"
 #include "database/DatabaseServices.h"
@@ -39,28 +40,17 @@ public:
     }
 };
 
-struct Environment
+// The variables with the automation type library registered in a folder of
+// the run's own.
+struct Environment : BenchVariables
 {
     Environment()
     {
-        services.folder = QStringLiteral("/tmp");
-        dictionary = odrxCreateSysVarDictionary();
-        oddbInstallPlatformSysVars(dictionary.get());
-        registerSystemVariables();
-        drawing = drawings.NewDatabase();
         SetComRegistryFile(registryFolder.filePath(QStringLiteral("registry.ini")));
         RegisterTypeLib(true, QStringLiteral("/opt/orvel/bin/orvel"));
     }
 
     QTemporaryDir registryFolder;
-    QuietDatabaseServices services;
-    ScopedDatabaseServices servicesScope{&services};
-    OdStaticRxObject<CZrHostAppServicesImpl> hostVariables;
-    ScopedDictionaryHostServices hostScope{&hostVariables};
-    OdStaticRxObject<ProgramDrawingHost> hostServices;
-    OdRxDictionaryPtr dictionary;
-    ProgramDrawings drawings{hostServices};
-    CZrDatabaseImpl* drawing = nullptr;
 };
 
 void GetVariable(benchmark::State& state)

@@ -8,8 +8,7 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/kernel/CZrDraggingPreview.h"
 #include "platform/render/DraggedEntitiesPainter.h"
-#include "tests/support/ProgramDrawings.h"
-#include "tests/support/QuietDatabaseServices.h"
+#include "tests/support/QuietProgramDrawings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,11 +27,8 @@ constexpr int kFrames = 20;
 
 void DraggedFramesWithAndWithoutPreview(benchmark::State& state)
 {
-    QuietDatabaseServices services;
-    ScopedDatabaseServices scope(&services);
-    OdStaticRxObject<ProgramDrawingHost> host;
-    ProgramDrawings drawings(host);
-    CZrDatabaseImpl* database = drawings.NewDatabase();
+    QuietProgramDrawings program;
+    CZrDatabaseImpl* database = program.drawings.NewDatabase();
     std::vector<OdDbObjectId> ids;
     {
         OdDbBlockTableRecordPtr space = database->getModelSpaceId().safeOpenObject(OdDb::kForWrite);

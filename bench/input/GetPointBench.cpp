@@ -8,8 +8,7 @@
 #include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrExpressionParser.h"
 #include "platform/kernel/CZrUnitsFormatter.h"
-#include "tests/support/ProgramDrawings.h"
-#include "tests/support/QuietDatabaseServices.h"
+#include "tests/support/QuietProgramDrawings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,11 +21,8 @@ constexpr int kRequests = 100000;
 
 void GetPointFromQueuedTokens(benchmark::State& state)
 {
-    QuietDatabaseServices services;
-    ScopedDatabaseServices scope(&services);
-    OdStaticRxObject<ProgramDrawingHost> host;
-    ProgramDrawings drawings(host);
-    CZrDatabaseImpl* database = drawings.NewDatabase();
+    QuietProgramDrawings program;
+    CZrDatabaseImpl* database = program.drawings.NewDatabase();
     BenchDocument document;
     document.AttachDatabase(OdRxObjectPtr(database));
     QuietHost quiet;

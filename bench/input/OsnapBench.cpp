@@ -10,8 +10,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/kernel/CZrUtils.h"
-#include "tests/support/ProgramDrawings.h"
-#include "tests/support/QuietDatabaseServices.h"
+#include "tests/support/QuietProgramDrawings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,11 +57,8 @@ int ScanBoxes(OdDbDatabase* database, const OdGePoint3d& at, double half)
 
 void OsnapInALargeDrawing(benchmark::State& state)
 {
-    QuietDatabaseServices services;
-    ScopedDatabaseServices scope(&services);
-    OdStaticRxObject<ProgramDrawingHost> host;
-    ProgramDrawings drawings(host);
-    CZrDatabaseImpl* database = drawings.NewDatabase();
+    QuietProgramDrawings program;
+    CZrDatabaseImpl* database = program.drawings.NewDatabase();
     {
         OdDbBlockTableRecordPtr space = database->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
         for (int i = 0; i < kLines; ++i) {

@@ -10,8 +10,7 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/render/CZrSelectionSetImpl.h"
-#include "tests/support/ProgramDrawings.h"
-#include "tests/support/QuietDatabaseServices.h"
+#include "tests/support/QuietProgramDrawings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,11 +32,8 @@ public:
 
 void SelectionsAgainstAScan(benchmark::State& state)
 {
-    QuietDatabaseServices services;
-    ScopedDatabaseServices scope(&services);
-    OdStaticRxObject<ProgramDrawingHost> host;
-    ProgramDrawings drawings(host);
-    CZrDatabaseImpl* database = drawings.NewDatabase();
+    QuietProgramDrawings program;
+    CZrDatabaseImpl* database = program.drawings.NewDatabase();
     BenchDocument document;
     document.AttachDatabase(OdRxObjectPtr(database));
     {

@@ -2,6 +2,7 @@
 // against calling the holder's member directly, in the same run; the
 // counter "by_name_per_direct" is the ratio of the two times.
 #include "bench/BenchSeconds.h"
+#include "bench/BenchVariables.h"
 #include "database/CZrDatabaseImpl.h"
 #include "database/DatabaseServices.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
@@ -24,31 +25,6 @@
 namespace {
 
 constexpr int kCalls = 200000;
-
-// The program's dictionary over a fresh platform one, a drawing, and the
-// host services that hold the application values.
-struct Environment
-{
-    Environment()
-    {
-        services.folder = QStringLiteral("/tmp");
-        dictionary = odrxCreateSysVarDictionary();
-        oddbInstallPlatformSysVars(dictionary.get());
-        registerSystemVariables();
-        drawing = drawings.NewDatabase();
-    }
-    CZrDatabaseImpl& database() { return *drawing; }
-
-    QuietDatabaseServices services;
-    ScopedDatabaseServices servicesScope{&services};
-    OdStaticRxObject<CZrHostAppServicesImpl> hostVariables;
-    ScopedDictionaryHostServices hostScope{&hostVariables};
-    OdStaticRxObject<ProgramDrawingHost> hostServices;
-    OdRxDictionaryPtr dictionary;
-    // Last: the drawing closes before the dictionary goes.
-    ProgramDrawings drawings{hostServices};
-    CZrDatabaseImpl* drawing = nullptr;
-};
 
 // "direct" makes or unpacks the same result buffer a caller by name
 // handles, so its ratio is the dictionary's own cost; "bare" is the member
@@ -89,7 +65,7 @@ void compareWays(benchmark::State& state, ByName byName, Direct direct, Bare bar
 
 void GetDocumentVariable(benchmark::State& state)
 {
-    Environment environment;
+    BenchVariables environment;
     CZrDatabaseImpl& db = environment.database();
     const OdString name(u"CMDECHO");
     compareWays(
@@ -101,7 +77,7 @@ void GetDocumentVariable(benchmark::State& state)
 
 void SetDocumentVariable(benchmark::State& state)
 {
-    Environment environment;
+    BenchVariables environment;
     CZrDatabaseImpl& db = environment.database();
     const OdString name(u"HPSCALE");
     compareWays(
@@ -119,7 +95,7 @@ void SetDocumentVariable(benchmark::State& state)
 
 void GetApplicationVariable(benchmark::State& state)
 {
-    Environment environment;
+    BenchVariables environment;
     CZrDatabaseImpl& db = environment.database();
     const OdString name(u"ZOOMFACTOR");
     compareWays(
@@ -132,7 +108,7 @@ void GetApplicationVariable(benchmark::State& state)
 
 void SetApplicationVariable(benchmark::State& state)
 {
-    Environment environment;
+    BenchVariables environment;
     CZrDatabaseImpl& db = environment.database();
     const OdString name(u"ZOOMFACTOR");
     compareWays(

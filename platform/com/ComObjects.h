@@ -50,6 +50,27 @@ public:
 
 protected:
     virtual ~RefCounted() = default;
+
+    // Finishes making an object that starts with no reference: `finalConstruct`
+    // runs while a reference keeps it alive (it may hand out and release
+    // references), and the object is handed out through `object` only if that
+    // succeeds; otherwise it is deleted.
+    template <class Made, class FinalConstruct>
+    static HRESULT HandOutWhenConstructed(Made* made, Made** object, FinalConstruct finalConstruct)
+    {
+        if (!made)
+            return E_OUTOFMEMORY;
+        made->m_refs = 1;
+        const HRESULT hr = finalConstruct(*made);
+        made->m_refs = 0;
+        if (FAILED(hr)) {
+            delete made;
+            return hr;
+        }
+        *object = made;
+        return hr;
+    }
+
     std::atomic<uint32_t> m_refs{kFirstCount};
 };
 
@@ -248,18 +269,8 @@ public:
         if (!object)
             return E_POINTER;
         *object = nullptr;
-        auto* made = new (std::nothrow) CComObject(std::forward<Args>(args)...);
-        if (!made)
-            return E_OUTOFMEMORY;
-        made->m_refs = 1; // kept alive while final construction hands out references
-        const HRESULT hr = made->FinalConstruct();
-        made->m_refs = 0;
-        if (FAILED(hr)) {
-            delete made;
-            return hr;
-        }
-        *object = made;
-        return hr;
+        return RefCounted<T, 0>::HandOutWhenConstructed(new (std::nothrow) CComObject(std::forward<Args>(args)...),
+                                                        object, [](CComObject& made) { return made.FinalConstruct(); });
     }
 
     HRESULT QueryInterface(const IID& iid, void** object) override
@@ -306,18 +317,8 @@ public:
         *object = nullptr;
         if (!outer)
             return E_INVALIDARG;
-        auto* made = new (std::nothrow) CComAggObject(outer);
-        if (!made)
-            return E_OUTOFMEMORY;
-        made->m_refs = 1;
-        const HRESULT hr = made->m_contained.FinalConstruct();
-        made->m_refs = 0;
-        if (FAILED(hr)) {
-            delete made;
-            return hr;
-        }
-        *object = made;
-        return hr;
+        return HandOutWhenConstructed(new (std::nothrow) CComAggObject(outer), object,
+                                      [](CComAggObject& made) { return made.m_contained.FinalConstruct(); });
     }
 
     // The non-delegating identity.

@@ -66,6 +66,23 @@ HRESULT IndexArgument(const DispatchCall& call, const OdDbDatabaseSummaryInfo& i
         }                                                                                                              \
     }
 
+// Stores the value under the key of a call's two arguments: a key already
+// there when `keyKnown` (a change), a key not there yet otherwise (a new one);
+// the other is refused.
+HRESULT StoreCustomByKey(OdDbDatabase& database, DispatchCall& call, bool keyKnown)
+{
+    QString key, value;
+    if (FAILED(KeyArgument(call, 0, &key)) || FAILED(TextArgument(call, 1, &value)))
+        return E_INVALIDARG;
+    return Change(database, [&](OdDbDatabaseSummaryInfo& info) {
+        OdString known;
+        if (info.getCustomSummaryInfo(OdString(key), known) != keyKnown)
+            return E_INVALIDARG;
+        info.addCustomSummaryInfo(OdString(key), OdString(value));
+        return S_OK;
+    });
+}
+
 } // namespace
 
 const OxBoundInterface& OxSummaryInfoInterface()
@@ -90,16 +107,7 @@ const OxBoundInterface& OxSummaryInfoInterface()
             // A new key; a key already there is refused, as SetCustomByKey changes it.
             {"AddCustomInfo", DISPATCH_METHOD, 2,
              [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
-                 QString key, value;
-                 if (FAILED(KeyArgument(call, 0, &key)) || FAILED(TextArgument(call, 1, &value)))
-                     return E_INVALIDARG;
-                 return Change(database, [&](OdDbDatabaseSummaryInfo& info) {
-                     OdString known;
-                     if (info.getCustomSummaryInfo(OdString(key), known))
-                         return E_INVALIDARG;
-                     info.addCustomSummaryInfo(OdString(key), OdString(value));
-                     return S_OK;
-                 });
+                 return StoreCustomByKey(database, call, false);
              }},
             // The key and the value at a position, through the caller's
             // arguments and, for clients whose arguments do not travel back,
@@ -164,16 +172,7 @@ const OxBoundInterface& OxSummaryInfoInterface()
              }},
             {"SetCustomByKey", DISPATCH_METHOD, 2,
              [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
-                 QString key, value;
-                 if (FAILED(KeyArgument(call, 0, &key)) || FAILED(TextArgument(call, 1, &value)))
-                     return E_INVALIDARG;
-                 return Change(database, [&](OdDbDatabaseSummaryInfo& info) {
-                     OdString known;
-                     if (!info.getCustomSummaryInfo(OdString(key), known))
-                         return E_INVALIDARG;
-                     info.addCustomSummaryInfo(OdString(key), OdString(value));
-                     return S_OK;
-                 });
+                 return StoreCustomByKey(database, call, true);
              }},
         });
     return made;

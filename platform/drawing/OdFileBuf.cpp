@@ -11,24 +11,35 @@
 ODRX_CONS_DEFINE_MEMBERS(OdRdFileBuf, OdStreamBuf)
 ODRX_CONS_DEFINE_MEMBERS(OdWrFileBuf, OdStreamBuf)
 
-namespace {
-
-std::uint64_t checkedSeek(QIODevice& device, std::int64_t offset, OdDb::FilerSeekType whence)
+std::uint64_t FileStreamBuf::length()
 {
+    const QIODevice* file = openFile();
+    return file ? static_cast<std::uint64_t>(file->size()) : 0;
+}
+
+std::uint64_t FileStreamBuf::tell()
+{
+    const QIODevice* file = openFile();
+    return file ? static_cast<std::uint64_t>(file->pos()) : 0;
+}
+
+std::uint64_t FileStreamBuf::seek(std::int64_t offset, OdDb::FilerSeekType whence)
+{
+    QIODevice* file = openFile();
+    if (!file)
+        throw OdError(m_closedFault);
     std::int64_t base = 0;
     if (whence == OdDb::kSeekFromCurrent)
-        base = device.pos();
+        base = file->pos();
     else if (whence == OdDb::kSeekFromEnd)
-        base = device.size();
+        base = file->size();
     const std::int64_t target = base + offset;
-    if (target < 0 || target > device.size() || !device.seek(target))
+    if (target < 0 || target > file->size() || !file->seek(target))
         throw OdError(eInvalidInput);
     return static_cast<std::uint64_t>(target);
 }
 
-} // namespace
-
-OdRdFileBuf::OdRdFileBuf() = default;
+OdRdFileBuf::OdRdFileBuf() : FileStreamBuf(eNotOpenForRead) {}
 OdRdFileBuf::~OdRdFileBuf() = default;
 
 void OdRdFileBuf::open(const OdString& fileName, Oda::FileShareMode, Oda::FileAccessMode, Oda::FileCreationDisposition)
@@ -47,21 +58,9 @@ void OdRdFileBuf::close()
     m_file.reset();
 }
 
-std::uint64_t OdRdFileBuf::length()
+QIODevice* OdRdFileBuf::openFile() const
 {
-    return m_file ? static_cast<std::uint64_t>(m_file->size()) : 0;
-}
-
-std::uint64_t OdRdFileBuf::tell()
-{
-    return m_file ? static_cast<std::uint64_t>(m_file->pos()) : 0;
-}
-
-std::uint64_t OdRdFileBuf::seek(std::int64_t offset, OdDb::FilerSeekType whence)
-{
-    if (!m_file)
-        throw OdError(eNotOpenForRead);
-    return checkedSeek(*m_file, offset, whence);
+    return m_file.get();
 }
 
 void OdRdFileBuf::getBytes(void* buffer, std::uint32_t count)
@@ -79,7 +78,7 @@ void OdRdFileBuf::putBytes(const void*, std::uint32_t)
     throwNotOpenForWrite();
 }
 
-OdWrFileBuf::OdWrFileBuf() = default;
+OdWrFileBuf::OdWrFileBuf() : FileStreamBuf(eNotOpenForWrite) {}
 
 OdWrFileBuf::~OdWrFileBuf()
 {
@@ -132,21 +131,9 @@ bool OdWrFileBuf::isOpen() const
     return m_file != nullptr;
 }
 
-std::uint64_t OdWrFileBuf::length()
+QIODevice* OdWrFileBuf::openFile() const
 {
-    return m_file ? static_cast<std::uint64_t>(m_file->size()) : 0;
-}
-
-std::uint64_t OdWrFileBuf::tell()
-{
-    return m_file ? static_cast<std::uint64_t>(m_file->pos()) : 0;
-}
-
-std::uint64_t OdWrFileBuf::seek(std::int64_t offset, OdDb::FilerSeekType whence)
-{
-    if (!m_file)
-        throw OdError(eNotOpenForWrite);
-    return checkedSeek(*m_file, offset, whence);
+    return m_file.get();
 }
 
 void OdWrFileBuf::getBytes(void*, std::uint32_t)

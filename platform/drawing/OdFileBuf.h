@@ -6,11 +6,34 @@
 #include <memory>
 
 class QFile;
+class QIODevice;
 class QSaveFile;
+
+// What a file's stream answers alike whether it reads or writes: its name,
+// length, position and seeking, over the open file (none while closed).
+class FileStreamBuf : public OdStreamBuf
+{
+public:
+    OdString fileName() override { return m_fileName; }
+    std::uint64_t length() override;
+    std::uint64_t tell() override;
+    // Throws `closedFault` while no file is open, OdError(eInvalidInput) for
+    // a place outside the file.
+    std::uint64_t seek(std::int64_t offset, OdDb::FilerSeekType whence) override;
+
+protected:
+    explicit FileStreamBuf(OdResult closedFault) : m_closedFault(closedFault) {}
+    virtual QIODevice* openFile() const = 0;
+
+    OdString m_fileName;
+
+private:
+    OdResult m_closedFault;
+};
 
 // A file opened for reading. A missing or unreadable file throws
 // OdError(eCantOpenFile) from open().
-class OdRdFileBuf : public OdStreamBuf
+class OdRdFileBuf : public FileStreamBuf
 {
     ODRX_DECLARE_MEMBERS(OdRdFileBuf);
 
@@ -23,16 +46,13 @@ public:
               Oda::FileCreationDisposition disposition = Oda::kOpenExisting);
     void close();
 
-    OdString fileName() override { return m_fileName; }
-    std::uint64_t length() override;
-    std::uint64_t tell() override;
-    std::uint64_t seek(std::int64_t offset, OdDb::FilerSeekType whence) override;
     void getBytes(void* buffer, std::uint32_t count) override;
     void putBytes(const void* buffer, std::uint32_t count) override;
 
 private:
+    QIODevice* openFile() const override;
+
     std::unique_ptr<QFile> m_file;
-    OdString m_fileName;
 };
 using OdRdFileBufPtr = OdSmartPtr<OdRdFileBuf>;
 
@@ -42,7 +62,7 @@ using OdRdFileBufPtr = OdSmartPtr<OdRdFileBuf>;
 // kOpenExisting and kTruncateExisting require the target to exist and
 // kCreateNew requires it not to; otherwise open() throws
 // OdError(eCantOpenFile).
-class OdWrFileBuf : public OdStreamBuf
+class OdWrFileBuf : public FileStreamBuf
 {
     ODRX_DECLARE_MEMBERS(OdWrFileBuf);
 
@@ -59,15 +79,12 @@ public:
     void discard();
     bool isOpen() const;
 
-    OdString fileName() override { return m_fileName; }
-    std::uint64_t length() override;
-    std::uint64_t tell() override;
-    std::uint64_t seek(std::int64_t offset, OdDb::FilerSeekType whence) override;
     void getBytes(void* buffer, std::uint32_t count) override;
     void putBytes(const void* buffer, std::uint32_t count) override;
 
 private:
+    QIODevice* openFile() const override;
+
     std::unique_ptr<QSaveFile> m_file;
-    OdString m_fileName;
 };
 using OdWrFileBufPtr = OdSmartPtr<OdWrFileBuf>;

@@ -1,6 +1,7 @@
 #include "platform/drawing/OdGeCurve3d.h"
 
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/WrappedAngle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +10,6 @@
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-double normaliseAngle(double angle)
-{
-    angle = std::fmod(angle, kTwoPi);
-    return angle < 0.0 ? angle + kTwoPi : angle;
-}
 
 } // namespace
 
@@ -162,7 +157,7 @@ OdGePoint3d OdGeCircArc3d::closestPointTo(const OdGePoint3d& point, const OdGeTo
         return startPoint(); // every circle point is equally near
     const double angle = m_refVec.angleTo(inPlane, m_normal);
     const double sweep = m_endAngle - m_startAngle;
-    if (isClosed() || normaliseAngle(angle - m_startAngle) <= sweep)
+    if (isClosed() || WrappedAngle(angle - m_startAngle) <= sweep)
         return evalPoint(angle);
     const OdGePoint3d start = startPoint();
     const OdGePoint3d end = endPoint();

@@ -87,6 +87,23 @@ public:
     static CZrString ExtractToken(CZrString& text, bool ignoreWhiteSpace, bool ignoreMacroSymbols, bool ignoreQuotes,
                                   bool flag4, bool ignoreLISP);
 
+protected:
+    // What a parser of typed texts leaves to others: a token for a parser
+    // chained behind it goes there, and a token that is no text is its own
+    // result. True when the token is taken care of.
+    bool PassOnUnlessText(const OdResBufPtr& token, OdResBufPtr& result)
+    {
+        if (CZrExpressionParser* next = GetNextParser()) {
+            next->ProcessToken(token, result);
+            return true;
+        }
+        if (token.isNull() || token->restype() != OdResBuf::kRtString) {
+            result = token;
+            return true;
+        }
+        return false;
+    }
+
 private:
     bool GetOwnToken(OdResBufPtr& token);
 

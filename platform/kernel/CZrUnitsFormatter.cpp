@@ -1,6 +1,7 @@
 #include "platform/kernel/CZrUnitsFormatter.h"
 
 #include "platform/kernel/CZrDatabase.h"
+#include "platform/drawing/WrappedAngle.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -86,14 +87,6 @@ std::optional<double> ParseFeetInches(QString text)
     const double value = sign * (feet * 12.0 + inches);
     if (!std::isfinite(value))
         return std::nullopt;
-    return value;
-}
-
-double Normalised(double radians)
-{
-    double value = std::fmod(radians, 2.0 * kPi);
-    if (value < 0)
-        value += 2.0 * kPi;
     return value;
 }
 
@@ -251,7 +244,7 @@ int CZrUnitsFormatter::StringToAngle(double& radians, const CZrString& text, boo
         const bool east = match.captured(3).compare(QStringLiteral("E"), Qt::CaseInsensitive) == 0;
         double fromEast =
             north ? (east ? 90.0 - *degrees : 90.0 + *degrees) : (east ? 270.0 + *degrees : 270.0 - *degrees);
-        radians = Normalised(fromEast * kPi / 180.0);
+        radians = WrappedAngle(fromEast * kPi / 180.0);
         return kOk;
     }
     double value = 0.0;
@@ -410,7 +403,7 @@ int CZrUnitsFormatter::AngleToString(CZrString& text, double radians, int mode, 
         return kError;
     const int units = AngularMode(mode);
     const int digits = AngularPrecision(precision);
-    double shown = relative ? radians : Normalised(Clockwise() ? AngleBase() - radians : radians - AngleBase());
+    double shown = relative ? radians : WrappedAngle(Clockwise() ? AngleBase() - radians : radians - AngleBase());
     QString result;
     switch (units) {
     case 1:
@@ -424,7 +417,7 @@ int CZrUnitsFormatter::AngleToString(CZrString& text, double radians, int mode, 
         break;
     case 4: {
         // Bearings are absolute.
-        const double degrees = Normalised(radians) * 180.0 / kPi;
+        const double degrees = WrappedAngle(radians) * 180.0 / kPi;
         const auto bearing = [&](QChar from, double value, QChar to) {
             return QStringLiteral("%1 %2 %3").arg(from).arg(DegreesMinutesSeconds(value, digits)).arg(to);
         };

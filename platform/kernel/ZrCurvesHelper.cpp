@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/db/OdDbSpline.h"
+#include "platform/drawing/WrappedAngle.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -10,11 +11,6 @@
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-double normalised(double a)
-{
-    a = std::fmod(a, kTwoPi);
-    return a < 0 ? a + kTwoPi : a;
-}
 } // namespace
 
 void ZrCurvesHelper::AddCircularArcExtents(const OdGePoint3d& center, const OdGeVector3d& normal, double radius,
@@ -45,7 +41,7 @@ void ZrCurvesHelper::AddEllipticalArcExtents(const OdGePoint3d& center, const Od
         // The coordinate's derivative -u·sin t + v·cos t vanishes here.
         const double t0 = std::atan2(vc[axis], uc[axis]);
         for (double t : {t0, t0 + std::numbers::pi}) {
-            if (full || normalised(t - startParam) <= sweep)
+            if (full || WrappedAngle(t - startParam) <= sweep)
                 box.addPoint(pointAt(t));
         }
     }

@@ -5,6 +5,19 @@
 
 namespace {
 
+// The words a prompt shows for the keywords: each local keyword up to any
+// comma.
+QStringList ShownWords(const std::vector<CZrString>& locals)
+{
+    QStringList words;
+    for (const CZrString& local : locals) {
+        const QString word = local.toQString();
+        const int comma = word.indexOf(QLatin1Char(','));
+        words << (comma >= 0 ? word.left(comma) : word);
+    }
+    return words;
+}
+
 // How one written keyword accepts a typed text: 2 spelled in full, 1 an
 // accepted abbreviation, 0 not at all.
 int MatchQuality(const QString& written, const QString& typed)
@@ -87,13 +100,7 @@ CZrString CZrKeywordsResolver::GetKeywordsPrompt(const CZrString& promptText) co
         return CZrString();
     if (!promptText.isEmpty())
         return promptText;
-    QStringList words;
-    for (const CZrString& local : m_local) {
-        const QString word = local.toQString();
-        const int comma = word.indexOf(QLatin1Char(','));
-        words << (comma >= 0 ? word.left(comma) : word);
-    }
-    return CZrString(QLatin1Char('[') + words.join(QLatin1Char('/')) + QLatin1Char(']'));
+    return CZrString(QLatin1Char('[') + ShownWords(m_local).join(QLatin1Char('/')) + QLatin1Char(']'));
 }
 
 CZrString CZrKeywordsResolver::GetKeywordsPromptInclOr(const CZrString& promptText) const
@@ -102,13 +109,7 @@ CZrString CZrKeywordsResolver::GetKeywordsPromptInclOr(const CZrString& promptTe
         return CZrString();
     if (!promptText.isEmpty())
         return promptText;
-    QStringList words;
-    for (const CZrString& local : m_local) {
-        const QString word = local.toQString();
-        const int comma = word.indexOf(QLatin1Char(','));
-        words << (comma >= 0 ? word.left(comma) : word);
-    }
-    return CZrString(words.join(QStringLiteral(" or ")));
+    return CZrString(ShownWords(m_local).join(QStringLiteral(" or ")));
 }
 
 CZrString CZrKeywordsResolver::GetLocalKeyword(int index) const

@@ -14,6 +14,7 @@
 #include "platform/drawing/db/OdDbRay.h"
 #include "platform/drawing/db/OdDbVertex.h"
 #include "platform/drawing/db/OdDbXline.h"
+#include "platform/drawing/WrappedAngle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,17 +39,11 @@ double Cross(double ax, double ay, double bx, double by)
     return ax * by - ay * bx;
 }
 
-double Normalised(double angle)
-{
-    angle = std::fmod(angle, kTwoPi);
-    return angle < 0 ? angle + kTwoPi : angle;
-}
-
 bool AngleOnArc(const CZrSelectionShape::Arc& arc, double angle)
 {
     if (arc.sweep >= kTwoPi - kTol)
         return true;
-    return Normalised(angle - arc.start) <= arc.sweep + kTol;
+    return WrappedAngle(angle - arc.start) <= arc.sweep + kTol;
 }
 
 OdGePoint2d ArcPoint(const CZrSelectionShape::Arc& arc, double angle)
@@ -245,7 +240,7 @@ void AddEntity(CZrSelectionShape& shape, const OdDbEntity* entity, const OdGeMat
         shape.AddSegment(m.transformPoint(line->startPoint()), m.transformPoint(line->endPoint()));
     } else if (const OdDbArc* arc = OdDbArc::cast(entity).get()) {
         double sweep = arc->endAngle() - arc->startAngle();
-        sweep = Normalised(sweep);
+        sweep = WrappedAngle(sweep);
         if (sweep <= 0)
             sweep = kTwoPi;
         shape.AddArc(arc->center(), arc->radius(), arc->startAngle(), sweep, m, arc->normal());
@@ -337,7 +332,7 @@ void CZrSelectionShape::AddArc(const OdGePoint3d& centre, double radius, double 
     double scale = 1.0, rotation = 0.0;
     if (KeepsCircles(placed, scale, rotation)) {
         const OdGePoint3d c = placed.transformPoint(OdGePoint3d());
-        m_arcs.push_back({Plan2(c), radius * scale, Normalised(start + rotation), std::min(sweep, kTwoPi)});
+        m_arcs.push_back({Plan2(c), radius * scale, WrappedAngle(start + rotation), std::min(sweep, kTwoPi)});
         return;
     }
     const int chords = std::max(8, int(kChordsPerTurn * sweep / kTwoPi));

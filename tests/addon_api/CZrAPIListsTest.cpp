@@ -1,6 +1,7 @@
 // Result-buffer lists through the interface object's own operations, on an
 // object attached to no document (the list operations need none).
 #include "addon_api/CHRTWrapper.h"
+#include "tests/support/DetachedAddOnInterface.h"
 #include "platform/drawing/OdAlloc.h"
 #include "platform/drawing/OdResBuf.h"
 
@@ -11,18 +12,6 @@
 #include <new>
 
 namespace {
-
-class DetachedInterface final : public CZrAPIImpl
-{
-public:
-    CZrAPI* Destroy(unsigned flags) override
-    {
-        this->~DetachedInterface();
-        if (flags & 1u)
-            ::operator delete(this);
-        return this;
-    }
-};
 
 class InterfaceLists : public ::testing::Test
 {

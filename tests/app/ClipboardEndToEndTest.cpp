@@ -16,6 +16,7 @@
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/DrawingContents.h"
 
 #include <QFile>
 #include <QProcess>
@@ -57,10 +58,8 @@ protected:
         walls->setName(OdString(u"WALLS"));
         walls->setColorIndex(3);
         const OdDbObjectId wallsId = layers->add(walls);
-        OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
-        OdDbBlockTableRecordPtr door = OdDbBlockTableRecord::createObject();
-        door->setName(OdString(u"DOOR"));
-        const OdDbObjectId doorId = blocks->add(door);
+        OdDbBlockTableRecordPtr door = NewBlockDefinition(*db, OdString(u"DOOR"));
+        const OdDbObjectId doorId = door->objectId();
         OdDbLinePtr leaf = OdDbLine::createObject();
         leaf->setEndPoint(OdGePoint3d(0, 2, 0));
         door->appendOdDbEntity(leaf);
@@ -163,11 +162,8 @@ protected:
     void SetUp() override
     {
         ClipboardProgram::SetUp();
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            GTEST_SKIP() << "Xvfb is needed (scripts/setup.sh installs it)";
-        display = xvfb.Start();
-        if (display.isEmpty())
-            GTEST_SKIP() << "Xvfb did not start";
+        if (const QString why = xvfb.StartWhenInstalled(display); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
     }
     void TearDown() override
     {

@@ -9,6 +9,14 @@ constexpr qint64 kGroupsNotImplemented = 0x80004001;
 
 using MenuGroupsEndToEnd = AutomationSessionTest;
 
+// The customisation file the application's preferences name.
+QString MenuFileOf(ChannelClient& client, qint64 app)
+{
+    const qint64 preferences = ChannelClient::ObjectOf(client.Get(app, "Preferences"));
+    const qint64 files = ChannelClient::ObjectOf(client.Get(preferences, "Files"));
+    return ChannelClient::ValueOf(client.Get(files, "MenuFile")).toString();
+}
+
 TEST_F(MenuGroupsEndToEnd, TheMainGroupAndAPartialFileAreGroupsByPosition)
 {
     const QJsonObject got = client.Get(app, "MenuGroups");
@@ -155,11 +163,7 @@ TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisati
         "&Tools");
 
     // The program ends as usual; the customisation file keeps none of it.
-    const QString menuFile =
-        ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Get(
-                                              ChannelClient::ObjectOf(client.Get(app, "Preferences")), "Files")),
-                                          "MenuFile"))
-            .toString();
+    const QString menuFile = MenuFileOf(client, app);
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
     QFile saved(menuFile);
@@ -221,11 +225,7 @@ TEST_F(MenuGroupsEndToEnd, ClientsFindToolBarsAndAddButtonsAtTheirIndex)
     EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "Width")), kGroupsNotImplemented);
     EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "LargeButtons")), kGroupsNotImplemented);
 
-    const QString menuFile =
-        ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Get(
-                                              ChannelClient::ObjectOf(client.Get(app, "Preferences")), "Files")),
-                                          "MenuFile"))
-            .toString();
+    const QString menuFile = MenuFileOf(client, app);
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
     QFile saved(menuFile);

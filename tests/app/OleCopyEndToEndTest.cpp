@@ -35,11 +35,8 @@ protected:
     void SetUp() override
     {
         odInitialize(nullptr);
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            GTEST_SKIP() << "Xvfb is needed (scripts/setup.sh installs it)";
-        display = xvfb.Start();
-        if (display.isEmpty())
-            GTEST_SKIP() << "Xvfb did not start";
+        if (const QString why = xvfb.StartWhenInstalled(display); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
     }
     void TearDown() override
     {

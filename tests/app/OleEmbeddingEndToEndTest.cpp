@@ -53,6 +53,17 @@ protected:
     }
     QByteArray EmbeddedStorage(int lines) { return embedded_drawing_frames::EmbeddedStorage(host, lines); }
     SavedFrame FrameOf(const QString& path) { return embedded_drawing_frames::FrameOf(host, path); }
+    // Connects `client` to the started program and waits until its
+    // application has a document open: the application and its Documents.
+    void ReachApplication(ChannelClient& client, qint64& app, qint64& documents)
+    {
+        ASSERT_TRUE(client.Connect(PublicChannel()));
+        const QJsonObject active = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
+        ASSERT_EQ(ChannelClient::Hr(active), 0);
+        app = active["object"].toInteger();
+        ASSERT_NE(WaitForActiveDocument(client, app), 0);
+        documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    }
 
     OdStaticRxObject<OdDbHostAppServices> host;
 };
@@ -91,12 +102,9 @@ TEST_F(OleEmbedding, TheUsersSaveInTheEmbeddedDrawingsWindowRewritesTheFrame)
     ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
     Start({"-nologo", container, "-b", script});
     ChannelClient client;
-    ASSERT_TRUE(client.Connect(PublicChannel()));
-    const QJsonObject active = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
-    ASSERT_EQ(ChannelClient::Hr(active), 0);
-    const qint64 app = active["object"].toInteger();
-    ASSERT_NE(WaitForActiveDocument(client, app), 0);
-    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    qint64 app = 0;
+    qint64 documents = 0;
+    ASSERT_NO_FATAL_FAILURE(ReachApplication(client, app, documents));
 
     // The container's own save keeps what came back into the frame.
     const QString out = Path(QStringLiteral("work/out.dxf"));
@@ -207,12 +215,9 @@ TEST_F(OleEmbedding, ANewEmbeddedDrawingStartsFromTheRememberedTemplateAndReturn
     ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
     Start({"-nologo", Path(QStringLiteral("work/report.dxf")), "-b", script});
     ChannelClient client;
-    ASSERT_TRUE(client.Connect(PublicChannel()));
-    const QJsonObject active = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
-    ASSERT_EQ(ChannelClient::Hr(active), 0);
-    const qint64 app = active["object"].toInteger();
-    ASSERT_NE(WaitForActiveDocument(client, app), 0);
-    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    qint64 app = 0;
+    qint64 documents = 0;
+    ASSERT_NO_FATAL_FAILURE(ReachApplication(client, app, documents));
     const QString out = Path(QStringLiteral("work/out.dxf"));
     auto frameOnceItHolds = [&](const QStringList& kinds) {
         auto holds = [&](const SavedFrame& seen) { return seen.lines == kinds.size() && seen.kinds == kinds; };

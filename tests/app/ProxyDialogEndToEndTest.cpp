@@ -28,13 +28,11 @@ protected:
 
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
         // No key repeats on a loaded machine: a slow release must not type a character twice.
-        display = xvfb.Start({QStringLiteral("-ardelay"), QStringLiteral("60000")});
-        if (display.isEmpty())
-            GTEST_SKIP() << "Xvfb did not start";
+        if (const QString why = xvfb.StartWhenInstalled(display, {"Xvfb", "xdotool"},
+                                                        {QStringLiteral("-ardelay"), QStringLiteral("60000")});
+            !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
     }
     void TearDown() override { xvfb.Stop(); }
 

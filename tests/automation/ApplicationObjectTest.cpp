@@ -16,20 +16,6 @@
 
 namespace {
 
-// An outer object that counts the references handed to it.
-class CountingOuter final : public IUnknown
-{
-public:
-    HRESULT QueryInterface(const IID&, void** object) override
-    {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    uint32_t AddRef() override { return ++refs; }
-    uint32_t Release() override { return --refs; }
-    uint32_t refs = 1;
-};
-
 TEST(ApplicationObject, ThePlainObjectHoldsALockAndOffersTheApplicationEvents)
 {
     const int32_t locksBefore = ComModule::Instance().GetLockCount();
@@ -90,7 +76,7 @@ TEST(ApplicationObject, AnAggregatedObjectAnswersForItsOuterObject)
 {
     auto* factory = new ApplicationClassFactory();
     const int32_t locksBefore = ComModule::Instance().GetLockCount();
-    CountingOuter outer;
+    PlainOwner outer;
     IUnknown* inner = nullptr;
     IDispatch* wrong = nullptr;
     EXPECT_EQ(factory->CreateInstance(&outer, IID_IDispatch, reinterpret_cast<void**>(&wrong)), CLASS_E_NOAGGREGATION);

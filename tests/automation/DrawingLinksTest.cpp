@@ -3,8 +3,7 @@
 // behind would name a freed object.
 #include "platform/dbautomation/OdOxLinkManager.h"
 #include "platform/drawing/OdStaticRxObject.h"
-#include "tests/support/ProgramDrawings.h"
-#include "tests/support/QuietDatabaseServices.h"
+#include "tests/support/QuietProgramDrawings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +11,10 @@ namespace {
 
 TEST(DrawingLinks, AForgottenDocumentLeavesEveryDrawingThatNamedItAndNoOther)
 {
-    QuietDatabaseServices services;
-    ScopedDatabaseServices scope(&services);
-    OdStaticRxObject<ProgramDrawingHost> host;
-    ProgramDrawings drawings(host);
-    OdDbDatabase* first = drawings.NewDatabase();
-    OdDbDatabase* second = drawings.NewDatabase();
-    OdDbDatabase* third = drawings.NewDatabase();
+    QuietProgramDrawings program;
+    OdDbDatabase* first = program.drawings.NewDatabase();
+    OdDbDatabase* second = program.drawings.NewDatabase();
+    OdDbDatabase* third = program.drawings.NewDatabase();
     // Stand-ins for two Document objects: the manager never calls them.
     int going = 0;
     int staying = 0;

@@ -7,8 +7,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/render/CZrSelectionSetImpl.h"
-#include "tests/support/ProgramDrawings.h"
-#include "tests/support/QuietDatabaseServices.h"
+#include "tests/support/QuietProgramDrawings.h"
 #include "tests/support/RegistryDocument.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +16,8 @@ namespace {
 
 TEST(SelectionSetEnumerators, ANullOutPointerIsRefusedAndAnotherGetsTheSetAsItIs)
 {
-    QuietDatabaseServices services;
-    ScopedDatabaseServices scope(&services);
-    OdStaticRxObject<ProgramDrawingHost> host;
-    ProgramDrawings drawings(host);
-    CZrDatabaseImpl* database = drawings.NewDatabase();
+    QuietProgramDrawings program;
+    CZrDatabaseImpl* database = program.drawings.NewDatabase();
     RegistryDocument document;
     document.AttachDatabase(OdRxObjectPtr(database));
     CZrSelectionSetImplPrivate* set = CreateSelectionSetImpl(&document, 0);

@@ -166,14 +166,7 @@ protected:
         QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
         return it.hasNext() ? it.next() : QString();
     }
-    SettingsKeyMap Profile() const
-    {
-        SettingsKeyMap keys;
-        QFile file(ProfilePath());
-        if (file.open(QIODevice::ReadOnly))
-            ReadXmlFile(file, keys);
-        return keys;
-    }
+    SettingsKeyMap Profile() const { return ReadXmlFileAt(ProfilePath()); }
     // Opens the drawing, runs the script and ends; true when it ended by itself.
     bool RunWithDrawing(const QString& drawing)
     {

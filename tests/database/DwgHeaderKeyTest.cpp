@@ -8,6 +8,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbKey.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "tests/support/DrawingContents.h"
 
 #include <algorithm>
 
@@ -146,10 +147,8 @@ TEST_F(DwgHeaderKeyTest, ThePlotStyleIdGoesOnlyWithItsTypeAndTheHandleSeedOnlyTo
 TEST_F(DwgHeaderKeyTest, AnR14HeaderFilesTheArrowBlocksByName)
 {
     CZrDatabaseImpl* db = NewDatabase();
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
-    OdDbBlockTableRecordPtr arrow = OdDbBlockTableRecord::createObject();
-    arrow->setName(OdString(u"ARROW"));
-    const OdDbObjectId arrowId = blocks->add(arrow);
+    OdDbBlockTableRecordPtr arrow = NewBlockDefinition(*db, OdString(u"ARROW"));
+    const OdDbObjectId arrowId = arrow->objectId();
     db->setDwgHeaderField("DIMBLK1", DxfItem::makeHandle(0, arrowId.getHandle().value()));
 
     OdString names[3];
@@ -180,13 +179,8 @@ TEST_F(DwgHeaderKeyTest, ReferenceScansCarryOnlyReferencesAndTheWblockCloneTheRe
 TEST_F(DwgHeaderKeyTest, PurgeKeepsWhatOnlyTheDwgHeaderRefersTo)
 {
     CZrDatabaseImpl* db = NewDatabase();
-    OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
-    OdDbLayerTableRecordPtr kept = OdDbLayerTableRecord::createObject();
-    kept->setName(OdString(u"KEPT"));
-    const OdDbObjectId keptId = layers->add(kept);
-    OdDbLayerTableRecordPtr unused = OdDbLayerTableRecord::createObject();
-    unused->setName(OdString(u"UNUSED"));
-    const OdDbObjectId unusedId = layers->add(unused);
+    const OdDbObjectId keptId = AddLayer(*db, OdString(u"KEPT"));
+    const OdDbObjectId unusedId = AddLayer(*db, OdString(u"UNUSED"));
     db->setDwgHeaderField("INTERFEREOBJVS", DxfItem::makeHandle(0, keptId.getHandle().value()));
 
     std::vector<OdDbObjectId> candidates{keptId, unusedId};

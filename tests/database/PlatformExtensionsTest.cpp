@@ -21,6 +21,7 @@
 #include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbPlotSettingsValidatorEx.h"
 #include "platform/kernel/ZrSelectionSetHelper.h"
+#include "tests/support/DrawingContents.h"
 
 #include <cmath>
 #include <numbers>
@@ -267,10 +268,8 @@ TEST_F(PlatformExtensionsTest, CacheAnswersUnchangedObjectsPerRequestKindAndNeve
 TEST_F(PlatformExtensionsTest, InsertBoxesAreTheNestedBoxesCarriedByTheInsertTransform)
 {
     CZrDatabaseImpl* db = NewDatabase();
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
-    OdDbBlockTableRecordPtr quarter = OdDbBlockTableRecord::createObject();
-    quarter->setName(OdString(u"QUARTER"));
-    const OdDbObjectId quarterId = blocks->add(quarter);
+    OdDbBlockTableRecordPtr quarter = NewBlockDefinition(*db, OdString(u"QUARTER"));
+    const OdDbObjectId quarterId = quarter->objectId();
     OdDbArcPtr arc = OdDbArc::createObject();
     arc->setRadius(1);
     arc->setStartAngle(0);
@@ -288,9 +287,8 @@ TEST_F(PlatformExtensionsTest, InsertBoxesAreTheNestedBoxesCarriedByTheInsertTra
 
     // A block whose only entity has no extents (an insert of the block
     // itself) gives none, and the self-reference ends.
-    OdDbBlockTableRecordPtr loop = OdDbBlockTableRecord::createObject();
-    loop->setName(OdString(u"LOOP"));
-    const OdDbObjectId loopId = blocks->add(loop);
+    OdDbBlockTableRecordPtr loop = NewBlockDefinition(*db, OdString(u"LOOP"));
+    const OdDbObjectId loopId = loop->objectId();
     OdDbBlockReferencePtr self = OdDbBlockReference::createObject();
     self->setBlockTableRecord(loopId);
     loop->appendOdDbEntity(self);
@@ -305,17 +303,14 @@ TEST_F(PlatformExtensionsTest, InsertBoxesAreTheNestedBoxesCarriedByTheInsertTra
 TEST_F(PlatformExtensionsTest, AnInsertDecomposesIntoPathsOfItsEntitiesNearThePoint)
 {
     CZrDatabaseImpl* db = NewDatabase();
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
-    OdDbBlockTableRecordPtr inner = OdDbBlockTableRecord::createObject();
-    inner->setName(OdString(u"INNER"));
-    const OdDbObjectId innerId = blocks->add(inner);
+    OdDbBlockTableRecordPtr inner = NewBlockDefinition(*db, OdString(u"INNER"));
+    const OdDbObjectId innerId = inner->objectId();
     OdDbLinePtr far = OdDbLine::createObject();
     far->setStartPoint(OdGePoint3d(5, 0, 0));
     far->setEndPoint(OdGePoint3d(6, 0, 0));
     const OdDbObjectId farId = inner->appendOdDbEntity(far);
-    OdDbBlockTableRecordPtr outer = OdDbBlockTableRecord::createObject();
-    outer->setName(OdString(u"OUTER"));
-    const OdDbObjectId outerId = blocks->add(outer);
+    OdDbBlockTableRecordPtr outer = NewBlockDefinition(*db, OdString(u"OUTER"));
+    const OdDbObjectId outerId = outer->objectId();
     OdDbLinePtr near = OdDbLine::createObject();
     near->setEndPoint(OdGePoint3d(1, 0, 0));
     const OdDbObjectId nearId = outer->appendOdDbEntity(near);

@@ -3,6 +3,7 @@
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/CommandRunner.h"
+#include "platform/commands/CZrShellCommand.h"
 #include "platform/commands/CZrShellCommandHost.h"
 #include "platform/commands/ShellCommands.h"
 #include "platform/drawing/OdEdCommandStack.h"
@@ -28,22 +29,13 @@ public:
 };
 
 // A command of the tests, in its own group so that the fixture can remove it.
-class TestCommand : public CZrCommand
+class TestCommand : public CZrShellCommand
 {
 public:
-    using Body = std::function<void(OdEdCommandContext*)>;
     TestCommand(const char16_t* name, std::uint32_t flags, Body body)
-        : m_name(name), m_flags(flags), m_body(std::move(body))
+        : CZrShellCommand(OdString(name), flags, std::move(body))
     {}
-    OdString globalName() const override { return m_name; }
     OdString groupName() const override { return OdString(u"ROAD_TESTS"); }
-    std::uint32_t flags() const override { return m_flags; }
-    void execute(OdEdCommandContext* context) override { m_body(context); }
-
-private:
-    OdString m_name;
-    std::uint32_t m_flags;
-    Body m_body;
 };
 
 // Hears every document-manager notification as "Name:number".

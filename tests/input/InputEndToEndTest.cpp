@@ -2,6 +2,7 @@
 // script's answers go through the document's input engine: a point typed
 // relative to the last point, a refused answer that is asked again, and a
 // transparent command inside a waiting point prompt.
+#include "tests/support/FileContents.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,8 @@ TEST_F(InputEndToEnd, AScriptAnswersPointPromptsAndIsAskedAgainAfterABadAnswer)
                                          "_SAVE %1\n_EXIT\n")
                               .arg(drawing)))
         << errors.toStdString();
-    QFile file(drawing);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString dxf = QString::fromUtf8(file.readAll());
+    ASSERT_TRUE(QFile::exists(drawing));
+    const QString dxf = QString::fromUtf8(ReadAll(drawing));
     // Relative to the last point, which starts at the origin.
     const QMap<int, QString> insbase = GroupsAfter(dxf, QStringLiteral("$INSBASE"));
     EXPECT_EQ(insbase.value(10).toDouble(), 3.0);
@@ -116,9 +116,8 @@ TEST_F(InputEndToEnd, ScriptsSelectAndDeleteByWindowPickFirstSmartSelectAndPSele
                               .arg(output),
                           input))
         << errors.toStdString();
-    QFile file(output);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString dxf = QString::fromUtf8(file.readAll());
+    ASSERT_TRUE(QFile::exists(output));
+    const QString dxf = QString::fromUtf8(ReadAll(output));
     QStringList lines = dxf.split(QLatin1Char('\n'));
     for (QString& line : lines)
         line = line.trimmed();
@@ -195,9 +194,8 @@ TEST_F(InputEndToEnd, GripsStretchEndsChangeARadiusAndMoveTheSet)
                               .arg(output),
                           input))
         << errors.toStdString();
-    QFile file(output);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString dxf = QString::fromUtf8(file.readAll());
+    ASSERT_TRUE(QFile::exists(output));
+    const QString dxf = QString::fromUtf8(ReadAll(output));
     const QMap<int, QString> line = GroupsAfter(dxf, QStringLiteral("LINE"));
     EXPECT_DOUBLE_EQ(line.value(10).toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(line.value(20).toDouble(), 10.0);

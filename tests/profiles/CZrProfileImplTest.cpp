@@ -1,5 +1,6 @@
 #include "profiles/CZrProfileImpl.h"
 
+#include "profiles/EmptyProfileParts.h"
 #include "profiles/ProfileContext.h"
 #include "ProfileTestSupport.h"
 #include "shared/CZrPreferences.h"
@@ -12,16 +13,11 @@
 
 namespace {
 
-class AliasFolderFiles final : public CZrSystemFiles
+// File locations that hold nothing but an alias folder.
+class AliasFolderFiles final : public EmptySystemFiles
 {
 public:
     explicit AliasFolderFiles(QString folder) : m_folder(std::move(folder)) {}
-    void Load(CZrSettings&) override {}
-    void Save(CZrSettings&) override {}
-    void SetAdditionalSupportPaths(const QString&) override {}
-    void CompleteDefaults() override {}
-    void FillSmartNewTemplate() override {}
-    QString GetMenuFile() const override { return {}; }
     QString GetAliasFolder() const override { return m_folder; }
 
 private:

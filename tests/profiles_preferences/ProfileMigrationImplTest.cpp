@@ -29,15 +29,6 @@ void WriteSettings(const QString& path, const SettingsKeyMap& keys)
     WriteXmlFile(file, keys);
 }
 
-SettingsKeyMap ReadSettings(const QString& path)
-{
-    SettingsKeyMap keys;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        ReadXmlFile(file, keys);
-    return keys;
-}
-
 void WriteAliases(const QString& path, const QList<QPair<QString, QString>>& records)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -158,7 +149,7 @@ TEST_F(Migration, TheUsersChangesComeOverOnceAndNoPatchFileRemains)
 
     // A profile that was not current comes over whole, under its whole folder name.
     ASSERT_NE(manager->FindProfile(QStringLiteral("a.b")), nullptr);
-    EXPECT_EQ(ReadSettings(Path(QStringLiteral("config/Orvel/2.0.0/Profiles/a.b/profile.xml")))
+    EXPECT_EQ(ReadXmlFileAt(Path(QStringLiteral("config/Orvel/2.0.0/Profiles/a.b/profile.xml")))
                   .value(QStringLiteral("preferences_display/TextFontSize"))
                   .toInt(),
               14);
@@ -225,10 +216,10 @@ TEST_F(Migration, AFirstStartWithoutAnEarlierReleasePreparesTheDefaultsWithTheir
     Start();
     const QString profiles = Path(QStringLiteral("config/Orvel/2.0.0/Profiles/"));
     EXPECT_EQ(manager->GetCurrentProfile()->GetName(), QStringLiteral("Work"));
-    const SettingsKeyMap prepared = ReadSettings(profiles + "Work/profile.xml");
+    const SettingsKeyMap prepared = ReadXmlFileAt(profiles + "Work/profile.xml");
     EXPECT_FALSE(prepared.value(QStringLiteral("files/support_paths")).toString().isEmpty()) << "completed";
-    EXPECT_EQ(ReadSettings(profiles + "Work/profile_copy.xml"), prepared);
-    EXPECT_EQ(ReadSettings(profiles + "profile_fixed_copy.xml"), ReadSettings(profiles + "profile_fixed.xml"));
+    EXPECT_EQ(ReadXmlFileAt(profiles + "Work/profile_copy.xml"), prepared);
+    EXPECT_EQ(ReadXmlFileAt(profiles + "profile_fixed_copy.xml"), ReadXmlFileAt(profiles + "profile_fixed.xml"));
 }
 
 TEST(MigrationVersions, NewerAndEarlierReleases)

@@ -14,7 +14,7 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/ZrKernel.h"
 #include "platform/raster/RxRasterServices.h"
-#include "tests/services/TestApplication.h"
+#include "tests/services/RasterServicesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -120,24 +120,9 @@ TEST(PdfKeyColour, HslRoundTripsAndInvertsLightness)
     EXPECT_EQ(white.b, 255);
 }
 
-class PdfKeyConversion : public ::testing::Test
+class PdfKeyConversion : public RasterServicesFixture
 {
 protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
-    void SetUp() override
-    {
-        odInitialize(nullptr);
-        RegisterRasterServicesModule();
-        SetZrSystemServices(&services);
-    }
-    void TearDown() override
-    {
-        SetZrSystemServices(nullptr);
-        UnregisterRasterServicesModule();
-        odUninitialize();
-    }
-
-    CZrSystemServicesImpl services;
     OdStaticRxObject<CZrPDFKey> key;
 };
 

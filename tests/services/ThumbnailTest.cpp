@@ -13,21 +13,18 @@
 #include "platform/kernel/ZrKernel.h"
 #include "platform/raster/RxRasterServices.h"
 #include "platform/render/CZrPainterRendererImpl.h"
-#include "tests/services/TestApplication.h"
+#include "tests/services/RasterServicesFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class Thumbnail : public ::testing::Test
+class Thumbnail : public RasterServicesFixture
 {
 protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
     void SetUp() override
     {
-        odInitialize(nullptr);
-        RegisterRasterServicesModule();
-        SetZrSystemServices(&services);
+        RasterServicesFixture::SetUp();
         SetZrRenderBaseGate(&gate);
         InstallPlatformExtensions();
         db = host.createDatabase(true);
@@ -37,13 +34,10 @@ protected:
         db.release();
         UninstallPlatformExtensions();
         SetZrRenderBaseGate(nullptr);
-        SetZrSystemServices(nullptr);
-        UnregisterRasterServicesModule();
-        odUninitialize();
+        RasterServicesFixture::TearDown();
     }
 
     OdStaticRxObject<OdDbHostAppServices> host;
-    CZrSystemServicesImpl services;
     CZrRenderBaseGateImpl gate;
     OdDbDatabasePtr db;
 };

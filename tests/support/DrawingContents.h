@@ -16,11 +16,28 @@ inline OdDbObjectId AddLineToModelSpace(OdDbDatabase& db, const OdGePoint3d& fro
     return space->appendOdDbEntity(line);
 }
 
-// Adds an empty block definition named `name` to `db`; its id.
-inline OdDbObjectId AddBlockDefinition(OdDbDatabase& db, const OdString& name)
+// Adds an empty block definition named `name` to `db`; the definition, open
+// for entities to be added.
+inline OdDbBlockTableRecordPtr NewBlockDefinition(OdDbDatabase& db, const OdString& name)
 {
     OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db.getBlockTableId().openObject(OdDb::kForWrite));
     OdDbBlockTableRecordPtr definition = OdDbBlockTableRecord::createObject();
     definition->setName(name);
-    return blocks->add(definition);
+    blocks->add(definition);
+    return definition;
+}
+
+// Adds an empty block definition named `name` to `db`; its id.
+inline OdDbObjectId AddBlockDefinition(OdDbDatabase& db, const OdString& name)
+{
+    return NewBlockDefinition(db, name)->objectId();
+}
+
+// Adds a layer named `name` to `db`; its id.
+inline OdDbObjectId AddLayer(OdDbDatabase& db, const OdString& name)
+{
+    OdDbLayerTablePtr layers = OdDbLayerTable::cast(db.getLayerTableId().openObject(OdDb::kForWrite));
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(name);
+    return layers->add(layer);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "tests/support/WaitUntil.h"
 
@@ -35,16 +36,20 @@ public:
         return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
     }
 
-    // For tests that type and look at the screen: starts the server into
-    // `display` and answers why the test cannot run here (empty when it can).
-    QString StartForScreenTest(QString& display)
+    // Starts the server into `display` once each of `tools` is installed, and
+    // answers why the test cannot run here (empty when it can).
+    QString StartWhenInstalled(QString& display, std::initializer_list<const char*> tools = {"Xvfb"},
+                               const QStringList& extraArguments = {})
     {
-        for (const char* tool : {"Xvfb", "xdotool", "import"})
+        for (const char* tool : tools)
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 return QString::fromLatin1(tool) + QStringLiteral(" is needed (scripts/setup.sh installs it)");
-        display = Start();
+        display = Start(extraArguments);
         return display.isEmpty() ? QStringLiteral("Xvfb did not start") : QString();
     }
+
+    // For tests that type and look at the screen.
+    QString StartForScreenTest(QString& display) { return StartWhenInstalled(display, {"Xvfb", "xdotool", "import"}); }
 
     // Runs a tool (xdotool, import) against `display` in `environment`: its
     // trimmed standard output, empty when it does not end within a minute.

@@ -1,4 +1,5 @@
 #include "platform/drawing/db/CurvePiece.h"
+#include "platform/drawing/WrappedAngle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +7,6 @@
 
 namespace {
 constexpr double kFullTurn = 2.0 * std::numbers::pi;
-
-double WrappedAngle(double a)
-{
-    a = std::fmod(a, kFullTurn);
-    return a < 0 ? a + kFullTurn : a;
-}
 
 OdGeVector3d UnitOf(const OdGeVector3d& v)
 {

@@ -5,6 +5,7 @@
 
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
+#include "platform/drawing/WrappedAngle.h"
 
 #include <cmath>
 #include <numbers>
@@ -14,28 +15,23 @@ ODDB_DEFINE_MEMBERS(OdDbArc, OdDbCircle, "ARC")
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-double normalised(double a)
-{
-    a = std::fmod(a, kTwoPi);
-    return a < 0 ? a + kTwoPi : a;
-}
 } // namespace
 
 void OdDbArc::setStartAngle(double angle)
 {
     assertWriteEnabled();
-    m_startAngle.setRadians(normalised(angle));
+    m_startAngle.setRadians(WrappedAngle(angle));
 }
 
 void OdDbArc::setEndAngle(double angle)
 {
     assertWriteEnabled();
-    m_endAngle.setRadians(normalised(angle));
+    m_endAngle.setRadians(WrappedAngle(angle));
 }
 
 double OdDbArc::pieceParamSpan(std::size_t) const
 {
-    const double sweep = normalised(m_endAngle.radians() - m_startAngle.radians());
+    const double sweep = WrappedAngle(m_endAngle.radians() - m_startAngle.radians());
     return sweep == 0.0 ? kTwoPi : sweep;
 }
 
@@ -68,13 +64,13 @@ OdResult OdDbArc::getGeomExtents(OdGeExtents3d& extents) const
     extents = OdGeExtents3d();
     extents.addPoint(startPoint());
     extents.addPoint(endPoint());
-    double sweep = normalised(m_endAngle.radians() - m_startAngle.radians());
+    double sweep = WrappedAngle(m_endAngle.radians() - m_startAngle.radians());
     if (sweep == 0.0)
         sweep = kTwoPi;
     // The quadrant points the arc passes through.
     for (int q = 0; q < 4; ++q) {
         const double a = q * std::numbers::pi / 2.0;
-        if (normalised(a - m_startAngle.radians()) <= sweep)
+        if (WrappedAngle(a - m_startAngle.radians()) <= sweep)
             extents.addPoint(pointAt(a));
     }
     if (m_thickness != 0.0) {
@@ -99,8 +95,8 @@ OdResult OdDbArc::transformBy(const OdGeMatrix3d& transform)
     const OdGeVector3d le = toPlane.transformVector(e - m_center);
     // A mirror reverses the sense of travel; the arc keeps its points.
     const bool mirrored = transform.det() < 0;
-    const double a0 = normalised(std::atan2(ls.y, ls.x));
-    const double a1 = normalised(std::atan2(le.y, le.x));
+    const double a0 = WrappedAngle(std::atan2(ls.y, ls.x));
+    const double a1 = WrappedAngle(std::atan2(le.y, le.x));
     m_startAngle.setRadians(mirrored ? a1 : a0);
     m_endAngle.setRadians(mirrored ? a0 : a1);
     return eOk;

@@ -76,16 +76,32 @@ bool SmoothRange(const SmoothCurve* smooth, double& from, double& to)
     return true;
 }
 
-bool SmoothHolds(const SmoothCurve* smooth, double param)
+// Whether `param` lies in the range, allowing for rounding at its ends.
+bool RangeHolds(double from, double to, double param)
 {
-    double from = 0;
-    double to = 0;
-    if (!SmoothRange(smooth, from, to))
-        return false;
     const double slack = 1e-10 * std::max(1.0, std::fabs(from) + std::fabs(to));
     return param >= from - slack && param <= to + slack;
 }
 } // namespace
+
+template <class Answer, class OnSmooth, class OnPiece>
+OdResult OdDbCurve::answerAtParam(double param, Answer& answer, OnSmooth onSmooth, OnPiece onPiece) const
+{
+    if (const SmoothCurve* smooth = SmoothOf(this)) {
+        double from = 0;
+        double to = 0;
+        if (!SmoothRange(smooth, from, to) || !RangeHolds(from, to, param))
+            return eInvalidInput;
+        answer = onSmooth(*smooth, from, to);
+        return eOk;
+    }
+    std::size_t index = 0;
+    double fraction = 0;
+    if (!locateParam(param, index, fraction))
+        return eInvalidInput;
+    answer = onPiece(index, fraction);
+    return eOk;
+}
 
 bool OdDbCurve::getCurvePieces(std::vector<CurvePiece>& pieces) const
 {
@@ -140,18 +156,9 @@ OdResult OdDbCurve::getEndPoint(OdGePoint3d& point) const
 
 OdResult OdDbCurve::getPointAtParam(double param, OdGePoint3d& point) const
 {
-    if (const SmoothCurve* smooth = SmoothOf(this)) {
-        if (!SmoothHolds(smooth, param))
-            return eInvalidInput;
-        point = smooth->pointAt(param);
-        return eOk;
-    }
-    std::size_t index = 0;
-    double fraction = 0;
-    if (!locateParam(param, index, fraction))
-        return eInvalidInput;
-    point = PointAlong(curvePieces()[index], fraction);
-    return eOk;
+    return answerAtParam(
+        param, point, [&](const SmoothCurve& smooth, double, double) { return smooth.pointAt(param); },
+        [&](std::size_t index, double fraction) { return PointAlong(curvePieces()[index], fraction); });
 }
 
 OdResult OdDbCurve::getParamAtPoint(const OdGePoint3d& point, double& param) const
@@ -176,24 +183,18 @@ OdResult OdDbCurve::getParamAtPoint(const OdGePoint3d& point, double& param) con
 
 OdResult OdDbCurve::getDistAtParam(double param, double& dist) const
 {
-    if (const SmoothCurve* smooth = SmoothOf(this)) {
-        double from = 0;
-        double to = 0;
-        if (!SmoothHolds(smooth, param) || !SmoothRange(smooth, from, to))
-            return eInvalidInput;
-        dist = smooth->length(from, std::clamp(param, from, to));
-        return eOk;
-    }
-    std::size_t index = 0;
-    double fraction = 0;
-    if (!locateParam(param, index, fraction))
-        return eInvalidInput;
-    const std::vector<CurvePiece> pieces = curvePieces();
-    dist = 0;
-    for (std::size_t i = 0; i < index; ++i)
-        dist += pieces[i].length();
-    dist += pieces[index].length() * fraction;
-    return eOk;
+    return answerAtParam(
+        param, dist,
+        [&](const SmoothCurve& smooth, double from, double to) {
+            return smooth.length(from, std::clamp(param, from, to));
+        },
+        [&](std::size_t index, double fraction) {
+            const std::vector<CurvePiece> pieces = curvePieces();
+            double along = 0;
+            for (std::size_t i = 0; i < index; ++i)
+                along += pieces[i].length();
+            return along + pieces[index].length() * fraction;
+        });
 }
 
 OdResult OdDbCurve::getParamAtDist(double dist, double& param) const
@@ -241,56 +242,39 @@ OdResult OdDbCurve::getPointAtDist(double dist, OdGePoint3d& point) const
 
 OdResult OdDbCurve::getFirstDeriv(double param, OdGeVector3d& deriv) const
 {
-    if (const SmoothCurve* smooth = SmoothOf(this)) {
-        if (!SmoothHolds(smooth, param))
-            return eInvalidInput;
-        deriv = smooth->derivAt(param);
-        return eOk;
-    }
-    std::size_t index = 0;
-    double fraction = 0;
-    if (!locateParam(param, index, fraction))
-        return eInvalidInput;
-    const CurvePiece piece = curvePieces()[index];
-    const double span = pieceParamSpan(index);
-    if (!piece.isArc) {
-        deriv = span > 0 ? (piece.end - piece.start) / span : OdGeVector3d(0, 0, 0);
-        return eOk;
-    }
-    const double a = piece.startAngle + piece.sweep * fraction;
-    const double rate = span > 0 ? piece.sweep / span : 0.0;
-    deriv = (piece.yAxis() * std::cos(a) - piece.xAxis * std::sin(a)) * (piece.radius * rate);
-    return eOk;
+    return answerAtParam(
+        param, deriv, [&](const SmoothCurve& smooth, double, double) { return smooth.derivAt(param); },
+        [&](std::size_t index, double fraction) {
+            const CurvePiece piece = curvePieces()[index];
+            const double span = pieceParamSpan(index);
+            if (!piece.isArc)
+                return span > 0 ? (piece.end - piece.start) / span : OdGeVector3d(0, 0, 0);
+            const double a = piece.startAngle + piece.sweep * fraction;
+            const double rate = span > 0 ? piece.sweep / span : 0.0;
+            return (piece.yAxis() * std::cos(a) - piece.xAxis * std::sin(a)) * (piece.radius * rate);
+        });
 }
 
 OdResult OdDbCurve::getSecondDeriv(double param, OdGeVector3d& deriv) const
 {
-    if (const SmoothCurve* smooth = SmoothOf(this)) {
-        double from = 0;
-        double to = 0;
-        if (!SmoothHolds(smooth, param) || !SmoothRange(smooth, from, to))
-            return eInvalidInput;
-        // The change of the exact first derivative over a short step, kept
-        // within the curve.
-        const double h = 1e-5 * (to - from);
-        const double a = std::max(from, param - h);
-        const double b = std::min(to, param + h);
-        deriv = (smooth->derivAt(b) - smooth->derivAt(a)) / (b - a);
-        return eOk;
-    }
-    std::size_t index = 0;
-    double fraction = 0;
-    if (!locateParam(param, index, fraction))
-        return eInvalidInput;
-    const CurvePiece piece = curvePieces()[index];
-    if (!piece.isArc) {
-        deriv = OdGeVector3d(0, 0, 0);
-        return eOk;
-    }
-    const double span = pieceParamSpan(index);
-    const double rate = span > 0 ? piece.sweep / span : 0.0;
-    deriv = (piece.center - PointAlong(piece, fraction)) * (rate * rate);
-    return eOk;
+    return answerAtParam(
+        param, deriv,
+        [&](const SmoothCurve& smooth, double from, double to) {
+            // The change of the exact first derivative over a short step, kept
+            // within the curve.
+            const double h = 1e-5 * (to - from);
+            const double a = std::max(from, param - h);
+            const double b = std::min(to, param + h);
+            return (smooth.derivAt(b) - smooth.derivAt(a)) / (b - a);
+        },
+        [&](std::size_t index, double fraction) {
+            const CurvePiece piece = curvePieces()[index];
+            if (!piece.isArc)
+                return OdGeVector3d(0, 0, 0);
+            const double span = pieceParamSpan(index);
+            const double rate = span > 0 ? piece.sweep / span : 0.0;
+            return (piece.center - PointAlong(piece, fraction)) * (rate * rate);
+        });
 }
 
 OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, OdGePoint3d& closest, bool extend) const

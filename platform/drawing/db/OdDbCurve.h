@@ -55,5 +55,10 @@ protected:
 private:
     // The piece a parameter falls on and how far along it (0 to 1).
     bool locateParam(double param, std::size_t& index, double& fraction) const;
+    // Sets `answer` for a parameter: on an exact curve to onSmooth(curve, first,
+    // last parameter), on one of pieces to onPiece(piece index, fraction); a
+    // parameter off the curve is invalid input and leaves it.
+    template <class Answer, class OnSmooth, class OnPiece>
+    OdResult answerAtParam(double param, Answer& answer, OnSmooth onSmooth, OnPiece onPiece) const;
 };
 using OdDbCurvePtr = OdSmartPtr<OdDbCurve>;

@@ -79,18 +79,6 @@ std::vector<double> OdDbEllipse::sampleParams() const
     return params;
 }
 
-double OdDbEllipse::pieceStartParam(std::size_t index) const
-{
-    const std::vector<double> params = sampleParams();
-    return index < params.size() ? params[index] : 0.0;
-}
-
-double OdDbEllipse::pieceParamSpan(std::size_t index) const
-{
-    const std::vector<double> params = sampleParams();
-    return index + 1 < params.size() ? params[index + 1] - params[index] : 0.0;
-}
-
 OdResult OdDbEllipse::transformBy(const OdGeMatrix3d& transform)
 {
     // Only a transform that keeps the ellipse an ellipse with the same

@@ -2,8 +2,7 @@
 
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdGeVector3d.h"
-#include "platform/drawing/db/OdDbCurve.h"
-#include "platform/drawing/db/SmoothCurve.h"
+#include "platform/drawing/db/SampledCurve.h"
 
 #include <numbers>
 
@@ -11,7 +10,7 @@
 // coordinates), the plane's normal, the minor-to-major ratio and the start
 // and end parameters in radians (0 to 2 pi for the whole ellipse).
 // As a curve its parameter is the ellipse's own angle parameter.
-class OdDbEllipse : public OdDbCurve, public SmoothCurve
+class OdDbEllipse : public SampledCurve
 {
     ODDB_DECLARE_MEMBERS(OdDbEllipse);
 
@@ -45,10 +44,7 @@ public:
     std::vector<double> sampleParams() const override;
 
 protected:
-    std::vector<CurvePiece> curvePieces() const override { return chords(); }
     OdGeVector3d curveNormal() const override { return m_normal; }
-    double pieceStartParam(std::size_t index) const override;
-    double pieceParamSpan(std::size_t index) const override;
     bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 
 private:

@@ -56,18 +56,6 @@ std::vector<double> OdDbSpline::sampleParams() const
     return nurb.sampleParams(nurb.degree() == 1 ? 1 : 16);
 }
 
-double OdDbSpline::pieceStartParam(std::size_t index) const
-{
-    const std::vector<double> params = sampleParams();
-    return index < params.size() ? params[index] : 0.0;
-}
-
-double OdDbSpline::pieceParamSpan(std::size_t index) const
-{
-    const std::vector<double> params = sampleParams();
-    return index + 1 < params.size() ? params[index + 1] - params[index] : 0.0;
-}
-
 OdResult OdDbSpline::getGeomExtents(OdGeExtents3d& extents) const
 {
     if (CZrDbExtension* hook = GetZrDbExtension())

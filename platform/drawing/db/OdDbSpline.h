@@ -3,8 +3,7 @@
 #include "platform/drawing/OdGeNurbCurve3d.h"
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdGeVector3d.h"
-#include "platform/drawing/db/OdDbCurve.h"
-#include "platform/drawing/db/SmoothCurve.h"
+#include "platform/drawing/db/SampledCurve.h"
 
 #include <vector>
 
@@ -14,7 +13,7 @@
 // written again loses none of them. Its shape comes from the control data,
 // or, for a spline filed with fit data alone, from a curve through the fit
 // points.
-class OdDbSpline : public OdDbCurve, public SmoothCurve
+class OdDbSpline : public SampledCurve
 {
     ODDB_DECLARE_MEMBERS(OdDbSpline);
 
@@ -57,10 +56,7 @@ public:
     std::vector<double> sampleParams() const override;
 
 protected:
-    std::vector<CurvePiece> curvePieces() const override { return chords(); }
     OdGeVector3d curveNormal() const override { return m_normal; }
-    double pieceStartParam(std::size_t index) const override;
-    double pieceParamSpan(std::size_t index) const override;
     bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 
 private:

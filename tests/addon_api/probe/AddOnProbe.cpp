@@ -11,6 +11,7 @@
 #include "AddOnProbeCallbacks.h"
 #include "AddOnProbeModeless.h"
 #include "CZrAPI.h"
+#include "ProbeItems.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -215,17 +216,9 @@ int32_t MouseHook(int32_t kind, const double* point, const double* cursorPoint)
     return g_mouseAnswer;
 }
 
-hrt_resbufW* AppendTo(CZrAPI* api, hrt_resbufW*& head, hrt_resbufW*& last, int16_t type)
-{
-    hrt_resbufW* item = api->NewResBufW(type);
-    (last == nullptr ? head : last->rbnext) = item;
-    last = item;
-    return item;
-}
-
 hrt_resbufW* LongItem(CZrAPI* api, hrt_resbufW*& head, hrt_resbufW*& last, int32_t value)
 {
-    hrt_resbufW* item = AppendTo(api, head, last, HRTRT_LONG);
+    hrt_resbufW* item = AppendItem(api, head, last, HRTRT_LONG);
     item->resval.rlong = value;
     return item;
 }
@@ -985,7 +978,7 @@ int32_t Serve(CZrAPI* api, int32_t code)
         for (size_t i = 0; i < found->types.size(); ++i) {
             LongItem(api, head, last, found->types[i]);
             if (found->types[i] == HRTRT_STR) {
-                hrt_resbufW* item = AppendTo(api, head, last, HRTRT_STR);
+                hrt_resbufW* item = AppendItem(api, head, last, HRTRT_STR);
                 item->resval.rstring = api->AllocStringW(static_cast<int32_t>(found->texts[i].size()));
                 memcpy(item->resval.rstring, found->texts[i].c_str(), (found->texts[i].size() + 1) * sizeof(char16_t));
             } else {
@@ -1075,7 +1068,7 @@ int32_t Serve(CZrAPI* api, int32_t code)
         LongItem(api, head, last, g_mouseKind);
         LongItem(api, head, last, g_mouseShortcutMenu);
         for (double coordinate : g_mousePoints)
-            AppendTo(api, head, last, HRTRT_REAL)->resval.rreal = coordinate;
+            AppendItem(api, head, last, HRTRT_REAL)->resval.rreal = coordinate;
         answer = api->ReturnListW(head);
         api->FreeListW(head);
         break;

@@ -3,6 +3,7 @@
 // value. Points travel as separate reals, entity names as the key of their
 // second word.
 #include "AddOnProbeDocuments.h"
+#include "ProbeItems.h"
 
 #include <string.h>
 
@@ -76,17 +77,8 @@ int32_t GiveCode(CZrAPI* api, int32_t result)
 // Reals as one flat LISP list.
 int32_t GiveReals(CZrAPI* api, const double* values, int count)
 {
-    hrt_resbufW* head = nullptr;
-    hrt_resbufW* last = nullptr;
-    for (int i = 0; i < count; ++i) {
-        hrt_resbufW* item = api->NewResBufW(HRTRT_REAL);
-        item->resval.rreal = values[i];
-        (last == nullptr ? head : last->rbnext) = item;
-        last = item;
-    }
-    const int32_t answer = api->ReturnListW(head);
-    api->FreeListW(head);
-    return answer;
+    return GiveValues(api, values, count, HRTRT_REAL,
+                      [](hrt_resbufW& item, double value) { item.resval.rreal = value; });
 }
 
 // A list the interface gave, flattened: numbers as numbers, texts as texts.

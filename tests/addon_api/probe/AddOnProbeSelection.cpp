@@ -3,6 +3,7 @@
 // second word. Lists a call hands over stay alive until the next call, since
 // freeing a list clears ERRNO, which the script may still read.
 #include "AddOnProbeSelection.h"
+#include "ProbeItems.h"
 
 #include <string.h>
 
@@ -62,14 +63,6 @@ std::string Narrow(const char16_t* text)
     return narrow;
 }
 
-hrt_resbufW* Append(CZrAPI* api, hrt_resbufW*& head, hrt_resbufW*& last, int16_t type)
-{
-    hrt_resbufW* item = api->NewResBufW(type);
-    (last == nullptr ? head : last->rbnext) = item;
-    last = item;
-    return item;
-}
-
 // A LISP point list (list begin, three numbers, list end) at `item`: true
 // with `item` moved past it, false with `item` left alone.
 bool ReadPoint(const hrt_resbufW*& item, double point[3])
@@ -95,7 +88,7 @@ hrt_resbufW* FilterFrom(CZrAPI* api, const hrt_resbufW* item)
     hrt_resbufW* last = nullptr;
     while (item != nullptr && item->rbnext != nullptr &&
            (item->restype == HRTRT_SHORT || item->restype == HRTRT_LONG)) {
-        hrt_resbufW* made = Append(api, head, last, static_cast<int16_t>(NumberOf(item)));
+        hrt_resbufW* made = AppendItem(api, head, last, static_cast<int16_t>(NumberOf(item)));
         const hrt_resbufW* value = item->rbnext;
         const int32_t valueType = api->GroupCodeType(NumberOf(item));
         if (value->restype == HRTRT_STR) {
@@ -129,11 +122,11 @@ public:
         m_api->FreeListW(g_keptAnswer);
         g_keptAnswer = m_head;
     }
-    void Number(int32_t value) { Append(m_api, m_head, m_last, HRTRT_LONG)->resval.rlong = value; }
+    void Number(int32_t value) { AppendItem(m_api, m_head, m_last, HRTRT_LONG)->resval.rlong = value; }
     void Text(const char* text)
     {
         const std::string given = text ? text : "";
-        hrt_resbufW* item = Append(m_api, m_head, m_last, HRTRT_STR);
+        hrt_resbufW* item = AppendItem(m_api, m_head, m_last, HRTRT_STR);
         item->resval.rstring = m_api->AllocStringW(static_cast<int32_t>(given.size()));
         for (size_t i = 0; i <= given.size(); ++i)
             item->resval.rstring[i] = i < given.size() ? static_cast<unsigned char>(given[i]) : 0;
@@ -170,7 +163,7 @@ int32_t ServeSelect(CZrAPI* api, hrt_resbufW*& arguments)
     hrt_resbufW* pointItems = nullptr;
     hrt_resbufW* lastPoint = nullptr;
     for (int i = 0; pointList && i < count; ++i)
-        memcpy(Append(api, pointItems, lastPoint, HRTRT_3DPOINT)->resval.rpoint, points[i], sizeof(points[i]));
+        memcpy(AppendItem(api, pointItems, lastPoint, HRTRT_3DPOINT)->resval.rpoint, points[i], sizeof(points[i]));
     api->FreeListW(arguments);
     arguments = nullptr;
     ForgetKeptLists(api);

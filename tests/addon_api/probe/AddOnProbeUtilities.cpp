@@ -3,6 +3,7 @@
 // translation. Each passes its LISP arguments to one position and gives back
 // that position's result or value.
 #include "AddOnProbeUtilities.h"
+#include "ProbeItems.h"
 
 #include <string.h>
 
@@ -115,17 +116,8 @@ int32_t TextOrResult(CZrAPI* api, int32_t result, const char16_t* text)
 // Numbers as a LISP list.
 int32_t Numbers(CZrAPI* api, const int32_t* values, int count)
 {
-    hrt_resbufW* list = nullptr;
-    hrt_resbufW* last = nullptr;
-    for (int i = 0; i < count; ++i) {
-        hrt_resbufW* item = api->NewResBufW(HRTRT_LONG);
-        item->resval.rlong = values[i];
-        (last == nullptr ? list : last->rbnext) = item;
-        last = item;
-    }
-    const int32_t answer = api->ReturnListW(list);
-    api->FreeListW(list);
-    return answer;
+    return GiveValues(api, values, count, HRTRT_LONG,
+                      [](hrt_resbufW& item, int32_t value) { item.resval.rlong = value; });
 }
 
 // A list the interface made, handed back to LISP (a chunk as its length),

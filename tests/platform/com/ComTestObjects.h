@@ -51,7 +51,8 @@ private:
     bool m_answers;
 };
 
-// The owner of a connection point in tests.
+// An owner that only counts the references handed to it: of a connection
+// point, or the outer object of an aggregate, in tests.
 class PlainOwner final : public IUnknown
 {
 public:

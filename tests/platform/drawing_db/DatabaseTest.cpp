@@ -13,6 +13,7 @@
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "tests/support/DrawingContents.h"
 
 #include <QStringList>
 
@@ -270,13 +271,8 @@ TEST_F(DatabaseTest, MirroredHostVariablesStartAtTheTableDefaults)
 TEST_F(DatabaseTest, PurgeKeepsOnlyUnreferencedRecords)
 {
     OdDbDatabasePtr db = newDrawing();
-    OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
-    OdDbLayerTableRecordPtr used = OdDbLayerTableRecord::createObject();
-    used->setName(OdString(u"USED"));
-    const OdDbObjectId usedId = layers->add(used);
-    OdDbLayerTableRecordPtr unused = OdDbLayerTableRecord::createObject();
-    unused->setName(OdString(u"UNUSED"));
-    const OdDbObjectId unusedId = layers->add(unused);
+    const OdDbObjectId usedId = AddLayer(*db, OdString(u"USED"));
+    const OdDbObjectId unusedId = AddLayer(*db, OdString(u"UNUSED"));
     OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
     OdDbLinePtr line = OdDbLine::createObject();
     ms->appendOdDbEntity(line);
@@ -353,10 +349,8 @@ TEST_F(DatabaseTest, WblockCopiesEntitiesWithWhatTheyName)
     red->setColorIndex(1);
     const OdDbObjectId redId = layers->add(red);
 
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
-    OdDbBlockTableRecordPtr mark = OdDbBlockTableRecord::createObject();
-    mark->setName(OdString(u"MARK"));
-    const OdDbObjectId markId = blocks->add(mark);
+    OdDbBlockTableRecordPtr mark = NewBlockDefinition(*db, OdString(u"MARK"));
+    const OdDbObjectId markId = mark->objectId();
     OdDbLinePtr stroke = OdDbLine::createObject();
     stroke->setEndPoint(OdGePoint3d(1, 1, 0));
     mark->appendOdDbEntity(stroke);

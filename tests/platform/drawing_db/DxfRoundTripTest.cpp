@@ -19,6 +19,7 @@
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
+#include "tests/support/DrawingContents.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -116,10 +117,8 @@ protected:
         text->setRotation(0.7);
         ms->appendOdDbEntity(text);
 
-        OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
-        OdDbBlockTableRecordPtr door = OdDbBlockTableRecord::createObject();
-        door->setName(OdString(u"DOOR"));
-        const OdDbObjectId doorId = blocks->add(door);
+        OdDbBlockTableRecordPtr door = NewBlockDefinition(*db, OdString(u"DOOR"));
+        const OdDbObjectId doorId = door->objectId();
         OdDbLinePtr leaf = OdDbLine::createObject();
         leaf->setEndPoint(OdGePoint3d(0, 0.9, 0));
         door->appendOdDbEntity(leaf);

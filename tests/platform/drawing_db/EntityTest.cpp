@@ -12,6 +12,7 @@
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
+#include "tests/support/DrawingContents.h"
 
 #include <cmath>
 #include <numbers>
@@ -58,10 +59,8 @@ TEST_F(EntityTest, ExtentsFollowTheGeometry)
 TEST_F(EntityTest, BlockReferenceExtentsUseTheTransformedContents)
 {
     OdDbDatabasePtr db = newDrawing();
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
-    OdDbBlockTableRecordPtr square = OdDbBlockTableRecord::createObject();
-    square->setName(OdString(u"SQUARE"));
-    const OdDbObjectId squareId = blocks->add(square);
+    OdDbBlockTableRecordPtr square = NewBlockDefinition(*db, OdString(u"SQUARE"));
+    const OdDbObjectId squareId = square->objectId();
     OdDbLinePtr diagonal = OdDbLine::createObject();
     diagonal->setEndPoint(OdGePoint3d(1, 1, 0));
     square->appendOdDbEntity(diagonal);

@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbModelSpaceInsert.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "tests/support/DrawingContents.h"
 
 namespace {
 
@@ -32,10 +33,8 @@ TEST_F(ModelSpaceInsertTest, EntitiesArriveMovedWithTheirLayersAndBlocksAndExist
     OdDbDatabasePtr source = newDrawing();
     const OdDbObjectId walls = AddLayer(source, u"WALLS", 1);
     AddLayer(source, u"SHARED", 2);
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(source->getBlockTableId().openObject(OdDb::kForWrite));
-    OdDbBlockTableRecordPtr door = OdDbBlockTableRecord::createObject();
-    door->setName(OdString(u"DOOR"));
-    const OdDbObjectId doorId = blocks->add(door);
+    OdDbBlockTableRecordPtr door = NewBlockDefinition(*source, OdString(u"DOOR"));
+    const OdDbObjectId doorId = door->objectId();
     OdDbLinePtr leaf = OdDbLine::createObject();
     leaf->setEndPoint(OdGePoint3d(0, 1, 0));
     door->appendOdDbEntity(leaf);

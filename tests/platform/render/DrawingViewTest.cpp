@@ -34,6 +34,24 @@
 
 namespace {
 
+// Whether a drawn pixel shows `wanted`: smoothed edges mix the colour with the
+// background, never with another colour, so the pixel lies on the way from
+// the background to the colour, at least `leastShare` of the way. No colour
+// wanted is shown by no pixel.
+bool OnTheWayToColour(const QColor& c, const QColor& wanted, const QColor& background, double leastShare)
+{
+    if (!wanted.isValid())
+        return false;
+    const double d[] = {double(c.red() - background.red()), double(c.green() - background.green()),
+                        double(c.blue() - background.blue())};
+    const double w[] = {double(wanted.red() - background.red()), double(wanted.green() - background.green()),
+                        double(wanted.blue() - background.blue())};
+    const double dot = d[0] * w[0] + d[1] * w[1] + d[2] * w[2];
+    const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const double wl = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    return dl > leastShare * wl && dot > 0.97 * dl * wl;
+}
+
 class DrawingViewTest : public ::testing::Test
 {
 protected:
@@ -283,17 +301,7 @@ TEST_F(DrawingViewTest, EachKindIsDrawnInItsColourAndHiddenLayersAreNot)
                 const QColor c = image.pixelColor(x, y);
                 if (c == background)
                     continue;
-                // Smoothed edges mix the colour with the background: the
-                // pixel must lie on the way from the background to the colour.
-                const double d[] = {double(c.red() - background.red()), double(c.green() - background.green()),
-                                    double(c.blue() - background.blue())};
-                const double w[] = {double(wanted.red() - background.red()),
-                                    double(wanted.green() - background.green()),
-                                    double(wanted.blue() - background.blue())};
-                const double dot = d[0] * w[0] + d[1] * w[1] + d[2] * w[2];
-                const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-                const double wl = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-                if (wanted.isValid() && dl > 0.3 * wl && dot > 0.97 * dl * wl)
+                if (OnTheWayToColour(c, wanted, background, 0.3))
                     ++matching;
                 else
                     ++foreign;
@@ -442,17 +450,7 @@ TEST_F(DrawingViewTest, ManyLinesOfChangingColoursEachKeepTheirOwn)
                 const QColor c = image.pixelColor(int(at.x()), y + dy);
                 if (c == background)
                     continue;
-                // Smoothing mixes with the background, never with another colour:
-                // the pixel lies on the way from the background to the colour.
-                const double d[] = {double(c.red() - background.red()), double(c.green() - background.green()),
-                                    double(c.blue() - background.blue())};
-                const double w[] = {double(wanted.red() - background.red()),
-                                    double(wanted.green() - background.green()),
-                                    double(wanted.blue() - background.blue())};
-                const double dot = d[0] * w[0] + d[1] * w[1] + d[2] * w[2];
-                const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-                const double wl = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-                ++(dot > 0.97 * dl * wl ? matching : foreign);
+                ++(OnTheWayToColour(c, wanted, background, 0.0) ? matching : foreign);
             }
         }
         EXPECT_GE(matching, kPerRow) << "row " << row;
