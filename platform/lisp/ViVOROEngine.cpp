@@ -604,7 +604,7 @@ private:
 
     int AddOnRefused(const std::u16string& reason, const std::u16string& name)
     {
-        Print(u"\n; error: add-on " + name + u": " + reason);
+        PrintError(u"add-on " + name + u": " + reason);
         return kError;
     }
 
@@ -687,15 +687,15 @@ private:
             return kNormal;
         } catch (const LispError& error) {
             restore();
-            Print(u"\n; error: " + Widen(error.what()));
+            PrintError(Widen(error.what()));
             return kError;
         } catch (const LispCancel&) {
             restore();
-            Print(u"\n; error: Function cancelled");
+            PrintError(u"Function cancelled");
             return kCancelled;
         } catch (const std::bad_alloc&) {
             restore();
-            Print(u"\n; error: out of memory");
+            PrintError(u"out of memory");
             return kError;
         }
     }
@@ -705,6 +705,8 @@ private:
         if (m_kernel)
             m_kernel->Print(text);
     }
+    // An error stands on a line of its own, below whatever came before it.
+    void PrintError(const std::u16string& what) { Print(u"\n; error: " + what); }
 
     // ---- values across the boundary
     static ViVOROValue ToValue(const Ref& r)
