@@ -55,3 +55,13 @@ HRESULT RunMember(Work&& work)
         return E_FAIL;
     }
 }
+
+// Runs a member's work on a drawing (see RunMember), handing it the drawing;
+// E_FAIL where there is none, as for a document that has closed.
+template <class Drawing, class Work>
+HRESULT RunOnDrawing(Drawing* drawing, Work&& work)
+{
+    if (!drawing)
+        return E_FAIL;
+    return RunMember([&] { return work(drawing); });
+}

@@ -359,10 +359,7 @@ HRESULT CZrAcadDocument::GetVariable(const QString& name, VARIANT* value)
         return E_FAIL;
     if (!value)
         return E_INVALIDARG;
-    CZrDatabase* database = Database();
-    if (!database)
-        return E_FAIL;
-    return RunMember([&]() -> HRESULT {
+    return RunOnDrawing(Database(), [&](CZrDatabase* database) -> HRESULT {
         OdResBufPtr buffer;
         if (ReadVariable(database, name, buffer).isNull())
             return E_FAIL;
@@ -414,12 +411,7 @@ HRESULT CZrAcadDocument::GetVariable(const QString& name, VARIANT* value)
 
 HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
 {
-    if (!m_document)
-        return E_FAIL;
-    CZrDatabase* database = Database();
-    if (!database)
-        return E_FAIL;
-    return RunMember([&]() -> HRESULT {
+    return RunOnDrawing(Database(), [&](CZrDatabase* database) -> HRESULT {
         // A mapped variable is given in the form it is read in, so the new
         // value is built in that form's type.
         OdResBufPtr present;
@@ -508,12 +500,8 @@ HRESULT CZrAcadDocument::PutObjectSnapMode(VARIANT_BOOL on)
 
 HRESULT CZrAcadDocument::Save()
 {
-    if (!m_document)
-        return E_FAIL;
-    CZrDatabase* database = Database();
-    if (!database)
-        return E_FAIL;
-    return RunMember([&] { return database->Save(nullptr, true) ? S_OK : E_FAIL; });
+    return RunOnDrawing(Database(),
+                        [](CZrDatabase* database) { return database->Save(nullptr, true) ? S_OK : E_FAIL; });
 }
 
 HRESULT CZrAcadDocument::SaveAs(const QString& name, const VARIANT& type, const VARIANT& security)
@@ -632,10 +620,7 @@ HRESULT CZrAcadDocument::IsReadOnly(VARIANT_BOOL* readOnly)
 
 HRESULT CZrAcadDocument::StartUndoMark()
 {
-    CZrDatabase* database = Database();
-    if (!database)
-        return E_FAIL;
-    return RunMember([&] {
+    return RunOnDrawing(Database(), [](CZrDatabase* database) {
         database->startUndoRecord();
         database->blockUndoRecording(true);
         return S_OK;
@@ -644,10 +629,7 @@ HRESULT CZrAcadDocument::StartUndoMark()
 
 HRESULT CZrAcadDocument::EndUndoMark()
 {
-    CZrDatabase* database = Database();
-    if (!database)
-        return E_FAIL;
-    return RunMember([&] {
+    return RunOnDrawing(Database(), [](CZrDatabase* database) {
         database->blockUndoRecording(false);
         return S_OK;
     });

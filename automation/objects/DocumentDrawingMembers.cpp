@@ -107,10 +107,7 @@ bool ShowsSheet(const OdDbLayout* layout, const LayoutViewports& viewports)
 
 HRESULT GetMSpace(CZrAcadDocument& self, bool* inModelSpace)
 {
-    OdDbDatabase* database = DrawingOf(self);
-    if (!database)
-        return E_FAIL;
-    return RunMember([&] {
+    return RunOnDrawing(DrawingOf(self), [&](OdDbDatabase* database) {
         OdDbLayoutPtr layout = DrawingCurrentLayout(database, OdDb::kForRead);
         *inModelSpace = !layout.isNull() && !ShowsSheet(layout.get(), ViewportsOf(layout.get()));
         return S_OK;
@@ -119,10 +116,7 @@ HRESULT GetMSpace(CZrAcadDocument& self, bool* inModelSpace)
 
 HRESULT PutMSpace(CZrAcadDocument& self, bool modelSpace)
 {
-    OdDbDatabase* database = DrawingOf(self);
-    if (!database)
-        return E_FAIL;
-    return RunMember([&] {
+    return RunOnDrawing(DrawingOf(self), [&](OdDbDatabase* database) {
         OdDbLayoutPtr layout = DrawingCurrentLayout(database, OdDb::kForWrite);
         if (layout.isNull())
             return E_FAIL;
@@ -141,10 +135,7 @@ HRESULT PutMSpace(CZrAcadDocument& self, bool modelSpace)
 
 HRESULT PurgeDrawing(CZrAcadDocument& self)
 {
-    OdDbDatabase* database = DrawingOf(self);
-    if (!database)
-        return E_FAIL;
-    return RunMember([&] {
+    return RunOnDrawing(DrawingOf(self), [&](OdDbDatabase* database) {
         std::vector<OdDbObjectId> ids;
         for (const OdDbObjectId& tableId :
              {database->getLayerTableId(), database->getLinetypeTableId(), database->getTextStyleTableId(),
@@ -201,10 +192,7 @@ private:
 
 HRESULT AuditDrawing(CZrAcadDocument& self, bool fixErrors)
 {
-    OdDbDatabase* database = DrawingOf(self);
-    if (!database)
-        return E_FAIL;
-    return RunMember([&] {
+    return RunOnDrawing(DrawingOf(self), [&](OdDbDatabase* database) {
         CommandLineAudit audit(self.GetDocument());
         audit.setFixErrors(fixErrors);
         audit.setPrintDest(OdDbAuditInfo::kBoth);
