@@ -310,12 +310,28 @@ CZrDatabase* CZrAcadDocument::Database() const
     return m_document ? CZrDatabase::cast(m_document->GetZrDatabase().get()).get() : nullptr;
 }
 
+CZrFileData* CZrAcadDocument::FileData() const
+{
+    CZrDatabase* database = Database();
+    return database ? database->GetFileData() : nullptr;
+}
+
+HRESULT CZrAcadDocument::IntegerVariable(const QString& name, int32_t* value)
+{
+    CComVariant read;
+    HRESULT hr = GetVariable(name, &read);
+    if (SUCCEEDED(hr))
+        hr = VariantChangeType(&read, &read, 0, VT_I4);
+    if (SUCCEEDED(hr))
+        *value = read.lVal;
+    return hr;
+}
+
 HRESULT CZrAcadDocument::FullName(QString* name)
 {
     if (!m_document)
         return E_FAIL;
-    CZrDatabase* database = Database();
-    CZrFileData* file = database ? database->GetFileData() : nullptr;
+    CZrFileData* file = FileData();
     *name = file ? file->GetFileName().toQString() : m_document->GetFileName().toQString();
     return S_OK;
 }
@@ -475,26 +491,22 @@ HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
 
 HRESULT CZrAcadDocument::GetObjectSnapMode(VARIANT_BOOL* on)
 {
-    CComVariant mode;
-    const HRESULT hr = GetVariable(QStringLiteral("OSMODE"), &mode);
+    int32_t mode = 0;
+    const HRESULT hr = IntegerVariable(QStringLiteral("OSMODE"), &mode);
     if (FAILED(hr))
         return hr;
-    CComVariant number;
-    VariantChangeType(&number, &mode, 0, VT_I4);
-    *on = (number.lVal != 0 && !(number.lVal & kOsnapSuspended)) ? VARIANT_TRUE : VARIANT_FALSE;
+    *on = (mode != 0 && !(mode & kOsnapSuspended)) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
 HRESULT CZrAcadDocument::PutObjectSnapMode(VARIANT_BOOL on)
 {
-    CComVariant mode;
-    HRESULT hr = GetVariable(QStringLiteral("OSMODE"), &mode);
+    int32_t mode = 0;
+    const HRESULT hr = IntegerVariable(QStringLiteral("OSMODE"), &mode);
     if (FAILED(hr))
         return hr;
-    CComVariant number;
-    VariantChangeType(&number, &mode, 0, VT_I4);
     // Only the suspend bit moves; the running snaps stay as they are.
-    const int32_t changed = on == VARIANT_TRUE ? (number.lVal & ~kOsnapSuspended) : (number.lVal | kOsnapSuspended);
+    const int32_t changed = on == VARIANT_TRUE ? (mode & ~kOsnapSuspended) : (mode | kOsnapSuspended);
     return SetVariable(QStringLiteral("OSMODE"), CComVariant(changed));
 }
 
@@ -546,9 +558,8 @@ HRESULT CZrAcadDocument::Close(const VARIANT& saveChanges, const VARIANT& fileNa
             return hr;
         save = flag.boolVal == VARIANT_TRUE;
     }
-    CComVariant modified;
-    const bool dirty = SUCCEEDED(GetVariable(QStringLiteral("DBMOD"), &modified)) &&
-                       SUCCEEDED(VariantChangeType(&modified, &modified, 0, VT_I4)) && modified.lVal != 0;
+    int32_t modified = 0;
+    const bool dirty = SUCCEEDED(IntegerVariable(QStringLiteral("DBMOD"), &modified)) && modified != 0;
     if (dirty && save) {
         HRESULT hr = S_OK;
         if (!IsOmitted(fileName)) {
@@ -590,12 +601,10 @@ HRESULT CZrAcadDocument::Activate()
 
 HRESULT CZrAcadDocument::IsSaved(VARIANT_BOOL* saved)
 {
-    CComVariant modified;
-    HRESULT hr = GetVariable(QStringLiteral("DBMOD"), &modified);
+    int32_t modified = 0;
+    const HRESULT hr = IntegerVariable(QStringLiteral("DBMOD"), &modified);
     if (SUCCEEDED(hr))
-        hr = VariantChangeType(&modified, &modified, 0, VT_I4);
-    if (SUCCEEDED(hr))
-        *saved = modified.lVal == 0 ? VARIANT_TRUE : VARIANT_FALSE;
+        *saved = modified == 0 ? VARIANT_TRUE : VARIANT_FALSE;
     return hr;
 }
 
@@ -612,8 +621,7 @@ HRESULT CZrAcadDocument::IsReadOnly(VARIANT_BOOL* readOnly)
 {
     if (!m_document)
         return E_FAIL;
-    CZrDatabase* database = Database();
-    CZrFileData* file = database ? database->GetFileData() : nullptr;
+    CZrFileData* file = FileData();
     *readOnly = file && file->IsReadOnly() ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }

@@ -10,6 +10,7 @@ class CZrAcadSelectionSets;
 class CZrAcadUtility;
 class CZrDocument;
 class CZrDatabase;
+class CZrFileData;
 
 // How the drawing platform's automation library reaches a document's drawing
 // database through a Document object (IRetrieveApplication, for the Application
@@ -103,6 +104,10 @@ public:
 
 private:
     IUnknown* Identity() { return static_cast<IDispatch*>(this); }
+    // The file of the document's drawing; null where there is none.
+    CZrFileData* FileData() const;
+    // A variable of the drawing as a whole number.
+    HRESULT IntegerVariable(const QString& name, int32_t* value);
 
     CZrDocument* m_document = nullptr;
     ConnectionPoint m_events;
