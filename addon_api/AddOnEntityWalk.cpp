@@ -25,6 +25,25 @@ std::uint64_t HandleOf(const OdDbObjectId& id)
     return id.getHandle().value();
 }
 
+// A request that answers with one entity in `name`: the name is cleared first,
+// so that a request that fails leaves no entity behind, and any fault of the
+// drawing is an error like the others.
+template <class Walk>
+int32_t AnswerOneEntity(OdDbDatabase* database, hrt_name name, Walk&& walk)
+{
+    if (name == nullptr)
+        return HRT_ERROR;
+    name[0] = 0;
+    name[1] = 0;
+    if (database == nullptr)
+        return HRT_ERROR;
+    try {
+        return walk(database);
+    } catch (...) {
+        return HRT_ERROR;
+    }
+}
+
 // The first or last entity of a block that is not erased; null for none.
 OdDbObjectId EndEntityOf(const OdDbObjectId& blockId, bool first)
 {
@@ -225,14 +244,7 @@ int32_t CZrAPIImpl::NextEntity(const hrt_name name, hrt_name next)
 int32_t CZrAPIImpl::StepEntity(int32_t code, hrt_name name)
 {
     ResetErrno();
-    if (name == nullptr)
-        return HRT_ERROR;
-    name[0] = 0;
-    name[1] = 0;
-    OdDbDatabase* database = GetDatabaseIfAny();
-    if (database == nullptr)
-        return HRT_ERROR;
-    try {
+    return AnswerOneEntity(GetDatabaseIfAny(), name, [&](OdDbDatabase* database) -> int32_t {
         OdDbBlockTableRecordPtr block =
             OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject(OdDb::kForRead));
         if (block.isNull())
@@ -269,29 +281,18 @@ int32_t CZrAPIImpl::StepEntity(int32_t code, hrt_name name)
         }
         const OdDbObjectId current = it->done() ? OdDbObjectId() : it->objectId();
         return current.isNull() ? HRT_ERROR : CZrAPI::GetADSName(name, current);
-    } catch (...) {
-        return HRT_ERROR;
-    }
+    });
 }
 
 int32_t CZrAPIImpl::LastEntity(hrt_name name)
 {
     ResetErrno();
-    if (name == nullptr)
-        return HRT_ERROR;
-    name[0] = 0;
-    name[1] = 0;
-    OdDbDatabase* database = GetDatabaseIfAny();
-    if (database == nullptr)
-        return HRT_ERROR;
-    try {
+    return AnswerOneEntity(GetDatabaseIfAny(), name, [&](OdDbDatabase* database) -> int32_t {
         const OdDbObjectId model = EndEntityOf(database->getModelSpaceId(), false);
         const OdDbObjectId paper = EndEntityOf(database->getPaperSpaceId(), false);
         if (model.isNull() && paper.isNull())
             return HRT_ERROR;
         const bool takeModel = paper.isNull() || (!model.isNull() && HandleOf(model) > HandleOf(paper));
         return CZrAPI::GetADSName(name, takeModel ? model : paper);
-    } catch (...) {
-        return HRT_ERROR;
-    }
+    });
 }
