@@ -26,14 +26,24 @@ namespace {
 
 constexpr int kNestedBit = 0x200;
 
-// A selection request's context selects into `handle`.
-CZrUserIOContext& SelectingContext(CZrUserIOImpl& engine, CZrSelectionSet* handle)
+// A selection request's own input context, for as long as the request runs,
+// which selects into `handle`.
+class SelectingContextScope
 {
-    CZrUserIOContext& context = *engine.GetCurrentContext();
-    context.m_selectingEntities = true;
-    context.m_selectionSet = handle;
-    return context;
-}
+public:
+    SelectingContextScope(CZrUserIOImpl& engine, CZrSelectionSet* handle)
+        : m_scope(engine), m_context(*engine.GetCurrentContext())
+    {
+        m_context.m_selectingEntities = true;
+        m_context.m_selectionSet = handle;
+    }
+    CZrUserIOContext* operator->() const { return &m_context; }
+    CZrUserIOContext& operator*() const { return m_context; }
+
+private:
+    RequestContextScope m_scope;
+    CZrUserIOContext& m_context;
+};
 
 // The lists a pick of the request answers with are gathered afresh.
 CZrUserIOContext::SelectionRecord& WatchPicks(CZrUserIOContext& context, CZrSelectionSet* handle)
@@ -75,6 +85,47 @@ public:
 private:
     Undo m_undo;
 };
+
+// A selection request's end: it runs once, where the request calls it, or on
+// the way out of an error, which the request then answers with kError.
+template <class End>
+class RequestEnd
+{
+public:
+    RequestEnd(int& code, End end) : m_code(code), m_end(std::move(end)) {}
+    ~RequestEnd()
+    {
+        try {
+            if (!m_ended) {
+                m_code = CZrUserIO::kError;
+                (*this)();
+            }
+        } catch (...) {
+        }
+    }
+    RequestEnd(const RequestEnd&) = delete;
+    RequestEnd& operator=(const RequestEnd&) = delete;
+    void operator()()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        m_end();
+    }
+
+private:
+    int& m_code;
+    End m_end;
+    bool m_ended = false;
+};
+
+// The remove flags a request gave its set are taken back at its end.
+void RestoreRemoveFlags(CZrSelectionSetImpl* set, int savedFlags, int requestFlags)
+{
+    set->SetRemoveFlags(savedFlags);
+    if (requestFlags & 0x10)
+        set->Remove(0x10, nullptr, false);
+}
 
 // A tracker in the additional trackers for as long as the scope lasts.
 class ExtraTracker
@@ -209,8 +260,7 @@ int CZrUserIOImpl::SSGet(int mode, CZrSelectionSet* handle, int keywordBits, con
     CZrSelectionSetImplPrivate* set = ss_impl(handle);
     if (!set)
         return kError;
-    RequestContextScope scope(*this);
-    CZrUserIOContext* context = &SelectingContext(*this, handle);
+    SelectingContextScope context(*this, handle);
     context->m_singlePick = false;
     const int savedFlags = set->GetRemoveFlags();
     set->SetRemoveFlags(removeFlags);
@@ -226,29 +276,17 @@ int CZrUserIOImpl::SSGet(int mode, CZrSelectionSet* handle, int keywordBits, con
     const CZrString removing = removePrompt.isEmpty() ? BuildPrompt(TrUserIO("Remove entities")) : removePrompt;
     FireBeginSSGet();
     int code = kError;
-    bool ended = false;
     // The end runs once on every exit; an error still restores the set and
     // tells the reactors before it travels on.
-    const auto end = [&] {
-        if (ended)
-            return;
-        ended = true;
+    RequestEnd end(code, [&] {
         if (nested)
             set->SetNestedEntSelect(savedNested);
         SetSelectionResultsEcho(true);
         set->ClearObjectFilters();
         if (code != kCancel)
             SetObjectIdArray(set->GetIdArray());
-        set->SetRemoveFlags(savedFlags);
-        if (removeFlags & 0x10)
-            set->Remove(0x10, nullptr, false);
+        RestoreRemoveFlags(set, savedFlags, removeFlags);
         FireEndSSGet(code, set->GetIdArray());
-    };
-    OnExit guard([&] {
-        if (!ended) {
-            code = kError;
-            end();
-        }
     });
     const int low = mode & 0xFF;
     CZrUserIOContext::SelectionRecord& record = WatchPicks(*context, handle);
@@ -339,8 +377,7 @@ int CZrUserIOImpl::Entsel(const CZrString& prompt, CZrSelectionSet* handle, cons
     CZrSelectionSetImplPrivate* set = ss_impl(handle);
     if (!set)
         return kError;
-    RequestContextScope scope(*this);
-    CZrUserIOContext* context = &SelectingContext(*this, handle);
+    SelectingContextScope context(*this, handle);
     context->m_singlePick = true;
     const int before = set->GetLength();
     // PICKSTYLE and PICKDRAG are 0 for the request and come back on every exit.
@@ -360,17 +397,11 @@ int CZrUserIOImpl::Entsel(const CZrString& prompt, CZrSelectionSet* handle, cons
     FireBeginEntsel();
     CZrUserIOContext::SelectionRecord& record = WatchPicks(*context, handle);
     int code = kError;
-    bool ended = false;
-    const auto end = [&] {
-        if (ended)
-            return;
-        ended = true;
+    RequestEnd end(code, [&] {
         FireEndEntsel(code, set->GetIdArray());
         SetSelectionResultsEcho(true);
         set->ClearObjectFilters();
-        set->SetRemoveFlags(savedFlags);
-        if (removeFlags & 0x10)
-            set->Remove(0x10, nullptr, false);
+        RestoreRemoveFlags(set, savedFlags, removeFlags);
         context->m_selectionSet = nullptr;
         if (database) {
             try {
@@ -380,12 +411,6 @@ int CZrUserIOImpl::Entsel(const CZrString& prompt, CZrSelectionSet* handle, cons
                     database->setSysVar(OdString(u"PICKDRAG"), savedDrag.get());
             } catch (...) {
             }
-        }
-    };
-    OnExit guard([&] {
-        if (!ended) {
-            code = kError;
-            end();
         }
     });
     pointReturned = false;
@@ -431,8 +456,7 @@ int CZrUserIOImpl::Nentsel(const CZrString& prompt, CZrSelectionSet* handle, con
     CZrSelectionSetImplPrivate* set = ss_impl(handle);
     if (!set)
         return kError;
-    RequestContextScope scope(*this);
-    CZrUserIOContext* context = &SelectingContext(*this, handle);
+    SelectingContextScope context(*this, handle);
     context->m_nestedPick = true;
     const int before = set->GetLength();
     const int savedFlags = set->GetRemoveFlags();
@@ -445,25 +469,13 @@ int CZrUserIOImpl::Nentsel(const CZrString& prompt, CZrSelectionSet* handle, con
     const bool savedNested = set->IsNestedEntSelect();
     set->SetNestedEntSelect(true);
     int code = kError;
-    bool ended = false;
-    const auto end = [&] {
-        if (ended)
-            return;
-        ended = true;
+    RequestEnd end(code, [&] {
         FireEndNentsel(code, set->GetFirstObjectId());
         SetSelectionResultsEcho(true);
         set->SetNestedEntSelect(savedNested);
         set->ClearObjectFilters();
-        set->SetRemoveFlags(savedFlags);
-        if (removeFlags & 0x10)
-            set->Remove(0x10, nullptr, false);
+        RestoreRemoveFlags(set, savedFlags, removeFlags);
         context->m_selectionSet = nullptr;
-    };
-    OnExit guard([&] {
-        if (!ended) {
-            code = kError;
-            end();
-        }
     });
     const SelectionOptions steps = SingleEntitySteps(prompt, flags, filter, &list, removeFlags, additional);
     const int initial = InitialEntselMode(flags);
