@@ -1,8 +1,8 @@
 #include "platform/dbautomation/OdOxBound.h"
 
 #include "platform/dbautomation/OdOxDatabaseLookups.h"
+#include "platform/dbautomation/OdOxInvoke.h"
 #include "platform/dbautomation/OdOxLinkManager.h"
-#include "platform/drawing/OdError.h"
 
 OxBoundInterface::OxBoundInterface(const char* name, const IID& iid, std::vector<OxBoundMember> members)
     : m_members(std::move(members))
@@ -74,22 +74,8 @@ HRESULT OxBound::GetIDsOfNames(const IID&, const char16_t* const* names, uint32_
 HRESULT OxBound::Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                         uint32_t* argumentError)
 {
-    // The client may let go of this object inside the call.
-    CComPtr<IDispatch> keep(static_cast<IDispatch*>(this));
-    return DispatchInvoke(m_type->Table(), id, flags, params, result, argumentError,
-                          [this](const DispatchMember& member, DispatchCall& call) -> HRESULT {
-                              const OxBoundHandler handler = m_type->Find(member);
-                              if (!handler)
-                                  return E_NOTIMPL;
-                              OdDbDatabase* database = Database();
-                              if (!database)
-                                  return E_FAIL;
-                              try {
-                                  return handler(*this, *database, call);
-                              } catch (const OdError&) {
-                                  return E_FAIL;
-                              }
-                          });
+    return OxInvoke(*this, m_type->Table(), id, flags, params, result, argumentError,
+                    [this](const DispatchMember& member) { return m_type->Find(member); });
 }
 
 IDispatch* OxMakeBound(OdDbDatabase* database, const OxBoundInterface& type, int index)

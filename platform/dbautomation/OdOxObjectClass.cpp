@@ -1,6 +1,7 @@
 #include "platform/dbautomation/OdOxObjectClass.h"
 
 #include "platform/com/TypeInfo.h"
+#include "platform/dbautomation/OdOxInvoke.h"
 #include "platform/dbautomation/OdOxLinkManager.h"
 #include "platform/dbautomation/OdOxObjects.h"
 #include "platform/drawing/OdError.h"
@@ -90,21 +91,8 @@ HRESULT OxObject::GetIDsOfNames(const IID&, const char16_t* const* names, uint32
 HRESULT OxObject::Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                          uint32_t* argumentError)
 {
-    // The client may let go of this object inside the call.
-    CComPtr<IDispatch> keep(static_cast<IDispatch*>(this));
-    return DispatchInvoke(m_class->Table(), id, flags, params, result, argumentError,
-                          [this](const DispatchMember& member, DispatchCall& call) -> HRESULT {
-                              const OxHandler handler = m_class->Find(member.id, member.kind);
-                              if (!handler)
-                                  return E_NOTIMPL;
-                              if (!Database())
-                                  return E_FAIL;
-                              try {
-                                  return handler(*this, call);
-                              } catch (const OdError&) {
-                                  return E_FAIL;
-                              }
-                          });
+    return OxInvoke(*this, m_class->Table(), id, flags, params, result, argumentError,
+                    [this](const DispatchMember& member) { return m_class->Find(member.id, member.kind); });
 }
 
 HRESULT OxObject::GetDatabase(OdDbDatabase** database)
