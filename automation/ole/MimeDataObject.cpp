@@ -7,7 +7,7 @@
 
 namespace {
 
-class MimeDataObject final : public RefCounted<IDataObject>
+class MimeDataObject final : public RefCounted<ReadOnlyDataObject>
 {
 public:
     explicit MimeDataObject(const QMimeData* mime) : m_mime(mime) {}
@@ -51,7 +51,6 @@ public:
         medium->pUnkForRelease = nullptr;
         return S_OK;
     }
-    HRESULT GetDataHere(const FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
     HRESULT QueryGetData(const FORMATETC* format) override
     {
         if (!format)
@@ -62,11 +61,6 @@ public:
         return format->tymed & (TYMED_HGLOBAL | TYMED_ISTREAM) ? S_OK : DV_E_FORMATETC;
     }
     HRESULT GetCanonicalFormatEtc(const FORMATETC*, FORMATETC*) override { return DATA_S_SAMEFORMATETC; }
-    HRESULT SetData(const FORMATETC*, STGMEDIUM*, bool) override { return E_NOTIMPL; }
-    HRESULT EnumFormatEtc(uint32_t, IEnumFORMATETC**) override { return E_NOTIMPL; }
-    HRESULT DAdvise(const FORMATETC*, uint32_t, IAdviseSink*, uint32_t*) override { return E_NOTIMPL; }
-    HRESULT DUnadvise(uint32_t) override { return E_NOTIMPL; }
-    HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
 
 private:
     ~MimeDataObject() = default;

@@ -110,6 +110,21 @@ protected:
     ~IDataObject() = default;
 };
 
+// A data object that only gives its data: it renders into no medium of the
+// caller's, takes no data, lists no formats and keeps no advise sinks.
+struct ReadOnlyDataObject : IDataObject
+{
+    HRESULT GetDataHere(const FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT SetData(const FORMATETC*, STGMEDIUM*, bool) override { return E_NOTIMPL; }
+    HRESULT EnumFormatEtc(uint32_t, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT DAdvise(const FORMATETC*, uint32_t, IAdviseSink*, uint32_t*) override { return E_NOTIMPL; }
+    HRESULT DUnadvise(uint32_t) override { return E_NOTIMPL; }
+    HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+protected:
+    ~ReadOnlyDataObject() = default;
+};
+
 // Registered clipboard formats: numbers from 0xC000 in the order names are
 // first registered; the same name (letter case ignored, as the system does)
 // gives the same number.

@@ -54,7 +54,7 @@ private:
 };
 
 // A data object that has one format on a stream only.
-class StreamOnlyData final : public IDataObject
+class StreamOnlyData final : public ReadOnlyDataObject
 {
 public:
     StreamOnlyData(CLIPFORMAT format, CountingStream& stream) : m_format(format), m_stream(stream) {}
@@ -74,17 +74,11 @@ public:
         m_stream.AddRef();
         return S_OK;
     }
-    HRESULT GetDataHere(const FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
     HRESULT QueryGetData(const FORMATETC* format) override
     {
         return format->cfFormat == m_format && (format->tymed & TYMED_ISTREAM) ? S_OK : DV_E_FORMATETC;
     }
     HRESULT GetCanonicalFormatEtc(const FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-    HRESULT SetData(const FORMATETC*, STGMEDIUM*, bool) override { return E_NOTIMPL; }
-    HRESULT EnumFormatEtc(uint32_t, IEnumFORMATETC**) override { return E_NOTIMPL; }
-    HRESULT DAdvise(const FORMATETC*, uint32_t, IAdviseSink*, uint32_t*) override { return E_NOTIMPL; }
-    HRESULT DUnadvise(uint32_t) override { return E_NOTIMPL; }
-    HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
 
 private:
     CLIPFORMAT m_format;
