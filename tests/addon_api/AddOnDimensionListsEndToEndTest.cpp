@@ -2,6 +2,7 @@
 // The probe add-on reads them from an opened DXF drawing, makes them from
 // lists and changes them; the saved drawing shows what the program kept.
 #include "tests/support/DxfText.h"
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,7 @@ class AddOnDimensionLists : public ::testing::Test, protected PrivateProgramHome
 protected:
     bool RunOn(const QString& drawing, const QString& lines)
     {
-        const QString script =
-            Write(QStringLiteral("work/dims.scr"),
-                  QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n").arg(QStringLiteral(ADDON_PROBE_PATH)) +
-                      lines + QStringLiteral("_EXIT\n"));
-        return RunScriptOn(drawing, script);
+        return RunTextOn(drawing, QStringLiteral("dims.scr"), AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), lines));
     }
 
     // The groups of the entity with `handle` in a saved DXF drawing, one
@@ -89,11 +86,9 @@ TEST_F(AddOnDimensionLists, DimensionsAndGridInsertsAreReadMadeChangedAndSaved)
     const QString log = CommandLog();
     // Read from the file: the radial dimension's own subclass and groups, the
     // grid's counts and spacings.
-    for (const char* expected :
-         {"\"AcDbDimension\" 2 \"*D1\"", "70 4 ", "1 \"R<>\"", "\"AcDbRadialDimension\" 15 (3.0 0.0 0.0)", "40 2.5",
-          "70 3 71 2 44 5.0 45 7.0", "70 38 ", "\"AcDbOrdinateDimension\" 13 (0.0 0.0 0.0) 14 (4.0 5.0 0.0)",
-          "badtype=-5001 "})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"\"AcDbDimension\" 2 \"*D1\"", "70 4 ", "1 \"R<>\"",
+                         "\"AcDbRadialDimension\" 15 (3.0 0.0 0.0)", "40 2.5", "70 3 71 2 44 5.0 45 7.0", "70 38 ",
+                         "\"AcDbOrdinateDimension\" 13 (0.0 0.0 0.0) 14 (4.0 5.0 0.0)", "badtype=-5001 "});
 
     const QStringList radial = EntityGroups(output, QStringLiteral("60"));
     EXPECT_TRUE(radial.contains(QStringLiteral("100 AcDbRadialDimension"))) << radial.join(u'|').toStdString();

@@ -4,6 +4,7 @@
 // probe writes each notification it gets into a file, so what it heard while
 // the program ends is still read.
 #include "tests/support/FileContents.h"
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -124,8 +125,7 @@ TEST_F(AddOnDocumentEvents, AModelessDialogStaysBesideItsDrawingAndClosesWithIt)
                                .arg(second, QStringLiteral(ADDON_PROBE_PATH), Drawing(QStringLiteral("third.dxf")))))
         << errors.toStdString();
     const QString log = CommandLog();
-    for (const char* expected : {"opened=5100", "again=5100", "open=1"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"opened=5100", "again=5100", "open=1"});
     const QStringList notices = Notices();
     const qsizetype ending = notices.indexOf(QStringLiteral("6 ") + second);
     ASSERT_GE(ending, 0) << notices.join(QLatin1Char('\n')).toStdString();

@@ -1,6 +1,7 @@
 // End-to-end: the real `orvel` loads the probe add-on in a -b script and
 // calls the geometry, document and view positions through it; answers come
 // back through the command window's log and the saved drawings.
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,7 @@ protected:
     QString RunProbe(const QString& lines, const QString& drawing = QString())
     {
         const QString script =
-            Write(QStringLiteral("work/documents.scr"),
-                  QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n").arg(QStringLiteral(ADDON_PROBE_PATH)) +
-                      lines + QStringLiteral("_EXIT\n"));
+            Write(QStringLiteral("work/documents.scr"), AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), lines));
         QProcess process;
         process.setProcessEnvironment(ProgramEnvironment(true));
         process.setWorkingDirectory(Path("work"));

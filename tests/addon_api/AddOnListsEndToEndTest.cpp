@@ -1,6 +1,7 @@
 // End-to-end: the probe add-on builds lists through the interface object of a
 // drawing open in the real `orvel`, and reaches the document's LISP through
 // lists: calling a function, reading and setting a symbol.
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -25,40 +26,36 @@ TEST_F(AddOnListsProgram, AnUntypableGroupCodeIsRefusedWithErrnoThirteen)
                   .arg(QStringLiteral(ADDON_PROBE_PATH)));
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
-    for (const char* expected : {"load=5100", "bad=refused", "errno=13", "text=1", "cleared=0", "real=40"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"load=5100", "bad=refused", "errno=13", "text=1", "cleared=0", "real=40"});
 }
 
 TEST_F(AddOnListsProgram, AnAddOnCallsFunctionsReadsAndSetsSymbolsAndReadsTheBackground)
 {
     const QString script =
         Write(QStringLiteral("work/named.scr"),
-              QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                             "(addon-load \"%1\")\n"
-                             "(defun twice (x) (* 2 x))\n"
-                             "(princ (strcat \"invoke=\" (itoa (probe-invoke \"twice\" 21))))\n"
-                             "(princ (strcat \"builtin=\" (probe-invoke \"strcat\" \"a\" \"b\")))\n"
-                             "(princ (strcat \"external=\" (rtos (probe-invoke \"probe-add\" 1.5 2.0))))\n"
-                             "(princ (strcat \"nofun=\" (itoa (probe-invoke \"nosuchfunction\" 1))))\n"
-                             "(princ (strcat \"put=\" (itoa (probe-putsym \"newsym\" 7))))\n"
-                             "(princ (strcat \"newsym=\" (itoa newsym)))\n"
-                             "(probe-putsym \"several\" 1 \"two\" 3.0)\n"
-                             "(princ (strcat \"second=\" (nth 1 several)))\n"
-                             "(setq kept \"held\")\n"
-                             "(princ (strcat \"get=\" (probe-getsym \"kept\")))\n"
-                             "(princ (strcat \"unset=\" (if (probe-getsym \"neverset\") \"value\" \"nil\")))\n"
-                             "(princ (strcat \"model=\" (itoa (probe-background))))\n"
-                             "(setvar \"TILEMODE\" 0)\n"
-                             "(princ (strcat \"sheet=\" (itoa (probe-background))))\n"
-                             "_EXIT\n")
-                  .arg(QStringLiteral(ADDON_PROBE_PATH)));
+              AddOnScriptText(
+                  QStringLiteral(ADDON_PROBE_PATH),
+                  QStringLiteral("(defun twice (x) (* 2 x))\n"
+                                 "(princ (strcat \"invoke=\" (itoa (probe-invoke \"twice\" 21))))\n"
+                                 "(princ (strcat \"builtin=\" (probe-invoke \"strcat\" \"a\" \"b\")))\n"
+                                 "(princ (strcat \"external=\" (rtos (probe-invoke \"probe-add\" 1.5 2.0))))\n"
+                                 "(princ (strcat \"nofun=\" (itoa (probe-invoke \"nosuchfunction\" 1))))\n"
+                                 "(princ (strcat \"put=\" (itoa (probe-putsym \"newsym\" 7))))\n"
+                                 "(princ (strcat \"newsym=\" (itoa newsym)))\n"
+                                 "(probe-putsym \"several\" 1 \"two\" 3.0)\n"
+                                 "(princ (strcat \"second=\" (nth 1 several)))\n"
+                                 "(setq kept \"held\")\n"
+                                 "(princ (strcat \"get=\" (probe-getsym \"kept\")))\n"
+                                 "(princ (strcat \"unset=\" (if (probe-getsym \"neverset\") \"value\" \"nil\")))\n"
+                                 "(princ (strcat \"model=\" (itoa (probe-background))))\n"
+                                 "(setvar \"TILEMODE\" 0)\n"
+                                 "(princ (strcat \"sheet=\" (itoa (probe-background))))\n")));
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
-    for (const char* expected : {"invoke=42", "builtin=ab", "external=3.5", "nofun=-5001", "put=5100", "newsym=7",
-                                 "second=two", "get=held", "unset=nil",
-                                 // The views' dark model background and light paper, as 0x00BBGGRR.
-                                 "model=3156001", "sheet=15922934"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"invoke=42", "builtin=ab", "external=3.5", "nofun=-5001", "put=5100", "newsym=7", "second=two",
+                         "get=held", "unset=nil",
+                         // The views' dark model background and light paper, as 0x00BBGGRR.
+                         "model=3156001", "sheet=15922934"});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // events through its notification export and calls the database and mouse
 // hooks the probe installs; a -b script drives it and reads back what the
 // probe heard through its LISP functions, in the command window's log.
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
@@ -135,40 +136,38 @@ TEST_F(AddOnNotifications, TheProbeHearsOfObjectsCommandsSavesAndItsOwnNoticesIn
 
 TEST_F(AddOnNotifications, AHookChangesItsEntityAndTheMouseHookCommandCallsTheHookWithShortcutMenuAt32)
 {
-    const QString script = Write(QStringLiteral("work/mouse.scr"),
-                                 QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                                "(addon-load \"%1\")\n"
-                                                // A database hook changes the entity it is told about;
-                                                // after the change's own notification it reads its kind again.
-                                                "(probe-hookmod 3)\n"
-                                                "(setq f (probe-make 0 \"LINE\" 10 0 0 0 11 1 1 0))\n"
-                                                "(progn (princ \"modified=\") (princ (probe-hookmod 0)))\n"
-                                                "(progn (princ \"entity=\") (princ (probe-entget f)))\n"
-                                                // Selection hooks hear of an entity an add-on puts in a set.
-                                                "(probe-hookreg 357)\n"
-                                                "(princ (strcat \"added=\" (itoa (probe-ss 183 0 f))))\n"
-                                                "(probe-hookreg 357 -5001)\n"
-                                                "(princ (strcat \"refused=\" (itoa (probe-ss 183 0 f))"
-                                                " \" selectioncalls=\" (itoa (probe-selhooks))))\n"
-                                                "(princ (strcat \"mask8=\" (itoa (probe-mousehook 8))))\n"
-                                                "(princ (strcat \"masknegative=\" (itoa (probe-mousehook -1))))\n"
-                                                "._MOUSEHOOK\n1\n1,2,3\n4,5,6\n"
-                                                "(progn (princ \"never=\") (princ (probe-mouse)))\n"
-                                                "SETVAR SHORTCUTMENU 11\n"
-                                                "(probe-mousehook 3)\n"
-                                                "._MOUSEHOOK\n1\n1,2,3\n4,5,6\n"
-                                                "(progn (princ \"called=\") (princ (probe-mouse)))\n"
-                                                "(princ (strcat \"after=\" (itoa (getvar \"SHORTCUTMENU\"))))\n"
-                                                "(probe-mousehook 3 -5001)\n"
-                                                "._MOUSEHOOK\n2\n0,0,0\n0,0,0\n"
-                                                "(princ (strcat \"afterfailure=\" (itoa (getvar \"SHORTCUTMENU\"))))\n"
-                                                "._MOUSEHOOK\n4\n0,0,0\n0,0,0\n"
-                                                "(progn (princ \"unwanted=\") (princ (probe-mouse)))\n"
-                                                // A number that names no window is no dialog to register.
-                                                "(princ (strcat \"nowindow=\" (itoa (probe-modeless 575 12345))"
-                                                " \" notregistered=\" (itoa (probe-modeless 576 12345))))\n"
-                                                "_EXIT\n")
-                                     .arg(QStringLiteral(ADDON_PROBE_PATH)));
+    const QString script =
+        Write(QStringLiteral("work/mouse.scr"),
+              AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH),
+                              QStringLiteral( // A database hook changes the entity it is told about;
+                                  // after the change's own notification it reads its kind again.
+                                  "(probe-hookmod 3)\n"
+                                  "(setq f (probe-make 0 \"LINE\" 10 0 0 0 11 1 1 0))\n"
+                                  "(progn (princ \"modified=\") (princ (probe-hookmod 0)))\n"
+                                  "(progn (princ \"entity=\") (princ (probe-entget f)))\n"
+                                  // Selection hooks hear of an entity an add-on puts in a set.
+                                  "(probe-hookreg 357)\n"
+                                  "(princ (strcat \"added=\" (itoa (probe-ss 183 0 f))))\n"
+                                  "(probe-hookreg 357 -5001)\n"
+                                  "(princ (strcat \"refused=\" (itoa (probe-ss 183 0 f))"
+                                  " \" selectioncalls=\" (itoa (probe-selhooks))))\n"
+                                  "(princ (strcat \"mask8=\" (itoa (probe-mousehook 8))))\n"
+                                  "(princ (strcat \"masknegative=\" (itoa (probe-mousehook -1))))\n"
+                                  "._MOUSEHOOK\n1\n1,2,3\n4,5,6\n"
+                                  "(progn (princ \"never=\") (princ (probe-mouse)))\n"
+                                  "SETVAR SHORTCUTMENU 11\n"
+                                  "(probe-mousehook 3)\n"
+                                  "._MOUSEHOOK\n1\n1,2,3\n4,5,6\n"
+                                  "(progn (princ \"called=\") (princ (probe-mouse)))\n"
+                                  "(princ (strcat \"after=\" (itoa (getvar \"SHORTCUTMENU\"))))\n"
+                                  "(probe-mousehook 3 -5001)\n"
+                                  "._MOUSEHOOK\n2\n0,0,0\n0,0,0\n"
+                                  "(princ (strcat \"afterfailure=\" (itoa (getvar \"SHORTCUTMENU\"))))\n"
+                                  "._MOUSEHOOK\n4\n0,0,0\n0,0,0\n"
+                                  "(progn (princ \"unwanted=\") (princ (probe-mouse)))\n"
+                                  // A number that names no window is no dialog to register.
+                                  "(princ (strcat \"nowindow=\" (itoa (probe-modeless 575 12345))"
+                                  " \" notregistered=\" (itoa (probe-modeless 576 12345))))\n")));
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
     const std::string shown = log.toStdString();

@@ -2,6 +2,7 @@
 // real program and asks for an entity to be drawn again, in -b runs; the
 // answers come back through the command window's log and the saved drawing.
 #include "tests/support/DxfText.h"
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -77,33 +78,33 @@ TEST_F(AddOnPolylineFitting, TheProbeFitsSmoothsAndUnfits2dPolylines)
                                  "0\nENDSEC\n0\nEOF\n"));
     const QString output = Path("work/fit-out.dxf");
     ASSERT_TRUE(RunOn(
-        input, QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                              "(addon-load \"%1\")\n"
-                              "(setq p1 (probe-handent \"100\") p2 (probe-handent \"200\") ln (probe-handent \"300\")"
-                              " lw (probe-handent \"400\"))\n"
-                              "(princ (strcat \"fitline=\" (itoa (probe-fit 346 ln))))\n"
-                              "(princ (strcat \" fitlw=\" (itoa (probe-fit 346 lw))))\n"
-                              "(princ (strcat \" unfitsimple=\" (itoa (probe-fit 347 p1))))\n"
-                              "(princ (strcat \" strictstale=\" (itoa (probe-fit 349 99999))))\n"
-                              "(princ (strcat \" tension=\" (itoa (probe-fit 348 p1 0 1.5))))\n"
-                              "(princ (strcat \" negative=\" (itoa (probe-fit 348 p1 0 -0.1))))\n"
-                              // The closed square: a cubic spline fit, then the fit removed again.
-                              "(princ (strcat \" fit=\" (itoa (probe-fit 346 p2))))\n"
-                              "(progn (princ \" fitted=\") (princ (probe-entget p2)))\n"
-                              "(princ (strcat \" unfit=\" (itoa (probe-fit 347 p2))))\n"
-                              "(progn (princ \" unfitted=\") (princ (probe-entget p2)))\n"
-                              "(princ (strcat \" again=\" (itoa (probe-fit 349 p2))))\n"
-                              // The open polyline smoothed with step kind 99: 20 points a segment.
-                              "(princ (strcat \" smooth=\" (itoa (probe-fit 348 p1 99 0.5))))\n"
-                              "(princ (strcat \" redraw=\" (itoa (probe-fit 208 ln))))\n"
-                              "(princ (strcat \" redrawstale=\" (itoa (probe-fit 208 99999))))\n"
-                              "_SAVE %2\n_EXIT\n")
-                   .arg(QStringLiteral(ADDON_PROBE_PATH), output)));
+        input,
+        AddOnScriptText(
+            QStringLiteral(ADDON_PROBE_PATH),
+            QStringLiteral("(setq p1 (probe-handent \"100\") p2 (probe-handent \"200\") ln (probe-handent \"300\")"
+                           " lw (probe-handent \"400\"))\n"
+                           "(princ (strcat \"fitline=\" (itoa (probe-fit 346 ln))))\n"
+                           "(princ (strcat \" fitlw=\" (itoa (probe-fit 346 lw))))\n"
+                           "(princ (strcat \" unfitsimple=\" (itoa (probe-fit 347 p1))))\n"
+                           "(princ (strcat \" strictstale=\" (itoa (probe-fit 349 99999))))\n"
+                           "(princ (strcat \" tension=\" (itoa (probe-fit 348 p1 0 1.5))))\n"
+                           "(princ (strcat \" negative=\" (itoa (probe-fit 348 p1 0 -0.1))))\n"
+                           // The closed square: a cubic spline fit, then the fit removed again.
+                           "(princ (strcat \" fit=\" (itoa (probe-fit 346 p2))))\n"
+                           "(progn (princ \" fitted=\") (princ (probe-entget p2)))\n"
+                           "(princ (strcat \" unfit=\" (itoa (probe-fit 347 p2))))\n"
+                           "(progn (princ \" unfitted=\") (princ (probe-entget p2)))\n"
+                           "(princ (strcat \" again=\" (itoa (probe-fit 349 p2))))\n"
+                           // The open polyline smoothed with step kind 99: 20 points a segment.
+                           "(princ (strcat \" smooth=\" (itoa (probe-fit 348 p1 99 0.5))))\n"
+                           "(princ (strcat \" redraw=\" (itoa (probe-fit 208 ln))))\n"
+                           "(princ (strcat \" redrawstale=\" (itoa (probe-fit 208 99999))))\n"
+                           "_SAVE %1\n")
+                .arg(output))));
     const QString log = CommandLog();
-    for (const char* expected : {"fitline=-5001", " fitlw=-5001", " unfitsimple=-5001", " strictstale=-5001",
-                                 " tension=-5001", " negative=-5001", " fit=5100", " unfit=5100", " again=-5001",
-                                 " smooth=5100", " redraw=5100", " redrawstale=-5001"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"fitline=-5001", " fitlw=-5001", " unfitsimple=-5001", " strictstale=-5001", " tension=-5001",
+                         " negative=-5001", " fit=5100", " unfit=5100", " again=-5001", " smooth=5100", " redraw=5100",
+                         " redrawstale=-5001"});
     // The spline fit made the closed square a cubic spline (flags 1 + 4); the
     // fit's removal left it closed and simple.
     const auto flagsAfter = [&](const QString& label) {
@@ -162,17 +163,16 @@ TEST_F(AddOnPolylineFitting, SmoothingALightweightPolylineKeepsItsIdAndUndoBring
     const QString smoothed = Path("work/light-smoothed.dxf");
     const QString undone = Path("work/light-undone.dxf");
     const QString redone = Path("work/light-redone.dxf");
-    ASSERT_TRUE(RunOn(input, QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                            "(addon-load \"%1\")\n"
-                                            "(setq lw (probe-handent \"400\") one (probe-handent \"500\"))\n"
-                                            "(princ (strcat \"single=\" (itoa (probe-fit 348 one 6 0.5))))\n"
-                                            "(princ (strcat \" smooth=\" (itoa (probe-fit 348 lw 6 0.5))"
-                                            " \" same=\" (itoa (- (probe-handent \"400\") lw))))\n"
-                                            "_SAVE %2\n_UNDO 1\n_SAVE %3\n_REDO\n_SAVE %4\n_EXIT\n")
-                                 .arg(QStringLiteral(ADDON_PROBE_PATH), smoothed, undone, redone)));
+    ASSERT_TRUE(
+        RunOn(input, AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH),
+                                     QStringLiteral("(setq lw (probe-handent \"400\") one (probe-handent \"500\"))\n"
+                                                    "(princ (strcat \"single=\" (itoa (probe-fit 348 one 6 0.5))))\n"
+                                                    "(princ (strcat \" smooth=\" (itoa (probe-fit 348 lw 6 0.5))"
+                                                    " \" same=\" (itoa (- (probe-handent \"400\") lw))))\n"
+                                                    "_SAVE %1\n_UNDO 1\n_SAVE %2\n_REDO\n_SAVE %3\n")
+                                         .arg(smoothed, undone, redone))));
     const QString log = CommandLog();
-    for (const char* expected : {"single=-5001", " smooth=5100", " same=0"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"single=-5001", " smooth=5100", " same=0"});
 
     // Smoothed and redone: a 2D polyline of fit type under handle 400 that
     // kept its layer, width and extended data, its three frame vertices and

@@ -3,6 +3,7 @@
 // interface object), runs its command and calls its LISP functions; values
 // come back through the saved drawing and the command window's log.
 #include "tests/support/DxfText.h"
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -78,33 +79,32 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
     // A command list from the add-on ran as tokens of the document's runner.
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$USERI3")), QStringLiteral("9"));
     const QString log = CommandLog();
-    for (const char* expected : {"load=5100",
-                                 "sum=3.75",
-                                 "again=refused",
-                                 "errno=35",
-                                 "reset=0",
-                                 "ro=5019",
-                                 "DWGNAME is read only.",
-                                 "set=5100",
-                                 "range=-5001",
-                                 "kind=-5001",
-                                 "get=17",
-                                 "cmd=5100",
-                                 "cfg=-5001",
-                                 "mm=25.4",
-                                 "in=1.0",
-                                 "badcfg=-5001",
-                                 "setcfg=5100",
-                                 "getcfg=blue",
-                                 "***** ERROR *****",
-                                 "***** ERROR: <disk> full *****",
-                                 "noentry=-5001",
-                                 "has no entry hrt_addon_entry",
-                                 "otherarch=-5001",
-                                 "unload=5100",
-                                 "missing=-5001",
-                                 "notlib=-5001"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"load=5100",
+                         "sum=3.75",
+                         "again=refused",
+                         "errno=35",
+                         "reset=0",
+                         "ro=5019",
+                         "DWGNAME is read only.",
+                         "set=5100",
+                         "range=-5001",
+                         "kind=-5001",
+                         "get=17",
+                         "cmd=5100",
+                         "cfg=-5001",
+                         "mm=25.4",
+                         "in=1.0",
+                         "badcfg=-5001",
+                         "setcfg=5100",
+                         "getcfg=blue",
+                         "***** ERROR *****",
+                         "***** ERROR: <disk> full *****",
+                         "noentry=-5001",
+                         "has no entry hrt_addon_entry",
+                         "otherarch=-5001",
+                         "unload=5100",
+                         "missing=-5001",
+                         "notlib=-5001"});
     // The settings file holds the key in the section before the last "/".
     QDirIterator settings(Path("config"), {QStringLiteral("APPDATA.INI")}, QDir::Files, QDirIterator::Subdirectories);
     ASSERT_TRUE(settings.hasNext());
@@ -176,28 +176,27 @@ TEST_F(AddOnEntityData, TheProbeReadsChangesAndDeletesEntitiesByTheirDataLists)
                              "1001\nAPP1\n1000\nfirst\n1001\nOTHER\n1070\n7\n"
                              "0\nENDSEC\n0\nEOF\n"));
     const QString output = Path("work/out.dxf");
-    ASSERT_TRUE(RunOn(input, QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                            "(addon-load \"%1\")\n"
-                                            "(setq line (probe-handent \"2a\"))\n"
-                                            "(princ (strcat \"nohandle=\" (itoa (probe-handent \"FFFF\"))))\n"
-                                            "(progn (princ \"plain=\") (prin1 (probe-entget line)))\n"
-                                            "(progn (princ \"apps=\") (prin1 (probe-entget line 0 \"app*\")))\n"
-                                            "(progn (princ \"none=\") (prin1 (probe-entget line 0 \"nomatch\")))\n"
-                                            "(princ (strcat \"mod=\" (itoa (probe-entmod line 10 7.0 8.0 9.0 62 3))))\n"
-                                            "(princ (strcat \"badmod=\" (itoa (probe-entmod 99999 62 1))))\n"
-                                            "(setq circle (probe-handent \"2B\"))\n"
-                                            "(princ (strcat \"del=\" (itoa (probe-entdel circle))))\n"
-                                            "(progn (princ \"gone=\") (princ (probe-entget circle)))\n"
-                                            "(progn (princ \"erased=\") (princ (nth 3 (probe-entget circle 1))))\n"
-                                            "(progn (princ \"pieces=\") (princ (probe-text-pieces 600)))\n"
-                                            "_SAVE %2\n_EXIT\n")
-                                 .arg(QStringLiteral(ADDON_PROBE_PATH), output)));
+    ASSERT_TRUE(RunOn(
+        input,
+        AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH),
+                        QStringLiteral("(setq line (probe-handent \"2a\"))\n"
+                                       "(princ (strcat \"nohandle=\" (itoa (probe-handent \"FFFF\"))))\n"
+                                       "(progn (princ \"plain=\") (prin1 (probe-entget line)))\n"
+                                       "(progn (princ \"apps=\") (prin1 (probe-entget line 0 \"app*\")))\n"
+                                       "(progn (princ \"none=\") (prin1 (probe-entget line 0 \"nomatch\")))\n"
+                                       "(princ (strcat \"mod=\" (itoa (probe-entmod line 10 7.0 8.0 9.0 62 3))))\n"
+                                       "(princ (strcat \"badmod=\" (itoa (probe-entmod 99999 62 1))))\n"
+                                       "(setq circle (probe-handent \"2B\"))\n"
+                                       "(princ (strcat \"del=\" (itoa (probe-entdel circle))))\n"
+                                       "(progn (princ \"gone=\") (princ (probe-entget circle)))\n"
+                                       "(progn (princ \"erased=\") (princ (nth 3 (probe-entget circle 1))))\n"
+                                       "(progn (princ \"pieces=\") (princ (probe-text-pieces 600)))\n"
+                                       "_SAVE %1\n")
+                            .arg(output))));
     const QString log = CommandLog();
-    for (const char* expected :
-         {"nohandle=-5001", "plain=(-1 ", " 0 \"LINE\" 5 \"2A\"", "10 (1.0 2.0 3.0) 11 (4.0 5.0 6.0)",
-          "-3 1001 \"APP1\" 1000 \"first\")", "none=(-1 ", "mod=5100", "badmod=-5001", "del=5100", "gone=nil",
-          "erased=CIRCLE", "pieces=(3 250 3 250 1 100)"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"nohandle=-5001", "plain=(-1 ", " 0 \"LINE\" 5 \"2A\"", "10 (1.0 2.0 3.0) 11 (4.0 5.0 6.0)",
+                         "-3 1001 \"APP1\" 1000 \"first\")", "none=(-1 ", "mod=5100", "badmod=-5001", "del=5100",
+                         "gone=nil", "erased=CIRCLE", "pieces=(3 250 3 250 1 100)"});
     // 199 leaves the extended data out; 201 keeps the sections asked for.
     const qsizetype plain = log.indexOf(QStringLiteral("plain="));
     const qsizetype apps = log.indexOf(QStringLiteral("apps="));
@@ -241,41 +240,41 @@ TEST_F(AddOnEntityData, TheProbeWalksTheDrawingAndMakesEntitiesAndSequencesFromL
                              "0\nENDSEC\n0\nEOF\n"));
     const QString output = Path("work/made.dxf");
     ASSERT_TRUE(RunOn(
-        input, QStringLiteral(
-                   "SETVAR LOGFILEMODE 1\n"
-                   "(addon-load \"%1\")\n"
-                   // The walk, by handles; the last entity is the last of a space, so an
-                   // insert rather than its sequence end.
-                   "(setq e (probe-walk 0) walk \"\")\n"
-                   "(while (> e 0) (setq walk (strcat walk \" \" (nth 5 (probe-entget e)))) (setq e (probe-walk e)))\n"
-                   "(princ (strcat \"walk=\" walk \" end=\" (itoa e)))\n"
-                   "(princ (strcat \"last=\" (nth 5 (probe-entget (probe-last)))))\n"
-                   // A 3D polyline exists only after its SEQEND.
-                   "(princ (strcat \"poly=\" (itoa (probe-make 0 \"POLYLINE\" 70 8))))\n"
-                   "(princ (strcat \" v=\" (itoa (probe-make 0 \"VERTEX\" 70 32 10 0.0 0.0 0.0))))\n"
-                   "(probe-make 0 \"VERTEX\" 70 32 10 1.0 0.0 0.0)\n"
-                   "(probe-make 0 \"VERTEX\" 70 32 10 1.0 1.0 5.0)\n"
-                   "(setq p (probe-make 0 \"SEQEND\"))\n"
-                   "(princ (strcat \" made=\" (nth 3 (probe-entget p))))\n"
-                   "(princ (strcat \" first=\" (nth 5 (probe-entget (probe-step 0)))))\n"
-                   "(probe-make 0 \"POLYLINE\" 70 8)\n"
-                   "(princ (strcat \" empty=\" (itoa (probe-make 0 \"SEQEND\"))))\n"
-                   "(princ (strcat \" loose=\" (itoa (probe-make 0 \"VERTEX\" 70 32))))\n"
-                   // A block definition from lists goes into the block table only.
-                   "(princ (strcat \" block=\" (itoa (probe-make 0 \"BLOCK\" 2 \"NEWB\" 70 0 10 0.0 0.0 0.0))))\n"
-                   "(probe-make 0 \"CIRCLE\" 10 5.0 5.0 0.0 40 1.5)\n"
-                   "(princ (strcat \" endblk=\" (itoa (probe-make 0 \"ENDBLK\"))))\n"
-                   "(princ (strcat \" line=\" (nth 3 (probe-entget (probe-make 0 \"LINE\" 10 0.0 0.0 0.0 11 3.0 4.0 "
-                   "0.0 62 5)))))\n"
-                   "(princ (strcat \" unknown=\" (itoa (probe-make 0 \"NOSUCHTHING\" 8 \"0\"))))\n"
-                   "(princ (strcat \" notype=\" (itoa (probe-make 8 \"0\"))))\n"
-                   "_SAVE %2\n_EXIT\n")
-                   .arg(QStringLiteral(ADDON_PROBE_PATH), output)));
+        input,
+        AddOnScriptText(
+            QStringLiteral(ADDON_PROBE_PATH),
+            QStringLiteral(
+                // The walk, by handles; the last entity is the last of a space, so an
+                // insert rather than its sequence end.
+                "(setq e (probe-walk 0) walk \"\")\n"
+                "(while (> e 0) (setq walk (strcat walk \" \" (nth 5 (probe-entget e)))) (setq e (probe-walk e)))\n"
+                "(princ (strcat \"walk=\" walk \" end=\" (itoa e)))\n"
+                "(princ (strcat \"last=\" (nth 5 (probe-entget (probe-last)))))\n"
+                // A 3D polyline exists only after its SEQEND.
+                "(princ (strcat \"poly=\" (itoa (probe-make 0 \"POLYLINE\" 70 8))))\n"
+                "(princ (strcat \" v=\" (itoa (probe-make 0 \"VERTEX\" 70 32 10 0.0 0.0 0.0))))\n"
+                "(probe-make 0 \"VERTEX\" 70 32 10 1.0 0.0 0.0)\n"
+                "(probe-make 0 \"VERTEX\" 70 32 10 1.0 1.0 5.0)\n"
+                "(setq p (probe-make 0 \"SEQEND\"))\n"
+                "(princ (strcat \" made=\" (nth 3 (probe-entget p))))\n"
+                "(princ (strcat \" first=\" (nth 5 (probe-entget (probe-step 0)))))\n"
+                "(probe-make 0 \"POLYLINE\" 70 8)\n"
+                "(princ (strcat \" empty=\" (itoa (probe-make 0 \"SEQEND\"))))\n"
+                "(princ (strcat \" loose=\" (itoa (probe-make 0 \"VERTEX\" 70 32))))\n"
+                // A block definition from lists goes into the block table only.
+                "(princ (strcat \" block=\" (itoa (probe-make 0 \"BLOCK\" 2 \"NEWB\" 70 0 10 0.0 0.0 0.0))))\n"
+                "(probe-make 0 \"CIRCLE\" 10 5.0 5.0 0.0 40 1.5)\n"
+                "(princ (strcat \" endblk=\" (itoa (probe-make 0 \"ENDBLK\"))))\n"
+                "(princ (strcat \" line=\" (nth 3 (probe-entget (probe-make 0 \"LINE\" 10 0.0 0.0 0.0 11 3.0 4.0 "
+                "0.0 62 5)))))\n"
+                "(princ (strcat \" unknown=\" (itoa (probe-make 0 \"NOSUCHTHING\" 8 \"0\"))))\n"
+                "(princ (strcat \" notype=\" (itoa (probe-make 8 \"0\"))))\n"
+                "_SAVE %1\n")
+                .arg(output))));
     const QString log = CommandLog();
-    for (const char* expected :
-         {"walk= 20 30 40 41 42 43 end=-5001", "last=40", "poly=0", " v=0", " made=POLYLINE", " first=30",
-          " empty=-5001", " loose=-5001", " block=0", " endblk=-5005", " line=LINE", " unknown=-5001", " notype=-5001"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"walk= 20 30 40 41 42 43 end=-5001", "last=40", "poly=0", " v=0", " made=POLYLINE",
+                         " first=30", " empty=-5001", " loose=-5001", " block=0", " endblk=-5005", " line=LINE",
+                         " unknown=-5001", " notype=-5001"});
 
     QFile file(output);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -293,26 +292,23 @@ TEST_F(AddOnEntityData, TheProbeAsksCurvesAboutTheirParametersPointsAndShape)
 {
     const QString input =
         Write(QStringLiteral("work/empty.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
-    ASSERT_TRUE(RunOn(input, QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                            "(addon-load \"%1\")\n"
-                                            "(setq l (probe-make 0 \"LINE\" 10 0.0 0.0 0.0 11 10.0 0.0 0.0))\n"
-                                            "(setq c (probe-make 0 \"CIRCLE\" 10 0.0 0.0 0.0 40 2.0))\n"
-                                            "(setq tx (probe-make 0 \"TEXT\" 10 0.0 0.0 0.0 40 1.0 1 \"x\"))\n"
-                                            "(progn (princ \"at5=\") (princ (probe-curve 464 l 5.0)))\n"
-                                            "(progn (princ \"at11=\") (princ (probe-curve 464 l 11.0)))\n"
-                                            "(progn (princ \"end=\") (princ (probe-curve 458 l)))\n"
-                                            "(progn (princ \"dist=\") (princ (probe-curve 463 l 2.5)))\n"
-                                            "(progn (princ \"lineclosed=\") (princ (probe-curve 468 l)))\n"
-                                            "(progn (princ \"circleclosed=\") (princ (probe-curve 468 c)))\n"
-                                            "(progn (princ \"area=\") (princ (probe-curve 453 c)))\n"
-                                            "(progn (princ \"text=\") (princ (probe-curve 460 tx)))\n"
-                                            "(progn (princ \"stale=\") (princ (probe-curve 460 99999)))\n"
-                                            "_EXIT\n")
-                                 .arg(QStringLiteral(ADDON_PROBE_PATH))));
+    ASSERT_TRUE(
+        RunOn(input, AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH),
+                                     QStringLiteral("(setq l (probe-make 0 \"LINE\" 10 0.0 0.0 0.0 11 10.0 0.0 0.0))\n"
+                                                    "(setq c (probe-make 0 \"CIRCLE\" 10 0.0 0.0 0.0 40 2.0))\n"
+                                                    "(setq tx (probe-make 0 \"TEXT\" 10 0.0 0.0 0.0 40 1.0 1 \"x\"))\n"
+                                                    "(progn (princ \"at5=\") (princ (probe-curve 464 l 5.0)))\n"
+                                                    "(progn (princ \"at11=\") (princ (probe-curve 464 l 11.0)))\n"
+                                                    "(progn (princ \"end=\") (princ (probe-curve 458 l)))\n"
+                                                    "(progn (princ \"dist=\") (princ (probe-curve 463 l 2.5)))\n"
+                                                    "(progn (princ \"lineclosed=\") (princ (probe-curve 468 l)))\n"
+                                                    "(progn (princ \"circleclosed=\") (princ (probe-curve 468 c)))\n"
+                                                    "(progn (princ \"area=\") (princ (probe-curve 453 c)))\n"
+                                                    "(progn (princ \"text=\") (princ (probe-curve 460 tx)))\n"
+                                                    "(progn (princ \"stale=\") (princ (probe-curve 460 99999)))\n"))));
     const QString log = CommandLog();
-    for (const char* expected : {"at5=(5.0 0.0 0.0)", "at11=-5001", "end=10.0", "dist=(2.5 0.0 0.0)", "lineclosed=0",
-                                 "circleclosed=1", "area=12.566", "text=0.0", "stale=-5001"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"at5=(5.0 0.0 0.0)", "at11=-5001", "end=10.0", "dist=(2.5 0.0 0.0)", "lineclosed=0",
+                         "circleclosed=1", "area=12.566", "text=0.0", "stale=-5001"});
 }
 
 TEST_F(AddOnEntityData, TheProbeKeepsItsDataInDictionaries)
@@ -321,29 +317,29 @@ TEST_F(AddOnEntityData, TheProbeKeepsItsDataInDictionaries)
         Write(QStringLiteral("work/dicts.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
     const QString output = Path("work/dicts-out.dxf");
     ASSERT_TRUE(RunOn(
-        input, QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                              "(addon-load \"%1\")\n"
-                              "(setq nod (probe-dict 452 0))\n"
-                              "(setq a (probe-make 0 \"XRECORD\" 1 \"first\") b (probe-make 0 \"XRECORD\" 1 \"second\")"
-                              " c (probe-make 0 \"XRECORD\" 1 \"third\"))\n"
-                              "(princ (strcat \"add=\" (itoa (probe-dict 443 nod \"PROBE_A\" a))))\n"
-                              "(princ (strcat \" taken=\" (itoa (probe-dict 443 nod \"probe_a\" b))))\n"
-                              "(probe-dict 443 nod \"PROBE_B\" b)\n"
-                              "(probe-dict 443 nod \"PROBE_C\" c)\n"
-                              "(princ (strcat \" found=\" (nth 3 (probe-dict 449 nod \"probe_a\" 1))))\n"
-                              "(princ (strcat \" next=\" (itoa (nth 1 (probe-dict 447 nod 0)))))\n"
-                              "(princ (strcat \" b=\" (itoa b)))\n"
-                              "(princ (strcat \" renamed=\" (itoa (probe-dict 451 nod \"PROBE_C\" \"PROBE_D\"))))\n"
-                              "(princ (strcat \" clash=\" (itoa (probe-dict 451 nod \"PROBE_D\" \"PROBE_A\"))))\n"
-                              "(princ (strcat \" notdict=\" (itoa (probe-dict 451 a \"X\" \"Y\"))))\n"
-                              "(princ (strcat \" removed=\" (itoa (- (probe-dict 445 nod \"PROBE_B\") b))))\n"
-                              "(princ (strcat \" gone=\" (itoa (probe-dict 445 nod \"PROBE_B\"))))\n"
-                              "_SAVE %2\n_EXIT\n")
-                   .arg(QStringLiteral(ADDON_PROBE_PATH), output)));
+        input,
+        AddOnScriptText(
+            QStringLiteral(ADDON_PROBE_PATH),
+            QStringLiteral("(setq nod (probe-dict 452 0))\n"
+                           "(setq a (probe-make 0 \"XRECORD\" 1 \"first\") b (probe-make 0 \"XRECORD\" 1 \"second\")"
+                           " c (probe-make 0 \"XRECORD\" 1 \"third\"))\n"
+                           "(princ (strcat \"add=\" (itoa (probe-dict 443 nod \"PROBE_A\" a))))\n"
+                           "(princ (strcat \" taken=\" (itoa (probe-dict 443 nod \"probe_a\" b))))\n"
+                           "(probe-dict 443 nod \"PROBE_B\" b)\n"
+                           "(probe-dict 443 nod \"PROBE_C\" c)\n"
+                           "(princ (strcat \" found=\" (nth 3 (probe-dict 449 nod \"probe_a\" 1))))\n"
+                           "(princ (strcat \" next=\" (itoa (nth 1 (probe-dict 447 nod 0)))))\n"
+                           "(princ (strcat \" b=\" (itoa b)))\n"
+                           "(princ (strcat \" renamed=\" (itoa (probe-dict 451 nod \"PROBE_C\" \"PROBE_D\"))))\n"
+                           "(princ (strcat \" clash=\" (itoa (probe-dict 451 nod \"PROBE_D\" \"PROBE_A\"))))\n"
+                           "(princ (strcat \" notdict=\" (itoa (probe-dict 451 a \"X\" \"Y\"))))\n"
+                           "(princ (strcat \" removed=\" (itoa (- (probe-dict 445 nod \"PROBE_B\") b))))\n"
+                           "(princ (strcat \" gone=\" (itoa (probe-dict 445 nod \"PROBE_B\"))))\n"
+                           "_SAVE %1\n")
+                .arg(output))));
     const QString log = CommandLog();
-    for (const char* expected : {"add=5100", " taken=-5001", " found=XRECORD", " renamed=5100", " clash=-5001",
-                                 " notdict=0", " removed=0", " gone=-5001"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"add=5100", " taken=-5001", " found=XRECORD", " renamed=5100", " clash=-5001", " notdict=0",
+                         " removed=0", " gone=-5001"});
     // The step after the entry found with the set-next flag is the next entry.
     const QRegularExpressionMatch next = QRegularExpression(QStringLiteral(" next=(\\d+)")).match(log);
     const QRegularExpressionMatch b = QRegularExpression(QStringLiteral(" b=(\\d+)")).match(log);
@@ -383,16 +379,16 @@ TEST_F(AddOnEntityData, PartsFewLinesHaveAreKeptGivenAndTakenBack)
             ownedDictionary.arg(QStringLiteral("2F"), QStringLiteral("2D")) + QStringLiteral("0\nENDSEC\n0\nEOF\n"));
     const QString output = Path("work/rich-out.dxf");
     ASSERT_TRUE(RunOn(
-        input, QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                              "(addon-load \"%1\")\n"
-                              "(princ (strcat \"given=\" (itoa (probe-entmod (probe-handent \"2A\") 48 2.0 39 1.5))))\n"
-                              "(princ (strcat \" back=\" (itoa (probe-entmod (probe-handent \"2C\") 48 1.0 39 0.0 "
-                              "210 0.0 0.0 1.0))))\n"
-                              "_SAVE %2\n_EXIT\n")
-                   .arg(QStringLiteral(ADDON_PROBE_PATH), output)));
+        input,
+        AddOnScriptText(
+            QStringLiteral(ADDON_PROBE_PATH),
+            QStringLiteral("(princ (strcat \"given=\" (itoa (probe-entmod (probe-handent \"2A\") 48 2.0 39 1.5))))\n"
+                           "(princ (strcat \" back=\" (itoa (probe-entmod (probe-handent \"2C\") 48 1.0 39 0.0 "
+                           "210 0.0 0.0 1.0))))\n"
+                           "_SAVE %1\n")
+                .arg(output))));
     const QString log = CommandLog();
-    for (const char* expected : {"given=5100", " back=5100"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"given=5100", " back=5100"});
 
     using Groups = QList<QPair<int, QString>>;
     // A data list applied to an entity stands for its groups: the true colour
@@ -453,7 +449,7 @@ TEST_F(AddOnVariables, RecordsReadAndSetByNameTheColourByItsMethodAndUnholdableV
         {"TEXTSTYLE", "Standard", "notes", "Notes"},
         {"DIMSTYLE", "Standard", "Standard", "Standard"},
     };
-    QString text = QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n").arg(QStringLiteral(ADDON_PROBE_PATH));
+    QString text;
     for (const Case& c : cases)
         text += QStringLiteral("(princ (strcat \"[%1=\" (probe-getvar \"%1\") \"]\"))\n"
                                "(princ (strcat \"[set %1=\" (itoa (probe-setvar \"%1\" 5005 \"%2\")) \"]\"))\n"
@@ -464,9 +460,10 @@ TEST_F(AddOnVariables, RecordsReadAndSetByNameTheColourByItsMethodAndUnholdableV
                            "(princ (strcat \"[now colour=\" (itoa (probe-getvar \"CECOLOR\")) \"]\"))\n"
                            "(princ (strcat \"[ltscale=\" (itoa (probe-setvar \"LTSCALE\" 5001 0.0)) \"]\"))\n"
                            "(princ (strcat \"[orthomode=\" (itoa (probe-setvar \"ORTHOMODE\" 5003 4)) \"]\"))\n"
-                           "_SAVE %1\n_EXIT\n")
+                           "_SAVE %1\n")
                 .arg(drawing);
-    ASSERT_TRUE(RunScriptOn(start, Write(QStringLiteral("work/variables.scr"), text)));
+    ASSERT_TRUE(RunScriptOn(
+        start, Write(QStringLiteral("work/variables.scr"), AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), text))));
     const QString log = CommandLog();
     QStringList expected = {"[colour=256]", "[set colour=5100]", "[now colour=3]", "[ltscale=-5001]",
                             "[orthomode=-5001]"};

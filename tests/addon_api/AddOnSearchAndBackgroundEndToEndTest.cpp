@@ -1,6 +1,7 @@
 // End-to-end: the probe add-on in a -b script of the real `orvel` asks for
 // support files past the program's find-file cache and for the background
 // colour of the drawing's view; answers come back through the command log.
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,10 @@ protected:
                                                      "0\nENDSEC\n0\nEOF\n"));
         const QString script =
             Write(QStringLiteral("work/search.scr"),
-                  QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n"
-                                 "(defun show (tag value) (princ (strcat \"\\n\" tag \"=\")) (prin1 value) (princ))\n")
-                          .arg(QStringLiteral(ADDON_PROBE_PATH)) +
-                      lines + QStringLiteral("_EXIT\n"));
+                  AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH),
+                                  QStringLiteral("(defun show (tag value) (princ (strcat \"\\n\" tag \"=\")) "
+                                                 "(prin1 value) (princ))\n") +
+                                      lines));
         QString errors;
         EXPECT_TRUE(RunScriptOn(drawing, script, {}, &errors)) << errors.toStdString();
         return CommandLog();

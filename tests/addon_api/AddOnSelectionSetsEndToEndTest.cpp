@@ -1,6 +1,7 @@
 // End-to-end: the probe add-on, loaded by the real `orvel` from a -b script,
 // selects through the document's input engine with filter lists and keeps,
 // changes and frees its named sets.
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,8 @@ protected:
         const QString drawing =
             Write(QStringLiteral("work/sets.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
         const QString save = saveAs.isEmpty() ? QString() : QStringLiteral("_SAVE %1\n").arg(saveAs);
-        const QString script =
-            Write(QStringLiteral("work/sets.scr"),
-                  QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH) + kEntities +
-                      body + save + QStringLiteral("_EXIT\n"));
-        return RunScriptOn(drawing, script);
+        return RunTextOn(drawing, QStringLiteral("sets.scr"),
+                         AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), kEntities + body + save));
     }
 
     void ExpectInLog(std::initializer_list<const char*> expected)

@@ -2,6 +2,7 @@
 // asks for redraws and regenerations in the real `orvel` while a -b script
 // drives it. The results come back through the command window's log; what
 // the views were given comes from the program's own overlay log.
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,7 @@ protected:
                                  "0\nLINE\n5\n30\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
                                  "0\nENDSEC\n0\nEOF\n"));
         const QString script =
-            Write(QStringLiteral("work/graphics.scr"),
-                  QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n").arg(QStringLiteral(ADDON_PROBE_PATH)) +
-                      lines + QStringLiteral("_EXIT\n"));
+            Write(QStringLiteral("work/graphics.scr"), AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), lines));
         return RunScriptOn(drawing, script, {QStringLiteral("QT_LOGGING_RULES=orvel.render.overlay.info=true")},
                            &overlay);
     }

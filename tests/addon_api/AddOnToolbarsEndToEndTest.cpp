@@ -1,6 +1,7 @@
 // End-to-end: the probe add-on lists, finds, places, hides and shows the real
 // program's tool bars, moves one into the Tool Matrix and out again, places
 // the Tool Matrix, loads a customisation file of its own and removes it again.
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -58,45 +59,43 @@ TEST_F(AddOnToolbars, AnAddOnArrangesTheLiveToolbarsAndTheToolMatrix)
     };
     for (const auto& [tag, arguments] : steps)
         calls += QStringLiteral("(progn (princ \"\\n%1=\") (prin1 (probe-toolbar %2)))\n").arg(tag, arguments);
-    const QString script = Write(QStringLiteral("work/toolbars.scr"),
-                                 QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH) +
-                                     calls + QStringLiteral("_EXIT\n"));
+    const QString script =
+        Write(QStringLiteral("work/toolbars.scr"), AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), calls));
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
-    for (const char* expected :
-         {"list=(5100 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
-          "byname=(5100 1)",
-          "byuid=(5100 1)",
-          "nosuch=(5100 0)",
-          "docked=(5100 3)",
-          "hide=(5100)",
-          "hidden=(5100 -1)",
-          "again=(5100)",
-          "unmoved=(5100 3)",
-          "right=(5100)",
-          "atright=(5100 2)",
-          "nomatch=(-5001)",
-          "intomatrix=(5100)",
-          "matrixlist=(5100 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
-          "inmatrix=(5100 5)",
-          "expanded=(5100 1)",
-          "collapse=(5100)",
-          "collapsed=(5100 0)",
-          "outofmatrix=(5100)",
-          "top=(5100 3)",
-          "matrixleft=(5100)",
-          "matrixat=(5100 1)",
-          "matrixhide=(5100)",
-          "matrixgone=(5100 -1)",
-          "pickfirst=(5100 0)",
-          "buffer=(-5001 107)",
-          "load=(5100)",
-          "loaded=(5100 4)",
-          "both=(5100 5016 \"TB_EXTRA\" \"Extra\" \"EXTRA\" 5017 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
-          "remove=(5100)",
-          "removed=(5100 0)",
-          "removeagain=(-5001)"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(
+        log, {"list=(5100 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
+              "byname=(5100 1)",
+              "byuid=(5100 1)",
+              "nosuch=(5100 0)",
+              "docked=(5100 3)",
+              "hide=(5100)",
+              "hidden=(5100 -1)",
+              "again=(5100)",
+              "unmoved=(5100 3)",
+              "right=(5100)",
+              "atright=(5100 2)",
+              "nomatch=(-5001)",
+              "intomatrix=(5100)",
+              "matrixlist=(5100 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
+              "inmatrix=(5100 5)",
+              "expanded=(5100 1)",
+              "collapse=(5100)",
+              "collapsed=(5100 0)",
+              "outofmatrix=(5100)",
+              "top=(5100 3)",
+              "matrixleft=(5100)",
+              "matrixat=(5100 1)",
+              "matrixhide=(5100)",
+              "matrixgone=(5100 -1)",
+              "pickfirst=(5100 0)",
+              "buffer=(-5001 107)",
+              "load=(5100)",
+              "loaded=(5100 4)",
+              "both=(5100 5016 \"TB_EXTRA\" \"Extra\" \"EXTRA\" 5017 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
+              "remove=(5100)",
+              "removed=(5100 0)",
+              "removeagain=(-5001)"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // End-to-end: the probe add-on asks the real `orvel` for input through the
 // interface while a -b script answers; what the add-on received comes back
 // through the command window's log, the saved drawing and the settings.
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,8 @@ protected:
     // first; false when it did not end by itself.
     bool RunOn(const QString& drawing, const QString& lines)
     {
-        const QString script =
-            Write(QStringLiteral("work/input.scr"),
-                  QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n").arg(QStringLiteral(ADDON_PROBE_PATH)) +
-                      lines + QStringLiteral("_EXIT\n"));
-        return RunScriptOn(drawing, script);
+        return RunTextOn(drawing, QStringLiteral("input.scr"),
+                         AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), lines));
     }
 
     // A drawing with a line (0,0)-(10,0) and a reference at (100,0,0) of a
@@ -166,8 +164,7 @@ TEST_F(AddOnUserInput, ObjectSnapsFindTheFirstModeThatSnapsInTheAperture)
                                         "(progn (princ \"from=\") (prin1 r) (princ \" errno=\") (prin1 e))\n")));
     ExpectAnswers({{"mask", "(5100 3)"}, {"end", "(10.0 0.0 0.0)"}, {"mid", "(5.0 0.0 0.0)"}});
     const QString log = CommandLog();
-    for (const char* expected : {"far=nil", "from=nil", "errno=72"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << log.toStdString();
+    ExpectLogShows(log, {"far=nil", "from=nil", "errno=72"});
 }
 
 TEST_F(AddOnUserInput, APictureIsMadeAndTakenBackOnce)

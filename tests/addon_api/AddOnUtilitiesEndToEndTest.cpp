@@ -3,6 +3,7 @@
 // application, plot-device and translation operations of the interface;
 // each answer is printed as (tag value) into the command window's log.
 #include "platform/win/RegistryStore.h"
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,7 @@ protected:
     {
         QFile::remove(LogPath());
         const QString script = Write(QStringLiteral("work/utilities.scr"),
-                                     QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n%2\n_EXIT\n")
-                                         .arg(QStringLiteral(ADDON_PROBE_PATH), lines));
+                                     AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), lines + QLatin1Char('\n')));
         QProcess process;
         QProcessEnvironment environment = ProgramEnvironment(true);
         environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
