@@ -17,9 +17,27 @@ QStringList Entries(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-TEST(DrawingFileReplacerTest, BackupNameDropsOnlyTheLastSuffix)
+// A folder of its own, where the drawing is "plan.dxf".
+class DrawingFileReplacerTest : public ::testing::Test
 {
+protected:
+    // Saves `contents` over `target` as a save does: begun, the new bytes
+    // written, committed; false where a step fails.
+    static bool Replace(const QString& target, const QByteArray& contents, bool keepBackup)
+    {
+        DrawingFileReplacer replacer(target);
+        if (!replacer.Begin())
+            return false;
+        WriteAll(replacer.TemporaryPath(), contents);
+        return replacer.Commit(keepBackup);
+    }
+
     QTemporaryDir dir;
+    const QString plan = dir.filePath("plan.dxf");
+};
+
+TEST_F(DrawingFileReplacerTest, BackupNameDropsOnlyTheLastSuffix)
+{
     const struct
     {
         const char* target;
@@ -36,10 +54,8 @@ TEST(DrawingFileReplacerTest, BackupNameDropsOnlyTheLastSuffix)
     EXPECT_EQ(DrawingFileReplacer::BackupPathFor("/no/such/folder/a.dwg"), "/no/such/folder/a.bak");
 }
 
-TEST(DrawingFileReplacerTest, ReplacingKeepsThePreviousBytesAsBackup)
+TEST_F(DrawingFileReplacerTest, ReplacingKeepsThePreviousBytesAsBackup)
 {
-    QTemporaryDir dir;
-    const QString plan = dir.filePath("plan.dxf");
     WriteAll(plan, "old drawing");
     WriteAll(dir.filePath("plan.bak"), "older backup");
 
@@ -54,39 +70,27 @@ TEST(DrawingFileReplacerTest, ReplacingKeepsThePreviousBytesAsBackup)
     EXPECT_EQ(Entries(dir.path()), QStringList({"plan.bak", "plan.dxf"}));
 }
 
-TEST(DrawingFileReplacerTest, NoBackupLeavesOnlyTheNewFile)
+TEST_F(DrawingFileReplacerTest, NoBackupLeavesOnlyTheNewFile)
 {
-    QTemporaryDir dir;
-    const QString plan = dir.filePath("plan.dxf");
     WriteAll(plan, "old");
-    DrawingFileReplacer replacer(plan);
-    ASSERT_TRUE(replacer.Begin());
-    WriteAll(replacer.TemporaryPath(), "new");
-    ASSERT_TRUE(replacer.Commit(false));
+    ASSERT_TRUE(Replace(plan, "new", false));
     EXPECT_EQ(ReadAll(plan), "new");
     EXPECT_EQ(Entries(dir.path()), QStringList({"plan.dxf"}));
 }
 
-TEST(DrawingFileReplacerTest, NewFileGetsThePreviousPermissions)
+TEST_F(DrawingFileReplacerTest, NewFileGetsThePreviousPermissions)
 {
-    QTemporaryDir dir;
-    const QString plan = dir.filePath("plan.dxf");
     WriteAll(plan, "old");
     ASSERT_EQ(::chmod(QFile::encodeName(plan).constData(), 0640), 0);
-    DrawingFileReplacer replacer(plan);
-    ASSERT_TRUE(replacer.Begin());
-    WriteAll(replacer.TemporaryPath(), "new");
-    ASSERT_TRUE(replacer.Commit(true));
+    ASSERT_TRUE(Replace(plan, "new", true));
     struct stat st
     {};
     ASSERT_EQ(::stat(QFile::encodeName(plan).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST(DrawingFileReplacerTest, AbortAndDestructionLeaveTheTargetAndNoTemporaryFile)
+TEST_F(DrawingFileReplacerTest, AbortAndDestructionLeaveTheTargetAndNoTemporaryFile)
 {
-    QTemporaryDir dir;
-    const QString plan = dir.filePath("plan.dxf");
     WriteAll(plan, "old");
     {
         DrawingFileReplacer replacer(plan);
@@ -98,10 +102,8 @@ TEST(DrawingFileReplacerTest, AbortAndDestructionLeaveTheTargetAndNoTemporaryFil
     EXPECT_EQ(Entries(dir.path()), QStringList({"plan.dxf"}));
 }
 
-TEST(DrawingFileReplacerTest, ASaveRemovesWhatKilledSavesOfTheSameDrawingLeftAndNothingElse)
+TEST_F(DrawingFileReplacerTest, ASaveRemovesWhatKilledSavesOfTheSameDrawingLeftAndNothingElse)
 {
-    QTemporaryDir dir;
-    const QString plan = dir.filePath("plan.dxf");
     WriteAll(plan, "old");
     // What saves killed half-way leave: the temporary file and the staged backup.
     WriteAll(dir.filePath("plan.dxf.a1B2c3.tmp"), "torn");
@@ -116,10 +118,7 @@ TEST(DrawingFileReplacerTest, ASaveRemovesWhatKilledSavesOfTheSameDrawingLeftAnd
         0);
     ASSERT_TRUE(QDir(dir.path()).mkdir("plan.dxf.folder.tmp"));
 
-    DrawingFileReplacer replacer(plan);
-    ASSERT_TRUE(replacer.Begin());
-    WriteAll(replacer.TemporaryPath(), "new");
-    ASSERT_TRUE(replacer.Commit(true));
+    ASSERT_TRUE(Replace(plan, "new", true));
 
     QStringList expected = kept + QStringList{"plan.bak", "plan.dxf", "plan.dxf.link00.tmp"};
     expected.sort();
@@ -128,10 +127,8 @@ TEST(DrawingFileReplacerTest, ASaveRemovesWhatKilledSavesOfTheSameDrawingLeftAnd
     EXPECT_EQ(ReadAll(plan), "new");
 }
 
-TEST(DrawingFileReplacerTest, ReadOnlyFolderFailsAndTouchesNothing)
+TEST_F(DrawingFileReplacerTest, ReadOnlyFolderFailsAndTouchesNothing)
 {
-    QTemporaryDir dir;
-    const QString plan = dir.filePath("plan.dxf");
     WriteAll(plan, "old");
     // Marked read-only for everybody: refused whatever rights the test runs with.
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
@@ -144,9 +141,8 @@ TEST(DrawingFileReplacerTest, ReadOnlyFolderFailsAndTouchesNothing)
     EXPECT_EQ(Entries(dir.path()), QStringList({"plan.dxf"}));
 }
 
-TEST(DrawingFileReplacerTest, FolderThatCannotTakeFilesFails)
+TEST_F(DrawingFileReplacerTest, FolderThatCannotTakeFilesFails)
 {
-    QTemporaryDir dir;
     DrawingFileReplacer replacer(dir.filePath("missing/plan.dxf"));
     EXPECT_FALSE(replacer.Begin());
     EXPECT_TRUE(replacer.ErrorString().contains("missing/plan.dxf"));
@@ -154,10 +150,8 @@ TEST(DrawingFileReplacerTest, FolderThatCannotTakeFilesFails)
     EXPECT_EQ(Entries(dir.path()), QStringList());
 }
 
-TEST(DrawingFileReplacerTest, TargetThatIsAFolderIsRefused)
+TEST_F(DrawingFileReplacerTest, TargetThatIsAFolderIsRefused)
 {
-    QTemporaryDir dir;
-    const QString plan = dir.filePath("plan.dxf");
     ASSERT_TRUE(QDir().mkdir(plan));
     DrawingFileReplacer replacer(plan);
     ASSERT_TRUE(replacer.Begin());
@@ -167,10 +161,8 @@ TEST(DrawingFileReplacerTest, TargetThatIsAFolderIsRefused)
     EXPECT_EQ(Entries(dir.path()), QStringList());
 }
 
-TEST(DrawingFileReplacerTest, ReadOnlyTargetIsRefusedBeforeAnythingIsWritten)
+TEST_F(DrawingFileReplacerTest, ReadOnlyTargetIsRefusedBeforeAnythingIsWritten)
 {
-    QTemporaryDir dir;
-    const QString plan = dir.filePath("plan.dxf");
     WriteAll(plan, "old");
     ASSERT_EQ(::chmod(QFile::encodeName(plan).constData(), 0444), 0);
     DrawingFileReplacer replacer(plan);
@@ -182,9 +174,8 @@ TEST(DrawingFileReplacerTest, ReadOnlyTargetIsRefusedBeforeAnythingIsWritten)
 
 // A drawing reached through links: the file they name gets the new drawing
 // and the backup beside it; the links stay links, one of them dangling.
-TEST(DrawingFileReplacerTest, SavingThroughALinkReplacesTheFileItNamesAndKeepsTheLink)
+TEST_F(DrawingFileReplacerTest, SavingThroughALinkReplacesTheFileItNamesAndKeepsTheLink)
 {
-    QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("work") && QDir(dir.path()).mkpath("shared"));
     const QString shared = dir.filePath("shared/plan.dxf");
     const QString link = dir.filePath("work/plan.dxf");
@@ -220,10 +211,8 @@ TEST(DrawingFileReplacerTest, SavingThroughALinkReplacesTheFileItNamesAndKeepsTh
 // The backup is a file of its own from the moment it appears: were it a
 // second name of the drawing's file, a kill before the new drawing takes the
 // name would leave the two as one, and writing one would change the other.
-TEST(DrawingFileReplacerTest, BackupNeverSharesTheDrawingsFile)
+TEST_F(DrawingFileReplacerTest, BackupNeverSharesTheDrawingsFile)
 {
-    QTemporaryDir dir;
-    const QString plan = dir.filePath("plan.dxf");
     const QString backup = dir.filePath("plan.bak");
     WriteAll(plan, "old");
     DrawingFileReplacer replacer(plan);
