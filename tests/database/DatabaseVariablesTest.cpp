@@ -1,4 +1,5 @@
 #include "tests/database/DatabaseFixture.h"
+#include "tests/support/AttachedReactors.h"
 
 #include "database/CZrDatabaseHistoryImpl.h"
 #include "database/QuasiVariableAccessors.h"
@@ -61,10 +62,8 @@ TEST_F(DatabaseVariablesTest, RefusedValueChangesNothingNotifiesNobodyRecordsNot
 {
     CZrDatabaseImpl* db = NewDatabase();
     EventLog log;
-    OdStaticRxObject<LoggingDatabaseReactor> dbReactor(log);
-    OdStaticRxObject<LoggingEditorReactor> editorReactor(log);
-    db->AddReactor(&dbReactor);
-    m_editor->addReactor(static_cast<OdRxObject*>(&editorReactor));
+    DrawingReactorScope<LoggingDatabaseReactor> dbReactor(db, log);
+    EditorReactorScope<LoggingEditorReactor> editorReactor(m_editor, log);
     db->startUndoRecord();
     const auto writes = db->assertWriteEnabledCount();
 
@@ -89,31 +88,26 @@ TEST_F(DatabaseVariablesTest, RefusedValueChangesNothingNotifiesNobodyRecordsNot
     EXPECT_EQ(db->GetCMDECHO(), 1);
     EXPECT_EQ(db->GetCIRCLERAD(), 0.0);
     EXPECT_EQ(db->GetHPSCALE(), 1.0);
-    m_editor->removeReactor(static_cast<OdRxObject*>(&editorReactor));
-    db->RemoveReactor(&dbReactor);
 }
 
 TEST_F(DatabaseVariablesTest, UnchangedValueDoesNothingEvenWhenOutOfRange)
 {
     CZrDatabaseImpl* db = NewDatabase();
     EventLog log;
-    OdStaticRxObject<LoggingDatabaseReactor> dbReactor(log);
-    db->AddReactor(&dbReactor);
+    DrawingReactorScope<LoggingDatabaseReactor> dbReactor(db, log);
     db->startUndoRecord();
     EXPECT_TRUE(db->SetCMDECHO(1));
     // Within the global tolerance a point is the same point.
     EXPECT_TRUE(db->SetLASTPOINT(OdGePoint3d(1e-12, 0, 0)));
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(db->hasUndo());
-    db->RemoveReactor(&dbReactor);
 }
 
 TEST_F(DatabaseVariablesTest, ChangeNotifiesOwnReactorsThenEditorAroundTheStore)
 {
     CZrDatabaseImpl* db = NewDatabase();
     EventLog log;
-    OdStaticRxObject<LoggingDatabaseReactor> dbReactor(log);
-    db->AddReactor(&dbReactor);
+    DrawingReactorScope<LoggingDatabaseReactor> dbReactor(db, log);
 
     // The editor reactor also notes the value it sees, to pin when the store happens.
     class ValueSeeingEditorReactor : public OdEditorReactor
@@ -135,8 +129,7 @@ TEST_F(DatabaseVariablesTest, ChangeNotifiesOwnReactorsThenEditorAroundTheStore)
         EventLog& m_log;
         CZrDatabaseImpl* m_db;
     };
-    OdStaticRxObject<ValueSeeingEditorReactor> editorReactor(log, db);
-    m_editor->addReactor(static_cast<OdRxObject*>(&editorReactor));
+    EditorReactorScope<ValueSeeingEditorReactor> editorReactor(m_editor, log, db);
     // A reactor known only to the platform database hears nothing of these setters.
     OdStaticRxObject<LoggingDatabaseReactor> platformOnly(log, "platform-only");
     db->addReactor(&platformOnly);
@@ -148,9 +141,7 @@ TEST_F(DatabaseVariablesTest, ChangeNotifiesOwnReactorsThenEditorAroundTheStore)
     EXPECT_TRUE(db->hasUndo());
     EXPECT_EQ(db->GetCMDECHO(), 0);
 
-    m_editor->removeReactor(static_cast<OdRxObject*>(&editorReactor));
     db->removeReactor(&platformOnly);
-    db->RemoveReactor(&dbReactor);
 }
 
 TEST_F(DatabaseVariablesTest, ReactorAddedTwiceHearsTwiceAndOneRemovalTakesBoth)
@@ -172,8 +163,7 @@ TEST_F(DatabaseVariablesTest, SilentSettersStoreWithoutNotificationOrRecord)
 {
     CZrDatabaseImpl* db = NewDatabase();
     EventLog log;
-    OdStaticRxObject<LoggingDatabaseReactor> dbReactor(log);
-    db->AddReactor(&dbReactor);
+    DrawingReactorScope<LoggingDatabaseReactor> dbReactor(db, log);
     db->startUndoRecord();
     EXPECT_TRUE(db->SetERRNO(7));
     EXPECT_TRUE(db->SetERRNO(7));
@@ -184,7 +174,6 @@ TEST_F(DatabaseVariablesTest, SilentSettersStoreWithoutNotificationOrRecord)
     EXPECT_EQ(db->GetLASTPOINT(), OdGePoint3d(1, 2, 3));
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(db->hasUndo());
-    db->RemoveReactor(&dbReactor);
 }
 
 TEST_F(DatabaseVariablesTest, PlatformDefinedVariableWithoutPlatformAccessorKeepsItsOwnValue)
@@ -237,8 +226,7 @@ TEST_F(DatabaseVariablesTest, PlatformDefinedVariableWithPlatformAccessorsLivesI
     ScopedSavedPlatformAccessorLookup lookup(&PlatformSide::Lookup);
     CZrDatabaseImpl* db = NewDatabase();
     EventLog log;
-    OdStaticRxObject<LoggingDatabaseReactor> dbReactor(log);
-    db->AddReactor(&dbReactor);
+    DrawingReactorScope<LoggingDatabaseReactor> dbReactor(db, log);
     db->startUndoRecord();
 
     EXPECT_EQ(db->GetVIEWSIZE(), 42.0);
@@ -253,7 +241,6 @@ TEST_F(DatabaseVariablesTest, PlatformDefinedVariableWithPlatformAccessorsLivesI
     PlatformSide::gridThrows = true;
     EXPECT_FALSE(db->GetGRIDMODE());
     PlatformSide::gridThrows = false;
-    db->RemoveReactor(&dbReactor);
 }
 
 TEST_F(DatabaseVariablesTest, UserTextsAndBindTypeReadBackWhatWasWritten)

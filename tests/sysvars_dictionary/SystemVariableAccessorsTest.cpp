@@ -1,4 +1,5 @@
 #include "tests/sysvars_dictionary/DictionaryFixture.h"
+#include "tests/support/AttachedReactors.h"
 
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "sysvars/dictionary/SystemVariableInstallers.h"
@@ -134,10 +135,8 @@ TEST_F(AccessorsTest, DocumentWriteGoesThroughTheDatabaseSetterWithNotifications
 {
     CZrDatabaseImpl* db = NewDatabase();
     EventLog log;
-    OdStaticRxObject<LoggingDatabaseReactor> dbReactor(log);
-    OdStaticRxObject<LoggingEditorReactor> editorReactor(log);
-    db->AddReactor(&dbReactor);
-    m_editor->addReactor(static_cast<OdRxObject*>(&editorReactor));
+    DrawingReactorScope<LoggingDatabaseReactor> dbReactor(db, log);
+    EditorReactorScope<LoggingEditorReactor> editorReactor(m_editor, log);
 
     db->StartCommandUndoRecord(CZrString(u"_SETVAR"));
     const OdResBufPtr zero = OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(0));
@@ -153,16 +152,13 @@ TEST_F(AccessorsTest, DocumentWriteGoesThroughTheDatabaseSetterWithNotifications
 
     db->undo();
     EXPECT_EQ(db->GetCMDECHO(), 1);
-    db->RemoveReactor(&dbReactor);
-    m_editor->removeReactor(static_cast<OdRxObject*>(&editorReactor));
 }
 
 TEST_F(AccessorsTest, ApplicationWriteGoesThroughTheHostSetterAndTellsTheEditor)
 {
     CZrDatabaseImpl* db = NewDatabase();
     EventLog log;
-    OdStaticRxObject<LoggingEditorReactor> editorReactor(log);
-    m_editor->addReactor(static_cast<OdRxObject*>(&editorReactor));
+    EditorReactorScope<LoggingEditorReactor> editorReactor(m_editor, log);
 
     const OdResBufPtr five = OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(5));
     EXPECT_EQ(Outcome([&] { db->setSysVar(OdString(u"Expert"), five.get()); }), "");
@@ -179,7 +175,6 @@ TEST_F(AccessorsTest, ApplicationWriteGoesThroughTheHostSetterAndTellsTheEditor)
     // Any database, or none, reads the same application value.
     CZrDatabaseImpl* other = NewDatabase();
     EXPECT_TRUE(*getSystemVariable_EXPERT(other) == *getSystemVariable_EXPERT(nullptr));
-    m_editor->removeReactor(static_cast<OdRxObject*>(&editorReactor));
 }
 
 // Values the holder refuses are reported with the variable's name and leave
