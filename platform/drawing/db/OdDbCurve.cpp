@@ -58,6 +58,38 @@ std::vector<CurvePiece> ReachablePieces(const OdDbCurve& curve, bool extend)
     return pieces;
 }
 
+// A point of a piece and how far it is from where the caller asked.
+struct PieceCandidate
+{
+    OdGePoint3d point;
+    double distance;
+};
+
+// The piece's own point nearest `given`.
+PieceCandidate NearestOn(const CurvePiece& piece, const OdGePoint3d& given)
+{
+    const OdGePoint3d point = piece.closestPoint(given);
+    return {point, point.distanceTo(given)};
+}
+
+// The nearest of the candidates the pieces give (the first of equals);
+// eInvalidInput where there are no pieces.
+template <class Candidate>
+OdResult NearestOfPieces(const std::vector<CurvePiece>& pieces, OdGePoint3d& closest, Candidate candidate)
+{
+    if (pieces.empty())
+        return eInvalidInput;
+    double best = -1;
+    for (const CurvePiece& piece : pieces) {
+        const PieceCandidate found = candidate(piece);
+        if (best < 0 || found.distance < best) {
+            best = found.distance;
+            closest = found.point;
+        }
+    }
+    return eOk;
+}
+
 // A curve known exactly (an ellipse, a spline) is asked itself; its pieces
 // are only chords.
 const SmoothCurve* SmoothOf(const OdDbCurve* curve)
@@ -285,18 +317,8 @@ OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, OdGePoint3d& clo
         closest = smooth->pointAt(smooth->closestParamTo(given));
         return eOk;
     }
-    const std::vector<CurvePiece> pieces = ReachablePieces(*this, extend);
-    if (pieces.empty())
-        return eInvalidInput;
-    double best = -1;
-    for (const CurvePiece& piece : pieces) {
-        const OdGePoint3d p = piece.closestPoint(given);
-        if (best < 0 || p.distanceTo(given) < best) {
-            best = p.distanceTo(given);
-            closest = p;
-        }
-    }
-    return eOk;
+    return NearestOfPieces(ReachablePieces(*this, extend), closest,
+                           [&](const CurvePiece& piece) { return NearestOn(piece, given); });
 }
 
 OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, const OdGeVector3d& direction, OdGePoint3d& closest,
@@ -315,37 +337,22 @@ OdResult OdDbCurve::getClosestPointTo(const OdGePoint3d& given, const OdGeVector
             [&](const OdGePoint3d& p, const OdGeVector3d& d) { return across(p - given).dotProduct(across(d)); }));
         return eOk;
     }
-    const std::vector<CurvePiece> pieces = ReachablePieces(*this, extend);
-    if (pieces.empty())
-        return eInvalidInput;
-    double best = -1;
-    for (const CurvePiece& piece : pieces) {
+    return NearestOfPieces(ReachablePieces(*this, extend), closest, [&](const CurvePiece& piece) {
         CurvePiece flat;
-        if (!piece.projectedOnto(given, direction, flat)) {
-            const OdGePoint3d p = piece.closestPoint(given);
-            if (best < 0 || p.distanceTo(given) < best) {
-                best = p.distanceTo(given);
-                closest = p;
-            }
-            continue;
-        }
+        if (!piece.projectedOnto(given, direction, flat))
+            return NearestOn(piece, given);
+        // Ranked by how near the piece seen along the direction comes.
         const OdGePoint3d seen = flat.closestPoint(given);
-        const double d = seen.distanceTo(given);
-        if (best < 0 || d < best) {
-            best = d;
-            closest = PointAlong(piece, FractionOf(flat, seen));
-            if (piece.extendStart || piece.extendEnd) {
-                // An extended line keeps the parameter beyond its ends.
-                if (!piece.isArc) {
-                    const OdGeVector3d fd = flat.end - flat.start;
-                    const double dd = fd.dotProduct(fd);
-                    const double t = dd > 0 ? (seen - flat.start).dotProduct(fd) / dd : 0.0;
-                    closest = piece.start + (piece.end - piece.start) * t;
-                }
-            }
+        PieceCandidate found{PointAlong(piece, FractionOf(flat, seen)), seen.distanceTo(given)};
+        if ((piece.extendStart || piece.extendEnd) && !piece.isArc) {
+            // An extended line keeps the parameter beyond its ends.
+            const OdGeVector3d fd = flat.end - flat.start;
+            const double dd = fd.dotProduct(fd);
+            const double t = dd > 0 ? (seen - flat.start).dotProduct(fd) / dd : 0.0;
+            found.point = piece.start + (piece.end - piece.start) * t;
         }
-    }
-    return eOk;
+        return found;
+    });
 }
 
 OdResult OdDbCurve::getArea(double& area) const
