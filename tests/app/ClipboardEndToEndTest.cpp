@@ -53,11 +53,7 @@ protected:
     QString SourceDrawing()
     {
         OdDbDatabasePtr db = host.createDatabase(true);
-        OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
-        OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
-        walls->setName(OdString(u"WALLS"));
-        walls->setColorIndex(3);
-        const OdDbObjectId wallsId = layers->add(walls);
+        const OdDbObjectId wallsId = AddLayer(*db, OdString(u"WALLS"), 3);
         OdDbBlockTableRecordPtr door = NewBlockDefinition(*db, OdString(u"DOOR"));
         const OdDbObjectId doorId = door->objectId();
         OdDbLinePtr leaf = OdDbLine::createObject();

@@ -6,6 +6,9 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbLine.h"
 
+#include <cstdint>
+#include <optional>
+
 // Adds a line from `from` to `to` to the model space of `db`; its id.
 inline OdDbObjectId AddLineToModelSpace(OdDbDatabase& db, const OdGePoint3d& from, const OdGePoint3d& to)
 {
@@ -33,11 +36,15 @@ inline OdDbObjectId AddBlockDefinition(OdDbDatabase& db, const OdString& name)
     return NewBlockDefinition(db, name)->objectId();
 }
 
-// Adds a layer named `name` to `db`; its id.
-inline OdDbObjectId AddLayer(OdDbDatabase& db, const OdString& name)
+// Adds a layer named `name` to `db`, of colour `colourIndex` where one is
+// given; its id.
+inline OdDbObjectId AddLayer(OdDbDatabase& db, const OdString& name,
+                             std::optional<std::int16_t> colourIndex = std::nullopt)
 {
     OdDbLayerTablePtr layers = OdDbLayerTable::cast(db.getLayerTableId().openObject(OdDb::kForWrite));
     OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
     layer->setName(name);
+    if (colourIndex)
+        layer->setColorIndex(*colourIndex);
     return layers->add(layer);
 }

@@ -343,11 +343,7 @@ TEST_F(DatabaseTest, WritingUpdatesTheExtentsOfBothSpaces)
 TEST_F(DatabaseTest, WblockCopiesEntitiesWithWhatTheyName)
 {
     OdDbDatabasePtr db = newDrawing();
-    OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
-    OdDbLayerTableRecordPtr red = OdDbLayerTableRecord::createObject();
-    red->setName(OdString(u"RED"));
-    red->setColorIndex(1);
-    const OdDbObjectId redId = layers->add(red);
+    const OdDbObjectId redId = AddLayer(*db, OdString(u"RED"), 1);
 
     OdDbBlockTableRecordPtr mark = NewBlockDefinition(*db, OdString(u"MARK"));
     const OdDbObjectId markId = mark->objectId();

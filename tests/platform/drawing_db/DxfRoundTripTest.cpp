@@ -77,11 +77,7 @@ protected:
     OdDbDatabasePtr sampleDrawing()
     {
         OdDbDatabasePtr db = newDrawing();
-        OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
-        OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
-        walls->setName(OdString(u"Wälle"));
-        walls->setColorIndex(3);
-        const OdDbObjectId wallsId = layers->add(walls);
+        const OdDbObjectId wallsId = AddLayer(*db, OdString(u"Wälle"), 3);
 
         OdDbBlockTableRecordPtr ms = modelSpace(db, OdDb::kForWrite);
         OdDbLinePtr line = OdDbLine::createObject();
