@@ -42,6 +42,17 @@ QString TrimEnd(const QString& text)
     return text.left(n);
 }
 
+// A section line without its indent: the spaces, then the tabs, it starts with.
+QString WithoutIndent(const QString& line)
+{
+    int i = 0;
+    while (i < line.size() && line.at(i) == QLatin1Char(' '))
+        ++i;
+    while (i < line.size() && line.at(i) == QLatin1Char('\t'))
+        ++i;
+    return line.mid(i);
+}
+
 // The text between the first opening bracket and the next closing one, and
 // what follows that closing bracket; false when the line has no brackets.
 bool SplitBracket(const QString& line, QString& inside, QString& after)
@@ -272,13 +283,7 @@ void CZrMenuFileConverter::ReadPopSection(int number)
     CZrUIMenuItemCollectionImpl& collection = number >= 1 && number <= 499 ? m_group.Menus() : m_group.ContextMenus();
     QString alias;
     while (!AtEnd()) {
-        QString line = ReadLine();
-        int i = 0;
-        while (i < line.size() && line.at(i) == QLatin1Char(' '))
-            ++i;
-        while (i < line.size() && line.at(i) == QLatin1Char('\t'))
-            ++i;
-        line = line.mid(i);
+        const QString line = WithoutIndent(ReadLine());
         if (line.isEmpty() || line.startsWith(QLatin1Char('/')))
             continue;
         if (line.startsWith(QLatin1String("***"))) {
@@ -384,13 +389,7 @@ void CZrMenuFileConverter::ReadToolbarsSection()
         open = nullptr;
     };
     while (!AtEnd()) {
-        QString line = ReadLine();
-        int i = 0;
-        while (i < line.size() && line.at(i) == QLatin1Char(' '))
-            ++i;
-        while (i < line.size() && line.at(i) == QLatin1Char('\t'))
-            ++i;
-        line = TrimEnd(line.mid(i));
+        const QString line = TrimEnd(WithoutIndent(ReadLine()));
         if (line.isEmpty() || line.startsWith(QLatin1Char('/')))
             continue;
         if (line.startsWith(QLatin1String("***"))) {
