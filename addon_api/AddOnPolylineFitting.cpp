@@ -29,6 +29,24 @@ int32_t PolylineIdOf(const hrt_name name, OdDbObjectId& id)
     return id.isNull() ? HRT_ERROR : HRT_NORM;
 }
 
+// A request on the polyline `name` names: its id (or the conversion's
+// failure), what comes `before` the change, then `work` on the id, any fault
+// of the drawing an error.
+template <class Before, class Work>
+int32_t ChangePolyline(const hrt_name name, Before before, Work work)
+{
+    OdDbObjectId id;
+    const int32_t converted = PolylineIdOf(name, id);
+    if (converted != HRT_NORM)
+        return converted;
+    before();
+    try {
+        return work(id);
+    } catch (const OdError&) {
+        return HRT_ERROR;
+    }
+}
+
 double SmoothingStep(int32_t kind)
 {
     switch (kind) {
@@ -113,18 +131,14 @@ int32_t CZrAPIImpl::SplineFitPolyline(const hrt_name name, int32_t)
     OdDbDatabase* database = GetDatabaseIfAny();
     if (database == nullptr)
         return HRT_ERROR;
-    OdDbObjectId id;
-    const int32_t converted = PolylineIdOf(name, id);
-    if (converted != HRT_NORM)
-        return converted;
-    try {
-        OdSmartPtr<OdDb2dPolyline> polyline = OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite));
-        if (polyline.isNull())
-            return HRT_ERROR;
-        return polyline->splineFit(3, database->getSPLINESEGS()) == eOk ? HRT_NORM : HRT_ERROR;
-    } catch (const OdError&) {
-        return HRT_ERROR;
-    }
+    return ChangePolyline(
+        name, [] {},
+        [&](const OdDbObjectId& id) -> int32_t {
+            OdSmartPtr<OdDb2dPolyline> polyline = OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite));
+            if (polyline.isNull())
+                return HRT_ERROR;
+            return polyline->splineFit(3, database->getSPLINESEGS()) == eOk ? HRT_NORM : HRT_ERROR;
+        });
 }
 
 int32_t CZrAPIImpl::DecurvePolyline(const hrt_name name)
@@ -132,29 +146,24 @@ int32_t CZrAPIImpl::DecurvePolyline(const hrt_name name)
     ResetErrno();
     if (GetDatabaseIfAny() == nullptr)
         return HRT_ERROR;
-    OdDbObjectId id;
-    const int32_t converted = PolylineIdOf(name, id);
-    if (converted != HRT_NORM)
-        return converted;
-    StartUndoRecord();
-    try {
-        OdSmartPtr<OdDb2dPolyline> polyline = OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite));
-        if (polyline.isNull() || polyline->polyType() == 0)
-            return HRT_ERROR;
-        for (const OdDbObjectId& vertexId : std::vector<OdDbObjectId>(polyline->vertexIds())) {
-            OdSmartPtr<OdDb2dVertex> vertex = OdDb2dVertex::cast(vertexId.openObject(OdDb::kForWrite));
-            if (vertex.isNull())
-                continue;
-            if (vertex->vertexType() == 2 || vertex->vertexType() == 3)
-                vertex->erase(true);
-            else
-                vertex->setVertexType(0);
-        }
-        polyline->setPolyType(0);
-        return HRT_NORM;
-    } catch (const OdError&) {
-        return HRT_ERROR;
-    }
+    return ChangePolyline(
+        name, [this] { StartUndoRecord(); },
+        [&](const OdDbObjectId& id) -> int32_t {
+            OdSmartPtr<OdDb2dPolyline> polyline = OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite));
+            if (polyline.isNull() || polyline->polyType() == 0)
+                return HRT_ERROR;
+            for (const OdDbObjectId& vertexId : std::vector<OdDbObjectId>(polyline->vertexIds())) {
+                OdSmartPtr<OdDb2dVertex> vertex = OdDb2dVertex::cast(vertexId.openObject(OdDb::kForWrite));
+                if (vertex.isNull())
+                    continue;
+                if (vertex->vertexType() == 2 || vertex->vertexType() == 3)
+                    vertex->erase(true);
+                else
+                    vertex->setVertexType(0);
+            }
+            polyline->setPolyType(0);
+            return HRT_NORM;
+        });
 }
 
 int32_t CZrAPIImpl::DecurvePolylineStrict(const hrt_name name)
@@ -167,79 +176,74 @@ int32_t CZrAPIImpl::SmoothPolyline(const hrt_name name, int32_t stepKind, double
     ResetErrno();
     if (GetDatabaseIfAny() == nullptr || !(tension >= 0.0 && tension <= 1.0))
         return HRT_ERROR;
-    OdDbObjectId id;
-    const int32_t converted = PolylineIdOf(name, id);
-    if (converted != HRT_NORM)
-        return converted;
-    StartUndoRecord();
-    try {
-        OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-        OdSmartPtr<OdDb2dPolyline> polyline = OdDb2dPolyline::cast(object);
-        // A lightweight polyline first becomes a 2D polyline under its own id,
-        // unless it has too few vertices to smooth (it is then left alone).
-        if (OdDbPolyline* light = OdDbPolyline::cast(object).get(); light != nullptr && polyline.isNull()) {
-            if (light->numVerts() < 2 || light->convertTo(polyline, true) != eOk)
+    return ChangePolyline(
+        name, [this] { StartUndoRecord(); },
+        [&](const OdDbObjectId& id) -> int32_t {
+            OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+            OdSmartPtr<OdDb2dPolyline> polyline = OdDb2dPolyline::cast(object);
+            // A lightweight polyline first becomes a 2D polyline under its own id,
+            // unless it has too few vertices to smooth (it is then left alone).
+            if (OdDbPolyline* light = OdDbPolyline::cast(object).get(); light != nullptr && polyline.isNull()) {
+                if (light->numVerts() < 2 || light->convertTo(polyline, true) != eOk)
+                    return HRT_ERROR;
+                object = polyline;
+            }
+            if (polyline.isNull())
                 return HRT_ERROR;
-            object = polyline;
-        }
-        if (polyline.isNull())
-            return HRT_ERROR;
-        const bool closed = polyline->isClosed();
-        std::vector<OdSmartPtr<OdDb2dVertex>> kept;
-        std::vector<OdSmartPtr<OdDb2dVertex>> fitted;
-        for (const OdDbObjectId& vertexId : polyline->vertexIds()) {
-            OdSmartPtr<OdDb2dVertex> vertex = OdDb2dVertex::cast(vertexId.openObject(OdDb::kForWrite));
-            if (!vertex.isNull())
-                (vertex->vertexType() == 2 || vertex->vertexType() == 3 ? fitted : kept).push_back(vertex);
-        }
-        // Without two vertices to run between there is nothing to smooth, and
-        // the polyline is left as it was.
-        if (kept.size() < 2)
-            return HRT_ERROR;
+            const bool closed = polyline->isClosed();
+            std::vector<OdSmartPtr<OdDb2dVertex>> kept;
+            std::vector<OdSmartPtr<OdDb2dVertex>> fitted;
+            for (const OdDbObjectId& vertexId : polyline->vertexIds()) {
+                OdSmartPtr<OdDb2dVertex> vertex = OdDb2dVertex::cast(vertexId.openObject(OdDb::kForWrite));
+                if (!vertex.isNull())
+                    (vertex->vertexType() == 2 || vertex->vertexType() == 3 ? fitted : kept).push_back(vertex);
+            }
+            // Without two vertices to run between there is nothing to smooth, and
+            // the polyline is left as it was.
+            if (kept.size() < 2)
+                return HRT_ERROR;
 
-        std::vector<OdGePoint2d> w;
-        if (closed)
-            w.assign(2, OdGePoint2d(0.0, 0.0));
-        for (OdSmartPtr<OdDb2dVertex>& vertex : fitted)
-            vertex->erase(true);
-        for (OdSmartPtr<OdDb2dVertex>& vertex : kept) {
-            vertex->setVertexType(0);
-            w.emplace_back(vertex->position().x, vertex->position().y);
-            if (!closed && w.size() == 1)
+            std::vector<OdGePoint2d> w;
+            if (closed)
+                w.assign(2, OdGePoint2d(0.0, 0.0));
+            for (OdSmartPtr<OdDb2dVertex>& vertex : fitted)
+                vertex->erase(true);
+            for (OdSmartPtr<OdDb2dVertex>& vertex : kept) {
+                vertex->setVertexType(0);
+                w.emplace_back(vertex->position().x, vertex->position().y);
+                if (!closed && w.size() == 1)
+                    w.push_back(w.back());
+            }
+            if (!closed)
                 w.push_back(w.back());
-        }
-        if (!closed)
-            w.push_back(w.back());
-        polyline->setPolyType(0);
-        if (closed) {
-            const std::size_t n = w.size();
-            w[0] = w[n - 2];
-            w[1] = w[n - 1];
-            const OdGePoint2d third = w[2], fourth = w[3];
-            w.push_back(third);
-            w.push_back(fourth);
-        }
+            polyline->setPolyType(0);
+            if (closed) {
+                const std::size_t n = w.size();
+                w[0] = w[n - 2];
+                w[1] = w[n - 1];
+                const OdGePoint2d third = w[2], fourth = w[3];
+                w.push_back(third);
+                w.push_back(fourth);
+            }
 
-        for (OdSmartPtr<OdDb2dVertex>& vertex : kept) {
-            vertex->setVertexType(1);
-            vertex->setStartWidth(0.0);
-            vertex->setEndWidth(0.0);
-        }
-        const std::vector<OdGePoint2d> g = CardinalPoints(w, SmoothingStep(stepKind), tension);
-        const double tolerance = OdGeContext::gTol.equalPoint();
-        if (!closed && !AppendFitVertex(*polyline, w.front()))
-            return HRT_ERROR;
-        for (std::size_t i = 0; i < g.size(); ++i) {
-            // The closing segment comes round again: it is generated once.
-            if (i > 0 && PlaneDistance(g[i], g[0]) <= tolerance)
-                break;
-            if (!AppendFitVertex(*polyline, g[i]))
+            for (OdSmartPtr<OdDb2dVertex>& vertex : kept) {
+                vertex->setVertexType(1);
+                vertex->setStartWidth(0.0);
+                vertex->setEndWidth(0.0);
+            }
+            const std::vector<OdGePoint2d> g = CardinalPoints(w, SmoothingStep(stepKind), tension);
+            const double tolerance = OdGeContext::gTol.equalPoint();
+            if (!closed && !AppendFitVertex(*polyline, w.front()))
                 return HRT_ERROR;
-        }
-        if (!closed && !AppendFitVertex(*polyline, w.back()))
-            return HRT_ERROR;
-        return HRT_NORM;
-    } catch (const OdError&) {
-        return HRT_ERROR;
-    }
+            for (std::size_t i = 0; i < g.size(); ++i) {
+                // The closing segment comes round again: it is generated once.
+                if (i > 0 && PlaneDistance(g[i], g[0]) <= tolerance)
+                    break;
+                if (!AppendFitVertex(*polyline, g[i]))
+                    return HRT_ERROR;
+            }
+            if (!closed && !AppendFitVertex(*polyline, w.back()))
+                return HRT_ERROR;
+            return HRT_NORM;
+        });
 }
