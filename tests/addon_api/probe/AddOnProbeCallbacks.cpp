@@ -72,8 +72,7 @@ int32_t Answer(CZrAPI* api, std::initializer_list<int32_t> numbers)
 
 const ProbeFunction* CallbackProbeFunctions(int* count)
 {
-    *count = static_cast<int>(sizeof(kCallbackFunctions) / sizeof(kCallbackFunctions[0]));
-    return kCallbackFunctions;
+    return FunctionTable(kCallbackFunctions, count);
 }
 
 bool ServeCallbackProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int32_t& answer)

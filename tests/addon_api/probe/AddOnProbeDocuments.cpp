@@ -276,8 +276,7 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
 
 const ProbeFunction* DocumentProbeFunctions(int* count)
 {
-    *count = static_cast<int>(sizeof(kDocumentFunctions) / sizeof(kDocumentFunctions[0]));
-    return kDocumentFunctions;
+    return FunctionTable(kDocumentFunctions, count);
 }
 
 bool ServeDocumentProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int32_t& answer)

@@ -9,6 +9,15 @@ struct ProbeFunction
     int32_t code;
 };
 
+// A part's table of functions, as the part hands it to the probe: its first
+// entry, and the number of entries in `count`.
+template <int N>
+const ProbeFunction* FunctionTable(const ProbeFunction (&table)[N], int* count)
+{
+    *count = N;
+    return table;
+}
+
 // The geometry, document and view functions of the probe.
 const ProbeFunction* DocumentProbeFunctions(int* count);
 // Serves one of them; false when `code` is not one of these functions. The

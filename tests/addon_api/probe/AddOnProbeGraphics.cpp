@@ -94,8 +94,7 @@ int32_t MoveWithCursor(const double* point, double* matrix)
 
 const ProbeFunction* GraphicsProbeFunctions(int* count)
 {
-    *count = static_cast<int>(sizeof(kGraphicsFunctions) / sizeof(kGraphicsFunctions[0]));
-    return kGraphicsFunctions;
+    return FunctionTable(kGraphicsFunctions, count);
 }
 
 bool ServeGraphicsProbe(CZrAPI* api, int32_t code, const hrt_resbufW* arguments, int32_t& answer)

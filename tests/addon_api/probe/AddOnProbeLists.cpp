@@ -99,8 +99,7 @@ hrt_resbufW* BuildOne(CZrAPI* api, int32_t code, const Value& value)
 
 const ProbeFunction* ListProbeFunctions(int* count)
 {
-    *count = static_cast<int>(sizeof(kListFunctions) / sizeof(kListFunctions[0]));
-    return kListFunctions;
+    return FunctionTable(kListFunctions, count);
 }
 
 bool ServeListProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int32_t& answer)

@@ -119,8 +119,7 @@ int32_t Give(CZrAPI* api, hrt_resbufW* head)
 
 const ProbeFunction* ModelessProbeFunctions(int* count)
 {
-    *count = static_cast<int>(sizeof(kModelessFunctions) / sizeof(kModelessFunctions[0]));
-    return kModelessFunctions;
+    return FunctionTable(kModelessFunctions, count);
 }
 
 bool ServeModelessProbe(CZrAPI* api, int32_t code, hrt_resbufW*&, int32_t& answer)

@@ -249,8 +249,7 @@ int32_t ServeMemberRecord(CZrAPI* api, hrt_resbufW*& arguments)
 
 const ProbeFunction* SelectionProbeFunctions(int* count)
 {
-    *count = static_cast<int>(sizeof(kSelectionFunctions) / sizeof(kSelectionFunctions[0]));
-    return kSelectionFunctions;
+    return FunctionTable(kSelectionFunctions, count);
 }
 
 bool ServeSelectionProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int32_t& answer)

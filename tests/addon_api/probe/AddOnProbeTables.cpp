@@ -221,8 +221,7 @@ int32_t ServeTable(CZrAPI* api, hrt_resbufW*& arguments)
 
 const ProbeFunction* TableProbeFunctions(int* count)
 {
-    *count = static_cast<int>(sizeof(kTableFunctions) / sizeof(kTableFunctions[0]));
-    return kTableFunctions;
+    return FunctionTable(kTableFunctions, count);
 }
 
 bool ServeTableProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int32_t& answer)
