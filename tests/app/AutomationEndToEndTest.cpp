@@ -24,10 +24,6 @@
 
 namespace {
 
-constexpr qint64 kTypeMismatch = 0x80020005;
-constexpr qint64 kOverflow = 0x8002000A;
-constexpr qint64 kFail = 0x80004005;
-constexpr qint64 kHandle = 0x80070006;
 const char* const kApplicationEvents = "{93E291E9-BB72-429B-B4DE-DF76B88603EB}";
 const char* const kDocumentEvents = "{63A90E32-CB8B-4A3B-ADFF-EF94A35278B2}";
 
@@ -116,7 +112,7 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
 {
     ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
     EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "invoke"}, {"object", 999}, {"dispid", 0}, {"flags", 1}})),
-              kHandle);
+              ChannelClient::kInvalidHandle);
 
     const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1);
@@ -127,8 +123,10 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
     // Variables: the present type decides, read-only ones are left alone.
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LTSCALE"), Text("2.5")})), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 2.5);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LTSCALE"), Text("abc")})), kTypeMismatch);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("ERRNO"), Int(40000)})), kOverflow);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LTSCALE"), Text("abc")})),
+              ChannelClient::kTypeMismatch);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("ERRNO"), Int(40000)})),
+              ChannelClient::kOverflow);
     const QJsonValue dbmod = ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")}));
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("DBMOD"), Int(dbmod.toInt() + 7)})), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")})), dbmod);
@@ -187,8 +185,9 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("AC1015"));
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(Path("work/x.dxf")), Text("dxf")})), kTypeMismatch);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(Path("work/x.dwg")), Int(12)})), kFail)
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(Path("work/x.dxf")), Text("dxf")})),
+              ChannelClient::kTypeMismatch);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(Path("work/x.dwg")), Int(12)})), ChannelClient::kFail)
         << "a drawing format this platform cannot write is refused";
     client.events.clear();
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Save")), 0);
@@ -214,7 +213,7 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(both, expected);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(documents, "Item", {Text("1")})), second);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(documents, "Item", {Text("plan.dxf")})), kTypeMismatch);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(documents, "Item", {Text("plan.dxf")})), ChannelClient::kTypeMismatch);
     client.events.clear();
     client.Call(second, "SendCommand", {Text("SETVAR LTSCALE 4\n")});
     for (const QJsonObject& event : client.events)
@@ -222,9 +221,9 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
 
     // A closed drawing's object stays, detached.
     EXPECT_EQ(ChannelClient::Hr(client.Call(second, "Close", QJsonArray{QJsonObject{{"vt", 11}, {"v", false}}})), 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(second, "FullName")), kFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(second, "SendCommand", {Text("LINE\n")})), kFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(second, "GetVariable", {Text("LTSCALE")})), kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(second, "FullName")), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(second, "SendCommand", {Text("LINE\n")})), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(second, "GetVariable", {Text("LTSCALE")})), ChannelClient::kFail);
 
     // No drawing at all.
     EXPECT_EQ(ChannelClient::Hr(client.Call(documents, "Close")), 0);

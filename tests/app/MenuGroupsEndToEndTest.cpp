@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr qint64 kGroupsFail = 0x80004005;
-constexpr qint64 kGroupsNotImplemented = 0x80004001;
-
 using MenuGroupsEndToEnd = AutomationSessionTest;
 
 // The customisation file the application's preferences name.
@@ -41,20 +38,20 @@ TEST_F(MenuGroupsEndToEnd, TheMainGroupAndAPartialFileAreGroupsByPosition)
         QJsonObject index;
         qint64 hr;
     } refused[] = {
-        {Int(1), kGroupsFail},
+        {Int(1), ChannelClient::kFail},
         {Int(-1), 0x8002000A},
         {Text("ORVEL"), 0x80020005},
     };
     for (const auto& c : refused)
         EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Item", {c.index})), c.hr)
             << QJsonDocument(c.index).toJson().constData();
-    EXPECT_EQ(ChannelClient::Hr(client.Call(main, "Unload")), kGroupsNotImplemented);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(main, "Save", {Int(1)})), kGroupsNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(main, "Unload")), ChannelClient::kNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(main, "Save", {Int(1)})), ChannelClient::kNotImplemented);
     EXPECT_EQ(ChannelClient::Hr(client.Call(main, "SaveAs", {Text(Path("work/copy.xml")), Int(1)})),
-              kGroupsNotImplemented);
+              ChannelClient::kNotImplemented);
 
     // A partial file becomes a further group, handed out at once.
-    EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(Path("work/missing.xml"))})), kGroupsFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(Path("work/missing.xml"))})), ChannelClient::kFail);
     const QString partial =
         Write("work/extra.xml", "<ui>\n    <group name=\"EXTRA\" id=\"{2b1e9c4d-8f3a-4e61-b0d2-5c7a9e1f3b40}\">\n"
                                 "        <menus/>\n        <toolbars/>\n    </group>\n</ui>\n");
@@ -67,7 +64,7 @@ TEST_F(MenuGroupsEndToEnd, TheMainGroupAndAPartialFileAreGroupsByPosition)
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(groups, "Count")).toInt(), 2);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(0)})), extra) << "groups come by name";
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(1)})), main);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(partial)})), kGroupsFail)
+    EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(partial)})), ChannelClient::kFail)
         << "a group of that name is loaded";
     program.terminate();
 }
@@ -83,13 +80,13 @@ TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisati
     ASSERT_NE(bar, 0);
     const int onBar = ChannelClient::ValueOf(client.Get(bar, "Count")).toInt();
     EXPECT_GE(onBar, 1) << "the bar's menus as the customisation model holds them";
-    EXPECT_EQ(ChannelClient::Hr(client.Call(bar, "Item", {Int(onBar)})), kGroupsFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(bar, "Item", {Int(onBar)})), ChannelClient::kFail);
 
     // By full name, "&" included; a text of digits is a position.
     const qint64 file = ChannelClient::ObjectOf(client.Call(menus, "Item", {Text("&File")}));
     ASSERT_NE(file, 0);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(menus, "Item", {Text("0")})), file);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(menus, "Item", {Text("File")})), kGroupsFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(menus, "Item", {Text("File")})), ChannelClient::kFail);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(file, "NameNoMnemonic")).toString(), "File");
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(file, "OnMenuBar")).toBool(), true);
     const qint64 exit = ChannelClient::ObjectOf(client.Call(file, "Item", {Int(5)}));
@@ -182,7 +179,7 @@ TEST_F(MenuGroupsEndToEnd, ClientsFindToolBarsAndAddButtonsAtTheirIndex)
     const qint64 standard = ChannelClient::ObjectOf(client.Call(toolbars, "Item", {Text("Standard")}));
     ASSERT_NE(standard, 0);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(toolbars, "Item", {Int(0)})), standard) << "by name and by position";
-    EXPECT_EQ(ChannelClient::Hr(client.Call(toolbars, "Item", {Text("Nothing")})), kGroupsFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(toolbars, "Item", {Text("Nothing")})), ChannelClient::kFail);
 
     const qint64 draw = ChannelClient::ObjectOf(client.Call(toolbars, "Add", {Text("Draw")}));
     ASSERT_NE(draw, 0);
@@ -220,10 +217,10 @@ TEST_F(MenuGroupsEndToEnd, ClientsFindToolBarsAndAddButtonsAtTheirIndex)
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(separator, "Name")).toString(), "");
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(first, "Type")).toInt(-1), 0);
 
-    EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "DockStatus")), kGroupsNotImplemented);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(draw, "Dock", {Int(0)})), kGroupsNotImplemented);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "Width")), kGroupsNotImplemented);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "LargeButtons")), kGroupsNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "DockStatus")), ChannelClient::kNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(draw, "Dock", {Int(0)})), ChannelClient::kNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "Width")), ChannelClient::kNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(draw, "LargeButtons")), ChannelClient::kNotImplemented);
 
     const QString menuFile = MenuFileOf(client, app);
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);

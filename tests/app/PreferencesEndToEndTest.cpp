@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr qint64 kPreferencesFail = 0x80004005;
-constexpr qint64 kPreferencesInvalid = 0x80070057;
-
 QJsonObject Bool(bool value)
 {
     return {{"vt", 11}, {"v", value}};
@@ -62,16 +59,16 @@ TEST_F(PreferencesEndToEnd, EveryPageReadsAndWritesItsStoreAtTheMomentOfTheCall)
 
     const QList<PutCase> cases = {
         // Variables refuse a value outside their range and keep their value.
-        {"Display", "CursorSize", "CURSORSIZE", 5, Int(0), kPreferencesFail, 5, 5},
-        {"Display", "CursorSize", "CURSORSIZE", 5, Int(101), kPreferencesFail, 5, 5},
-        {"Display", "CursorSize", "CURSORSIZE", 5, Int(65636), kPreferencesFail, 5, 5},
+        {"Display", "CursorSize", "CURSORSIZE", 5, Int(0), ChannelClient::kFail, 5, 5},
+        {"Display", "CursorSize", "CURSORSIZE", 5, Int(101), ChannelClient::kFail, 5, 5},
+        {"Display", "CursorSize", "CURSORSIZE", 5, Int(65636), ChannelClient::kFail, 5, 5},
         {"Display", "CursorSize", "CURSORSIZE", 5, Int(100), 0, 100, 100},
-        {"Selection", "PickBoxSize", "PICKBOX", 3, Int(51), kPreferencesFail, 3, 3},
-        {"Selection", "GripColorSelected", "GRIPHOT", 12, Int(256), kPreferencesFail, 12, 12},
+        {"Selection", "PickBoxSize", "PICKBOX", 3, Int(51), ChannelClient::kFail, 3, 3},
+        {"Selection", "GripColorSelected", "GRIPHOT", 12, Int(256), ChannelClient::kFail, 12, 12},
         {"Selection", "GripColorSelected", "GRIPHOT", 12, Int(1), 0, 1, 1},
         {"OpenSave", "AutoSaveInterval", "SAVETIME", 10, Int(600), 0, 600, 600},
-        {"OpenSave", "AutoSaveInterval", "SAVETIME", 10, Int(601), kPreferencesFail, 10, 10},
-        {"OpenSave", "AutoSaveInterval", "SAVETIME", 10, Int(-1), kPreferencesFail, 10, 10},
+        {"OpenSave", "AutoSaveInterval", "SAVETIME", 10, Int(601), ChannelClient::kFail, 10, 10},
+        {"OpenSave", "AutoSaveInterval", "SAVETIME", 10, Int(-1), ChannelClient::kFail, 10, 10},
         {"OpenSave", "DemandLoadARXApp", "DEMANDLOAD", 0, Int(3), 0, 3, 3},
         // A boolean put is true only for -1.
         {"OpenSave", "LogFileOn", "LOGFILEMODE", 1, Int(1), 0, false, 0},
@@ -137,7 +134,7 @@ TEST_F(PreferencesEndToEnd, FileLocationsReadEveryEntryInFolderForm)
     EXPECT_EQ(put("TextureMapPath", "/x;;/y"), 0);
     EXPECT_EQ(read("TextureMapPath"), "/x/;/y/");
     EXPECT_EQ(put("ColorBookPath", ""), 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(files, "ColorBookPath")), kPreferencesFail) << "an empty list";
+    EXPECT_EQ(ChannelClient::Hr(client.Get(files, "ColorBookPath")), ChannelClient::kFail) << "an empty list";
     EXPECT_EQ(put("TempFilePath", "/d/t//"), 0);
     EXPECT_EQ(read("TempFilePath"), "/d/t/");
     EXPECT_EQ(put("TemplateDwgPath", "/t/x/../Tpl"), 0);
@@ -161,7 +158,7 @@ TEST_F(PreferencesEndToEnd, FileLocationsReadEveryEntryInFolderForm)
     const QString saves = Path("work");
     EXPECT_EQ(put("AutoSavePath", saves), 0);
     EXPECT_EQ(read("AutoSavePath"), saves + "/");
-    EXPECT_EQ(put("AutoSavePath", Path("work/missing")), kPreferencesFail);
+    EXPECT_EQ(put("AutoSavePath", Path("work/missing")), ChannelClient::kFail);
     EXPECT_EQ(Variable("SAVEFILEPATH").toString(), saves);
     EXPECT_EQ(put("TempXrefPath", "/xr"), 0);
     EXPECT_EQ(read("TempXrefPath"), "/xr/");
@@ -184,11 +181,13 @@ TEST_F(PreferencesEndToEnd, ProfilesAreManagedAndEveryPageFollowsTheCurrentOne)
     };
     EXPECT_EQ(names(), QStringList{first});
 
-    EXPECT_EQ(ChannelClient::Hr(client.Put(profiles, "ActiveProfile", Text("nosuch"))), kPreferencesInvalid);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(profiles, "ActiveProfile", Text("nosuch"))),
+              ChannelClient::kInvalidArgument);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(profiles, "ActiveProfile")).toString(), first);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(profiles, "DeleteProfile", {Text(first)})), kPreferencesFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(profiles, "DeleteProfile", {Text(first)})), ChannelClient::kFail);
     EXPECT_EQ(names(), QStringList{first}) << "the current profile stays";
-    EXPECT_EQ(ChannelClient::Hr(client.Call(profiles, "ResetProfile", {Text("nosuch")})), kPreferencesInvalid);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(profiles, "ResetProfile", {Text("nosuch")})),
+              ChannelClient::kInvalidArgument);
 
     ASSERT_EQ(ChannelClient::Hr(client.Put(files, "SupportPath", Text("/inFirst"))), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(profiles, "CopyProfile", {Text(first), Text("Second")})), 0);

@@ -124,8 +124,6 @@ TEST_F(RecordVariablesProgram, LispReadsAndSetsRecordsByNameAndTheColourAsItsTex
     EXPECT_FALSE(log.contains(QStringLiteral("[SEED=]"))) << log.toStdString();
 }
 
-constexpr qint64 kFailed = 0x80004005;
-
 QJsonObject Real(double value)
 {
     return {{"vt", 5}, {"v", value}};
@@ -175,7 +173,7 @@ TEST_F(RecordVariablesClient, GetAndSetVariableNameRecordsAndRefuseWhatTheDrawin
                   0);
         EXPECT_EQ(Read(c.variable), QLatin1String(c.saved));
         EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text(QLatin1String(c.variable)), Text("NOSUCH")})),
-                  kFailed);
+                  ChannelClient::kFail);
         EXPECT_EQ(Saved(c.variable), QLatin1String(c.saved));
     }
     // The colour as its text, set by text or by index.
@@ -184,7 +182,8 @@ TEST_F(RecordVariablesClient, GetAndSetVariableNameRecordsAndRefuseWhatTheDrawin
     EXPECT_EQ(Read("CECOLOR"), QStringLiteral("RGB:10,20,30"));
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("CECOLOR"), Int(5)})), 0);
     EXPECT_EQ(Read("CECOLOR"), QStringLiteral("5"));
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("CECOLOR"), Text("purple")})), kFailed);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("CECOLOR"), Text("purple")})),
+              ChannelClient::kFail);
     EXPECT_EQ(Saved("CECOLOR"), QStringLiteral("5"));
     // Values the drawing cannot hold fail and change nothing.
     struct Limit
@@ -202,7 +201,7 @@ TEST_F(RecordVariablesClient, GetAndSetVariableNameRecordsAndRefuseWhatTheDrawin
     for (const Limit& l : limits) {
         SCOPED_TRACE(l.variable);
         EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text(QLatin1String(l.variable)), l.value})),
-                  kFailed);
+                  ChannelClient::kFail);
         EXPECT_EQ(Saved(l.variable), QLatin1String(l.kept));
     }
 }

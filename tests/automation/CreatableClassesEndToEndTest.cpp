@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr qint64 kCreatableFail = 0x80004005;
-constexpr qint64 kCreatableNotImplemented = 0x80004001;
 const char* const kCreatableLayerStateManagerId = "{4A3E944F-4C05-4F59-AFA8-48DDD42F80AB}";
 const char* const kCreatableSecurityParamsId = "{41738841-30AB-43B3-8D00-15B221314EBD}";
 
@@ -30,11 +28,11 @@ TEST_F(CreatableClassesEndToEnd, TheLayerStateManagerIsMadeAndImplementsNothing)
     ASSERT_NE(manager, 0);
     EXPECT_EQ(Answers(manager, "{00020400-0000-0000-C000-000000000046}"), 0) << "IDispatch";
     EXPECT_EQ(Answers(manager, "{6E0C2A71-3B8D-4F5E-9A1C-2D7B4E8F6A31}"), 0) << "its own interface";
-    EXPECT_EQ(ChannelClient::Hr(client.Call(manager, "Save", {Text("A"), Int(65535)})), kCreatableNotImplemented);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(manager, "Restore", {Text("A")})), kCreatableNotImplemented);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(manager, "SetDatabase", {Missing()})), kCreatableNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(manager, "Save", {Text("A"), Int(65535)})), ChannelClient::kNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(manager, "Restore", {Text("A")})), ChannelClient::kNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(manager, "SetDatabase", {Missing()})), ChannelClient::kNotImplemented);
     const QJsonObject mask = client.Get(manager, "Mask", {Text("A")});
-    EXPECT_EQ(ChannelClient::Hr(mask), kCreatableNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(mask), ChannelClient::kNotImplemented);
     EXPECT_EQ(mask["result"].toObject()["vt"].toInt(), 0) << "nothing is written";
     // Save by its dispatch id.
     EXPECT_EQ(ChannelClient::Hr(client.Request({{"op", "invoke"},
@@ -42,7 +40,7 @@ TEST_F(CreatableClassesEndToEnd, TheLayerStateManagerIsMadeAndImplementsNothing)
                                                 {"dispid", 0x60020003},
                                                 {"flags", 1},
                                                 {"args", QJsonArray{Text("A"), Int(65535)}}})),
-              kCreatableNotImplemented);
+              ChannelClient::kNotImplemented);
     program.terminate();
 }
 
@@ -75,9 +73,9 @@ TEST_F(CreatableClassesEndToEnd, SecuritySettingsLiveWithTheCurrentDrawingAndKee
     // Without a drawing there is no record to read or write.
     const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
     ASSERT_EQ(ChannelClient::Hr(client.Call(documents, "Close")), 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(one, "KeyLength")), kCreatableFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Put(one, "KeyLength", Int(256))), kCreatableFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(one, "Password")), kCreatableFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(one, "KeyLength")), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(one, "KeyLength", Int(256))), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(one, "Password")), ChannelClient::kFail);
     program.terminate();
 }
 

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr qint64 kCurrentFail = 0x80004005;
-constexpr qint64 kCurrentInvalidArgument = 0x80070057;
-
 // Tables with one record of each kind beside the standard ones (handles from
 // F00 on), a sheet with its overall viewport and two floating ones (F20-F22).
 QString CurrentObjectsDrawing()
@@ -130,11 +127,11 @@ TEST_F(CurrentObjectsEndToEnd, EachCurrentObjectIsReadAndSetThroughItsObject)
         EXPECT_EQ(NameOf(ChannelClient::ObjectOf(client.Get(doc, c.property))), c.name);
 
         // A record of another kind is refused and changes nothing; so is no object.
-        EXPECT_EQ(ChannelClient::Hr(client.Put(doc, c.property, Held(ObjectWithHandle("F23")))), kCurrentFail);
-        EXPECT_EQ(ChannelClient::Hr(client.Put(doc, c.property, Held(0))), kCurrentInvalidArgument);
+        EXPECT_EQ(ChannelClient::Hr(client.Put(doc, c.property, Held(ObjectWithHandle("F23")))), ChannelClient::kFail);
+        EXPECT_EQ(ChannelClient::Hr(client.Put(doc, c.property, Held(0))), ChannelClient::kInvalidArgument);
         EXPECT_EQ(Variable(c.variable), c.name);
     }
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "HandleToObject", {Text("FFFF")})), kCurrentInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "HandleToObject", {Text("FFFF")})), ChannelClient::kInvalidArgument);
 
     // A frozen layer is refused on the command line, not by the member.
     ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveLayer", Held(ObjectWithHandle("F03")))), 0);
@@ -146,14 +143,14 @@ TEST_F(CurrentObjectsEndToEnd, EachCurrentObjectIsReadAndSetThroughItsObject)
     ASSERT_NE(other, 0);
     const qint64 foreignLayer = ChannelClient::ObjectOf(client.Get(other, "ActiveLayer"));
     ASSERT_NE(foreignLayer, 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveLayer", Held(foreignLayer))), kCurrentInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveLayer", Held(foreignLayer))), ChannelClient::kInvalidArgument);
     EXPECT_EQ(Variable("CLAYER"), "Walls");
 
     // A closed drawing's Document has no current objects.
     ASSERT_EQ(ChannelClient::Hr(client.Call(other, "Close")), 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(other, "ActiveLayer")), kCurrentFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(other, "ActiveViewport")), kCurrentFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Put(other, "ActiveLayer", Held(foreignLayer))), kCurrentFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(other, "ActiveLayer")), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(other, "ActiveViewport")), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(other, "ActiveLayer", Held(foreignLayer))), ChannelClient::kFail);
 }
 
 TEST_F(CurrentObjectsEndToEnd, LayoutsAndViewportsFollowTheActiveSpace)
@@ -175,7 +172,7 @@ TEST_F(CurrentObjectsEndToEnd, LayoutsAndViewportsFollowTheActiveSpace)
     EXPECT_NEAR(centre.at(1).toDouble(), 30, 1e-6);
     EXPECT_FALSE(IsActive(saved));
     EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveViewport", Held(ObjectWithHandle("F02")))),
-              kCurrentInvalidArgument);
+              ChannelClient::kInvalidArgument);
 
     // The sheet: its layout becomes current through the layout object.
     ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveSpace", Int(0))), 0);
@@ -204,10 +201,10 @@ TEST_F(CurrentObjectsEndToEnd, LayoutsAndViewportsFollowTheActiveSpace)
 
     // Only the sheet's own viewports can be active on it.
     EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActivePViewport", Held(ObjectWithHandle("F23")))),
-              kCurrentInvalidArgument);
-    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActivePViewport", Held(saved))), kCurrentInvalidArgument);
+              ChannelClient::kInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActivePViewport", Held(saved))), ChannelClient::kInvalidArgument);
     EXPECT_TRUE(IsActive(second));
-    EXPECT_EQ(ChannelClient::Hr(client.Get(app, "StatusId", {Held(0)})), kCurrentInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(app, "StatusId", {Held(0)})), ChannelClient::kInvalidArgument);
     EXPECT_EQ(ChannelClient::Hr(client.Get(app, "StatusId", {Held(doc)})), 0x80004002) << "no object id";
 }
 
@@ -237,7 +234,7 @@ TEST_F(CurrentObjectsEndToEnd, ALayoutSwitchFromAClientDropsWhatWasPicked)
     ASSERT_EQ(ChannelClient::Hr(client.Call(pickFirst, "Select", {Int(5)})), 0);
     const qint64 onSheet = picked();
     ASSERT_GT(onSheet, 0) << "the sheet's viewports";
-    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveLayout", Held(ObjectWithHandle("F23")))), kCurrentFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveLayout", Held(ObjectWithHandle("F23")))), ChannelClient::kFail);
     EXPECT_EQ(picked(), onSheet);
     ASSERT_EQ(ChannelClient::Hr(client.Put(doc, "ActiveLayout", Held(model))), 0);
     EXPECT_EQ(picked(), 0);

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr qint64 kPlotFail = 0x80004005;
-constexpr qint64 kPlotInvalidArgument = 0x80070057;
-
 QJsonObject Names(const QStringList& names)
 {
     QJsonArray items;
@@ -72,22 +69,22 @@ TEST_F(PlotEndToEnd, SettingsKeepTheirRulesAndBadRequestsPlotNothing)
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(plot, "QuietErrorMode")).toBool(), false);
     EXPECT_EQ(ChannelClient::Hr(client.Put(plot, "QuietErrorMode", Int(-1))), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(plot, "QuietErrorMode")).toBool(), true);
-    EXPECT_EQ(ChannelClient::Hr(client.Put(plot, "NumberOfCopies", Int(0))), kPlotInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Put(plot, "NumberOfCopies", Int(0))), ChannelClient::kInvalidArgument);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(plot, "NumberOfCopies")).toInt(), 1);
     EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "StartBatchMode", {Int(5)})), 0);
 
     const QString target = Path("work/refused.pdf");
     const QJsonObject omitted = client.Call(plot, "PlotToFile", {Text(target), Missing()});
-    EXPECT_EQ(ChannelClient::Hr(omitted), kPlotInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(omitted), ChannelClient::kInvalidArgument);
     EXPECT_FALSE(Success(omitted));
     const QJsonObject numbers{{"vt", 0x2003}, {"v", QJsonArray{1, 2}}};
-    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "SetLayoutsToPlot", {numbers})), kPlotInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "SetLayoutsToPlot", {numbers})), ChannelClient::kInvalidArgument);
     // A layout that names a device not configured here plots nothing (one
     // that names none plots to the PDF device).
     const qint64 elsewhere = DrawingPlottedOn("NoSuchPlotter");
     ASSERT_NE(elsewhere, 0);
     const QJsonObject unconfigured = client.Call(PlotOf(elsewhere), "PlotToFile", {Text(target), Empty()});
-    EXPECT_EQ(ChannelClient::Hr(unconfigured), kPlotFail);
+    EXPECT_EQ(ChannelClient::Hr(unconfigured), ChannelClient::kFail);
     EXPECT_FALSE(Success(unconfigured));
     EXPECT_FALSE(QFile::exists(target));
     program.terminate();
@@ -111,16 +108,18 @@ TEST_F(PlotEndToEnd, NamedLayoutsPlotToOnePdfAndEveryPlotEmptiesTheList)
     EXPECT_EQ(PdfPages(pdf), 2); // the last layout to the same name, in two copies
 
     // The list was emptied: an omitted configuration is refused again.
-    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "PlotToFile", {Text(target), Missing()})), kPlotInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "PlotToFile", {Text(target), Missing()})),
+              ChannelClient::kInvalidArgument);
 
     // An unknown name fails after the layouts before it, and empties the list too.
     const QString second = Path("work/second.pdf");
     ASSERT_EQ(ChannelClient::Hr(client.Call(plot, "SetLayoutsToPlot", {Names({"Layout1", "Nowhere"})})), 0);
     const QJsonObject unknown = client.Call(plot, "PlotToFile", {Text(second), Missing()});
-    EXPECT_EQ(ChannelClient::Hr(unknown), kPlotFail);
+    EXPECT_EQ(ChannelClient::Hr(unknown), ChannelClient::kFail);
     EXPECT_FALSE(Success(unknown));
     EXPECT_TRUE(FileBytes(second).startsWith("%PDF"));
-    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "PlotToFile", {Text(second), Missing()})), kPlotInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "PlotToFile", {Text(second), Missing()})),
+              ChannelClient::kInvalidArgument);
 
     // A name given as the configuration plots that layout alone.
     const QString single = Path("work/single.pdf");
@@ -129,7 +128,7 @@ TEST_F(PlotEndToEnd, NamedLayoutsPlotToOnePdfAndEveryPlotEmptiesTheList)
     EXPECT_EQ(PdfPages(FileBytes(single)), 1);
 
     // The first drawing is no longer the current one: its plots are refused.
-    EXPECT_EQ(ChannelClient::Hr(client.Call(PlotOf(doc), "PlotToDevice", {Empty()})), kPlotFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(PlotOf(doc), "PlotToDevice", {Empty()})), ChannelClient::kFail);
     program.terminate();
 }
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr qint64 kPreviewFail = 0x80004005;
-
 class PlotPreviewScreen : public ScreenTest<AutomationSessionTest>
 {
 protected:
@@ -89,12 +87,12 @@ TEST_F(PlotPreviewScreen, ThePreviewShowsThePageAndAPlotMeanwhileFindsTheEngineB
     Xdo({"windowfocus", "--sync", busy});
     Xdo({"key", "Return"});
     const QJsonObject refused = client.Await(plotting);
-    EXPECT_EQ(ChannelClient::Hr(refused), kPreviewFail);
+    EXPECT_EQ(ChannelClient::Hr(refused), ChannelClient::kFail);
     EXPECT_FALSE(ChannelClient::ValueOf(refused).toBool());
 
     // Quiet: the same failure with no message to answer.
     EXPECT_EQ(ChannelClient::Hr(client.Put(plot, "QuietErrorMode", Int(-1))), 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "PlotToFile", {Text(target), Text("Model")})), kPreviewFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "PlotToFile", {Text(target), Text("Model")})), ChannelClient::kFail);
     EXPECT_FALSE(QFile::exists(target));
 
     // Closing the preview ends the call; the engine is free again.

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr qint64 kEntitiesFail = 0x80004005;
-constexpr qint64 kEntitiesInvalidArgument = 0x80070057;
-
 QJsonObject ObjectArray(std::initializer_list<qint64> objects)
 {
     QJsonArray items;
@@ -49,8 +46,8 @@ TEST_F(SelectionSetEntitiesEndToEnd, EntitiesComeOutAsObjectsAndGoBackIntoSets)
     const QString second = TextOf(ChannelClient::ObjectOf(client.Call(all, "Item", {Int(1)})), "Handle");
     EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(all, "Item", {Text("1")})), "Handle"), second);
     EXPECT_NE(second, TextOf(first, "Handle"));
-    EXPECT_EQ(ChannelClient::Hr(client.Call(all, "Item", {Int(-1)})), kEntitiesInvalidArgument);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(all, "Item", {Int(4)})), kEntitiesInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(all, "Item", {Int(-1)})), ChannelClient::kInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(all, "Item", {Int(4)})), ChannelClient::kInvalidArgument);
     EXPECT_NE(ChannelClient::ObjectOf(client.Get(all, "Application")), 0);
     EXPECT_NE(ChannelClient::ObjectOf(client.Get(sets, "Application")), 0);
 
@@ -69,9 +66,10 @@ TEST_F(SelectionSetEntitiesEndToEnd, EntitiesComeOutAsObjectsAndGoBackIntoSets)
     EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {ObjectArray({third, circle})})), 0);
     EXPECT_EQ(Count(picked), 3);
     const QJsonObject variants{{"vt", 0x200C}, {"v", QJsonArray{QJsonObject{{"vt", 9}, {"object", first}}}}};
-    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {variants})), kEntitiesInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {variants})), ChannelClient::kInvalidArgument);
     EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "AddItems", {ObjectArgument(sets)})), 0x80004002) << "no entity";
-    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "RemoveItems", {ObjectArgument(first)})), kEntitiesInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "RemoveItems", {ObjectArgument(first)})),
+              ChannelClient::kInvalidArgument);
     EXPECT_EQ(ChannelClient::Hr(client.Call(picked, "RemoveItems", {ObjectArray({first, circle})})), 0);
     EXPECT_EQ(Count(picked), 1);
     // An enumerator made before the set changed keeps what it saw.
@@ -98,7 +96,8 @@ TEST_F(SelectionSetEntitiesEndToEnd, PicksAtAPointWithFiltersAndReadsTheMainSet)
     EXPECT_EQ(ChannelClient::Hr(client.Call(at, "SelectAtPoint", {Text("5,0")})), 0);
     ASSERT_EQ(Count(at), 1);
     EXPECT_EQ(TextOf(ChannelClient::ObjectOf(client.Call(at, "Item", {Int(0)})), "ObjectName"), "OdDbLine");
-    EXPECT_EQ(ChannelClient::Hr(client.Call(at, "SelectAtPoint", {Text("not a point")})), kEntitiesInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(at, "SelectAtPoint", {Text("not a point")})),
+              ChannelClient::kInvalidArgument);
 
     // The main set is handed out fresh on every call and never deleted by it.
     const qint64 pickfirst = ChannelClient::ObjectOf(client.Get(doc, "PickfirstSelectionSet"));
@@ -107,10 +106,10 @@ TEST_F(SelectionSetEntitiesEndToEnd, PicksAtAPointWithFiltersAndReadsTheMainSet)
     EXPECT_EQ(ChannelClient::Hr(client.Call(pickfirst, "Select", {Int(5)})), 0);
     EXPECT_EQ(Count(ChannelClient::ObjectOf(client.Get(doc, "PickfirstSelectionSet"))), 4);
     EXPECT_EQ(ChannelClient::Hr(client.Call(pickfirst, "Delete")), 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(pickfirst, "Count")), kEntitiesFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(pickfirst, "Count")), ChannelClient::kFail);
     EXPECT_EQ(Count(ChannelClient::ObjectOf(client.Get(doc, "PickfirstSelectionSet"))), 4);
     EXPECT_EQ(Count(sets), 1) << "the main set is not one of the collection's";
-    EXPECT_EQ(ChannelClient::Hr(client.Get(doc, "ActiveSelectionSet")), kEntitiesFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(doc, "ActiveSelectionSet")), ChannelClient::kFail);
     program.terminate();
 }
 
@@ -142,8 +141,8 @@ TEST_F(SelectionSetEntitiesEndToEnd, FiltersNameObjectsByHandleOrObjectID)
         {5, Text(handle.toLower()), 0, 1},
         {5, ids({number}), 0, 1},
         {330, ids({owner}), 0, 4},
-        {5, Real(1.5), kEntitiesInvalidArgument, 0},
-        {330, Int(int(owner)), kEntitiesInvalidArgument, 0},
+        {5, Real(1.5), ChannelClient::kInvalidArgument, 0},
+        {330, Int(int(owner)), ChannelClient::kInvalidArgument, 0},
     };
     for (const auto& one : cases) {
         const qint64 filtered = ChannelClient::ObjectOf(client.Call(sets, "Add", {Text("F")}));

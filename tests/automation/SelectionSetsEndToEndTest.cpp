@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr qint64 kSetsFail = 0x80004005;
-constexpr qint64 kSetsInvalidArgument = 0x80070057;
-constexpr qint64 kSetsTypeMismatch = 0x80020005;
-
 class SelectionSetsEndToEnd : public SelectionSetsSession
 {
 protected:
@@ -43,7 +39,7 @@ TEST_F(SelectionSetsEndToEnd, SetsAreMadeByNameFilledByModeAndFilterAndDeleted)
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(sets, "Item", {Int(1)})), "Name"))
                   .toString(),
               "A");
-    EXPECT_EQ(ChannelClient::Hr(client.Call(sets, "Item", {Text("A")})), kSetsTypeMismatch);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(sets, "Item", {Text("A")})), ChannelClient::kTypeMismatch);
 
     // Every entity, then only the lines.
     EXPECT_EQ(ChannelClient::Hr(client.Call(first, "Select", {Int(5)})), 0);
@@ -59,10 +55,12 @@ TEST_F(SelectionSetsEndToEnd, SetsAreMadeByNameFilledByModeAndFilterAndDeleted)
         qint64 hr;
         const char* what;
     } refused[] = {
-        {{Int(5), Missing(), Missing(), Codes({70}), Values({Text("abc")})}, kSetsTypeMismatch, "a text for a number"},
-        {{Int(5), Missing(), Missing(), Codes({0})}, kSetsInvalidArgument, "codes without values"},
-        {{Int(0)}, kSetsInvalidArgument, "a window without its corners"},
-        {{Int(2)}, kSetsFail, "a fence belongs to SelectByPolygon"},
+        {{Int(5), Missing(), Missing(), Codes({70}), Values({Text("abc")})},
+         ChannelClient::kTypeMismatch,
+         "a text for a number"},
+        {{Int(5), Missing(), Missing(), Codes({0})}, ChannelClient::kInvalidArgument, "codes without values"},
+        {{Int(0)}, ChannelClient::kInvalidArgument, "a window without its corners"},
+        {{Int(2)}, ChannelClient::kFail, "a fence belongs to SelectByPolygon"},
     };
     for (const auto& c : refused)
         EXPECT_EQ(ChannelClient::Hr(client.Call(second, "Select", c.args)), c.hr) << c.what;
@@ -84,8 +82,8 @@ TEST_F(SelectionSetsEndToEnd, SetsAreMadeByNameFilledByModeAndFilterAndDeleted)
 
     // A deleted set is unbound; its collection counts one set less.
     EXPECT_EQ(ChannelClient::Hr(client.Call(first, "Delete")), 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Get(first, "Count")), kSetsFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(first, "Select", {Int(5)})), kSetsFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(first, "Count")), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(first, "Select", {Int(5)})), ChannelClient::kFail);
     EXPECT_EQ(ChannelClient::Hr(client.Call(first, "Delete")), 0);
     EXPECT_EQ(Count(sets), 2);
     program.terminate();

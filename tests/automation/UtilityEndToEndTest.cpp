@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr qint64 kUtilityFail = 0x80004005;
-constexpr qint64 kUtilityInvalidArgument = 0x80070057;
-constexpr qint64 kUtilityNotImplemented = 0x80004001;
-
 class UtilityEndToEnd : public AutomationSessionTest
 {
 protected:
@@ -28,7 +24,7 @@ TEST_F(UtilityEndToEnd, ConversionsUseTheDrawingAndFailOnceItIsClosed)
     EXPECT_NEAR(ChannelClient::ValueOf(client.Call(utility, "AngleToReal", {Text("90"), Int(0)})).toDouble(), M_PI / 2,
                 1e-12);
     const QJsonObject unreadable = client.Call(utility, "AngleToReal", {Text("abc"), Int(0)});
-    EXPECT_EQ(ChannelClient::Hr(unreadable), kUtilityInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(unreadable), ChannelClient::kInvalidArgument);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(utility, "RealToString", {Real(1.5), Int(2), Int(2)})).toString(),
               "1.50");
     EXPECT_NEAR(ChannelClient::ValueOf(client.Call(utility, "DistanceToReal", {Text("2.25"), Int(4)})).toDouble(), 2.25,
@@ -42,10 +38,10 @@ TEST_F(UtilityEndToEnd, ConversionsUseTheDrawingAndFailOnceItIsClosed)
               (QJsonArray{1.0, 2.0, 3.0}));
     EXPECT_EQ(
         ChannelClient::Hr(client.Call(utility, "TranslateCoordinates", {Doubles({1, 2, 3}), Int(0), Int(3), Int(0)})),
-        kUtilityFail);
+        ChannelClient::kFail);
     EXPECT_EQ(
         ChannelClient::Hr(client.Call(utility, "TranslateCoordinates", {Doubles({1, 2, 3}), Int(0), Int(5), Int(0)})),
-        kUtilityFail);
+        ChannelClient::kFail);
 
     // An object system's X axis is its arbitrary axis: for the normal (1,0,0), world Y.
     const QJsonObject ocs =
@@ -58,7 +54,7 @@ TEST_F(UtilityEndToEnd, ConversionsUseTheDrawingAndFailOnceItIsClosed)
     EXPECT_NEAR(ocsPoint[2].toDouble(), 0.0, 1e-12);
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "TranslateCoordinates",
                                             {Doubles({1, 0, 0}), Int(4), Int(0), Int(0), Doubles({0, 0, 0})})),
-              kUtilityInvalidArgument)
+              ChannelClient::kInvalidArgument)
         << "a zero normal has no plane";
     // The plan view of model space: display and world coordinates agree.
     EXPECT_EQ(ArrayOf(client.Call(utility, "TranslateCoordinates", {Doubles({1, 2, 3}), Int(2), Int(0), Int(0)})),
@@ -72,19 +68,20 @@ TEST_F(UtilityEndToEnd, ConversionsUseTheDrawingAndFailOnceItIsClosed)
     EXPECT_EQ(typed["result"].toObject()["vt"].toInt(), 0x2005);
     EXPECT_EQ(ArrayOf(typed), (QJsonArray{1.0, 2.0, 3.0, 4.0, 5.0, 6.0}));
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "CreateTypedArray", {Missing(), Int(8), texts})),
-              kUtilityInvalidArgument);
+              ChannelClient::kInvalidArgument);
     const QJsonObject words{{"vt", 0x200C}, {"v", QJsonArray{Text("one")}}};
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "CreateTypedArray", {Missing(), Int(5), words})), 0x80020005);
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "IsURL", {Text("http://example.invalid")})),
-              kUtilityNotImplemented);
+              ChannelClient::kNotImplemented);
 
     // Without its drawing the object does nothing.
     const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
     ASSERT_EQ(ChannelClient::Hr(client.Call(documents, "Close")), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "PolarPoint", {Doubles({1, 2, 3}), Real(0), Real(5)})),
-              kUtilityFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "AngleToString", {Real(1), Int(0), Int(2)})), kUtilityFail);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "IsURL", {Text("http://example.invalid")})), kUtilityFail);
+              ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "AngleToString", {Real(1), Int(0), Int(2)})),
+              ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "IsURL", {Text("http://example.invalid")})), ChannelClient::kFail);
     program.terminate();
 }
 
@@ -93,9 +90,9 @@ TEST_F(UtilityEndToEnd, PromptsRefuseBadArgumentsBeforeAskingAnything)
     const qint64 utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
     ASSERT_NE(utility, 0);
     // Refused before anything is asked.
-    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "GetInteger", {Missing()})), kUtilityInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "GetInteger", {Missing()})), ChannelClient::kInvalidArgument);
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "GetPoint", {Missing(), Text("Point: ")})),
-              kUtilityInvalidArgument);
+              ChannelClient::kInvalidArgument);
     EXPECT_EQ(ChannelClient::Hr(client.Call(utility, "InitializeUserInput", {Int(1), Text("Alone")})), 0);
 
     program.terminate();

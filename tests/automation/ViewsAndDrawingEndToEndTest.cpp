@@ -10,8 +10,6 @@
 namespace {
 
 constexpr qint64 kViewsFalse = 1;
-constexpr qint64 kViewsNotImplemented = 0x80004001;
-constexpr qint64 kViewsInvalidArgument = 0x80070057;
 
 QByteArray Bytes(const QString& path)
 {
@@ -56,7 +54,7 @@ TEST_F(ViewsAndDrawingEndToEnd, TheZoomFamilyMovesTheViewAndZoomPreviousTakesItB
     EXPECT_NEAR(Centre().at(0).toDouble(), 10, 1e-6);
     EXPECT_NEAR(Centre().at(1).toDouble(), 20, 1e-6);
     EXPECT_NEAR(Size(), 50, 1e-6);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "ZoomCenter", {Int(3), Real(50)})), kViewsInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "ZoomCenter", {Int(3), Real(50)})), ChannelClient::kInvalidArgument);
 
     // A window is fitted with a margin around it.
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "ZoomWindow", {Doubles({0, 0, 0}), Doubles({100, 40, 0})})), 0);
@@ -71,8 +69,8 @@ TEST_F(ViewsAndDrawingEndToEnd, TheZoomFamilyMovesTheViewAndZoomPreviousTakesItB
     // Absolute scaling shows a part of the view; the relative kinds are not provided.
     ASSERT_EQ(ChannelClient::Hr(client.Call(app, "ZoomScaled", {Real(2), Int(0)})), 0);
     EXPECT_NEAR(Size(), 25, 1e-6);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "ZoomScaled", {Real(2), Int(1)})), kViewsNotImplemented);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "ZoomScaled", {Real(2), Int(7)})), kViewsInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "ZoomScaled", {Real(2), Int(1)})), ChannelClient::kNotImplemented);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "ZoomScaled", {Real(2), Int(7)})), ChannelClient::kInvalidArgument);
     EXPECT_NEAR(Size(), 25, 1e-6);
 
     // Extents: the line's box with the margin, centred on it.
@@ -87,7 +85,7 @@ TEST_F(ViewsAndDrawingEndToEnd, TheZoomFamilyMovesTheViewAndZoomPreviousTakesItB
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Update")), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Regen", {Int(1)})), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Regen", {Int(0)})), 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Regen", {Int(2)})), kViewsInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Regen", {Int(2)})), ChannelClient::kInvalidArgument);
 
     // Without a drawing nothing is zoomed.
     const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
@@ -139,7 +137,7 @@ TEST_F(ViewsAndDrawingEndToEnd, PurgeShapeFilesImportAndExportWorkOnTheDrawing)
 
     // A shape file is found first; the style keeps the name as it was given.
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "LoadShapeFile", {Text(Path("work/nowhere.shx"))})),
-              kViewsInvalidArgument);
+              ChannelClient::kInvalidArgument);
     const QString shapes = Write("work/symbols.shx", QStringLiteral("shapes"));
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "LoadShapeFile", {Text(shapes)})), 0);
     EXPECT_TRUE(Saved("shapes.dxf").contains(QStringLiteral("\n") + shapes + QStringLiteral("\n")));
@@ -149,10 +147,11 @@ TEST_F(ViewsAndDrawingEndToEnd, PurgeShapeFilesImportAndExportWorkOnTheDrawing)
         Write("work/circle.dxf", QStringLiteral("0\nSECTION\n2\nENTITIES\n") +
                                      Entry("CIRCLE", {"8", "0", "10", "50", "20", "0", "30", "0", "40", "3"}) +
                                      QStringLiteral("0\nENDSEC\n0\nEOF\n"));
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Import", {Text(circle), Int(4), Real(2)})), kViewsInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Import", {Text(circle), Int(4), Real(2)})),
+              ChannelClient::kInvalidArgument);
     EXPECT_EQ(
         ChannelClient::Hr(client.Call(doc, "Import", {Text(Path("work/notes.txt")), Doubles({0, 0, 0}), Real(2)})),
-        kViewsInvalidArgument);
+        ChannelClient::kInvalidArgument);
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "Import", {Text(circle), Doubles({0, 0, 0}), Real(2)})), 0);
     const QString imported = Saved("imported.dxf");
     EXPECT_TRUE(imported.contains(QRegularExpression(QStringLiteral("\\n\\s*10\\s*\\n100(\\.0+)?\\s*\\n"))));
@@ -174,8 +173,9 @@ TEST_F(ViewsAndDrawingEndToEnd, PurgeShapeFilesImportAndExportWorkOnTheDrawing)
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "Export", {Text(Path("work/copy.dxf")), Text("dxf"), Missing()})), 0);
     EXPECT_TRUE(Bytes(Path("work/copy.dxf")).contains("CIRCLE"));
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Export", {Text(Path("work/view")), Text("XYZ"), Missing()})),
-              kViewsInvalidArgument);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Export", {Text(""), Text("PDF"), Missing()})), kViewsInvalidArgument);
+              ChannelClient::kInvalidArgument);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Export", {Text(""), Text("PDF"), Missing()})),
+              ChannelClient::kInvalidArgument);
     program.terminate();
 }
 

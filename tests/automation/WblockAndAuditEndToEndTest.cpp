@@ -8,8 +8,6 @@
 namespace {
 
 constexpr qint64 kBlockFalse = 1;
-constexpr qint64 kBlockFail = 0x80004005;
-constexpr qint64 kBlockInvalidArgument = 0x80070057;
 
 QString BlockEntry(const QString& type, const QStringList& groups)
 {
@@ -107,11 +105,11 @@ TEST_F(WblockAndAuditEndToEnd, WblockWritesTheSetsObjectsWithWhatTheyName)
     // A format the platform cannot write leaves the file that was there.
     const QString kept = Write("work/kept.dwg", QStringLiteral("keep me"));
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Wblock", {Text(kept), QJsonObject{{"vt", 9}, {"object", lines}}})),
-              kBlockFail);
+              ChannelClient::kFail);
     EXPECT_EQ(BlockFileText(kept), QStringLiteral("keep me"));
     EXPECT_EQ(ChannelClient::Hr(
                   client.Call(doc, "Wblock", {Text(Path("work/no.dxf")), QJsonObject{{"vt", 9}, {"object", 0}}})),
-              kBlockInvalidArgument);
+              ChannelClient::kInvalidArgument);
     EXPECT_FALSE(QFile::exists(Path("work/no.dxf")));
 }
 
@@ -123,7 +121,7 @@ TEST_F(WblockAndAuditEndToEnd, AuditInfoFindsAndMendsALayerAnAddOnErased)
                               {Text(QStringLiteral("(addon-load \"%1\")\n(probe-entdel (probe-handent \"F02\"))\n")
                                         .arg(QStringLiteral(ADDON_PROBE_PATH)))})),
               0);
-    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "HandleToObject", {Text("F02")})), kBlockInvalidArgument)
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "HandleToObject", {Text("F02")})), ChannelClient::kInvalidArgument)
         << "the layer is gone";
 
     // Without fixing, the audit only reports.

@@ -106,8 +106,13 @@ public:
         return objects;
     }
 
+    // The answers a member fails with, as the channel reports them.
     static constexpr qint64 kFail = 0x80004005;
     static constexpr qint64 kInvalidArgument = 0x80070057;
+    static constexpr qint64 kNotImplemented = 0x80004001;
+    static constexpr qint64 kTypeMismatch = 0x80020005;
+    static constexpr qint64 kInvalidHandle = 0x80070006;
+    static constexpr qint64 kOverflow = 0x8002000A;
     static qint64 Hr(const QJsonObject& reply) { return reply.value(QStringLiteral("hr")).toInteger(-1); }
     static qint64 ObjectOf(const QJsonObject& reply) { return reply["result"].toObject()["object"].toInteger(); }
     static QJsonValue ValueOf(const QJsonObject& reply) { return reply["result"].toObject()["v"]; }
