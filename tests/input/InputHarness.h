@@ -15,6 +15,8 @@
 #include "input/CZrUserIOHost.h"
 #include "input/CZrUserIOImpl.h"
 #include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbLine.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrExpressionParser.h"
 #include "platform/kernel/CZrTracker.h"
@@ -189,6 +191,17 @@ protected:
     CZrInputPointManagerImpl* InputPointManager(CZrDocument*) override { return engine.get(); }
     bool TouchScreenMode() override { return false; }
     CZrExpressionParser* ParameterParser(CZrDocument*) override { return engine->GetParameterParser(); }
+
+    // Adds a line from `a` to `b` to model space, or to the block `block`; its id.
+    OdDbObjectId AddLine(const OdGePoint3d& a, const OdGePoint3d& b, OdDbObjectId block = OdDbObjectId())
+    {
+        OdDbBlockTableRecordPtr owner =
+            (block.isNull() ? database->getModelSpaceId() : block).safeOpenObject(OdDb::kForWrite);
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(a);
+        line->setEndPoint(b);
+        return owner->appendOdDbEntity(line);
+    }
 
     FakeDatabaseServices services;
     ScopedDatabaseServices scope{&services};

@@ -16,15 +16,6 @@ namespace {
 class PointModifiers : public InputHarness
 {
 protected:
-    OdDbObjectId AddLine(OdGePoint3d a, OdGePoint3d b, OdDbObjectId block = OdDbObjectId())
-    {
-        OdDbBlockTableRecordPtr owner =
-            (block.isNull() ? database->getModelSpaceId() : block).safeOpenObject(OdDb::kForWrite);
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(a);
-        line->setEndPoint(b);
-        return owner->appendOdDbEntity(line);
-    }
     int Ask(OdGePoint3d& point)
     {
         return engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr,

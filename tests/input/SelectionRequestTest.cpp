@@ -85,15 +85,6 @@ protected:
     }
     ~Selection() override { engine->SetMainSelectionSet(nullptr); }
 
-    OdDbObjectId AddLine(const P& a, const P& b, OdDbObjectId block = OdDbObjectId())
-    {
-        OdDbBlockTableRecordPtr owner =
-            (block.isNull() ? database->getModelSpaceId() : block).safeOpenObject(OdDb::kForWrite);
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(a);
-        line->setEndPoint(b);
-        return owner->appendOdDbEntity(line);
-    }
     void SetVar(const char16_t* name, int value)
     {
         OdResBufPtr old = database->getSysVar(OdString(name));
