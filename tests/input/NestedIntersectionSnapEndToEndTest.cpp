@@ -12,6 +12,7 @@
 // viewport centred at (60,100), 80 by 60, showing model space around (10,0)
 // at its own size, and a paper line from (0,60) to (10,60). Through the
 // viewport the model point (x,y) lies at (x + 50, y + 100) on the paper.
+#include "tests/input/SavedInsbaseAnswers.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
@@ -72,18 +73,11 @@ TEST_F(NestedIntersectionSnap, AScriptsPicksReachCurvesInReferencesOnPaperAndThr
         if (cases[i].onSheet && !onSheet)
             script += QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n");
         onSheet = cases[i].onSheet;
-        script += QStringLiteral("SETVAR INSBASE %1\n_SAVE %2\n")
-                      .arg(QString::fromLatin1(cases[i].answer), Path(QStringLiteral("work/answer%1.dxf").arg(i)));
+        script += SavedInsbaseAnswer(*this, cases[i].answer, i);
     }
     const QString run = Write(QStringLiteral("work/nested.scr"), script + QStringLiteral("_EXIT\n"));
     ASSERT_TRUE(RunScriptOn(input, run));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const QList<double> got =
-            DxfHeaderPoint(QString::fromUtf8(ReadAll(Path(QStringLiteral("work/answer%1.dxf").arg(i)))), "$INSBASE");
-        ASSERT_EQ(got.size(), 3) << cases[i].what;
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(got[k], cases[i].expected[k], 1e-9) << cases[i].what << ", coordinate " << k;
-    }
+    ExpectSavedInsbase(*this, cases);
 }
 
 class NestedIntersectionSnapOnScreen : public ProgramOnScreen

@@ -1,5 +1,6 @@
 // End-to-end: the real program answers a script's point prompts with object
 // snaps and point modifiers on the lines of an opened drawing.
+#include "tests/input/SavedInsbaseAnswers.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
@@ -128,17 +129,9 @@ TEST_F(SnapEndToEnd, ApparentCrossingsAndCloseFeetLieOnTheCurves)
     };
     QString script = QStringLiteral("_OPEN %1\n").arg(drawing);
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        script += QStringLiteral("%1SETVAR INSBASE %2\n_SAVE %3\n")
-                      .arg(QString::fromLatin1(cases[i].before), QString::fromLatin1(cases[i].answer),
-                           Path(QStringLiteral("work/answer%1.dxf").arg(i)));
+        script += QString::fromLatin1(cases[i].before) + SavedInsbaseAnswer(*this, cases[i].answer, i);
     ASSERT_TRUE(RunScript(script + QStringLiteral("_EXIT\n"))) << errors.toStdString();
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const QList<double> got =
-            DxfHeaderPoint(QString::fromUtf8(ReadAll(Path(QStringLiteral("work/answer%1.dxf").arg(i)))), "$INSBASE");
-        ASSERT_EQ(got.size(), 3) << cases[i].what;
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(got[k], cases[i].expected[k], 1e-9) << cases[i].what << ", coordinate " << k;
-    }
+    ExpectSavedInsbase(*this, cases);
 }
 
 } // namespace
