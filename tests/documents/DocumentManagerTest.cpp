@@ -9,6 +9,7 @@
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "shared/CustomEventTypes.h"
 #include "tests/support/CoreApplicationForTest.h"
+#include "tests/support/FileContents.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,9 +22,7 @@ protected:
     QString WriteFile(const QString& name, const QByteArray& bytes)
     {
         const QString path = logDir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        WriteAll(path, bytes);
         return path;
     }
     CZrDocumentImpl* Open(const QString& path, const OdString& password = OdString())

@@ -10,6 +10,7 @@
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrFileData.h"
+#include "tests/support/FileContents.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,9 +66,7 @@ protected:
     QString write(const QString& name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        WriteAll(path, bytes);
         return path;
     }
     OdDbDatabasePtr read(const QString& path)
