@@ -2,6 +2,7 @@
 // written by an outside DXF library, as the real program reads, measures,
 // snaps to and writes them.
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/PythonRun.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -54,14 +55,7 @@ protected:
     // string when it failed.
     QString Python(const QString& code, const QStringList& arguments = {}) const
     {
-        QProcess python;
-        python.setProcessChannelMode(QProcess::MergedChannels);
-        python.setWorkingDirectory(Path("work"));
-        python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), code} + arguments);
-        if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-            return QString();
-        const QString printed = QString::fromUtf8(python.readAll());
-        return printed.isNull() ? QStringLiteral("") : printed;
+        return PythonPrinted(QStringList{QStringLiteral("-c"), code} + arguments, Path("work"));
     }
 
     // The X, Y and Z of a point header variable of a written drawing.

@@ -3,6 +3,7 @@
 // what a new drawing starts with (DWGTITLED and DWGPREFIX, the plot style
 // mode the settings ask for).
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/PythonRun.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -56,15 +57,7 @@ protected:
     // string when it failed.
     QString Python(const char* code, const QStringList& arguments) const
     {
-        QProcess python;
-        python.setProcessChannelMode(QProcess::MergedChannels);
-        python.setWorkingDirectory(Path("work"));
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     QStringList{QStringLiteral("-c"), QString::fromLatin1(code)} + arguments);
-        if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-            return QString();
-        const QString printed = QString::fromUtf8(python.readAll());
-        return printed.isNull() ? QStringLiteral("") : printed;
+        return PythonPrinted(QStringList{QStringLiteral("-c"), QString::fromLatin1(code)} + arguments, Path("work"));
     }
 
     bool HasDxfLibrary() const { return !Python("import ezdxf", {}).isNull(); }

@@ -3,6 +3,7 @@
 // save with nothing lost, as an independent DXF library reads the saved file
 // strictly and audits it.
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/PythonRun.h"
 
 #include <QFile>
 #include <QProcess>
@@ -36,13 +37,7 @@ protected:
     // Runs python3 on a data script; what it printed, or a null string when it failed.
     QString Python(const QString& script, const QStringList& arguments) const
     {
-        QProcess python;
-        python.setProcessChannelMode(QProcess::MergedChannels);
-        python.start(QStringLiteral("/usr/bin/python3"), QStringList{script} + arguments);
-        if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-            return QString();
-        const QString printed = QString::fromUtf8(python.readAll());
-        return printed.isNull() ? QStringLiteral("") : printed;
+        return PythonPrinted(QStringList{script} + arguments, QString(), 120000);
     }
 
     // Opens the drawing in the program (a damaged one is recovered, as a batch

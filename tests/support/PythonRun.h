@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Runs python3 with `arguments` (a script file, or "-c" and code, then the
+// script's own arguments), in `folder` where one is given, for at most
+// `milliseconds`; what it printed on either stream, or a null string when it
+// did not end by itself with 0.
+inline QString PythonPrinted(const QStringList& arguments, const QString& folder = QString(), int milliseconds = 60000)
+{
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    if (!folder.isEmpty())
+        python.setWorkingDirectory(folder);
+    python.start(QStringLiteral("/usr/bin/python3"), arguments);
+    if (!python.waitForFinished(milliseconds) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        return QString();
+    const QString printed = QString::fromUtf8(python.readAll());
+    return printed.isNull() ? QStringLiteral("") : printed;
+}
