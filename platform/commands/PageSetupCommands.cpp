@@ -1,6 +1,7 @@
 #include "platform/commands/PageSetupCommands.h"
 
 #include "platform/commands/CZrShellCommand.h"
+#include "platform/commands/CommandRefusal.h"
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEdUserIO.h"
@@ -22,13 +23,6 @@ QString PageSetupTr(const char* text)
     return QCoreApplication::translate("PageSetupCommands", text);
 }
 
-// A refusal the user reads; the settings are as they were.
-[[noreturn]] void RefusePageSetup(OdEdUserIO& io, const QString& message, OdResult code)
-{
-    io.putString(OdString(message));
-    throw OdError(code);
-}
-
 // The keyword of `choices` the answer names (case ignored, a leading "_"
 // allowed); -1 for none.
 int PageSetupChoice(const OdString& answer, const QStringList& choices)
@@ -48,8 +42,8 @@ int PageSetupChoice(const OdString& answer, const QStringList& choices)
 void CheckedPageSetup(OdEdUserIO& io, OdResult result)
 {
     if (result == eNotImplementedYet)
-        RefusePageSetup(io, PageSetupTr("These plot settings cannot be changed here."), result);
-    RefusePageSetup(io, PageSetupTr("The plot settings cannot be changed."), result);
+        RefuseCommand(io, PageSetupTr("These plot settings cannot be changed here."), result);
+    RefuseCommand(io, PageSetupTr("The plot settings cannot be changed."), result);
 }
 
 void PageSetup(OdEdCommandContext* context)
@@ -62,7 +56,7 @@ void PageSetup(OdEdCommandContext* context)
     OdDbHostAppServices* services = database->appServices();
     OdDbPlotSettingsValidator* validator = services ? services->plotSettingsValidator() : nullptr;
     if (validator == nullptr)
-        RefusePageSetup(*io, PageSetupTr("No plot settings validator is available."), eNotInitializedYet);
+        RefuseCommand(*io, PageSetupTr("No plot settings validator is available."), eNotInitializedYet);
     auto* pointIO = dynamic_cast<OdDbUserIO*>(io);
 
     static const QStringList options{QStringLiteral("Rotation"), QStringLiteral("Origin"), QStringLiteral("Window"),
@@ -70,7 +64,7 @@ void PageSetup(OdEdCommandContext* context)
     const int option = PageSetupChoice(
         io->getString(OdString(PageSetupTr("Enter page setup option [Rotation/Origin/Window/Type]: "))), options);
     if (option < 0)
-        RefusePageSetup(*io, PageSetupTr("Invalid option."), eInvalidInput);
+        RefuseCommand(*io, PageSetupTr("Invalid option."), eInvalidInput);
 
     // A value the validator refuses changes nothing and is asked for again.
     OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject(OdDb::kForWrite));

@@ -1,6 +1,7 @@
 #include "platform/commands/SheetCommands.h"
 
 #include "platform/commands/CZrShellCommand.h"
+#include "platform/commands/CommandRefusal.h"
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEdUserIO.h"
@@ -57,13 +58,6 @@ OdDbLayoutManager& SheetLayouts(OdDbDatabase& database)
     return *manager;
 }
 
-// A refusal the user reads; nothing has changed.
-[[noreturn]] void RefuseSheet(OdEdUserIO& io, const QString& message, OdResult code)
-{
-    io.putString(OdString(message));
-    throw OdError(code);
-}
-
 QString SheetText(const char* source, const OdString& name)
 {
     return QCoreApplication::translate("SheetCommands", source).arg(name.toQString());
@@ -73,16 +67,16 @@ OdDbObjectId ExistingSheet(OdEdUserIO& io, OdDbDatabase& database, const OdStrin
 {
     const OdDbObjectId id = database.findLayoutNamed(name);
     if (id.isNull())
-        RefuseSheet(io, SheetText("Sheet \"%1\" not found.", name), eKeyNotFound);
+        RefuseCommand(io, SheetText("Sheet \"%1\" not found.", name), eKeyNotFound);
     return id;
 }
 
 void RequireFreeName(OdEdUserIO& io, OdDbDatabase& database, const OdString& name)
 {
     if (name.isEmpty())
-        RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+        RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
     if (!database.findLayoutNamed(name).isNull())
-        RefuseSheet(io, SheetText("Sheet \"%1\" already exists.", name), eDuplicateKey);
+        RefuseCommand(io, SheetText("Sheet \"%1\" already exists.", name), eDuplicateKey);
 }
 
 int Position(OdEdUserIO& io)
@@ -90,7 +84,7 @@ int Position(OdEdUserIO& io)
     bool ok = false;
     const int position = io.getString(SheetTr("Enter position: ")).toQString().trimmed().toInt(&ok);
     if (!ok || position < 0)
-        RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid position."), eInvalidInput);
+        RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Invalid position."), eInvalidInput);
     return position;
 }
 
@@ -129,7 +123,7 @@ OdDbDatabasePtr ReadDxfDrawing(OdEdUserIO& io, OdDbDatabase& database, const OdS
 {
     const QFileInfo file(path.toQString());
     if (!file.isFile() || file.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
-        RefuseSheet(io, notDxf, eCantOpenFile);
+        RefuseCommand(io, notDxf, eCantOpenFile);
     OdDbHostAppServices* services = database.appServices();
     OdDbDatabasePtr source;
     try {
@@ -138,7 +132,7 @@ OdDbDatabasePtr ReadDxfDrawing(OdEdUserIO& io, OdDbDatabase& database, const OdS
         source = OdDbDatabasePtr();
     }
     if (source.isNull())
-        RefuseSheet(io, SheetText("Cannot read \"%1\".", path), eCantOpenFile);
+        RefuseCommand(io, SheetText("Cannot read \"%1\".", path), eCantOpenFile);
     return source;
 }
 
@@ -167,7 +161,7 @@ void SheetControl(OdEdCommandContext* context)
         OdDbObjectId layout;
         OdDbObjectId block;
         if (layouts.createLayout(name, layout, &block, &database) != eOk)
-            RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+            RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
         if (!source.isNull())
             CopyBlockContents(source->getPaperSpaceId(), block, &database);
         layouts.setCurrentLayoutId(layout);
@@ -176,8 +170,8 @@ void SheetControl(OdEdCommandContext* context)
         const OdDbObjectId id = ExistingSheet(io, database, name);
         OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject());
         if (layout->getBlockTableRecordId() == database.getModelSpaceId())
-            RefuseSheet(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be deleted."),
-                        eInvalidInput);
+            RefuseCommand(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be deleted."),
+                          eInvalidInput);
         layouts.deleteLayout(name, &database);
     } else if (option == QLatin1String("ACTIVATE")) {
         const OdString name = io.getString(SheetTr("Enter sheet to make current: "));
@@ -188,9 +182,9 @@ void SheetControl(OdEdCommandContext* context)
         const OdDbObjectId id = ExistingSheet(io, database, oldName);
         const OdDbObjectId taken = newName.isEmpty() ? OdDbObjectId() : database.findLayoutNamed(newName);
         if (!taken.isNull() && taken != id)
-            RefuseSheet(io, SheetText("Sheet \"%1\" already exists.", newName), eDuplicateKey);
+            RefuseCommand(io, SheetText("Sheet \"%1\" already exists.", newName), eDuplicateKey);
         if (layouts.renameLayout(oldName, newName, &database) != eOk)
-            RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+            RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
     } else if (option == QLatin1String("TABORDER")) {
         const OdString name = io.getString(SheetTr("Enter sheet to move: "));
         ExistingSheet(io, database, name);
@@ -202,17 +196,17 @@ void SheetControl(OdEdCommandContext* context)
         const int position = Position(io);
         OdDbLayoutPtr original = OdDbLayout::cast(source.openObject());
         if (original->getBlockTableRecordId() == database.getModelSpaceId())
-            RefuseSheet(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be copied."),
-                        eInvalidInput);
+            RefuseCommand(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be copied."),
+                          eInvalidInput);
         RequireFreeName(io, database, copyName);
         OdDbObjectId layout;
         OdDbObjectId block;
         if (layouts.createLayout(copyName, layout, &block, &database) != eOk)
-            RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+            RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
         CopyBlockContents(original->getBlockTableRecordId(), block, &database);
         layouts.setTabOrder(copyName, position, &database);
     } else {
-        RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Invalid option."), eInvalidInput);
+        RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Invalid option."), eInvalidInput);
     }
 }
 
@@ -224,7 +218,7 @@ void TileMode(OdEdCommandContext* context)
     OdDbDatabase& database = SheetDrawing(context);
     const int value = io.getInt(SheetTr("Enter new value for TILEMODE: "));
     if (value != 0 && value != 1)
-        RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Requires 0 or 1."), eInvalidInput);
+        RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Requires 0 or 1."), eInvalidInput);
     const OdDbObjectId block = value == 1 ? database.getModelSpaceId() : database.getPaperSpaceId();
     OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
     if (!record.isNull())
@@ -238,7 +232,8 @@ OdDbLayoutPtr CurrentSheet(OdEdUserIO& io, OdDbDatabase& database)
 {
     OdDbLayoutPtr layout = OdDbLayout::cast(database.currentLayoutId().openObject());
     if (layout.isNull() || layout->getBlockTableRecordId() == database.getModelSpaceId())
-        RefuseSheet(io, QCoreApplication::translate("SheetCommands", "Not available in the Model tab."), eInvalidInput);
+        RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Not available in the Model tab."),
+                      eInvalidInput);
     return layout;
 }
 
@@ -259,8 +254,8 @@ void ModelMode(OdEdCommandContext* context)
             chosen = it->objectId();
     }
     if (chosen.isNull())
-        RefuseSheet(io, QCoreApplication::translate("SheetCommands", "This sheet has no viewport to work in."),
-                    eInvalidInput);
+        RefuseCommand(io, QCoreApplication::translate("SheetCommands", "This sheet has no viewport to work in."),
+                      eInvalidInput);
     SetSheetModelViewport(&database, chosen);
 }
 
