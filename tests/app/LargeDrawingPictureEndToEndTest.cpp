@@ -9,14 +9,12 @@
 #include "platform/render/DrawingPainter.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QRect>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>

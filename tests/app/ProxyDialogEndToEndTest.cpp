@@ -80,13 +80,15 @@ TEST_F(ProxyDialogEndToEnd, AProxyUserWithoutPasswordIsAskedForInTheDialog)
     program.setWorkingDirectory(Path("work"));
     program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo"), QStringLiteral("-b"), url});
 
-    // Find the dialog, type the password (the field with the focus, the user
-    // name being filled in) and accept it with Enter.
+    // Find the dialog once it is on the screen (a window that only exists yet
+    // cannot take the keyboard), type the password (the field with the focus,
+    // the user name being filled in) and accept it with Enter. Keys sent after
+    // the focus came are handled in order, so nothing waits between them.
     QProcess search;
     search.setProcessEnvironment(Environment());
     search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-                  QStringLiteral("Proxy Authentication Required")});
+                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"), QStringLiteral("Proxy Authentication Required")});
     QProcess typing;
     typing.setProcessEnvironment(Environment());
     QProcess enter;
@@ -96,9 +98,8 @@ TEST_F(ProxyDialogEndToEnd, AProxyUserWithoutPasswordIsAskedForInTheDialog)
             const QString window = QString::fromLatin1(search.readAllStandardOutput()).split(u'\n').value(0).trimmed();
             if (!window.isEmpty())
                 typing.start(QStringLiteral("xdotool"),
-                             {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("sleep"),
-                              QStringLiteral("1"), QStringLiteral("type"), QStringLiteral("--delay"),
-                              QStringLiteral("30"), QStringLiteral("typed-pw")});
+                             {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("type"),
+                              QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("typed-pw")});
         }
         if (!typing.program().isEmpty() && typing.state() == QProcess::NotRunning && enter.program().isEmpty())
             enter.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});

@@ -4,6 +4,8 @@
 // window showed is read back from its log (LOGFILEMODE), values from the
 // saved drawing and the saved profile.
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -38,23 +39,23 @@ protected:
     }
 
     QString ProfileText() const { return ProfileFile(QStringLiteral("profile.xml")); }
-
-    static bool HasLine(const QStringList& lines, const QString& wanted)
-    {
-        for (const QString& line : lines)
-            if (line.trimmed() == wanted)
-                return true;
-        return false;
-    }
-
-    static bool HasLineContaining(const QStringList& lines, const QString& wanted)
-    {
-        for (const QString& line : lines)
-            if (line.contains(wanted))
-                return true;
-        return false;
-    }
 };
+
+bool HasLine(const QStringList& lines, const QString& wanted)
+{
+    for (const QString& line : lines)
+        if (line.trimmed() == wanted)
+            return true;
+    return false;
+}
+
+bool HasLineContaining(const QStringList& lines, const QString& wanted)
+{
+    for (const QString& line : lines)
+        if (line.contains(wanted))
+            return true;
+    return false;
+}
 
 TEST_F(RunningProgram, UndoAndRedoRestoreHeaderAndApplicationValuesOfRealCommands)
 {
@@ -255,64 +256,38 @@ TEST_F(RunningProgram, TheCommandWindowOpensAFewLinesHighAndKeepsItsHeight)
 
 // ---------------------------------------------------------------- typing under a virtual X server
 
-bool HaveTool(const QString& name)
+using TypingIntoTheProgram = ProgramOnScreen;
+
+TEST_F(TypingIntoTheProgram, TypedTextAnswersThePromptsTokenByToken)
 {
-    return !QStandardPaths::findExecutable(name).isEmpty();
-}
+    ASSERT_FALSE(StartOnScreen(RedLineDrawing(QStringLiteral("typing.dxf"))).isEmpty()) << "no main window";
+    // Each line is typed once the one before it was taken.
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR")));
+    ASSERT_TRUE(TypeLine(QStringLiteral("ZOOMFACTOR")));
+    ASSERT_TRUE(TypeLine(QStringLiteral("77")));
+    // Typed in one go with no Return, the words answer the prompts one by one:
+    // the trailing blank ends the value.
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                     QStringLiteral("SETVAR ZOOMFACTOR 55 ")});
+    ASSERT_TRUE(WaitUntil([&] {
+        return CommandLog().contains(QStringLiteral("Enter new value for ZOOMFACTOR <77>: 55"));
+    })) << CommandLog().toStdString();
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR ZOOMFACTOR abc")));
+    ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("Invalid value.")); }))
+        << CommandLog().toStdString();
+    // Return at the prompt keeps the value.
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR ZOOMFACTOR")));
+    ASSERT_TRUE(TypeLine(QString()));
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR PREVCMD")));
+    ASSERT_TRUE(TypeLine(QStringLiteral("_EXIT")));
+    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << "the typed _EXIT never ran";
+    EXPECT_EQ(program.exitCode(), 0);
 
-TEST_F(RunningProgram, TypedTextAnswersThePromptsTokenByToken)
-{
-    if (!HaveTool(QStringLiteral("xvfb-run")) || !HaveTool(QStringLiteral("Xvfb")) ||
-        !HaveTool(QStringLiteral("xdotool")))
-        GTEST_SKIP() << "needs Xvfb, xvfb-run and xdotool (packages xvfb and xdotool)";
-
-    // The window waits for the user after the script has switched the log on.
-    const QString setup = Script(QStringLiteral("setup.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"));
-    const QString driver = Script(QStringLiteral("drive.sh"), QStringLiteral(R"(
-set -u
-"$ORVEL" -nologo -b "$SETUP" &
-program=$!
-for i in $(seq 1 200); do
-  window=$(xdotool search --onlyvisible --name "$TITLE" 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "${window:-}" ] || { echo "no window" >&2; kill $program; exit 3; }
-sleep 1
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-typing() { xdotool type --delay 40 "$1"; sleep 0.3; }
-enter() { xdotool key Return; sleep 0.5; }
-typing "SETVAR"; enter
-typing "ZOOMFACTOR"; enter
-typing "77"; enter
-typing "SETVAR ZOOMFACTOR 55 "; sleep 0.5
-typing "SETVAR ZOOMFACTOR abc"; enter
-typing "SETVAR ZOOMFACTOR"; enter; enter
-typing "SETVAR PREVCMD"; enter
-typing "_EXIT"; enter
-for i in $(seq 1 100); do kill -0 $program 2>/dev/null || break; sleep 0.1; done
-kill $program 2>/dev/null && { echo "still running" >&2; exit 4; }
-wait $program
-)"));
-    QProcess process;
-    QProcessEnvironment environment = Environment();
-    environment.remove("QT_QPA_PLATFORM"); // the real X11 platform of the virtual server
-    environment.insert("ORVEL", QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"));
-    environment.insert("SETUP", setup);
-    environment.insert("TITLE", QStringLiteral("Orvel"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(Path("work"));
-    process.start(QStringLiteral("xvfb-run"), {"-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", driver});
-    ASSERT_TRUE(process.waitForFinished(120000));
-    const QString errors = QString::fromUtf8(process.readAllStandardError());
-    ASSERT_EQ(process.exitCode(), 0) << errors.toStdString();
-
-    const QStringList log = LogLines();
+    const QStringList log = CommandLog().split(QLatin1Char('\n'));
     const std::string shown = log.join('\n').toStdString();
     // Each prompt was shown, and the answer typed for it follows it on its line.
     EXPECT_TRUE(HasLine(log, QStringLiteral("Enter variable name: ZOOMFACTOR"))) << shown;
     EXPECT_TRUE(HasLine(log, QStringLiteral("Enter new value for ZOOMFACTOR <60>: 77"))) << shown;
-    // Typed in one go, the words answer the prompts one by one.
     EXPECT_TRUE(HasLineContaining(log, QStringLiteral("Enter new value for ZOOMFACTOR <77>: 55"))) << shown;
     // A refused value is reported on a line of its own.
     EXPECT_TRUE(HasLine(log, QStringLiteral("Invalid value."))) << shown;
@@ -321,8 +296,8 @@ wait $program
     EXPECT_TRUE(HasLine(log, QStringLiteral("PREVCMD = SETVAR (read only)"))) << shown;
     EXPECT_FALSE(HasLineContaining(log, QStringLiteral("Unknown variable name"))) << shown;
     EXPECT_FALSE(HasLineContaining(log, QStringLiteral("Unrecognized command"))) << shown;
-    EXPECT_TRUE(ProfileText().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"55\""))
-        << ProfileText().toStdString();
+    EXPECT_TRUE(ProfileFile(QStringLiteral("profile.xml")).contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"55\""))
+        << ProfileFile(QStringLiteral("profile.xml")).toStdString();
 }
 
 } // namespace

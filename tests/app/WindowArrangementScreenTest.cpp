@@ -66,13 +66,17 @@ protected:
         return program.waitForFinished(60000) && program.exitCode() == 0;
     }
     // The share of the pixels in `area` that two pictures have alike.
-    static double Alike(const QImage& a, const QImage& b, const QRect& area)
+    static double Alike(const QImage& a, const QImage& b, const QRect& area) { return Alike(a, area, b, area); }
+    // The same for `inA` of one picture and the area as large at `inB`'s
+    // corner of the other.
+    static double Alike(const QImage& a, const QRect& inA, const QImage& b, const QRect& inB)
     {
+        const QPoint offset = inB.topLeft() - inA.topLeft();
         int same = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                same += a.pixel(x, y) == b.pixel(x, y);
-        return double(same) / double(area.width() * area.height());
+        for (int y = inA.top(); y <= inA.bottom(); ++y)
+            for (int x = inA.left(); x <= inA.right(); ++x)
+                same += a.pixel(x, y) == b.pixel(QPoint(x, y) + offset);
+        return double(same) / double(inA.width() * inA.height());
     }
     static bool IsLight(const QImage& image, const QPoint& at) { return QColor(image.pixel(at)).lightness() > 200; }
     static bool IsDark(const QImage& image, const QPoint& at) { return QColor(image.pixel(at)).lightness() < 80; }
@@ -109,7 +113,7 @@ TEST_F(WindowArrangement, APaletteOpenAtExitComesBackWhereItWas)
 {
     ASSERT_TRUE(FirstRun());
     const QString drawing = LineDrawing(QStringLiteral("palette.dxf"));
-    QPoint origin = StartWithLog(drawing);
+    const QPoint origin = StartWithLog(drawing);
     ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
     // The palette is the first entry of the frame's menu.
     const QImage before = Shot();
@@ -120,25 +124,32 @@ TEST_F(WindowArrangement, APaletteOpenAtExitComesBackWhereItWas)
     })) << "no menu popped up";
     Tool("xdotool", {"key", "Down"});
     Tool("xdotool", {"key", "Return"});
+    // The palette fills in and lays itself out in steps after the dock
+    // appears: the picture kept is one the next shot shows unchanged.
+    const QRect area = kPaletteArea.translated(origin);
     QImage shown;
     ASSERT_TRUE(ScreenShows(QStringLiteral("palette-shown-shot.png"), [&](const QImage& image) {
+        const bool settled = !shown.isNull() && Alike(shown, image, area) == 1.0;
         shown = image;
-        return PaletteFilled(image, origin);
+        return settled && PaletteFilled(image, origin);
     })) << "the palette did not open";
     ASSERT_TRUE(Exit());
     // The workspace remembers the palette as shown.
     const QRegularExpression record(QStringLiteral("<window object_name=\"PropertyWindow\"[^>]*visible=\"1\""));
     EXPECT_TRUE(record.match(ProfileFile(QStringLiteral("Workspace.xml"))).hasMatch());
 
-    origin = StartWithLog(drawing);
-    ASSERT_NE(origin, QPoint(-1, -1));
-    const QRect area = kPaletteArea.translated(origin);
+    // With no window manager to draw a title bar, a window restored at the
+    // top of the screen comes back a title bar lower: the palette is looked
+    // for where it was in the window.
+    const QPoint originAgain = StartWithLog(drawing);
+    ASSERT_NE(originAgain, QPoint(-1, -1));
+    const QRect areaAgain = kPaletteArea.translated(originAgain);
     QImage again;
     EXPECT_TRUE(ScreenShows(QStringLiteral("palette-again-shot.png"), [&](const QImage& image) {
         again = image;
-        return PaletteFilled(image, origin) && Alike(shown, image, area) > 0.9;
+        return PaletteFilled(image, originAgain) && Alike(shown, area, image, areaAgain) > 0.9;
     })) << "the palette is gone at the next start";
-    EXPECT_GT(Alike(shown, again, area), 0.9) << "the palette is not where it was";
+    EXPECT_GT(Alike(shown, area, again, areaAgain), 0.9) << "the palette is not where it was";
     EXPECT_TRUE(Exit());
 }
 
@@ -188,14 +199,19 @@ TEST_F(WindowArrangement, TheCloseButtonOfADrawingNotActiveMakesItActiveAndClose
         return c.red() == c.green() && c.green() == c.blue() && std::abs(c.red() - 159) <= 3;
     };
     const int right = origin.x() + 1190;
+    // The drawings are measured once they rest: the area may show while they
+    // are still being moved into place, and a click where one was misses it.
+    const QRect titles(origin + QPoint(0, 30), QSize(1200, 300));
     int areaTop = -1;
     QImage laidOut;
     ASSERT_TRUE(ScreenShows(QStringLiteral("drawings-cascaded-shot.png"), [&](const QImage& image) {
+        const bool resting = !laidOut.isNull() && Alike(laidOut, image, titles) == 1.0;
         laidOut = image;
+        areaTop = -1;
         for (int y = origin.y() + 30; y < origin.y() + 300 && areaTop < 0; ++y)
             if (background(image.pixelColor(right, y)))
                 areaTop = y;
-        return areaTop >= 0;
+        return resting && areaTop >= 0;
     })) << "the drawings were not laid out side by side";
     // The right edge of a drawing's frame along a row: the first pixel, from
     // the right, that is not the drawing area.
