@@ -14,6 +14,7 @@
 #include "platform/kernel/CZrExpressionParser.h"
 #include "shared/CZrMainFrame.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -45,6 +46,18 @@ CZrCommandWindow::CZrCommandWindow(MainWindowServices* services, bool isSecond, 
     connect(m_line->document(), &QTextDocument::contentsChanged, this, [this] { OnInputChanged(); });
     connect(m_line, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { DisplayContextMenu(p); });
     connect(m_output, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { DisplayContextMenu(p); });
+    // Keys held while a command started elsewhere (a menu, a tool) took its
+    // last answer are offered once the program is back at the prompt and idle.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+        if (!m_typeAhead.isEmpty() && IsAtCommandPrompt())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (IsAtCommandPrompt())
+                        FeedTypeAhead();
+                },
+                Qt::QueuedConnection);
+    });
 
     if (!m_isSecond && m_services) {
         m_services->AddDocumentManagerReactor(this);
@@ -455,6 +468,12 @@ void CZrCommandWindow::FeedTypeAhead()
         options.Set(CZrExpressionParserData::UserInput, answer != QLatin1String("\n") && answer != QLatin1String(" "));
         m_services->RunItems(m_document, options, CommandItems().Text(CZrString(answer)).Chain());
     }
+}
+
+bool CZrCommandWindow::IsAtCommandPrompt() const
+{
+    return m_document && m_services && !m_services->IsBetweenRequests(m_document) &&
+           !m_services->IsCommandActive(m_document) && !m_services->IsEvaluatingLisp(m_document);
 }
 
 void CZrCommandWindow::ShowAsTaken(const QString& answer)

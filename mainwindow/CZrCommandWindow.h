@@ -107,6 +107,8 @@ private:
     // Hands the typed-ahead keys on, one complete token at a time, for as long
     // as a request or the command prompt takes them.
     void FeedTypeAhead();
+    // Nothing runs in the shown document: the command prompt takes what is typed.
+    bool IsAtCommandPrompt() const;
     // The typed text that becomes an answer shows after its prompt; the line is empty for the next one.
     void ShowAsTaken(const QString& answer);
     void DisplayContextMenu(const QPoint& position);

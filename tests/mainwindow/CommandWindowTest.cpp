@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -192,18 +193,21 @@ TEST_F(CommandWindowTest, KeysTypedBeforeTheNextRequestWaitReachItInOrder)
     window->WriteText(CZrString("\nEnter new value for PDMODE: "));
     EXPECT_EQ(HistoryLines(), QStringList{QStringLiteral("Enter variable name: PDMODE")});
 
-    // The next request waits: it takes its answer, and the one after it the Esc
-    // (which drops the word before it); the word still being typed stays on the line.
+    // The next request waits and takes its answer, and no more.
     services.betweenRequests = false;
     window->OfferTypeAhead(FakeDocument(1));
     EXPECT_EQ(services.runs, (QStringList{QStringLiteral("PDMODE "), QStringLiteral("3\n")}));
     window->WriteText(CZrString("\nCommand: "));
+    // Back at the prompt with nothing to do, the program offers the rest
+    // itself: the Esc, which drops the word typed before it, and the word
+    // still being typed, which stays on the line.
+    services.answersEndWaits = false;
     services.betweenRequests = false;
-    window->OfferTypeAhead(FakeDocument(1));
-    EXPECT_EQ(services.runs.last(), QStringLiteral("cancel"));
-    services.betweenRequests = false;
-    window->OfferTypeAhead(FakeDocument(1));
-    EXPECT_EQ(services.runs.size(), 3);
+    QTimer wake; // the waits below end even when nothing is offered
+    wake.start(50);
+    for (int turn = 0; turn < 200 && line->GetInput().isEmpty(); ++turn)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(services.runs, (QStringList{QStringLiteral("PDMODE "), QStringLiteral("3\n"), QStringLiteral("cancel")}));
     EXPECT_EQ(line->GetInput().toQString(), QStringLiteral("L"));
     EXPECT_EQ(HistoryLines().last(), QStringLiteral("Enter new value for PDMODE: 3"));
 }
