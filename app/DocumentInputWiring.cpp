@@ -7,6 +7,8 @@
 #include "app/ProgramWindows.h"
 
 #include "app/CZrApplication.h"
+#include "app/CZrEventFilter.h"
+#include "app/CZrModalEventLoop.h"
 #include "app/ProgramCompositionHelpers.h"
 #include "app/ProgramCustomisation.h"
 #include "documents/CZrDocumentImpl.h"
@@ -109,6 +111,20 @@ bool ProgramWindowServices::WaitingParserOptions(CZrDocument* document, CZrExpre
     options.Set(CZrExpressionParserData::SuppressCommandNames, parser->AreCommandNamesSuppressed());
     options.Set(CZrExpressionParserData::IgnoreLISP, parser->IsLISPIgnored());
     options.Set(CZrExpressionParserData::IgnoreWhiteSpace, parser->IsWhiteSpaceIgnored());
+    return true;
+}
+
+bool ProgramWindowServices::IsBetweenRequests(CZrDocument* document)
+{
+    CZrDocumentImpl* impl = AsDocumentImpl(document);
+    if (!impl || !impl->GetInputEngine().IsPending())
+        return false;
+    // The newest wait of the document tells: once it has its answer, it only
+    // finishes the events it is handling before it returns to its request.
+    const std::vector<CZrModalEventLoop*>& loops = m_application.GetEventFilter().Loops();
+    for (auto it = loops.rbegin(); it != loops.rend(); ++it)
+        if ((*it)->WaitingDocument() == document)
+            return (*it)->IsDone();
     return true;
 }
 

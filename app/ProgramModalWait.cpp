@@ -3,6 +3,8 @@
 #include "app/CZrModalEventLoop.h"
 #include "app/ModalWaitDocuments.h"
 #include "app/ProgramWindows.h"
+#include "mainwindow/CZrCommandWindow.h"
+#include "mainwindow/CZrMainWindowImpl.h"
 
 OdResBufPtr ProgramModalWait::WaitForAnswer(CZrDocument* document, bool pressPicks, bool releasePicks)
 {
@@ -12,6 +14,10 @@ OdResBufPtr ProgramModalWait::WaitForAnswer(CZrDocument* document, bool pressPic
     loop.SetWaitingDocument(document);
     loop.SetPickOnPress(pressPicks);
     loop.SetPickOnRelease(releasePicks);
+    // What was typed while the answer before this one was on its way is this
+    // request's now; it may answer it before the loop has to run.
+    if (CZrCommandWindow* commands = m_windows.Main()->GetCommandWindow())
+        commands->OfferTypeAhead(document);
     const OdResBufPtr result = loop.Run();
     if (!loop.IsDone())
         return OdResBufPtr(); // the program is ending

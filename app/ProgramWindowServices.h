@@ -67,6 +67,7 @@ public:
     // --- input and the nested wait
     bool RecallInput(CZrDocument* document, bool previous, CZrString& text, bool& hasText) override;
     bool WaitingParserOptions(CZrDocument* document, CZrExpressionParserData& options) override;
+    bool IsBetweenRequests(CZrDocument* document) override;
     CZrExpressionParser* ParameterParser(CZrDocument* document) override;
     QWidget* ViewWidget(CZrDocument* document) override;
     bool ViewAccepts(CZrDocument* document, double x, double y) override;

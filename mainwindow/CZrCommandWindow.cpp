@@ -14,6 +14,7 @@
 #include "platform/kernel/CZrExpressionParser.h"
 #include "shared/CZrMainFrame.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <utility>
 
 CZrCommandWindow::CZrCommandWindow(MainWindowServices* services, bool isSecond, QWidget* parent)
     : QWidget(parent), m_services(services), m_isSecond(isSecond)
@@ -44,6 +46,18 @@ CZrCommandWindow::CZrCommandWindow(MainWindowServices* services, bool isSecond, 
     connect(m_line->document(), &QTextDocument::contentsChanged, this, [this] { OnInputChanged(); });
     connect(m_line, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { DisplayContextMenu(p); });
     connect(m_output, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { DisplayContextMenu(p); });
+    // Keys held while a command started elsewhere (a menu, a tool) took its
+    // last answer are offered once the program is back at the prompt and idle.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+        if (!m_typeAhead.isEmpty() && IsAtCommandPrompt())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (IsAtCommandPrompt())
+                        FeedTypeAhead();
+                },
+                Qt::QueuedConnection);
+    });
 
     if (!m_isSecond && m_services) {
         m_services->AddDocumentManagerReactor(this);
@@ -289,6 +303,7 @@ void CZrCommandWindow::SetDocument(CZrDocument* newDocument, CZrDocument* oldDoc
     } else {
         ShowHistoryDocument(nullptr);
         setEnabled(false);
+        m_typeAhead.clear();
     }
 }
 
@@ -362,39 +377,130 @@ void CZrCommandWindow::OnInputChanged()
     SubmitInput(m_line->GetInput());
 }
 
-void CZrCommandWindow::SubmitInput(const CZrString& text)
+namespace {
+
+// Esc among the typed-ahead keys: it cancels in its turn.
+constexpr char16_t kEscape = u'\x1b';
+
+// How typed text is read now: as the waiting request's parser reads it.
+CZrExpressionParserData TypedInputOptions(MainWindowServices& services, CZrDocument* document)
 {
-    if (!m_document || !m_services)
-        return;
     CZrExpressionParserData waiting;
-    const bool hasParser = m_services->WaitingParserOptions(m_document, waiting);
+    const bool hasParser = services.WaitingParserOptions(document, waiting);
     CZrExpressionParserData options;
     for (auto option : {CZrExpressionParserData::IgnoreDoubleQuotes, CZrExpressionParserData::SuppressSystemOutput,
                         CZrExpressionParserData::SuppressCommandOutput, CZrExpressionParserData::SuppressCommandNames,
                         CZrExpressionParserData::IgnoreLISP, CZrExpressionParserData::IgnoreWhiteSpace})
         options.Set(option, hasParser && waiting.Get(option));
-    const QString typed = text.toQString();
-    options.Set(CZrExpressionParserData::UserInput, typed != QLatin1String("\n") && typed != QLatin1String(" "));
+    return options;
+}
 
-    // Typing is offered as it happens; it runs once it holds a complete token: one
-    // ended by a separator, or an empty token (Enter). A word still being typed at
-    // the end of the line is not complete.
-    CZrString rest = text;
+// The length of the first complete token of `text` with the separator that
+// ended it: a token ended by a separator, or an empty token (Enter). Zero while
+// the word at the end of the text is still being typed.
+int CompleteTokenLength(const QString& text, const CZrExpressionParserData& options)
+{
+    CZrString rest{text};
     const CZrString token =
         CZrExpressionParser::ExtractToken(rest, options.Get(CZrExpressionParserData::IgnoreWhiteSpace), true,
                                           options.Get(CZrExpressionParserData::IgnoreDoubleQuotes), true,
                                           options.Get(CZrExpressionParserData::IgnoreLISP));
-    const int consumed = text.getLength() - rest.getLength();
+    const int consumed = int(text.size()) - rest.getLength();
     const bool complete = token.isEmpty() ? consumed > 0 : consumed > token.getLength();
-    if (!complete)
+    return complete ? consumed : 0;
+}
+
+} // namespace
+
+void CZrCommandWindow::SubmitInput(const CZrString& text)
+{
+    if (!m_document || !m_services)
         return;
-    m_services->RunItems(m_document, options, CommandItems().Text(text).Chain());
+    // Typing is offered as it happens; it runs once it holds a complete token.
+    // Until then the line keeps its text as the user edits it.
+    const QString typed = text.toQString();
+    if (m_typeAhead.isEmpty() && !m_services->IsBetweenRequests(m_document) &&
+        CompleteTokenLength(typed, TypedInputOptions(*m_services, m_document)) == 0)
+        return;
+    // The line gives its text up at once: keys that come before the next
+    // request waits (the rest of a batch of fast typing) must not send the
+    // taken token again with them.
+    m_typeAhead += typed;
+    m_line->SetInput(CZrString(), true);
+    FeedTypeAhead();
+}
+
+void CZrCommandWindow::OfferTypeAhead(CZrDocument* document)
+{
+    if (document == m_document)
+        FeedTypeAhead();
+    if (CZrCommandWindow* second = FindSecondWindow())
+        second->OfferTypeAhead(document);
+}
+
+void CZrCommandWindow::FeedTypeAhead()
+{
+    // A token handed on may run a command that asks again, and each of its
+    // requests takes its own share of the keys through OfferTypeAhead: this
+    // loop goes on only with what is left when the command road returns.
+    while (!m_typeAhead.isEmpty() && m_document && m_services) {
+        // The request that took the last answer has not given way to the next
+        // yet: how the next one reads its keys is not known before it waits.
+        if (m_services->IsBetweenRequests(m_document))
+            return;
+        const qsizetype escape = m_typeAhead.indexOf(QChar(kEscape));
+        CZrExpressionParserData options = TypedInputOptions(*m_services, m_document);
+        const int length = CompleteTokenLength(m_typeAhead.left(escape), options);
+        if (length == 0 && escape < 0) {
+            // A word still being typed goes back on the line.
+            m_line->SetInput(CZrString(std::exchange(m_typeAhead, QString()) + m_line->GetInput().toQString()), true);
+            return;
+        }
+        if (length == 0) {
+            // Esc drops the word typed before it, as it does on the line.
+            m_typeAhead.remove(0, escape + 1);
+            m_services->RunItems(m_document, CZrExpressionParserData(), CommandItems().Cancel().Chain());
+            continue;
+        }
+        const QString answer = m_typeAhead.left(length);
+        m_typeAhead.remove(0, length);
+        ShowAsTaken(answer);
+        options.Set(CZrExpressionParserData::UserInput, answer != QLatin1String("\n") && answer != QLatin1String(" "));
+        m_services->RunItems(m_document, options, CommandItems().Text(CZrString(answer)).Chain());
+    }
+}
+
+bool CZrCommandWindow::IsAtCommandPrompt() const
+{
+    return m_document && m_services && !m_services->IsBetweenRequests(m_document) &&
+           !m_services->IsCommandActive(m_document) && !m_services->IsEvaluatingLisp(m_document);
+}
+
+void CZrCommandWindow::ShowAsTaken(const QString& answer)
+{
+    QString shown = answer;
+    while (shown.endsWith(QLatin1Char('\n')) || shown.endsWith(QLatin1Char('\r')))
+        shown.chop(1);
+    // The record's output tail joins the prompt, so what is printed next follows it.
+    CommandLineText record = CZrCommandLine::CurrentText();
+    record.prompt = CZrString(record.prompt.toQString() + record.input.toQString().toHtmlEscaped() +
+                              shown.toHtmlEscaped() + record.tail.toQString());
+    record.input = CZrString();
+    record.tail = CZrString();
+    m_line->SetText(record, true, m_batched);
 }
 
 void CZrCommandWindow::CancelCommand()
 {
     if (!m_services)
         return;
+    // Esc typed ahead waits its turn behind the keys typed before it.
+    if (m_document && (!m_typeAhead.isEmpty() || m_services->IsBetweenRequests(m_document))) {
+        m_typeAhead += QChar(kEscape);
+        m_line->SetInput(CZrString(), true);
+        FeedTypeAhead();
+        return;
+    }
     m_services->RunItems(m_document, CZrExpressionParserData(), CommandItems().Cancel().Chain());
 }
 

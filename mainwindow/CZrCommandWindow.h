@@ -36,7 +36,13 @@ public:
     void WriteText(const CZrString& text, CZrDocument* document = nullptr);
     // Called after each output that is not batched (the option tool bar follows the prompt).
     void SetOutputObserver(std::function<void()> observer) { m_outputObserver = std::move(observer); }
+    // The input line's text, with a line end when Enter ended it. A complete
+    // token leaves the line at once, shown after its prompt, and goes to the
+    // command road; a word still being typed stays.
     void SubmitInput(const CZrString& text);
+    // A request of `document` begins to wait: the keys typed while the answer
+    // before it was on its way reach it now, in the order they came.
+    void OfferTypeAhead(CZrDocument* document);
     // A menu entry, tool button or key of the customisation model was used: the
     // action carries its command definition, whose context runs it.
     void OnAcceleratorAction(QAction* action);
@@ -98,6 +104,13 @@ private:
     void WriteHistoryLines(const std::vector<CZrString>& lines);
     void AppendHistoryBlocks(const std::vector<CZrString>& lines);
     void OnInputChanged();
+    // Hands the typed-ahead keys on, one complete token at a time, for as long
+    // as a request or the command prompt takes them.
+    void FeedTypeAhead();
+    // Nothing runs in the shown document: the command prompt takes what is typed.
+    bool IsAtCommandPrompt() const;
+    // The typed text that becomes an answer shows after its prompt; the line is empty for the next one.
+    void ShowAsTaken(const QString& answer);
     void DisplayContextMenu(const QPoint& position);
     void ShowHistoryDocument(CZrDocument* document);
     void RunTransparentSettings(const char* command);
@@ -115,6 +128,9 @@ private:
     bool m_batched = false;
     std::function<void()> m_outputObserver;
     std::vector<CZrString> m_pendingLines;
+    // Keys that came while no request could take them (Esc as U+001B), in
+    // the order typed: held until the next request waits or the prompt is back.
+    QString m_typeAhead;
     int m_lastInputHeight = 0;
     CZrDocument* m_document = nullptr;
     QTextDocument* m_emptyHistory = nullptr;

@@ -48,6 +48,9 @@ public:
     virtual bool RecallInput(CZrDocument* document, bool previous, CZrString& text, bool& hasText) = 0;
     // The options of the parser that input currently feeds, when one waits.
     virtual bool WaitingParserOptions(CZrDocument* document, CZrExpressionParserData& options) = 0;
+    // A request of the document has its answer and the next has not begun to
+    // wait: what is typed now is for that next request, or the command prompt.
+    virtual bool IsBetweenRequests(CZrDocument* /*document*/) { return false; }
 
     // Runs a chain of (type, value) items through the command parser.
     virtual void RunItems(CZrDocument* document, const CZrExpressionParserData& options, const OdResBufPtr& items) = 0;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,47 @@ TEST_F(CommandWindowTest, TypingACompleteTokenRunsItAndAnIncompleteOneWaits)
     EXPECT_EQ(services.runs.last(), QStringLiteral("LINE "));
 }
 
+// Keys typed faster than the program answers come in one batch: those after a
+// complete answer reach the command line before the next request waits. The
+// taken word leaves the line at once, and the rest waits for the next request.
+TEST_F(CommandWindowTest, KeysTypedBeforeTheNextRequestWaitReachItInOrder)
+{
+    window->show();
+    window->WriteText(CZrString("Enter variable name: "));
+    CZrCommandLine* line = window->GetCommandLine();
+    services.answersEndWaits = true;
+    for (const QChar c : QStringLiteral("PDMODE 3\nSET"))
+        QCoreApplication::postEvent(
+            line, c == QLatin1Char('\n') ? new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier)
+                                         : new QKeyEvent(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c)));
+    QCoreApplication::postEvent(line, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::postEvent(line, new QKeyEvent(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, QStringLiteral("L")));
+    QCoreApplication::sendPostedEvents(line);
+    EXPECT_EQ(services.runs, QStringList{QStringLiteral("PDMODE ")});
+    EXPECT_TRUE(line->GetInput().isEmpty());
+    // The taken answer shows once, after its own prompt.
+    window->WriteText(CZrString("\nEnter new value for PDMODE: "));
+    EXPECT_EQ(HistoryLines(), QStringList{QStringLiteral("Enter variable name: PDMODE")});
+
+    // The next request waits and takes its answer, and no more.
+    services.betweenRequests = false;
+    window->OfferTypeAhead(FakeDocument(1));
+    EXPECT_EQ(services.runs, (QStringList{QStringLiteral("PDMODE "), QStringLiteral("3\n")}));
+    window->WriteText(CZrString("\nCommand: "));
+    // Back at the prompt with nothing to do, the program offers the rest
+    // itself: the Esc, which drops the word typed before it, and the word
+    // still being typed, which stays on the line.
+    services.answersEndWaits = false;
+    services.betweenRequests = false;
+    QTimer wake; // the waits below end even when nothing is offered
+    wake.start(50);
+    for (int turn = 0; turn < 200 && line->GetInput().isEmpty(); ++turn)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(services.runs, (QStringList{QStringLiteral("PDMODE "), QStringLiteral("3\n"), QStringLiteral("cancel")}));
+    EXPECT_EQ(line->GetInput().toQString(), QStringLiteral("L"));
+    EXPECT_EQ(HistoryLines().last(), QStringLiteral("Enter new value for PDMODE: 3"));
+}
+
 TEST_F(CommandWindowTest, CaretStaysInsideTheTypedText)
 {
     window->show();
@@ -295,7 +337,8 @@ TEST_F(CommandWindowTest, TheTextWindowSharesHistoryAndInputAndIsFoundAgainById)
     // Typing in the text window is typing the one input.
     second->activateWindow();
     QTest::keyClicks(second->GetCommandLine(), QStringLiteral("CIRCLE "));
-    EXPECT_EQ(window->GetCommandLine()->GetInput().toQString(), QStringLiteral("CIRCLE "));
+    // The taken word shows after the prompt in both lines.
+    EXPECT_EQ(window->GetCommandLine()->toPlainText().trimmed(), QStringLiteral("CIRCLE"));
     ASSERT_FALSE(services.runs.isEmpty());
     EXPECT_EQ(services.runs.last(), QStringLiteral("CIRCLE "));
 

@@ -62,8 +62,14 @@ public:
         return true;
     }
     bool WaitingParserOptions(CZrDocument*, CZrExpressionParserData&) override { return false; }
+    // With `answersEndWaits`, each run is an answer a waiting request took:
+    // until the test lets the next request begin, the window is between requests.
+    bool answersEndWaits = false;
+    bool betweenRequests = false;
+    bool IsBetweenRequests(CZrDocument*) override { return betweenRequests; }
     void RunItems(CZrDocument*, const CZrExpressionParserData& options, const OdResBufPtr& items) override
     {
+        betweenRequests = betweenRequests || answersEndWaits;
         QStringList parts;
         for (OdResBufPtr rb = items; !rb.isNull(); rb = rb->next())
             parts << (rb->restype() == -5002                  ? QStringLiteral("cancel")
