@@ -298,8 +298,8 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
         zrShrinkAllPools();
 }
 
-std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const OdDbEntityIdList& ids,
-                                                           std::vector<Entry>& entries, OdGeExtents3d& extents)
+std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const OdDbEntityIdList& ids, std::vector<Entry>& entries,
+                                                           OdGeExtents3d& extents)
 {
     // Each thread measures runs of the ids and writes a plain line's entry
     // straight into the place of its id among the entries: a million lines

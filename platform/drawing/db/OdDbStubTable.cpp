@@ -327,16 +327,18 @@ void OdDbStubTable::fit(bool keepNearFit)
         const std::size_t end = at + 1 < m_runs.size() ? m_runs[at + 1].firstIndex : m_count;
         const std::size_t count = end - m_runs[at].firstIndex;
         if (count >= kLongRun) {
-            longRuns.push_back(LongRun{m_runs[at].firstHandle, m_runs[at].firstIndex, static_cast<std::uint32_t>(count)});
+            longRuns.push_back(
+                LongRun{m_runs[at].firstHandle, m_runs[at].firstIndex, static_cast<std::uint32_t>(count)});
             covered += count;
         }
     }
     std::sort(longRuns.begin(), longRuns.end(),
               [](const LongRun& a, const LongRun& b) { return a.firstHandle < b.firstHandle; });
-    const bool sameRuns = longRuns.size() == m_longRuns.size() &&
-                          std::equal(longRuns.begin(), longRuns.end(), m_longRuns.begin(), [](const LongRun& a, const LongRun& b) {
-                              return a.firstIndex == b.firstIndex && a.count == b.count;
-                          });
+    const bool sameRuns =
+        longRuns.size() == m_longRuns.size() &&
+        std::equal(longRuns.begin(), longRuns.end(), m_longRuns.begin(), [](const LongRun& a, const LongRun& b) {
+            return a.firstIndex == b.firstIndex && a.count == b.count;
+        });
     const std::size_t places = fittedPlaces(m_count - covered);
     if (sameRuns && places + (keepNearFit ? places / 8 : 0) >= m_places.size())
         return;

@@ -184,7 +184,7 @@ private:
 
     std::vector<PageHead*> m_pages;
     std::vector<Run> m_runs;
-    std::vector<LongRun> m_longRuns; // by first handle
+    std::vector<LongRun> m_longRuns;     // by first handle
     std::vector<std::uint32_t> m_places; // any number of them, or none
     std::size_t m_count = 0;
     std::size_t m_placed = 0; // slots with a place: those of no long run

@@ -46,7 +46,8 @@ std::vector<std::uint64_t> InterleavedStubHandles(int count)
 {
     std::vector<std::uint64_t> handles;
     for (int i = 0; static_cast<int>(handles.size()) < count; ++i)
-        handles.push_back(i % 150 == 149 ? 0x900000 + static_cast<std::uint64_t>(i) : 0x100 + static_cast<std::uint64_t>(i));
+        handles.push_back(i % 150 == 149 ? 0x900000 + static_cast<std::uint64_t>(i)
+                                         : 0x100 + static_cast<std::uint64_t>(i));
     return handles;
 }
 
