@@ -175,6 +175,11 @@ std::size_t OdDbStubTable::runOf(std::size_t index) const
     return static_cast<std::size_t>(after - m_runs.begin()) - 1;
 }
 
+std::size_t OdDbStubTable::runEnd(std::size_t at) const
+{
+    return at + 1 < m_runs.size() ? m_runs[at + 1].firstIndex : m_count;
+}
+
 std::uint64_t OdDbStubTable::handleAt(std::size_t index) const
 {
     const Run& run = m_runs.size() == 1 ? m_runs.front() : m_runs[runOf(index)];
@@ -185,7 +190,7 @@ void OdDbStubTable::setHandleAt(std::size_t index, std::uint64_t handle)
 {
     const std::size_t at = runOf(index);
     const Run run = m_runs[at];
-    const std::size_t end = at + 1 < m_runs.size() ? m_runs[at + 1].firstIndex : m_count;
+    const std::size_t end = runEnd(at);
     std::vector<Run> pieces;
     if (run.firstIndex < index)
         pieces.push_back(run);
@@ -324,7 +329,7 @@ void OdDbStubTable::fit(bool keepNearFit)
     std::vector<LongRun> longRuns;
     std::size_t covered = 0;
     for (std::size_t at = 0; at < m_runs.size(); ++at) {
-        const std::size_t end = at + 1 < m_runs.size() ? m_runs[at + 1].firstIndex : m_count;
+        const std::size_t end = runEnd(at);
         const std::size_t count = end - m_runs[at].firstIndex;
         if (count >= kLongRun) {
             longRuns.push_back(
@@ -354,7 +359,7 @@ void OdDbStubTable::rebuild(std::size_t places)
     // A new vector, not assign: a look-up made smaller must give its memory back.
     std::vector<std::uint32_t>(places, kNoSlot).swap(m_places);
     for (std::size_t at = 0; at < m_runs.size(); ++at) {
-        const std::size_t end = at + 1 < m_runs.size() ? m_runs[at + 1].firstIndex : m_count;
+        const std::size_t end = runEnd(at);
         for (std::size_t index = m_runs[at].firstIndex; index < end; ++index) {
             const std::uint64_t handle = m_runs[at].firstHandle + (index - m_runs[at].firstIndex);
             if (!longRunOf(handle))

@@ -165,6 +165,8 @@ private:
     };
     static constexpr std::uint32_t kLongRun = 64;
     std::size_t runOf(std::size_t index) const;
+    // The slot after run `at`'s last.
+    std::size_t runEnd(std::size_t at) const;
     std::uint64_t handleAt(std::size_t index) const;
     // Gives slot `index` the handle `handle`, splitting its run.
     void setHandleAt(std::size_t index, std::uint64_t handle);
