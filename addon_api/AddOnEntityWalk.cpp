@@ -72,10 +72,10 @@ public:
     const Block& of(const OdDbBlockTableRecord& block, bool rebuild = false)
     {
         Block& kept = m_blocks[block.objectId()];
-        const std::vector<OdDbObjectId>& now = block.entityIds();
+        const OdDbEntityIdList& now = block.entityIds();
         if (rebuild || kept.ids.size() != now.size() ||
             (!now.empty() && (kept.ids.front() != now.front() || kept.ids.back() != now.back()))) {
-            kept.ids = now;
+            kept.ids = now.toVector();
             kept.handles.clear();
             kept.index.clear();
             kept.handlesAscend = true;

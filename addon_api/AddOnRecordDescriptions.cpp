@@ -119,7 +119,7 @@ void DescribeBlock(DescriptionBuilder& out, const OdDbBlockTableRecord& block)
     if (block.isFromExternalReference())
         out.Text(1, block.pathName());
     // The first entity, erased ones included, or the end marker of an empty block.
-    const std::vector<OdDbObjectId>& entities = block.entityIds();
+    const OdDbEntityIdList& entities = block.entityIds();
     out.Name(-2, entities.empty() ? block.blockEndId() : entities.front());
 }
 

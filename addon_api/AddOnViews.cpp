@@ -188,7 +188,7 @@ int32_t CHRTWrapper::EraseCurrentSpace()
             OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject(OdDb::kForRead));
         if (space.isNull())
             return HRT_ERROR;
-        const std::vector<OdDbObjectId> ids = space->entityIds();
+        const std::vector<OdDbObjectId> ids = space->entityIds().toVector();
         for (const OdDbObjectId& id : ids) {
             if (id.isErased())
                 continue;

@@ -129,7 +129,8 @@ OdDbObjectPtr OxObject::Open() const
 
 namespace {
 
-void AppendLive(std::vector<OdDbObjectId>& out, const std::vector<OdDbObjectId>& ids)
+template <typename Ids>
+void AppendLive(std::vector<OdDbObjectId>& out, const Ids& ids)
 {
     for (const OdDbObjectId& id : ids)
         if (!id.isNull() && !id.isErased())

@@ -7,12 +7,14 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbPdfDefinition.h"
 #include "platform/drawing/db/OdDbPdfPageRenderer.h"
+#include "platform/pdf/PdfPageSource.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLibrary>
 #include <QPainter>
-#include <QPdfDocument>
 
 #include <map>
 #include <memory>
@@ -30,11 +32,11 @@ class QtPdfPageRenderer : public OdDbPdfPageRenderer
 public:
     bool pageSize(const OdDbPdfDefinition& definition, double& width, double& height) override
     {
-        QPdfDocument* document = Document(definition);
+        PdfPageSource* document = Document(definition);
         const int page = PageIndex(definition);
-        if (!document || page >= document->pageCount())
+        if (!document || page >= document->PageCount())
             return false;
-        const QSizeF points = document->pagePointSize(page);
+        const QSizeF points = document->PagePointSize(page);
         if (!(points.width() > 0) || !(points.height() > 0))
             return false;
         width = points.width() / kPointsPerInch;
@@ -47,11 +49,11 @@ public:
     {
         if (width <= 0 || height <= 0 || qint64(width) * height > kPdfMaximumPixels)
             return OdGiRasterImagePtr();
-        QPdfDocument* document = Document(definition);
+        PdfPageSource* document = Document(definition);
         const int page = PageIndex(definition);
-        if (!document || page >= document->pageCount())
+        if (!document || page >= document->PageCount())
             return OdGiRasterImagePtr();
-        const QImage rendered = document->render(page, QSize(width, height));
+        const QImage rendered = document->Render(page, QSize(width, height));
         if (rendered.isNull())
             return OdGiRasterImagePtr();
         // The page's paper is not drawn: it shows in the key colour, which the
@@ -97,7 +99,7 @@ private:
 
     // The definition's file, read once; a relative name is taken from the
     // drawing's folder. Null when it cannot be read.
-    QPdfDocument* Document(const OdDbPdfDefinition& definition)
+    PdfPageSource* Document(const OdDbPdfDefinition& definition)
     {
         QString path = definition.sourceFileName().toQString();
         if (path.isEmpty())
@@ -108,15 +110,30 @@ private:
         const QString key = QFileInfo(path).absoluteFilePath();
         auto found = m_documents.find(key);
         if (found == m_documents.end()) {
-            auto document = std::make_unique<QPdfDocument>();
-            if (document->load(key) != QPdfDocument::Error::None)
-                document.reset();
-            found = m_documents.emplace(key, std::move(document)).first;
+            const PdfPageSourceOpen open = Opener();
+            found = m_documents.emplace(key, std::unique_ptr<PdfPageSource>(open ? open(key) : nullptr)).first;
         }
         return found->second.get();
     }
 
-    std::map<QString, std::unique_ptr<QPdfDocument>> m_documents;
+    // The page module's export, the module loaded from the program's own
+    // folder (never a search path) the first time; null without it.
+    PdfPageSourceOpen Opener()
+    {
+        if (!m_library) {
+            const QString folder = QCoreApplication::applicationDirPath();
+            m_library = std::make_unique<QLibrary>(QDir(folder).absoluteFilePath(QLatin1String(kPdfPageModuleFile)));
+            if (!folder.isEmpty() && m_library->load())
+                m_open = reinterpret_cast<PdfPageSourceOpen>(m_library->resolve(kPdfPageSourceOpenName));
+        }
+        return m_open;
+    }
+
+    // The module stays loaded while the program runs (QLibrary does not
+    // unload it when it goes); the pages it made go first.
+    std::unique_ptr<QLibrary> m_library;
+    PdfPageSourceOpen m_open = nullptr;
+    std::map<QString, std::unique_ptr<PdfPageSource>> m_documents;
 };
 
 class PdfUnderlayModule : public OdRxModule

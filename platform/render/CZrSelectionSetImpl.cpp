@@ -582,7 +582,7 @@ bool CZrSelectionSetImpl::SelectLast(CZrDocument* document)
     if (OdDbDatabase* database = DatabaseOf(document ? document : m_document)) {
         OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(database->getActiveLayoutBTRId().openObject().get());
         if (!space.isNull()) {
-            const std::vector<OdDbObjectId>& ids = space->entityIds();
+            const OdDbEntityIdList& ids = space->entityIds();
             for (auto it = ids.rbegin(); it != ids.rend(); ++it)
                 if (IsLive(*it)) {
                     found.push_back({*it, {}});

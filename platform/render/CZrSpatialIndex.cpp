@@ -257,7 +257,7 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
     if (block.isNull())
         return;
-    const std::vector<OdDbObjectId>& ids = block->entityIds();
+    const OdDbEntityIdList& ids = block->entityIds();
     entries.reserve(ids.size()); // the tree keeps this vector: no room to spare
     // The block's extents are measured on the way, as LayoutExtents would.
     tree.extents = OdGeExtents3d();
@@ -298,8 +298,8 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
         zrShrinkAllPools();
 }
 
-std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const std::vector<OdDbObjectId>& ids,
-                                                           std::vector<Entry>& entries, OdGeExtents3d& extents)
+std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const OdDbEntityIdList& ids, std::vector<Entry>& entries,
+                                                           OdGeExtents3d& extents)
 {
     // Each thread measures runs of the ids and writes a plain line's entry
     // straight into the place of its id among the entries: a million lines

@@ -15,6 +15,7 @@
 
 class OdDbDatabase;
 class OdDbEntity;
+class OdDbEntityIdList;
 
 // The one spatial index of a drawing, shared by the view, object snaps and
 // selection: for every block (model space, paper space, a block definition)
@@ -185,7 +186,7 @@ private:
     // Enters the plain lines among `ids` (a large block's entities) into
     // `entries`, measured on several threads; answers the ids of the other
     // live entities, left to the caller.
-    std::vector<OdDbObjectId> EnterPlainLines(const std::vector<OdDbObjectId>& ids, std::vector<Entry>& entries,
+    std::vector<OdDbObjectId> EnterPlainLines(const OdDbEntityIdList& ids, std::vector<Entry>& entries,
                                               OdGeExtents3d& extents);
     template <typename Visit>
     void Walk(const OdDbObjectId& blockId, const OdGeExtents3d& box, Visit visit);

@@ -53,7 +53,7 @@ OdGeExtents3d BlockExtents(const OdDbObjectId& block)
     OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(block.openObject());
     if (space.isNull())
         return all;
-    const std::vector<OdDbObjectId>& ids = space->entityIds();
+    const OdDbEntityIdList& ids = space->entityIds();
     const std::size_t threads = ids.size() >= kEntitiesToMeasureOnThreads ? PartsForLargeWork() : 1;
     if (threads < 2) {
         for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())

@@ -73,7 +73,7 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* entity)
 
 OdDbObjectIteratorPtr OdDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased) const
 {
-    OdDbObjectIteratorPtr it(new OdDbObjectIterator(m_entities), kOdRxObjAttach);
+    OdDbObjectIteratorPtr it(new OdDbObjectIterator(m_entities.toVector()), kOdRxObjAttach);
     it->start(atBeginning, skipErased);
     return it;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/db/OdDbEntityIdList.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
@@ -37,7 +38,7 @@ public:
     // Makes `entity` resident in the block's database, owned by the block.
     OdDbObjectId appendOdDbEntity(OdDbEntity* entity);
     OdDbObjectIteratorPtr newIterator(bool atBeginning = true, bool skipErased = true) const;
-    const std::vector<OdDbObjectId>& entityIds() const { return m_entities; }
+    const OdDbEntityIdList& entityIds() const { return m_entities; }
 
     OdGePoint3d origin() const { return m_origin; }
     void setOrigin(const OdGePoint3d& p);
@@ -80,7 +81,7 @@ private:
     friend class OdDbBlockBegin;
     friend class OdDbDatabase;
 
-    std::vector<OdDbObjectId> m_entities;
+    OdDbEntityIdList m_entities;
     OdGePoint3d m_origin{0, 0, 0};
     OdString m_comments;
     OdString m_pathName;

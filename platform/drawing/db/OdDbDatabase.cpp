@@ -1466,7 +1466,7 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
     const OdDbObjectId id = filer->rdSoftPointerId();
     OdDbStub* stub = id.stub();
     // Only slots of this database are touched.
-    if (!stub || m_stubs.find(stub->m_handle.value()) != stub || !stub->object())
+    if (!stub || m_stubs.find(stub->handle().value()) != stub || !stub->object())
         return;
     OdDbObjectPtr object(stub->object());
     switch (opcode) {
@@ -1805,7 +1805,7 @@ OdDbDatabase* OdDbObjectId::database() const
 
 OdDbHandle OdDbObjectId::getHandle() const
 {
-    return m_stub ? m_stub->m_handle : OdDbHandle();
+    return m_stub ? m_stub->handle() : OdDbHandle();
 }
 
 bool OdDbObjectId::isValid() const

@@ -126,7 +126,7 @@ OdDbDatabase* OdDbObject::database() const
 OdDbHandle OdDbObject::getDbHandle() const
 {
     const OdDbStub* slot = stub();
-    return slot ? slot->m_handle : OdDbHandle();
+    return slot ? slot->handle() : OdDbHandle();
 }
 
 bool OdDbObject::isErased() const
@@ -380,7 +380,7 @@ void OdDbObject::dxfOutFields(OdDbDxfFiler* filer) const
 {
     const OdDbStub* slot = stub();
     if (slot)
-        filer->wrHandle(handleGroupCode(), slot->m_handle);
+        filer->wrHandle(handleGroupCode(), slot->handle());
     const OdDbObjectExtras* extras = extrasIfAny();
     if (extras && !extras->persistentReactors.empty()) {
         filer->wrString(102, OdString(u"{ACAD_REACTORS"));

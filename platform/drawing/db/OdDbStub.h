@@ -13,10 +13,12 @@ class OdDbObject;
 // handle that was referenced before its object arrived (reading a file) or
 // after an append was undone.
 //
-// A slot does not hold its database: slots live in pages that do, and the
-// page is found from the slot's address (see OdDbStubTable). A drawing holds
-// a slot for every object, so a slot is two words: the handle, and the
-// object with the slot's two flags in the low bits of its address.
+// A slot holds neither its database nor its handle: slots live in pages
+// that know their table, and the page is found from the slot's address (see
+// OdDbStubTable), which tells the handle from the runs of consecutive
+// handles its slots were made with. A drawing holds a slot for every object,
+// so a slot is one word: the object with the slot's two flags in the low
+// bits of its address.
 class OdDbStub
 {
 public:
@@ -28,6 +30,8 @@ public:
 
     // The database whose slot table made this slot.
     OdDbDatabase* database() const;
+    // The handle the table gave this slot.
+    OdDbHandle handle() const;
 
     OdDbObject* object() const { return reinterpret_cast<OdDbObject*>(m_objectAndFlags & ~kFlags); }
     // The slot holds a reference of its own to its object.
@@ -40,8 +44,6 @@ public:
     // clears the mark of every slot it set when the next step opens.
     bool isImaged() const { return (m_objectAndFlags & kImaged) != 0; }
     void setImaged(bool imaged) { setFlag(kImaged, imaged); }
-
-    OdDbHandle m_handle;
 
 private:
     static constexpr std::uintptr_t kErased = 1;

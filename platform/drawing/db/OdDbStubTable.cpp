@@ -82,6 +82,11 @@ OdDbDatabase* OdDbStub::database() const
     return OdDbStubTable::databaseOf(this);
 }
 
+OdDbHandle OdDbStub::handle() const
+{
+    return OdDbStubTable::handleOf(this);
+}
+
 // The flags live in the low bits of the object's address.
 static_assert(alignof(OdDbObject) >= 4);
 
@@ -126,7 +131,7 @@ void OdDbStubTable::addPage(OdDbDatabase* db)
     void* memory = odAllocAlignedRegion(kPageBytes);
     if (!memory)
         throw std::bad_alloc();
-    auto* page = new (memory) PageHead{db, static_cast<std::uint32_t>(m_pages.size() * kSlotsPerPage), 0};
+    auto* page = new (memory) PageHead{db, this, static_cast<std::uint32_t>(m_pages.size() * kSlotsPerPage), 0};
     try {
         page->compactPage = registerPage(page);
     } catch (...) {
@@ -157,13 +162,77 @@ std::size_t OdDbStubTable::placeOf(std::uint64_t handle) const
 {
     for (std::size_t place = home(handle);; place = nextPlace(place)) {
         const std::uint32_t index = m_places[place];
-        if (index == kNoSlot || slot(index)->m_handle.value() == handle)
+        if (index == kNoSlot || handleAt(index) == handle)
             return place;
     }
 }
 
+std::size_t OdDbStubTable::runOf(std::size_t index) const
+{
+    // The last run whose first slot is not after `index`.
+    auto after = std::upper_bound(m_runs.begin(), m_runs.end(), index,
+                                  [](std::size_t i, const Run& run) { return i < run.firstIndex; });
+    return static_cast<std::size_t>(after - m_runs.begin()) - 1;
+}
+
+std::size_t OdDbStubTable::runEnd(std::size_t at) const
+{
+    return at + 1 < m_runs.size() ? m_runs[at + 1].firstIndex : m_count;
+}
+
+std::uint64_t OdDbStubTable::handleAt(std::size_t index) const
+{
+    const Run& run = m_runs.size() == 1 ? m_runs.front() : m_runs[runOf(index)];
+    return run.firstHandle + (index - run.firstIndex);
+}
+
+void OdDbStubTable::setHandleAt(std::size_t index, std::uint64_t handle)
+{
+    const std::size_t at = runOf(index);
+    const Run run = m_runs[at];
+    const std::size_t end = runEnd(at);
+    std::vector<Run> pieces;
+    if (run.firstIndex < index)
+        pieces.push_back(run);
+    pieces.push_back(Run{handle, static_cast<std::uint32_t>(index)});
+    if (index + 1 < end)
+        pieces.push_back(Run{run.firstHandle + (index + 1 - run.firstIndex), static_cast<std::uint32_t>(index + 1)});
+    m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(at));
+    m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(at), pieces.begin(), pieces.end());
+}
+
+const OdDbStubTable::LongRun* OdDbStubTable::longRunOf(std::uint64_t handle) const
+{
+    if (m_longRuns.empty())
+        return nullptr;
+    auto after = std::upper_bound(m_longRuns.begin(), m_longRuns.end(), handle,
+                                  [](std::uint64_t h, const LongRun& run) { return h < run.firstHandle; });
+    if (after == m_longRuns.begin())
+        return nullptr;
+    const LongRun& run = *(after - 1);
+    return handle - run.firstHandle < run.count ? &run : nullptr;
+}
+
+void OdDbStubTable::dropLongRun(const LongRun* run)
+{
+    const LongRun dropped = *run;
+    m_longRuns.erase(m_longRuns.begin() + (run - m_longRuns.data()));
+    growIfFull(dropped.count);
+    for (std::uint32_t i = 0; i < dropped.count; ++i)
+        insert(dropped.firstIndex + i);
+    m_placed += dropped.count;
+}
+
+void OdDbStubTable::growIfFull(std::size_t slotsToPlace)
+{
+    if ((m_placed + slotsToPlace) * 8 > m_places.size() * kFullEighths)
+        rebuild(std::max<std::size_t>({64, m_places.size() * 2, (m_placed + slotsToPlace) * 2}));
+}
+
 OdDbStub* OdDbStubTable::find(std::uint64_t handle) const
 {
+    if (const LongRun* run = longRunOf(handle))
+        return slot(run->firstIndex + (handle - run->firstHandle));
     if (m_places.empty())
         return nullptr;
     const std::uint32_t index = m_places[placeOf(handle)];
@@ -178,35 +247,45 @@ OdDbStub* OdDbStubTable::add(OdDbDatabase* db, OdDbHandle handle)
 
 OdDbStub* OdDbStubTable::findOrAdd(OdDbDatabase* db, OdDbHandle handle, bool& made)
 {
+    if (const LongRun* run = longRunOf(handle.value())) {
+        made = false;
+        return slot(run->firstIndex + (handle.value() - run->firstHandle));
+    }
     if (m_count >= kNoSlot) // slot numbers are four bytes
         throw std::bad_alloc();
-    if ((m_count + 1) * 8 > m_places.size() * kFullEighths)
-        rebuild(std::max<std::size_t>(64, m_places.size() * 2));
+    growIfFull(1);
     const std::size_t place = placeOf(handle.value());
     made = m_places[place] == kNoSlot;
     if (!made)
         return slot(m_places[place]);
     if (m_count == m_pages.size() * kSlotsPerPage)
         addPage(db);
-    const std::uint32_t index = static_cast<std::uint32_t>(m_count++);
-    OdDbStub* stub = slot(index);
-    stub->m_handle = handle;
+    if (m_runs.capacity() == m_runs.size())
+        m_runs.reserve(std::max<std::size_t>(16, m_runs.size() * 2)); // before the slot counts, so nothing is half made
+    const std::uint32_t index = static_cast<std::uint32_t>(m_count);
+    // A slot whose handle follows the last one's joins its run.
+    if (m_runs.empty() || m_runs.back().firstHandle + (index - m_runs.back().firstIndex) != handle.value())
+        m_runs.push_back(Run{handle.value(), index});
+    ++m_count;
+    ++m_placed;
     m_places[place] = index;
-    return stub;
+    return slot(index);
 }
 
 void OdDbStubTable::rehandle(OdDbStub* stub, OdDbHandle handle)
 {
-    const std::size_t place = placeOf(stub->m_handle.value());
-    const std::uint32_t index = m_places[place];
-    remove(stub->m_handle.value());
-    stub->m_handle = handle;
-    insert(index);
+    const std::size_t index = numberOf(stub);
+    const std::uint64_t old = handleAt(index);
+    if (const LongRun* run = longRunOf(old))
+        dropLongRun(run);
+    remove(old);
+    setHandleAt(index, handle.value());
+    insert(static_cast<std::uint32_t>(index));
 }
 
 void OdDbStubTable::insert(std::uint32_t index)
 {
-    m_places[placeOf(slot(index)->m_handle.value())] = index;
+    m_places[placeOf(handleAt(index))] = index;
 }
 
 void OdDbStubTable::remove(std::uint64_t handle)
@@ -216,7 +295,7 @@ void OdDbStubTable::remove(std::uint64_t handle)
     std::size_t hole = placeOf(handle);
     m_places[hole] = kNoSlot;
     for (std::size_t place = nextPlace(hole); m_places[place] != kNoSlot; place = nextPlace(place)) {
-        const std::size_t want = home(slot(m_places[place])->m_handle.value());
+        const std::size_t want = home(handleAt(m_places[place]));
         // The entry may fill the hole when its home does not lie in (hole, place].
         const bool homeBetween = hole <= place ? (hole < want && want <= place) : (hole < want || want <= place);
         if (!homeBetween) {
@@ -240,28 +319,58 @@ void OdDbStubTable::reserve(std::size_t slotCount)
 {
     // Sized once at the fitted size, so neither growing nor fitting has to
     // build the look-up again when the estimate was right.
-    const std::size_t places = fittedPlaces(slotCount);
+    const std::size_t places = fittedPlaces(m_placed + (slotCount > m_count ? slotCount - m_count : 0));
     if (places > m_places.size())
         rebuild(places);
 }
 
 void OdDbStubTable::fit(bool keepNearFit)
 {
-    const std::size_t places = fittedPlaces(m_count);
-    if (places + (keepNearFit ? places / 8 : 0) < m_places.size())
-        rebuild(places);
+    std::vector<LongRun> longRuns;
+    std::size_t covered = 0;
+    for (std::size_t at = 0; at < m_runs.size(); ++at) {
+        const std::size_t end = runEnd(at);
+        const std::size_t count = end - m_runs[at].firstIndex;
+        if (count >= kLongRun) {
+            longRuns.push_back(
+                LongRun{m_runs[at].firstHandle, m_runs[at].firstIndex, static_cast<std::uint32_t>(count)});
+            covered += count;
+        }
+    }
+    std::sort(longRuns.begin(), longRuns.end(),
+              [](const LongRun& a, const LongRun& b) { return a.firstHandle < b.firstHandle; });
+    const bool sameRuns =
+        longRuns.size() == m_longRuns.size() &&
+        std::equal(longRuns.begin(), longRuns.end(), m_longRuns.begin(), [](const LongRun& a, const LongRun& b) {
+            return a.firstIndex == b.firstIndex && a.count == b.count;
+        });
+    const std::size_t places = fittedPlaces(m_count - covered);
+    if (sameRuns && places + (keepNearFit ? places / 8 : 0) >= m_places.size())
+        return;
+    longRuns.shrink_to_fit();
+    m_longRuns.swap(longRuns);
+    m_runs.shrink_to_fit();
+    m_placed = m_count - covered;
+    rebuild(places);
 }
 
 void OdDbStubTable::rebuild(std::size_t places)
 {
     // A new vector, not assign: a look-up made smaller must give its memory back.
     std::vector<std::uint32_t>(places, kNoSlot).swap(m_places);
-    for (std::size_t index = 0; index < m_count; ++index)
-        insert(static_cast<std::uint32_t>(index));
+    for (std::size_t at = 0; at < m_runs.size(); ++at) {
+        const std::size_t end = runEnd(at);
+        for (std::size_t index = m_runs[at].firstIndex; index < end; ++index) {
+            const std::uint64_t handle = m_runs[at].firstHandle + (index - m_runs[at].firstIndex);
+            if (!longRunOf(handle))
+                m_places[placeOf(handle)] = static_cast<std::uint32_t>(index);
+        }
+    }
 }
 
 std::size_t OdDbStubTable::memoryBytes() const
 {
     return m_pages.size() * kPageBytes + m_pages.capacity() * sizeof(m_pages[0]) +
-           m_places.capacity() * sizeof(std::uint32_t);
+           m_places.capacity() * sizeof(std::uint32_t) + m_runs.capacity() * sizeof(Run) +
+           m_longRuns.capacity() * sizeof(LongRun);
 }

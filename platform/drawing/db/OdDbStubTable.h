@@ -11,14 +11,18 @@
 // Every slot of a database and the look-up from handle to slot.
 //
 // Slots are made in pages and stay where they are until the database goes,
-// so an id (a slot's address) stays valid. The look-up is an open-addressed
-// table of slot numbers, four bytes a place, instead of a heap node per
-// handle: a drawing of a million objects spends about 8 bytes an object on
-// it.
+// so an id (a slot's address) stays valid. A slot keeps no handle: slots
+// made one after another mostly have consecutive handles (a file read in
+// order, objects added one by one), so the table keeps the runs of them
+// instead, a slot number and a handle a run, and a slot's handle follows
+// from its run. The look-up from handle to slot is the same runs, the long
+// ones sorted by handle once a read ends (fit), and an open-addressed table
+// of slot numbers, four bytes a place, for every slot no long run covers: a
+// drawing of a million objects in order spends a few bytes on all of it.
 //
 // Each page starts at a multiple of its own size and begins with its
-// database and the number of its first slot, so a slot answers its database
-// and its number from its own address: no slot carries either.
+// database, table and the number of its first slot, so a slot answers its
+// database, number and handle from its own address.
 class OdDbStubTable
 {
 public:
@@ -41,10 +45,11 @@ public:
     std::size_t size() const { return m_count; }
     // Room for `slotCount` slots in all without the look-up growing.
     void reserve(std::size_t slotCount);
-    // Makes the look-up no bigger than the slots there are need: after a read
-    // whose estimate of its objects was generous, or a growth that doubled it.
-    // `keepNearFit` keeps a look-up at most an eighth larger than that, where
-    // building it again would cost more than the few bytes it gives back.
+    // Sorts the long runs of consecutive handles into the look-up and makes
+    // the table of the other slots no bigger than they need: after a read,
+    // whose estimate of its objects was generous, or a growth that doubled
+    // it. `keepNearFit` keeps that table at most an eighth larger than that,
+    // where building it again would cost more than the few bytes it gives back.
     void fit(bool keepNearFit = false);
     // The memory the slots and the look-up take, in bytes.
     std::size_t memoryBytes() const;
@@ -60,6 +65,10 @@ public:
     // The slot of a number below size().
     OdDbStub* slotAt(std::uint32_t number) const { return slot(number); }
     static OdDbDatabase* databaseOf(const OdDbStub* stub) { return pageOf(stub)->database; }
+    static OdDbHandle handleOf(const OdDbStub* stub)
+    {
+        return OdDbHandle(pageOf(stub)->table->handleAt(numberOf(stub)));
+    }
     // A slot's id in four bytes (OdDbCompactId), and back: every page of
     // every table has its own number in the program.
     static std::uint32_t compactOf(const OdDbStub* stub)
@@ -88,12 +97,14 @@ public:
         iterator(const OdDbStubTable* table, std::size_t index) : m_table(table), m_index(index) {}
         std::pair<std::uint64_t, Slot> operator*() const
         {
-            OdDbStub* stub = m_table->slot(m_index);
-            return {stub->m_handle.value(), Slot(stub)};
+            const Run& run = m_table->m_runs[m_run];
+            return {run.firstHandle + (m_index - run.firstIndex), Slot(m_table->slot(m_index))};
         }
         iterator& operator++()
         {
             ++m_index;
+            if (m_run + 1 < m_table->m_runs.size() && m_table->m_runs[m_run + 1].firstIndex == m_index)
+                ++m_run;
             return *this;
         }
         bool operator!=(const iterator& other) const { return m_index != other.m_index; }
@@ -102,20 +113,22 @@ public:
     private:
         const OdDbStubTable* m_table;
         std::size_t m_index;
+        std::size_t m_run = 0; // the run of m_index, for begin() and on from there
     };
     iterator begin() const { return iterator(this, 0); }
     iterator end() const { return iterator(this, m_count); }
 
 private:
-    static constexpr std::size_t kPageBytes = std::size_t{1} << 16;
+    static constexpr std::size_t kPageBytes = std::size_t{1} << 15;
     // The start of a page; its slots follow.
     struct PageHead
     {
         OdDbDatabase* database;
+        const OdDbStubTable* table;
         std::uint32_t firstNumber;
         std::uint32_t compactPage; // the page's number among all pages of the program
     };
-    static constexpr std::size_t kPageHeadBytes = 16;
+    static constexpr std::size_t kPageHeadBytes = 24;
     static_assert(sizeof(PageHead) <= kPageHeadBytes && kPageHeadBytes % alignof(OdDbStub) == 0);
     static constexpr std::size_t kSlotsPerPage = (kPageBytes - kPageHeadBytes) / sizeof(OdDbStub);
     static constexpr std::uint32_t kCompactSlotBits = 12;
@@ -134,6 +147,34 @@ private:
         return reinterpret_cast<OdDbStub*>(reinterpret_cast<std::uintptr_t>(page) + kPageHeadBytes);
     }
     OdDbStub* slot(std::size_t index) const { return slotsOf(m_pages[index / kSlotsPerPage]) + index % kSlotsPerPage; }
+
+    // Slots from `firstIndex` up to the next run's first have consecutive
+    // handles from `firstHandle`; the runs cover every slot, in slot order.
+    struct Run
+    {
+        std::uint64_t firstHandle;
+        std::uint32_t firstIndex;
+    };
+    // A run at least kLongRun slots long, found by handle without the table
+    // of places: its slots have no place there.
+    struct LongRun
+    {
+        std::uint64_t firstHandle;
+        std::uint32_t firstIndex;
+        std::uint32_t count;
+    };
+    static constexpr std::uint32_t kLongRun = 64;
+    std::size_t runOf(std::size_t index) const;
+    // The slot after run `at`'s last.
+    std::size_t runEnd(std::size_t at) const;
+    std::uint64_t handleAt(std::size_t index) const;
+    // Gives slot `index` the handle `handle`, splitting its run.
+    void setHandleAt(std::size_t index, std::uint64_t handle);
+    // The long run holding `handle`, or null.
+    const LongRun* longRunOf(std::uint64_t handle) const;
+    // Gives the slots of a long run their places, as the run stops being one.
+    void dropLongRun(const LongRun* run);
+    void growIfFull(std::size_t slotsToPlace);
     void addPage(OdDbDatabase* db);
     std::size_t home(std::uint64_t handle) const;
     std::size_t nextPlace(std::size_t place) const;
@@ -144,6 +185,9 @@ private:
     void rebuild(std::size_t places);
 
     std::vector<PageHead*> m_pages;
+    std::vector<Run> m_runs;
+    std::vector<LongRun> m_longRuns;     // by first handle
     std::vector<std::uint32_t> m_places; // any number of them, or none
     std::size_t m_count = 0;
+    std::size_t m_placed = 0; // slots with a place: those of no long run
 };

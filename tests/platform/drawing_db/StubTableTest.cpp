@@ -40,6 +40,17 @@ std::vector<std::uint64_t> ScatteredStubHandles(int count)
     return handles;
 }
 
+// Runs of consecutive handles broken by far ones, as a file's objects are
+// when each refers ahead to an object filed later.
+std::vector<std::uint64_t> InterleavedStubHandles(int count)
+{
+    std::vector<std::uint64_t> handles;
+    for (int i = 0; static_cast<int>(handles.size()) < count; ++i)
+        handles.push_back(i % 150 == 149 ? 0x900000 + static_cast<std::uint64_t>(i)
+                                         : 0x100 + static_cast<std::uint64_t>(i));
+    return handles;
+}
+
 class StubTableTest : public ::testing::TestWithParam<StubHandlePattern>
 {};
 
@@ -78,7 +89,7 @@ TEST_P(StubTableTest, EveryHandleFindsItsOwnSlotAfterGrowingAndRehandling)
 
     for (const auto& [h, stub] : expected) {
         EXPECT_EQ(table.find(h), stub) << h;
-        EXPECT_EQ(stub->m_handle.value(), h);
+        EXPECT_EQ(stub->handle().value(), h);
     }
     for (std::size_t i = 0; i < handles.size(); i += 3) {
         if (!expected.count(handles[i])) {
@@ -100,6 +111,33 @@ TEST_P(StubTableTest, EveryHandleFindsItsOwnSlotAfterGrowingAndRehandling)
         ++index;
     }
     EXPECT_EQ(index, made.size());
+}
+
+// A drawing's slots made with consecutive handles cost their one word each:
+// neither a handle nor a place in the look-up. Slots made after the fit, on
+// from the run or elsewhere, are found as well as the run's.
+TEST(StubTableMemoryTest, ConsecutiveHandlesCostTheSlotAlone)
+{
+    OdDbStubTable table;
+    constexpr std::uint64_t kFirst = 0x40, kCount = 200000;
+    table.reserve(kCount);
+    for (std::uint64_t h = kFirst; h < kFirst + kCount; ++h)
+        table.add(nullptr, OdDbHandle(h));
+    table.fit(true);
+    EXPECT_LT(double(table.memoryBytes()) / kCount, 8.5);
+    OdDbStub* after = table.add(nullptr, OdDbHandle(kFirst + kCount));
+    OdDbStub* apart = table.add(nullptr, OdDbHandle(7));
+    bool made = true;
+    EXPECT_EQ(table.findOrAdd(nullptr, OdDbHandle(kFirst + 5), made), table.slotAt(5));
+    EXPECT_FALSE(made);
+    EXPECT_EQ(table.find(kFirst + kCount), after);
+    EXPECT_EQ(table.find(7), apart);
+    EXPECT_EQ(after->handle().value(), kFirst + kCount);
+    EXPECT_EQ(apart->handle().value(), 7u);
+    EXPECT_EQ(table.find(kFirst - 1), nullptr);
+    EXPECT_EQ(table.find(kFirst + kCount + 1), nullptr);
+    for (std::uint64_t h = kFirst; h < kFirst + kCount; h += 997)
+        ASSERT_EQ(table.find(h)->handle().value(), h);
 }
 
 // Ids in four bytes name slots of every table alive at once, and pages of a
@@ -141,7 +179,8 @@ TEST(StubCompactIdTest, EachTablesSlotsComeBackFromTheirFourByteIds)
 INSTANTIATE_TEST_SUITE_P(Patterns, StubTableTest,
                          ::testing::Values(StubHandlePattern{"Run", StubHandleRun(1, 1, 5000)},
                                            StubHandlePattern{"Strided", StubHandleRun(0x100000, 0x100000, 3000)},
-                                           StubHandlePattern{"Scattered", ScatteredStubHandles(4000)}),
+                                           StubHandlePattern{"Scattered", ScatteredStubHandles(4000)},
+                                           StubHandlePattern{"Interleaved", InterleavedStubHandles(6000)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
