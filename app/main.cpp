@@ -23,6 +23,7 @@
 #include "platform/kernel/ZrAssert.h"
 #include "platform/kernel/ZrKernel.h"
 #include "platform/drawing/OdEditorImpl.h"
+#include "platform/render/SpatialIndexWhileReading.h"
 #include "platform/resources/CZrResources.h"
 #include "shared/CustomEventTypes.h"
 
@@ -109,9 +110,13 @@ static int OrvelMain(int argc, char** argv)
         UseCustomAssert(true);
         // The translations follow the LANGUAGE variable from now on.
         LanguageTranslatorsReactor languageReactor(application);
+        // A drawing's lines enter its view's spatial index as the drawing is read.
+        SpatialIndexWhileReading indexWhileReading;
         OdEditorImplPtr editor = OdEditorImpl::cast(odedEditor().get());
-        if (!editor.isNull())
+        if (!editor.isNull()) {
             editor->addReactor(languageReactor.asRxObject());
+            editor->addReactor(&indexWhileReading);
+        }
         {
             CZrIncrementalTimerHelper timer("main: zrMFCUIImpl, zrExtendedApiImpl", true, true);
             if (application.Composition().SystemPreference(
@@ -175,8 +180,10 @@ static int OrvelMain(int argc, char** argv)
             application.SetMainWindow(nullptr);
             delete mainWindow;
         }
-        if (!editor.isNull())
+        if (!editor.isNull()) {
             editor->removeReactor(languageReactor.asRxObject());
+            editor->removeReactor(&indexWhileReading);
+        }
         editor = OdEditorImplPtr();
         CZrAppDataManager::instance().SetDisplay(nullptr);
         UseCustomAssert(false);

@@ -3,7 +3,10 @@
 #include "platform/drawing/OdRxObject.h"
 #include "platform/drawing/OdString.h"
 
+#include <cstddef>
+
 class OdDbDatabase;
+class OdDbEntity;
 class OdDbObject;
 
 // Changes inside one database. Empty defaults.
@@ -22,5 +25,8 @@ public:
     virtual void headerSysVarChanged(const OdDbDatabase*, const OdString& /*name*/) {}
     virtual void proxyResurrectionCompleted(const OdDbDatabase*, const OdString& /*appName*/) {}
     virtual void goodbye(const OdDbDatabase*) {}
+    // While a drawing is read: entities the read has finished (their fields,
+    // owner and sub-entities read), told in batches as the read goes.
+    virtual void entitiesRead(const OdDbDatabase*, const OdDbEntity* const* /*entities*/, std::size_t /*count*/) {}
 };
 using OdDbDatabaseReactorPtr = OdSmartPtr<OdDbDatabaseReactor>;

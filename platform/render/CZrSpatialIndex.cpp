@@ -11,10 +11,16 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
+
+// Each block's tree as it is built: how many entities, and how many of them
+// had to be measured then (the rest the read entered).
+Q_LOGGING_CATEGORY(lcSpatialIndex, "orvel.render.index", QtWarningMsg)
 
 namespace {
 
@@ -108,6 +114,8 @@ void CZrSpatialIndex::goodbye(const OdDbDatabase*)
     m_trees.clear();
     m_packed.clear();
     m_pending.clear();
+    m_asRead.clear();
+    m_readBits.clear();
 }
 
 CZrSpatialIndex::Entry CZrSpatialIndex::BoxEntry(std::uint32_t number, const OdGeExtents3d& box)
@@ -176,16 +184,131 @@ void CZrSpatialIndex::SetLineLook(Entry& entry, Shape shape, const OdDbObjectId&
 
 void CZrSpatialIndex::Note(const OdDbObject* object)
 {
+    // While the drawing is read its objects are appended half made: the read
+    // tells each entity once it is whole (entitiesRead).
+    if (m_database && m_database->isLoading()) {
+        ++m_changes;
+        return;
+    }
     // The active viewport's record follows every zoom and pan of the view; it
     // holds no entity, and what of it shows in a picture (the render mode)
     // the view keys itself. Counted, it would make every pan draw all again.
     if (object && !OdDbViewportTableRecord::cast(object).isNull())
         return;
     ++m_changes;
+    // A block whose entity changed after the read is measured afresh.
+    if (!m_asRead.empty() && object && OdDbEntity::cast(object)) {
+        m_asRead.erase(object->ownerId());
+        if (m_asRead.empty())
+            m_readBits = {};
+    }
     // Nothing is indexed before the first query, and only entities ever are.
     if (m_trees.empty() || !object || !OdDbEntity::cast(object) || object->objectId().isNull())
         return;
     m_pending.try_emplace(object->objectId(), object->ownerId());
+}
+
+void CZrSpatialIndex::entitiesRead(const OdDbDatabase*, const OdDbEntity* const* entities, std::size_t count)
+{
+    if (!m_database)
+        return;
+    // The entity has just been read, so what it holds is at hand: entering
+    // a plain line costs the read a few rounded numbers, where the first
+    // picture would have to fetch every line again from memory.
+    OdDbObjectId blockId;
+    AsRead* block = nullptr;
+    std::pair<const void*, std::int16_t> lastLook{nullptr, 0};
+    std::uint32_t lastNumber = 0;
+    bool knowsLast = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const OdDbEntity* entity = entities[i];
+        if (entity->isA() != OdDbLine::desc())
+            continue;
+        const auto* line = static_cast<const OdDbLine*>(entity);
+        const OdGePoint3d a = line->startPoint(), b = line->endPoint();
+        OdGeExtents3d box(a, a);
+        box.addPoint(b);
+        if (line->thickness() != 0.0 || !HasFiniteBox(box) || entity->ownerId().isNull())
+            continue; // measured when first asked
+        if (!block || entity->ownerId() != blockId) {
+            blockId = entity->ownerId();
+            block = &m_asRead[blockId];
+        }
+        const std::uint32_t number = m_database->objectNumber(entity->objectId());
+        Entry entry = BoxEntry(number, box);
+        if (line->visibility()) {
+            // Lines come in runs of one layer and colour: the look is found once a run.
+            const auto key = std::make_pair(static_cast<const void*>(line->layerId().stub()), line->colorIndex());
+            if (!knowsLast || key != lastLook) {
+                Entry probe;
+                probe.shape = std::uint32_t(Shape::Other);
+                SetLineLook(probe, Shape::RisingLine, line->layerId(), line->colorIndex());
+                knowsLast = ShapeOf(probe) != Shape::Other;
+                lastLook = key;
+                lastNumber = probe.look;
+            }
+            if (knowsLast) {
+                entry.look = lastNumber;
+                entry.shape = std::uint32_t(ShapeOfLine(a, b));
+            }
+        }
+        if (block->entries.size() == block->entries.capacity() && block->entries.size() >= kEntitiesForThreads)
+            RoomForTheRead(block->entries);
+        block->entries.push_back(entry);
+        block->extents.addPoint(box.minPoint());
+        block->extents.addPoint(box.maxPoint());
+        if (number / 64 >= m_readBits.size())
+            m_readBits.resize(std::max<std::size_t>(number / 64 + 1, (m_database->objectNumberCount() + 63) / 64));
+        m_readBits[number / 64] |= std::uint64_t{1} << (number % 64);
+    }
+}
+
+void CZrSpatialIndex::RoomForTheRead(std::vector<Entry>& entries) const
+{
+    // Growing a million entries by doubling writes each page twice over, and
+    // a fresh page costs far more than the entry written in it. The handle
+    // seed bounds the file's objects: room for that many is taken at once
+    // (pages not written take no memory), within reason.
+    constexpr std::uint64_t kMostRoom = std::uint64_t{1} << 24;
+    const std::uint64_t seed = std::min(m_database->handseed().value(), kMostRoom);
+    if (seed <= entries.size())
+        return;
+    try {
+        entries.reserve(std::size_t(seed));
+    } catch (const std::bad_alloc&) {
+        // Grows as it comes.
+    }
+}
+
+bool CZrSpatialIndex::TakeAsRead(const OdDbObjectId& blockId, const OdDbEntityIdList& ids, std::vector<Entry>& entries,
+                                 OdGeExtents3d& extents, std::vector<OdDbObjectId>& others)
+{
+    const auto found = m_asRead.find(blockId);
+    if (found == m_asRead.end())
+        return false;
+    std::size_t entered = 0;
+    for (const OdDbObjectId& id : ids) {
+        if (IsRead(m_database->objectNumber(id)))
+            ++entered;
+        else
+            others.push_back(id);
+    }
+    AsRead read = std::move(found->second);
+    m_asRead.erase(found);
+    if (m_asRead.empty())
+        m_readBits = {};
+    // Every entry must still stand for one of the block's entities; a block
+    // changed in a way no event told is measured whole.
+    if (entered != read.entries.size()) {
+        others.clear();
+        return false;
+    }
+    entries = std::move(read.entries);
+    if (read.extents.isValidExtents()) {
+        extents.addPoint(read.extents.minPoint());
+        extents.addPoint(read.extents.maxPoint());
+    }
+    return true;
 }
 
 void CZrSpatialIndex::objectAppended(const OdDbDatabase*, const OdDbObject* object)
@@ -258,7 +381,6 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
     if (block.isNull())
         return;
     const OdDbEntityIdList& ids = block->entityIds();
-    entries.reserve(ids.size()); // the tree keeps this vector: no room to spare
     // The block's extents are measured on the way, as LayoutExtents would.
     tree.extents = OdGeExtents3d();
     tree.extentsAt = m_changes;
@@ -276,13 +398,23 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
         } else
             tree.unbounded.push_back(number);
     };
-    if (ids.size() >= kEntitiesForThreads && PartsForLargeWork() > 1) {
+    std::vector<OdDbObjectId> others;
+    std::size_t measured = ids.size();
+    if (TakeAsRead(blockId, ids, entries, tree.extents, others)) {
+        // The read entered the plain lines; the rest are measured here.
+        measured = others.size();
+        entries.reserve(entries.size() + others.size());
+        for (const OdDbObjectId& id : others)
+            if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get()); !entity.isNull())
+                enter(id, entity.get());
+    } else if (ids.size() >= kEntitiesForThreads && PartsForLargeWork() > 1) {
         // The plain lines of a large block are measured by several threads
         // while this one waits; everything else is measured here after them.
         for (const OdDbObjectId& id : EnterPlainLines(ids, entries, tree.extents))
             if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get()); !entity.isNull())
                 enter(id, entity.get());
     } else {
+        entries.reserve(ids.size()); // the tree keeps this vector: no room to spare
         for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
             if (OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get()); !entity.isNull())
                 enter(it->objectId(), entity.get());
@@ -294,8 +426,10 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
     Pack(tree, std::move(entries), !large);
     // Opening every entity of a large block leaves holes in the heap behind
     // the kept tree; give them back.
-    if (tree.packed.size() >= kTrimAfterEntries)
+    if (measured >= kTrimAfterEntries)
         zrShrinkAllPools();
+    m_measured += measured;
+    qCInfo(lcSpatialIndex, "index: a block of %zu entities, %zu measured when first asked", ids.size(), measured);
 }
 
 std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const OdDbEntityIdList& ids, std::vector<Entry>& entries,
@@ -761,6 +895,9 @@ std::size_t CZrSpatialIndex::MemoryBytes()
     std::size_t bytes = sizeof(*this) + HashedBytes(m_trees) + m_packed.capacity() * sizeof(std::uint64_t) +
                         HashedBytes(m_pending) + m_looks.capacity() * sizeof(Look) +
                         m_lookIndex.size() * (sizeof(decltype(m_lookIndex)::value_type) + 4 * sizeof(void*));
+    bytes += HashedBytes(m_asRead) + m_readBits.capacity() * sizeof(std::uint64_t);
+    for (const auto& [block, read] : m_asRead)
+        bytes += read.entries.capacity() * sizeof(Entry);
     for (const auto& [block, tree] : m_trees)
         bytes += tree.packed.capacity() * sizeof(Entry) + tree.nodes.capacity() * sizeof(Node) +
                  HashedBytes(tree.loose) + tree.unbounded.capacity() * sizeof(std::uint32_t);

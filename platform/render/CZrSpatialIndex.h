@@ -23,7 +23,10 @@ class OdDbEntityIdList;
 // down a tree instead of a scan of the whole drawing.
 //
 // Each block's tree is built on its first query and then kept current by the
-// database's reactor events: an appended, modified, erased or undone object
+// database's reactor events. An index made before the drawing is read (see
+// SpatialIndexWhileReading) takes each plain line's entry as the read
+// finishes it, so the first query of a large drawing finds its lines entered
+// and measures only the rest. After that, an appended, modified, erased or undone object
 // is only noted, and its box is read again at the next query (an object may
 // be half changed while the event fires). Changed entities live in a short
 // list beside the packed tree until there are enough of them to pack again.
@@ -110,6 +113,9 @@ public:
     // records (a viewport table record): a picture drawn at one value shows
     // the drawing as it still is while the value stays.
     std::uint64_t Changes() const { return m_changes; }
+    // How many entities building the trees has measured (opened and asked
+    // their box) so far: those the read entered are not among them.
+    std::size_t EntitiesMeasured() const { return m_measured; }
     // The memory the index holds for all its blocks, in bytes: what drawing a
     // large drawing from it costs beside the drawing itself.
     std::size_t MemoryBytes();
@@ -121,6 +127,7 @@ public:
     void objectModified(const OdDbDatabase*, const OdDbObject* object) override;
     void objectErased(const OdDbDatabase*, const OdDbObject* object, bool erased) override;
     void goodbye(const OdDbDatabase*) override;
+    void entitiesRead(const OdDbDatabase*, const OdDbEntity* const* entities, std::size_t count) override;
 
     ~CZrSpatialIndex() override;
 
@@ -194,6 +201,24 @@ private:
     void WalkTree(const BlockTree& tree, const OdGeExtents3d& box, Visit visit) const;
     template <typename Walker>
     void InBatches(Walker walk, const DrawingBatchVisitor& visit) const;
+    // The plain lines of a block as the read gave them: a block's first tree
+    // takes them when they are still all it has of them.
+    struct AsRead
+    {
+        std::vector<Entry> entries;
+        OdGeExtents3d extents; // of their boxes
+    };
+    // Takes the block's entries as read into `entries` (and their extents
+    // into `extents`), with the ids of its entities still to measure in
+    // `others`; false when the read left nothing usable for the block.
+    bool TakeAsRead(const OdDbObjectId& blockId, const OdDbEntityIdList& ids, std::vector<Entry>& entries,
+                    OdGeExtents3d& extents, std::vector<OdDbObjectId>& others);
+    // Room for a large block's entries as read, all made at once.
+    void RoomForTheRead(std::vector<Entry>& entries) const;
+    bool IsRead(std::uint32_t number) const
+    {
+        return number / 64 < m_readBits.size() && (m_readBits[number / 64] >> (number % 64) & 1) != 0;
+    }
     // The block's tree, built if need be and sorted unless `mayStayUnsorted`.
     BlockTree& TreeOf(const OdDbObjectId& blockId, bool mayStayUnsorted = false);
     void Build(const OdDbObjectId& blockId, BlockTree& tree);
@@ -230,4 +255,10 @@ private:
     std::vector<Look> m_looks;
     std::map<std::pair<const void*, std::int16_t>, std::uint32_t> m_lookIndex;
     std::thread m_sorter; // SortInBackground's
+    // The read's entries by block, and one bit an object number for the
+    // entities among them; dropped for a block once one of its entities
+    // changes after the read (its extents may then be others).
+    std::unordered_map<OdDbObjectId, AsRead> m_asRead;
+    std::vector<std::uint64_t> m_readBits;
+    std::size_t m_measured = 0;
 };

@@ -30,6 +30,7 @@
 #include "platform/drawing/db/OdDbVertex.h"
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/render/CZrSpatialIndex.h"
+#include "platform/render/InParts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -681,7 +682,7 @@ std::optional<int> DrawingPainter::DrawBlockInBands(const OdDbObjectId& blockId,
     // that is done. (More, smaller bands cost more in walking the index
     // again at their edges than they gained in balance.)
     constexpr int kBandsPerThread = 1;
-    const int threads = int(std::min(8u, std::thread::hardware_concurrency()));
+    const int threads = int(PartsForLargeWork());
     CZrSpatialIndex& index = CZrSpatialIndex::Of(m_database);
     // Rows of the screen must run along the drawing's X axis.
     if (threads < 2 || !worldBox.isValidExtents() || m_screenX.y() != 0 || m_screenY.x() != 0 || !(m_screenY.y() < 0) ||

@@ -7,6 +7,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 // Work split into independent parts, run on up to eight threads at once
 // while the calling thread takes part 0 and then waits for the others. A
 // part whose thread cannot be had is run on the calling thread. `work` is
@@ -30,10 +34,25 @@ void RunInParts(std::size_t parts, const Work& work)
         thread.join();
 }
 
-// How many threads large work is split over here: the machine's, at most eight.
+// How many processors this process may run on: a process pinned to some of
+// the machine's (or a machine shared out so) has fewer than the machine, and
+// work split for more waits on the parts that find no processor free.
+inline std::size_t ProcessorsForThisProcess()
+{
+#ifdef __linux__
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return std::size_t(CPU_COUNT(&allowed));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// How many threads large work is split over here: the processors this
+// process may use, at most eight.
 inline std::size_t PartsForLargeWork()
 {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    return std::clamp<std::size_t>(ProcessorsForThisProcess(), 1, 8);
 }
 
 // `count` items worked through on up to `threads` threads (the calling one

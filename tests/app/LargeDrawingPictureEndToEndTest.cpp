@@ -78,19 +78,20 @@ protected:
         }
         return lines;
     }
-    // Waits for a painted frame of `count` entities.
+    // Waits for a painted frame of `count` entities; what the program logged
+    // meanwhile is kept in `logged`.
     bool WaitForFrameOf(int count, int timeoutMs)
     {
         const QByteArray wanted = "frame: " + QByteArray::number(count) + " entities";
-        QByteArray log;
         return WaitUntil(
             [&] {
                 program.waitForReadyRead(200);
-                log += program.readAllStandardError();
-                return log.contains(wanted);
+                logged += program.readAllStandardError();
+                return logged.contains(wanted);
             },
             timeoutMs);
     }
+    QByteArray logged;
 };
 
 TEST_F(LargeDrawingPicture, TwoHundredThousandLinesShowWhereAndInTheColoursTheSmoothedPictureHasThem)
@@ -103,8 +104,13 @@ TEST_F(LargeDrawingPicture, TwoHundredThousandLinesShowWhereAndInTheColoursTheSm
     const std::vector<Line> lines = ReadLines(drawing);
     ASSERT_EQ(lines.size(), std::size_t(kLines));
 
-    ASSERT_FALSE(StartOnScreen(drawing, {QStringLiteral("QT_LOGGING_RULES=orvel.render.frames=true")}).isEmpty());
+    ASSERT_FALSE(
+        StartOnScreen(drawing, {QStringLiteral("QT_LOGGING_RULES=orvel.render.frames=true;orvel.render.index=true")})
+            .isEmpty());
     ASSERT_TRUE(WaitForFrameOf(kLines, 180000)) << "no frame of the whole drawing";
+    // The read entered every line into the view's index: the first frame measured none.
+    EXPECT_TRUE(logged.contains("index: a block of " + QByteArray::number(kLines) + " entities, 0 measured"))
+        << logged.toStdString();
 
     // The window may still be settling into its size when the first frame is
     // drawn: the shot checked is the first one whose picture is the view's

@@ -436,6 +436,7 @@ void DxfFileReader::readAll(DxfItemReader& reader)
         throw OdError_DxfRead(e.code() == eDuplicateDxfField ? eDuplicateDxfField : eBadDxfFile,
                               reader.groups().line());
     }
+    tellFinishedEntities();
     raiseHandseedToHeader();
     resolveReferencesByName();
 }
@@ -815,6 +816,7 @@ void DxfFileReader::readBlocks(DxfItemReader& reader)
         }
     });
     closeComplexEntity(m_lastLine);
+    tellFinishedEntities();
 }
 
 void DxfFileReader::readEntities(DxfItemReader& reader)
@@ -833,6 +835,7 @@ void DxfFileReader::readEntities(DxfItemReader& reader)
     }
     readObjectRun(reader, true, [&](ObjectText&& text) { takeEntity(text, false); });
     closeComplexEntity(m_lastLine);
+    tellFinishedEntities();
 }
 
 void DxfFileReader::reportRepair(const OdString& what, const OdString& value, const OdString& validation,
@@ -860,6 +863,7 @@ void DxfFileReader::closeComplexEntity(int line)
     addObject(end, owner->objectId(), OdDbHandle());
     end->setPropertiesFrom(owner);
     owner->appendSubentity(end);
+    finishEntity(owner);
     reportRepair(OdString(u"Sequence without its end"), owner->dxfName(), OdString(u"SEQEND"), OdString(u"end added"));
 }
 
@@ -881,6 +885,7 @@ void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
             OdDbBlockReference* reference = OdDbBlockReference::cast(m_complexOwner).get();
             if (reference && reference->attributeIds().empty()) {
                 m_complexOwner = nullptr;
+                finishEntity(reference);
                 return;
             }
             cls = OdDbSequenceEnd::desc();
@@ -899,8 +904,10 @@ void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
             reportRepair(OdString(u"Sub-entity of another kind"), text.dxfName, owner->dxfName(), OdString(u"removed"));
             return;
         }
-        if (cls == OdDbSequenceEnd::desc())
+        if (cls == OdDbSequenceEnd::desc()) {
             m_complexOwner = nullptr;
+            finishEntity(owner);
+        }
         return;
     }
     closeComplexEntity(text.line);
@@ -909,6 +916,26 @@ void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
     OdDbEntity* asEntity = OdDbEntity::cast(entity).get();
     if (asEntity && asEntity->expectsSubentities())
         m_complexOwner = asEntity;
+    else if (asEntity)
+        finishEntity(asEntity);
+}
+
+void DxfFileReader::finishEntity(const OdDbEntity* entity)
+{
+    // Told in batches: a reactor call per entity would cost the read more
+    // than the listening saves.
+    constexpr std::size_t kBatch = 4096;
+    if (m_finished.capacity() == 0)
+        m_finished.reserve(kBatch);
+    m_finished.push_back(entity);
+    if (m_finished.size() == kBatch)
+        tellFinishedEntities();
+}
+
+void DxfFileReader::tellFinishedEntities()
+{
+    m_db->fireEntitiesRead(m_finished.data(), m_finished.size());
+    m_finished.clear();
 }
 
 void DxfFileReader::readObjects(DxfItemReader& reader)

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <unordered_set>
+#include <vector>
 
 class OdDbAuditInfo;
 class OdDbDatabase;
@@ -115,6 +116,10 @@ private:
     // An entity of the BLOCKS or ENTITIES section: a complex entity's
     // attributes, vertices and sequence end go to it, the rest to a block.
     void takeEntity(ObjectText& text, bool inBlocksSection);
+    // An entity read whole (a complex one with its sub-entities), for the
+    // database's reactors; tellFinishedEntities tells those gathered so far.
+    void finishEntity(const OdDbEntity* entity);
+    void tellFinishedEntities();
     // Ends the open complex entity, if any, where no sequence end came.
     void closeComplexEntity(int line);
     void reportRepair(const OdString& what, const OdString& value, const OdString& validation, const OdString& fix);
@@ -138,6 +143,7 @@ private:
     OdDbAuditInfo* m_audit = nullptr;
     int m_objectsRead = 0;
     int m_repairs = 0;
+    std::vector<const OdDbEntity*> m_finished;        // read whole, not yet told
     std::unordered_set<std::uint64_t> m_handlesGiven; // to objects made while reading, not read
     // The owner of the last object read, and the blocks of the two spaces for
     // entities that name no owner.

@@ -1670,6 +1670,11 @@ void OdDbDatabase::fireObjectModified(const OdDbObject* o)
 {
     broadcast(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectModified(this, o); });
 }
+void OdDbDatabase::fireEntitiesRead(const OdDbEntity* const* entities, std::size_t count)
+{
+    if (count != 0)
+        broadcast(m_reactors, [&](OdDbDatabaseReactor* r) { r->entitiesRead(this, entities, count); });
+}
 void OdDbDatabase::fireHeaderSysVarWillChange(const OdString& name)
 {
     if (m_loading)

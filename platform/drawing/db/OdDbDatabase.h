@@ -31,6 +31,7 @@ class OdDbAuditInfo;
 class OdDbDatabaseSummaryInfo;
 class OdDbDatabaseReactor;
 class OdDbDwgFiler;
+class OdDbEntity;
 class OdDbHostAppServices;
 class OdDbObject;
 class OdDbStub;
@@ -486,6 +487,7 @@ public:
     void fireObjectModified(const OdDbObject* object);
     void fireHeaderSysVarWillChange(const OdString& name);
     void fireHeaderSysVarChanged(const OdString& name);
+    void fireEntitiesRead(const OdDbEntity* const* entities, std::size_t count);
 
     // Internal: record writers used by objects. An object's image is
     // recorded once an undo step: the slot is marked imaged.

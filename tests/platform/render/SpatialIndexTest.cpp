@@ -1,4 +1,7 @@
+#include "platform/drawing/OdEditorImpl.h"
+#include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
@@ -7,6 +10,7 @@
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/render/CZrSpatialIndex.h"
+#include "platform/render/SpatialIndexWhileReading.h"
 #include "tests/support/DrawingContents.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +227,140 @@ TEST_F(SpatialIndexTest, ALargeBlockDrawnBeforeItIsSortedAndEditedWhileItSorts)
     }
     EXPECT_FALSE(index.MeasuredExtents(space, measured)); // changed since
     ExpectSameAsScan(random, 100);
+}
+
+// What the index answers for a block, by handle (the same in two readings of
+// one file): each entity's box, and for a plain line its ends, layer and colour.
+std::map<std::uint64_t, std::string> IndexOf(OdDbDatabase* database, const OdDbObjectId& block)
+{
+    CZrSpatialIndex& index = CZrSpatialIndex::Of(database);
+    std::map<std::uint64_t, std::string> seen;
+    index.QueryForDrawingInBatches(
+        block, OdGeExtents3d(OdGePoint3d(-1e6, -1e6, 0), OdGePoint3d(1e6, 1e6, 0)),
+        [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const CZrSpatialIndex::DrawingItem& item = items[i];
+                const CZrSpatialIndex::PlainLine look = index.LookAt(item.look);
+                const OdGeExtents3d box = index.BoxOf(block, item.id);
+                std::string& text = seen[item.id.getHandle().value()];
+                text = item.bounded ? std::to_string(box.minPoint().x) + " " + std::to_string(box.minPoint().y) + " " +
+                                          std::to_string(box.maxPoint().x) + " " + std::to_string(box.maxPoint().y)
+                                    : "unbounded";
+                if (item.plain)
+                    text += " plain " + std::to_string(item.x0) + " " + std::to_string(item.y0) + " " +
+                            std::to_string(item.x1) + " " + std::to_string(item.y1) + " " +
+                            look.layer.getHandle().ascii().toQString().toStdString() + " " +
+                            std::to_string(look.colour);
+            }
+        });
+    return seen;
+}
+
+// A drawing read while an index watches the read has its plain lines entered
+// as they are read: the first query measures only the other entities, and
+// the index answers exactly as one built from the drawing after the read,
+// in model space and in a block definition. Edits after the read (before
+// and after the first query) are followed.
+TEST_F(SpatialIndexTest, ADrawingsLinesAreEnteredWhileItIsReadAndTheIndexIsTheOneBuiltAfter)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> at(0, 1000), step(-20, 20);
+    const OdDbObjectId layers[] = {db->getLayerZeroId(), AddLayer(*db, OdString(u"Walls")),
+                                   AddLayer(*db, OdString(u"Doors"))};
+    int others = 0;
+    for (int i = 0; i < 70000; ++i) {
+        const OdGePoint3d a(at(random), at(random), 0);
+        OdDbLinePtr line =
+            AddLine(space, a, a + OdGeVector3d(step(random), step(random), 0)).safeOpenObject(OdDb::kForWrite);
+        line->setLayer(layers[i / 500 % 3]);
+        line->setColorIndex(std::int16_t(i % 1000 < 700 ? 256 : 1 + i % 7));
+        if (i % 997 == 0)
+            line->setVisibility(false);
+        else if (i % 991 == 0) {
+            line->setThickness(2.0);
+            ++others;
+        }
+        if (i % 5000 == 0) {
+            OdDbCirclePtr circle = OdDbCircle::createObject();
+            circle->setCenter(a);
+            circle->setRadius(3);
+            OdDbBlockTableRecordPtr(space.safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(circle);
+            ++others;
+        }
+    }
+    OdDbXlinePtr xline = OdDbXline::createObject();
+    xline->setBasePoint(OdGePoint3d(0, 0, 0));
+    xline->setUnitDir(OdGeVector3d(1, 1, 0));
+    OdDbBlockTableRecordPtr(space.safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(xline);
+    ++others;
+    const OdDbObjectId definition = AddBlockDefinition(*db, OdString(u"Frame"));
+    AddLine(definition, OdGePoint3d(0, 0, 0), OdGePoint3d(4, 3, 0));
+    AddLine(definition, OdGePoint3d(4, 3, 0), OdGePoint3d(-2, 8, 0));
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT, false, 16);
+    const QByteArray dxf(reinterpret_cast<const char*>(stream->bytes().data()), qsizetype(stream->bytes().size()));
+    db.release();
+
+    const auto read = [&](bool watched) {
+        SpatialIndexWhileReading watch;
+        OdRxEventPtr events = odrxEvent();
+        if (watched)
+            events->addReactor(&watch);
+        OdMemoryStreamPtr file = OdMemoryStream::createNew();
+        file->putBytes(dxf.constData(), std::uint32_t(dxf.size()));
+        file->rewind();
+        OdDbDatabasePtr drawing = services.readFile(file.get());
+        events->removeReactor(&watch);
+        return drawing;
+    };
+    OdDbDatabasePtr after = read(false);
+    OdDbDatabasePtr watched = read(true);
+    const auto frameOf = [](OdDbDatabase* drawing) {
+        return OdDbSymbolTable::cast(drawing->getBlockTableId().openObject())->getAt(OdString(u"Frame"));
+    };
+    const OdDbObjectId watchedDefinition = frameOf(watched.get()), afterDefinition = frameOf(after.get());
+    ASSERT_FALSE(watchedDefinition.isNull());
+
+    const std::map<std::uint64_t, std::string> fromRead = IndexOf(watched.get(), watched->getModelSpaceId());
+    EXPECT_EQ(CZrSpatialIndex::Of(watched.get()).EntitiesMeasured(), std::size_t(others))
+        << "only what is not a thin line is measured when first asked";
+    EXPECT_EQ(fromRead, IndexOf(after.get(), after->getModelSpaceId()));
+    EXPECT_EQ(fromRead.size(), 70000u + 70000 / 5000 + 1);
+    EXPECT_EQ(IndexOf(watched.get(), watchedDefinition), IndexOf(after.get(), afterDefinition));
+    EXPECT_EQ(CZrSpatialIndex::Of(watched.get()).EntitiesMeasured(), std::size_t(others));
+    OdGeExtents3d fromReadExtents, builtExtents;
+    ASSERT_TRUE(CZrSpatialIndex::Of(watched.get()).MeasuredExtents(watched->getModelSpaceId(), fromReadExtents));
+    ASSERT_TRUE(CZrSpatialIndex::Of(after.get()).MeasuredExtents(after->getModelSpaceId(), builtExtents));
+    EXPECT_EQ(fromReadExtents.minPoint(), builtExtents.minPoint());
+    EXPECT_EQ(fromReadExtents.maxPoint(), builtExtents.maxPoint());
+
+    // Edits after the read reach the index, whether it was asked before them or not.
+    after.release();
+    for (bool askedFirst : {true, false}) {
+        db = askedFirst ? watched : read(true);
+        space = db->getModelSpaceId();
+        if (askedFirst) {
+            ASSERT_EQ(CZrSpatialIndex::Of(db.get()).Count(space), fromRead.size());
+        }
+        const std::vector<OdDbObjectId> ids = OdDbBlockTableRecordPtr(space.safeOpenObject())->entityIds().toVector();
+        // The construction line is answered everywhere, where a scan finds it nowhere.
+        for (const OdDbObjectId& id : ids)
+            if (!OdDbXline::cast(id.openObject()).isNull())
+                id.safeOpenObject(OdDb::kForWrite)->erase();
+        for (int i = 0; i < 300; ++i) {
+            const OdDbObjectId id = ids[std::size_t(i * 211 % ids.size())];
+            if (id.isErased())
+                continue;
+            if (i % 3 == 0)
+                id.safeOpenObject(OdDb::kForWrite)->erase();
+            else if (OdDbLinePtr line = OdDbLine::cast(id.safeOpenObject(OdDb::kForWrite)); !line.isNull())
+                line->setEndPoint(OdGePoint3d(at(random), at(random), 0));
+        }
+        const OdDbObjectId added = AddLine(space, OdGePoint3d(2000, 2000, 0), OdGePoint3d(2001, 2002, 0));
+        EXPECT_EQ(Indexed(OdGeExtents3d(OdGePoint3d(1999, 1999, 0), OdGePoint3d(2003, 2003, 0))),
+                  std::set<OdDbObjectId>{added});
+        ExpectSameAsScan(random, 100);
+    }
 }
 
 TEST_F(SpatialIndexTest, AReferenceMovesWithItsBlocksContents)
