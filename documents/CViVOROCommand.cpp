@@ -52,9 +52,9 @@ void CViVOROCommand::execute(OdEdCommandContext*)
         LispResultOffScope resultOff(*parser);
         parser->ProcessToken(token, result);
     }
-    const int code = result.isNull() ? RunResult::kError : result->restype();
-    if (code == RunResult::kCancelled)
+    const int code = result.isNull() ? OdRoadResult::kError : result->restype();
+    if (code == OdRoadResult::kCancel)
         throw OdEdCancel();
-    if (code == RunResult::kError)
+    if (code == OdRoadResult::kError)
         throw OdError(eInvalidInput);
 }

@@ -380,10 +380,11 @@ void CZrCommandWindow::SubmitInput(const CZrString& text)
     // ended by a separator, or an empty token (Enter). A word still being typed at
     // the end of the line is not complete.
     CZrString rest = text;
-    const CZrString token =
-        CZrExpressionParser::ExtractToken(rest, options.Get(CZrExpressionParserData::IgnoreWhiteSpace), true,
-                                          options.Get(CZrExpressionParserData::IgnoreDoubleQuotes), true,
-                                          options.Get(CZrExpressionParserData::IgnoreLISP));
+    const CZrString token = CZrExpressionParser::ExtractToken(
+        rest, {.ignoreWhiteSpace = options.Get(CZrExpressionParserData::IgnoreWhiteSpace),
+               .ignoreMacroSymbols = true,
+               .ignoreQuotes = options.Get(CZrExpressionParserData::IgnoreDoubleQuotes),
+               .ignoreLISP = options.Get(CZrExpressionParserData::IgnoreLISP)});
     const int consumed = text.getLength() - rest.getLength();
     const bool complete = token.isEmpty() ? consumed > 0 : consumed > token.getLength();
     if (!complete)

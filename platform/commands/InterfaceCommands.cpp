@@ -31,12 +31,6 @@ OdEdUserIO& InterfaceUserIO(OdEdCommandContext* context)
     return *io;
 }
 
-[[noreturn]] void RefuseInterface(OdEdUserIO& io, const QString& message, OdResult code)
-{
-    io.putString(OdString(message));
-    throw OdError(code);
-}
-
 // LOCKUI is an application variable: it is set through the variable
 // dictionary, so the change is announced like any other.
 void LockUI(OdEdCommandContext* context)
@@ -46,14 +40,14 @@ void LockUI(OdEdCommandContext* context)
     OdSysVarInfoPtr entry =
         dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(u"LOCKUI")).get());
     if (entry.isNull() || entry->getter == nullptr || entry->setter == nullptr)
-        RefuseInterface(io, InterfaceText("Unknown variable name."), eKeyNotFound);
+        ThrowRefusal(InterfaceText("Unknown variable name."), eKeyNotFound);
     auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
     OdDbDatabase* database = databaseContext ? databaseContext->database() : nullptr;
     const OdResBufPtr current = entry->getter(database);
     const int now = current.isNull() ? 0 : int(current->getInt16());
     const int value = io.getInt(OdString(InterfaceText("Enter new value for LOCKUI <%1>: ").arg(now)), 0, now);
     if (value < 0 || value > 15)
-        RefuseInterface(io, InterfaceText("Requires an integer between 0 and 15."), eInvalidInput);
+        ThrowRefusal(InterfaceText("Requires an integer between 0 and 15."), eInvalidInput);
     entry->setter(database, OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(value)).get());
 }
 
@@ -78,9 +72,9 @@ void ToolBars(OdEdCommandContext* context)
         show = false;
     else if (!option.isEmpty() && option != QLatin1String("S") && option != QLatin1String("SHOW") &&
              option != QLatin1String("_SHOW"))
-        RefuseInterface(io, InterfaceText("Invalid option."), eInvalidInput);
+        ThrowRefusal(InterfaceText("Invalid option."), eInvalidInput);
     if (!host->ShowToolBar(CZrString(name), show))
-        RefuseInterface(io, InterfaceText("Toolbar \"%1\" not found.").arg(name.toQString()), eKeyNotFound);
+        ThrowRefusal(InterfaceText("Toolbar \"%1\" not found.").arg(name.toQString()), eKeyNotFound);
 }
 
 void Customize(OdEdCommandContext* context)

@@ -22,13 +22,6 @@ QString PageSetupTr(const char* text)
     return QCoreApplication::translate("PageSetupCommands", text);
 }
 
-// A refusal the user reads; the settings are as they were.
-[[noreturn]] void RefusePageSetup(OdEdUserIO& io, const QString& message, OdResult code)
-{
-    io.putString(OdString(message));
-    throw OdError(code);
-}
-
 // The keyword of `choices` the answer names (case ignored, a leading "_"
 // allowed); -1 for none.
 int PageSetupChoice(const OdString& answer, const QStringList& choices)
@@ -45,11 +38,11 @@ int PageSetupChoice(const OdString& answer, const QStringList& choices)
 }
 
 // A refusal other than a bad value ends the command.
-void CheckedPageSetup(OdEdUserIO& io, OdResult result)
+void CheckedPageSetup(OdResult result)
 {
     if (result == eNotImplementedYet)
-        RefusePageSetup(io, PageSetupTr("These plot settings cannot be changed here."), result);
-    RefusePageSetup(io, PageSetupTr("The plot settings cannot be changed."), result);
+        ThrowRefusal(PageSetupTr("These plot settings cannot be changed here."), result);
+    ThrowRefusal(PageSetupTr("The plot settings cannot be changed."), result);
 }
 
 void PageSetup(OdEdCommandContext* context)
@@ -62,7 +55,7 @@ void PageSetup(OdEdCommandContext* context)
     OdDbHostAppServices* services = database->appServices();
     OdDbPlotSettingsValidator* validator = services ? services->plotSettingsValidator() : nullptr;
     if (validator == nullptr)
-        RefusePageSetup(*io, PageSetupTr("No plot settings validator is available."), eNotInitializedYet);
+        ThrowRefusal(PageSetupTr("No plot settings validator is available."), eNotInitializedYet);
     auto* pointIO = dynamic_cast<OdDbUserIO*>(io);
 
     static const QStringList options{QStringLiteral("Rotation"), QStringLiteral("Origin"), QStringLiteral("Window"),
@@ -70,7 +63,7 @@ void PageSetup(OdEdCommandContext* context)
     const int option = PageSetupChoice(
         io->getString(OdString(PageSetupTr("Enter page setup option [Rotation/Origin/Window/Type]: "))), options);
     if (option < 0)
-        RefusePageSetup(*io, PageSetupTr("Invalid option."), eInvalidInput);
+        ThrowRefusal(PageSetupTr("Invalid option."), eInvalidInput);
 
     // A value the validator refuses changes nothing and is asked for again.
     OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject(OdDb::kForWrite));
@@ -82,7 +75,7 @@ void PageSetup(OdEdCommandContext* context)
             if (result == eOk)
                 return;
             if (result != eInvalidInput)
-                CheckedPageSetup(*io, result);
+                CheckedPageSetup(result);
             io->putString(OdString(PageSetupTr("Invalid value.")));
         }
     };

@@ -166,7 +166,7 @@ TEST_F(InterfaceObject, VariadicCommandsRefuseWhatCannotBeRun)
     // A value type no command list can carry.
     EXPECT_EQ(api->CommandW(5005, u"COUNTED", 5011, 0), -5001);
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(api->CommandW(0), 5000);
+    EXPECT_EQ(api->CommandW(0), HRT_NONE);
     EXPECT_EQ(api->CommandW(5005, u"COUNTED", 0), 5100);
     EXPECT_EQ(runs, 1);
 }
@@ -302,7 +302,7 @@ TEST_F(InterfaceObject, SelectionHooksDoNotFireAgainWhileTheyRunAndAFailureIsRep
     EXPECT_EQ(api->FireSelectionHooks(line), OdRoadResult::kError);
     EXPECT_EQ(g_hookLog.calls, 2);
     EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), OdRoadResult::kNormal);
-    EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), 5000);
+    EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), HRT_NONE);
 }
 
 TEST_F(InterfaceObject, PromptsShowTheirLastLineAsTheEnginesPromptWithMarkupAsText)
