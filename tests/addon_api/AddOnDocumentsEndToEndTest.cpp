@@ -114,12 +114,12 @@ TEST_F(AddOnDocumentsProgram, GeometryIntersectsMeasuresAndTransformsThroughTheD
     ExpectNumbers(log, QStringLiteral("on-segment"), {1, 0, 0});
     EXPECT_EQ(Value(log, QStringLiteral("beyond-segment")), QStringLiteral("-5001"));
     // (result x y z): the out point is (0, 0, 0) after a failure.
-    ExpectNumbers(log, QStringLiteral("world-world"), {5100, 1, 2, 3});
+    ExpectNumbers(log, QStringLiteral("world-world"), {OdRoadResult::kNormal, 1, 2, 3});
     ExpectNumbers(log, QStringLiteral("bad-code"), {-5001, 0, 0, 0});
-    ExpectNumbers(log, QStringLiteral("extrusion-up"), {5100, 1, 2, 3});
+    ExpectNumbers(log, QStringLiteral("extrusion-up"), {OdRoadResult::kNormal, 1, 2, 3});
     ExpectNumbers(log, QStringLiteral("zero-extrusion"), {-5001, 0, 0, 0});
     // A circle drawn with its normal down keeps its points in that system.
-    ExpectNumbers(log, QStringLiteral("circle-system"), {5100, -1, 2, -3});
+    ExpectNumbers(log, QStringLiteral("circle-system"), {OdRoadResult::kNormal, -1, 2, -3});
     // Into the view's system and back again.
     ExpectNumbers(log, QStringLiteral("from-display"), {OdRoadResult::kNormal, 5, 6, 0});
     // A record that is neither an entity nor a block is no coordinate system.

@@ -53,7 +53,7 @@ TEST_F(Engine, TypedTextLosesTrailingBlanksBeforeLineFeedsAndIsNotEchoed)
     parser.SetUserInput(true);
     Queue({Text(u"abc \n")});
     CZrString result;
-    EXPECT_EQ(engine->GetString(1, CZrString(u"P"), CZrString(), result, nullptr, nullptr), 5100);
+    EXPECT_EQ(engine->GetString(1, CZrString(u"P"), CZrString(), result, nullptr, nullptr), OdRoadResult::kNormal);
     EXPECT_EQ(result, CZrString(u"abc ")); // the blank before the line feed stays
     EXPECT_EQ(output, (QStringList{"P"}));
 }
@@ -613,7 +613,7 @@ TEST_F(Engine, ValueRequestsGiveTheSnapSwitchesBackOnEveryWayOut)
         offInsideOuter = !engine->IsOsnapCalculationEnabled();
         TypeDuringWaitNow(u"x");
     });
-    EXPECT_EQ(engine->GetString(0, CZrString(u"Outer"), CZrString(), text, nullptr, nullptr), 5100);
+    EXPECT_EQ(engine->GetString(0, CZrString(u"Outer"), CZrString(), text, nullptr, nullptr), OdRoadResult::kNormal);
     EXPECT_TRUE(offInsideOuter);
     EXPECT_TRUE(engine->IsOsnapCalculationEnabled());
 }

@@ -117,7 +117,7 @@ protected:
     intptr_t NewProbe(int32_t id, intptr_t defaultAction = 0)
     {
         intptr_t handle = 0;
-        EXPECT_EQ(dlg_new_dialogW(u"probe", id, defaultAction, &handle), 5100);
+        EXPECT_EQ(dlg_new_dialogW(u"probe", id, defaultAction, &handle), OdRoadResult::kNormal);
         return handle;
     }
     static std::string Tile(intptr_t dialog, const char16_t* key)
