@@ -39,8 +39,7 @@ int32_t CHRTWrapper::DragGenW(const hrt_name name, const char16_t* prompt, int32
     if (cursor == 2)
         trackers.push_back(&pickbox);
     OdGePoint3d picked;
-    const int code = engine->GetPoint(CZrString(prompt ? prompt : u""), nullptr, nullptr, &picked, nullptr, CZrString(),
-                                      false, &trackers, nullptr);
+    const int code = engine->RequestPoint(CZrString(prompt ? prompt : u""), &picked, {.additional = &trackers});
     if (point != nullptr) {
         const double values[3] = {picked.x, picked.y, picked.z};
         CZrAPI::GetPointHRT(point, values);

@@ -239,8 +239,14 @@ int32_t CHRTWrapper::GetSelectionW(const char16_t* modeText, const hrt_point fir
         }
     int32_t result = HRT_ERROR;
     try {
-        result = m_document->GetInputEngine().SSGet(selection, set, options, selectPrompt, removePrompt, usedFilter,
-                                                    &points, single, removeFlags, nullptr);
+        result = m_document->GetInputEngine().RequestSelection(selection, set,
+                                                               {.entitiesPrompt = selectPrompt,
+                                                                .removePrompt = removePrompt,
+                                                                .filter = usedFilter,
+                                                                .points = &points,
+                                                                .keywordBits = options,
+                                                                .single = single,
+                                                                .removeFlags = removeFlags});
     } catch (...) {
         result = HRT_ERROR;
     }

@@ -445,7 +445,7 @@ int32_t CZrAPIImpl::TablePurgeCheckW(const char16_t* word, const char16_t* name)
             return result;
         std::vector<OdDbObjectId> ids{recordId};
         database->purge(ids);
-        return ids.empty() ? HRT_NORM : 5000;
+        return ids.empty() ? HRT_NORM : HRT_NONE;
     } catch (const OdError&) {
         return HRT_ERROR;
     }
@@ -472,7 +472,7 @@ int32_t CZrAPIImpl::TableDeleteW(const char16_t* word, const char16_t* name)
         if (result != HRT_NORM)
             return result;
         // Only a record nothing refers to goes.
-        if (TablePurgeCheckW(word, name) != 5000)
+        if (TablePurgeCheckW(word, name) != HRT_NONE)
             return HRT_ERROR;
         if ((result = tables.FindRecord(tableId, NameOf(name), recordId, false)) != HRT_NORM)
             return result;

@@ -160,10 +160,9 @@ int32_t CHRTWrapper::AskAngle(bool orientation, const hrt_point base, const char
     const CZrString prepared = PreparePrompt(WideText(prompt));
     const OdGePoint3d basePoint = base ? InputPointOf(base) : OdGePoint3d();
     double value = 0.0;
-    const int code = orientation ? engine->GetOrientation(prepared, nullptr, base ? &basePoint : nullptr, &value, 0,
-                                                          nullptr, CZrString(), 0, nullptr, nullptr)
-                                 : engine->GetAngle(prepared, nullptr, base ? &basePoint : nullptr, &value, 0, nullptr,
-                                                    CZrString(), 0, nullptr, nullptr);
+    const int code =
+        engine->RequestAngle(prepared, orientation ? AngleMeasure::Orientation : AngleMeasure::FromAngleBase, &value,
+                             {.basePoint = base ? &basePoint : nullptr});
     *angle = value < 0.0 ? value + kFullTurn : value;
     return EmptyAsNone(*engine, code);
 }
@@ -180,8 +179,7 @@ int32_t CHRTWrapper::GetCornerW(const hrt_point base, const char16_t* prompt, hr
         return HRT_ERROR;
     const CZrString prepared = PreparePrompt(WideText(prompt));
     OdGePoint3d point;
-    const int code =
-        engine->GetCorner(prepared, nullptr, InputPointOf(base), &point, nullptr, CZrString(), nullptr, nullptr);
+    const int code = engine->RequestCorner(prepared, InputPointOf(base), &point, {});
     WriteInputPoint(corner, point);
     return code;
 }
@@ -199,8 +197,7 @@ int32_t CHRTWrapper::GetDistanceW(const hrt_point base, const char16_t* prompt, 
     const CZrString prepared = PreparePrompt(WideText(prompt));
     const OdGePoint3d basePoint = base ? InputPointOf(base) : OdGePoint3d();
     double value = 0.0;
-    const int code = engine->GetDistance(prepared, nullptr, base ? &basePoint : nullptr, &value, nullptr, nullptr,
-                                         CZrString(), false, nullptr, nullptr);
+    const int code = engine->RequestDistance(prepared, &value, {.basePoint = base ? &basePoint : nullptr});
     *distance = value;
     return EmptyAsNone(*engine, code);
 }
@@ -221,8 +218,7 @@ int32_t CHRTWrapper::GetPointW(const hrt_point base, const char16_t* prompt, hrt
     OdGePoint3d basePoint;
     const bool haveBase = base != nullptr && WorldPointOf(*formatter, base, basePoint);
     OdGePoint3d picked;
-    const int code = engine->GetPoint(prepared, nullptr, haveBase ? &basePoint : nullptr, &picked, nullptr, CZrString(),
-                                      false, nullptr, nullptr);
+    const int code = engine->RequestPoint(prepared, &picked, {.basePoint = haveBase ? &basePoint : nullptr});
     if (EmptyAsNone(*engine, code) == HRT_NONE)
         return HRT_NONE;
     OdGePoint3d ucs = picked;
@@ -243,7 +239,7 @@ int32_t CHRTWrapper::GetIntegerW(const char16_t* prompt, int32_t* value)
         return HRT_ERROR;
     const CZrString prepared = PreparePrompt(WideText(prompt));
     int answer = *value;
-    const int code = engine->GetInteger(prepared, nullptr, &answer, nullptr, nullptr, CZrString(), nullptr);
+    const int code = engine->RequestInteger(prepared, &answer, {});
     *value = answer;
     return EmptyAsNone(*engine, code);
 }
@@ -260,8 +256,7 @@ int32_t CHRTWrapper::GetRealW(const char16_t* prompt, double* value)
         return HRT_ERROR;
     const CZrString prepared = PreparePrompt(WideText(prompt));
     double answer = 0.0;
-    const int code =
-        EmptyAsNone(*engine, engine->GetReal(prepared, nullptr, &answer, nullptr, nullptr, CZrString(), nullptr));
+    const int code = EmptyAsNone(*engine, engine->RequestReal(prepared, &answer, {}));
     if (code != HRT_NONE)
         *value = answer;
     return code;

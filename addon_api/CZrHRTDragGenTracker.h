@@ -25,7 +25,7 @@ public:
     void DrawDDTracker(QPainter* painter) override;
 
     void SetCursorFlag(bool on) { m_cursorFlag = on; }
-    // 5000 until the callback ran.
+    // HRT_NONE until the callback ran.
     int32_t GetLastResult() const { return m_lastResult; }
     const OdGePoint3d& GetPoint() const { return m_point; }
     const OdGeMatrix3d& GetTransform() const { return m_transform; }

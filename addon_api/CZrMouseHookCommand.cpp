@@ -89,12 +89,11 @@ void CZrMouseHookCommand::execute(OdEdCommandContext* context)
     if (engine == nullptr)
         return;
     int kind = 0;
-    if (engine->GetInteger(CZrString(), nullptr, &kind, nullptr, nullptr, CZrString(), nullptr) != CZrUserIO::kNormal)
+    if (engine->RequestInteger(CZrString(), &kind, {}) != OdRoadResult::kNormal)
         return;
     OdGePoint3d points[2];
     for (OdGePoint3d& point : points)
-        if (engine->GetPoint(CZrString(), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr) !=
-            CZrUserIO::kNormal)
+        if (engine->RequestPoint(CZrString(), &point, {}) != OdRoadResult::kNormal)
             return;
     // The command ends normally whatever the hook answered.
     FireHRTMouseHook(kind, points[0], points[1]);

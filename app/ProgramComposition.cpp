@@ -20,8 +20,11 @@
 //   9. the hooks and reactors handed to the services and the process, and
 //      the services' start-up steps (their parts come and go with the steps)
 //
-// Shut-down unlinks step 9 first and closes every document, then takes down
-// steps 8 to 1 in that order.
+// Shut-down takes the LISP engine's wiring (step 8) down first, while the
+// documents it serves still exist; it then unlinks what step 9 handed to the
+// process (the shell's command host, the undo locator, the event filter's
+// documents, the documents' reactors), closes every document, and takes down
+// steps 8 to 1 in that order. The destructor below follows this list.
 #include "automation/objects/AutomationApplication.h"
 #include "app/ProgramComposition.h"
 #include "app/LispEngineWiring.h"
@@ -110,8 +113,7 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_profileMessages =
         std::make_unique<ProgramMessageChannel>([this](const QString& text) { WriteHostMessage(CZrString(text)); });
     m_profileVariables = std::make_unique<HostServicesProfileVariables>();
-    m_fileLocations = std::make_unique<ProgramFileLocations>(m_services, m_profileManager);
-    m_fileLocations->SetMessages([this](const QString& text) { WriteHostMessage(CZrString(text)); });
+    m_fileLocations = std::make_unique<ProgramFileLocations>(m_services, m_profileManager, *m_profileMessages);
     m_preferenceParts = std::make_unique<PreferencesPartsFactory>();
     m_preferenceParts->SetServices(m_fileLocations.get());
     ProfileMigrationImpl::Setup migrationSetup;

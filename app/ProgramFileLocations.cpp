@@ -5,10 +5,12 @@
 #include "hostservices/HostServicesProfileVariables.h"
 #include "profiles/CZrProfileImpl.h"
 #include "profiles/CZrProfileManagerImpl.h"
+#include "profiles/ProfileMessages.h"
 #include "services/CZrSystemServicesImpl.h"
 
-ProgramFileLocations::ProgramFileLocations(CZrSystemServicesImpl& services, CZrProfileManagerImpl*& profiles)
-    : m_services(services), m_profiles(profiles)
+ProgramFileLocations::ProgramFileLocations(CZrSystemServicesImpl& services, CZrProfileManagerImpl*& profiles,
+                                           ProfileMessages& messages)
+    : m_services(services), m_profiles(profiles), m_messages(messages)
 {}
 
 ProgramFileLocations::~ProgramFileLocations() = default;
@@ -68,8 +70,7 @@ void ProgramFileLocations::TempFolderReady(const QString& folder)
 
 void ProgramFileLocations::FolderRefused(const QString& reason)
 {
-    if (m_tell)
-        m_tell(reason);
+    m_messages.Report(reason);
 }
 
 CZrSettings* ProgramFileLocations::FixedProfileStore() const

@@ -2,10 +2,10 @@
 
 #include "profiles/FileLocationServices.h"
 
-#include <functional>
 #include <memory>
 
 class CZrHostAppServicesImpl;
+class ProfileMessages;
 class CZrProfileManagerImpl;
 class CZrSystemServicesImpl;
 class HostServicesFileLocations;
@@ -17,7 +17,9 @@ class HostServicesFileLocations;
 class ProgramFileLocations final : public FileLocationServices
 {
 public:
-    ProgramFileLocations(CZrSystemServicesImpl& services, CZrProfileManagerImpl*& profiles);
+    // `messages` is where a refused folder's reason goes (the program's
+    // start-up messages).
+    ProgramFileLocations(CZrSystemServicesImpl& services, CZrProfileManagerImpl*& profiles, ProfileMessages& messages);
     ~ProgramFileLocations() override;
 
     void SetHost(CZrHostAppServicesImpl* host);
@@ -34,13 +36,11 @@ public:
     QString FindFile(const QString& name, int fileKind) const override;
     void TempFolderReady(const QString& folder) override;
     void FolderRefused(const QString& reason) override;
-    // Where the reasons go (the program's start-up messages).
-    void SetMessages(std::function<void(const QString&)> tell) { m_tell = std::move(tell); }
     CZrSettings* FixedProfileStore() const override;
 
 private:
     CZrSystemServicesImpl& m_services;
     CZrProfileManagerImpl*& m_profiles;
     std::unique_ptr<HostServicesFileLocations> m_host;
-    std::function<void(const QString&)> m_tell;
+    ProfileMessages& m_messages;
 };

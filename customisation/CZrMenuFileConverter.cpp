@@ -97,10 +97,36 @@ QString StripControlPrefixes(QString macro)
     return macro.remove(QStringLiteral("^P")).remove(QStringLiteral("^C"));
 }
 
-// The collections a button section fills: mouse modifiers 0 to 3, then tablet.
-const char* const kButtonSections[] = {
-    "mouse_clicks",  "mouse_shift_clicks",  "mouse_ctrl_clicks",  "mouse_ctrl_shift_clicks",
-    "tablet_clicks", "tablet_shift_clicks", "tablet_ctrl_clicks", "tablet_ctrl_shift_clicks"};
+// The collections the button sections numbered 1 to 4 fill, in that order
+// (no modifier, Shift, Ctrl, Ctrl+Shift).
+using ButtonCollections = const char* const[4];
+const ButtonCollections kMouseButtons = {"mouse_clicks", "mouse_shift_clicks", "mouse_ctrl_clicks",
+                                         "mouse_ctrl_shift_clicks"};
+const ButtonCollections kTabletButtons = {"tablet_clicks", "tablet_shift_clicks", "tablet_ctrl_clicks",
+                                          "tablet_ctrl_shift_clicks"};
+
+enum class MenuSection
+{
+    Buttons,
+    Pop,
+    Toolbars,
+    Ignored
+};
+
+// The sections a menu file is read by, found by a keyword in their header.
+struct MenuSectionRow
+{
+    const char* keyword;
+    MenuSection kind;
+    const ButtonCollections* buttons; // the collections of a button section
+};
+
+const MenuSectionRow kMenuSections[] = {{"BUTTONS", MenuSection::Buttons, &kTabletButtons},
+                                        {"AUX", MenuSection::Buttons, &kMouseButtons},
+                                        {"POP", MenuSection::Pop, nullptr},
+                                        {"TABLET", MenuSection::Ignored, nullptr},
+                                        {"HELPSTRINGS", MenuSection::Ignored, nullptr},
+                                        {"TOOLBARS", MenuSection::Toolbars, nullptr}};
 } // namespace
 
 CZrString CZrMenuFileConverter::EvaluateLabel(const QString& label) const
@@ -215,31 +241,25 @@ bool CZrMenuFileConverter::ConvertSections()
             continue;
         const QString header = parts.at(0);
         const QString upper = header.toUpper();
-        static const struct
-        {
-            const char* keyword;
-            int kind;
-        } keywords[] = {{"BUTTONS", 0}, {"AUX", 1}, {"POP", 2}, {"TABLET", 3}, {"HELPSTRINGS", 3}, {"TOOLBARS", 4}};
-        for (const auto& entry : keywords) {
+        for (const MenuSectionRow& entry : kMenuSections) {
             const QLatin1String keyword(entry.keyword);
             if (!upper.contains(keyword))
                 continue;
             int number = 0;
             const bool numbered = SectionNumber(header.mid(keyword.size()), number);
             switch (entry.kind) {
-            case 0: // tablet buttons
-            case 1: // mouse buttons
+            case MenuSection::Buttons:
                 if (numbered && number >= 1 && number <= 4)
-                    ReadButtonSection((entry.kind == 0 ? 4 : 0) + number - 1);
+                    ReadButtonSection((*entry.buttons)[number - 1]);
                 break;
-            case 2:
+            case MenuSection::Pop:
                 // Without a number it is no menu-bar menu: a context menu keeps its lines.
                 ReadPopSection(numbered ? number : 0);
                 break;
-            case 4:
+            case MenuSection::Toolbars:
                 ReadToolbarsSection();
                 break;
-            default:
+            case MenuSection::Ignored:
                 break;
             }
             break;
@@ -248,7 +268,7 @@ bool CZrMenuFileConverter::ConvertSections()
     return true;
 }
 
-void CZrMenuFileConverter::ReadButtonSection(int collection)
+void CZrMenuFileConverter::ReadButtonSection(const char* collection)
 {
     int button = 1;
     while (!AtEnd()) {
@@ -271,8 +291,7 @@ void CZrMenuFileConverter::ReadButtonSection(int collection)
             m_group.Root().ReleaseDefinition(definition);
             continue;
         }
-        m_group.AddConvertedButton(QString::fromLatin1(kButtonSections[collection]), definition->GetId(), button,
-                                   CZrString(name));
+        m_group.AddConvertedButton(QString::fromLatin1(collection), definition->GetId(), button, CZrString(name));
         ++button;
         ++m_macroCounter;
     }

@@ -52,7 +52,8 @@ private:
     Format DetectFormat();
 
     bool ConvertSections();
-    void ReadButtonSection(int collection);
+    // Reads the buttons of one section into `collection`.
+    void ReadButtonSection(const char* collection);
     void ReadPopSection(int number);
     void ReadMenuItems(CZrUIMenuItemCollectionImpl& collection, int depth);
     void ReadToolbarsSection();

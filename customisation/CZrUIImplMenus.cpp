@@ -198,7 +198,7 @@ int CZrUIImpl::MenuCommand(const CZrString& command, CZrString& out)
             }
         }
         if (!item || !item->HasNoSubItems())
-            return 5000;
+            return OdRoadResult::kDone;
         const QString label = Q(item->GetLabel());
         if (value.isEmpty()) {
             QString changed = label;
@@ -207,15 +207,15 @@ int CZrUIImpl::MenuCommand(const CZrString& command, CZrString& out)
             else if (label.startsWith(QLatin1String("!.")))
                 changed = label.mid(2);
             item->SetLabel(CZrString(changed));
-            return 5000;
+            return OdRoadResult::kDone;
         }
         if (value.startsWith(QLatin1Char('~'))) {
             item->SetLabel(CZrString(QLatin1Char('~') + label));
-            return 5000;
+            return OdRoadResult::kDone;
         }
         if (value.startsWith(QLatin1String("!."))) {
             item->SetLabel(CZrString(QStringLiteral("!.") + label));
-            return 5000;
+            return OdRoadResult::kDone;
         }
         auto marks = [&label] {
             QString result;
@@ -235,15 +235,15 @@ int CZrUIImpl::MenuCommand(const CZrString& command, CZrString& out)
             out = CZrString(text.left(text.size() - 2) + marks());
             return OdRoadResult::kNormal;
         }
-        return 5000;
+        return OdRoadResult::kDone;
     }
     if (form == QLatin1Char('M')) {
         const int dollar = text.indexOf(QLatin1Char('$'), 1);
         if (dollar < 0)
-            return 5000;
+            return OdRoadResult::kDone;
         const QString result = EvaluateDiesel(text.mid(dollar));
         out = CZrString(result);
         return result.isEmpty() ? OdRoadResult::kError : OdRoadResult::kNormal;
     }
-    return 5000;
+    return OdRoadResult::kDone;
 }

@@ -107,7 +107,7 @@ void RunText(CZrDocument* document, int type, const QString& text, bool commandM
         return;
     const std::u16string chars = text.toStdU16String();
     CZrExpressionParserData options;
-    RunExpressionArgs(commandMode, document, &options, type, chars.c_str(), RunResult::kDone);
+    RunExpressionArgs(commandMode, document, &options, type, chars.c_str(), OdResBuf::kRtNone);
 }
 
 } // namespace

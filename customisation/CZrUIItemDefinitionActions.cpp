@@ -108,7 +108,7 @@ QWidget* CZrUIItemDefinitionImpl::CreateControl(QToolBar* toolbar)
     else if (IdIs(m_id, "control_Layer"))
         box = new CZrQtDetailedLayerComboBox(toolbar, nullptr, true);
     else if (IdIs(m_id, "control_Plotstyle"))
-        box = new CZrQtPlotStylePropertiesComboBox(true, true, toolbar, nullptr, true);
+        box = new CZrQtPlotStylePropertiesComboBox(toolbar, nullptr, true);
     else if (IdIs(m_id, "control_TextStyle"))
         box = new CZrQtTextStyleCombobox(toolbar, nullptr, true);
     else if (IdIs(m_id, "control_DimStyle"))

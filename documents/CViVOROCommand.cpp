@@ -5,27 +5,7 @@
 #include "documents/CommandRunner.h"
 #include "platform/drawing/OdError.h"
 #include "platform/kernel/CZrExpressionParser.h"
-
-namespace {
-
-// The waiting parser's LISP-result option, switched off for one call.
-class LispResultOffScope
-{
-public:
-    explicit LispResultOffScope(CZrExpressionParser& parser) : m_parser(parser), m_saved(parser.IsLispResultWanted())
-    {
-        m_parser.SetLispResultWanted(false);
-    }
-    ~LispResultOffScope() { m_parser.SetLispResultWanted(m_saved); }
-    LispResultOffScope(const LispResultOffScope&) = delete;
-    LispResultOffScope& operator=(const LispResultOffScope&) = delete;
-
-private:
-    CZrExpressionParser& m_parser;
-    bool m_saved;
-};
-
-} // namespace
+#include "platform/kernel/ScopedValue.h"
 
 CViVOROCommand::CViVOROCommand(const OdString& name, int number, CViVOROKernelImpl& kernel)
     : m_name(name), m_number(number), m_kernel(kernel)
@@ -49,12 +29,14 @@ void CViVOROCommand::execute(OdEdCommandContext*)
     }());
     OdResBufPtr result;
     {
-        LispResultOffScope resultOff(*parser);
+        // The waiting parser's LISP-result option is off for this one token.
+        const auto resultOff = SetForScope(parser->IsLispResultWanted(), false,
+                                           [parser](bool wanted) { parser->SetLispResultWanted(wanted); });
         parser->ProcessToken(token, result);
     }
-    const int code = result.isNull() ? RunResult::kError : result->restype();
-    if (code == RunResult::kCancelled)
+    const int code = result.isNull() ? OdRoadResult::kError : result->restype();
+    if (code == OdRoadResult::kCancel)
         throw OdEdCancel();
-    if (code == RunResult::kError)
+    if (code == OdRoadResult::kError)
         throw OdError(eInvalidInput);
 }

@@ -189,16 +189,16 @@ OdResBufPtr CViVOROKernelImpl::Evaluate(const CZrString& expression, bool result
     ViVOROValue value;
     const int code = m_engine->evaluate(expression.str(), value, resultWanted);
     if (code != ViVOROEngine::kNormal)
-        return OdResBuf::newRb(code == ViVOROEngine::kCancelled ? RunResult::kCancelled : RunResult::kError);
-    return resultWanted ? ToResBuf(value) : OdResBuf::newRb(RunResult::kNormal);
+        return OdResBuf::newRb(code == ViVOROEngine::kCancelled ? OdRoadResult::kCancel : OdRoadResult::kError);
+    return resultWanted ? ToResBuf(value) : OdResBuf::newRb(OdRoadResult::kNormal);
 }
 
 int CViVOROKernelImpl::LoadFile(const CZrString& name)
 {
     if (m_engine == nullptr)
-        return RunResult::kError;
+        return OdRoadResult::kError;
     const EvaluationScope running(*this);
-    return m_engine->loadFile(name.str()) == ViVOROEngine::kNormal ? RunResult::kNormal : RunResult::kError;
+    return m_engine->loadFile(name.str()) == ViVOROEngine::kNormal ? OdRoadResult::kNormal : OdRoadResult::kError;
 }
 
 void CViVOROKernelImpl::NotifyDocumentStart()
@@ -497,13 +497,13 @@ int CViVOROKernelImpl::RunCommandList(const std::vector<ViVOROValue>& list)
         return 0;
     CZrExpressionParserData options;
     OdResBufPtr result = RunExpression(true, &m_document, &options, head);
-    const int code = result.isNull() ? RunResult::kError : result->restype();
+    const int code = result.isNull() ? OdRoadResult::kError : result->restype();
     switch (code) {
-    case RunResult::kNormal:
+    case OdRoadResult::kNormal:
         return 0;
-    case RunResult::kDone:
+    case OdRoadResult::kDone:
         return -3;
-    case RunResult::kCancelled:
+    case OdRoadResult::kCancel:
         return -1000;
     default:
         return -1;

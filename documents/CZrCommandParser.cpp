@@ -129,7 +129,9 @@ CZrString CZrCommandParser::HelpKeyText()
 
 bool CZrCommandParser::ParseNextToken(OdResBufPtr& token, CZrString& text, const OdResBufPtr&)
 {
-    CZrString word = ExtractToken(text, IsWhiteSpaceIgnored(), true, AreDoubleQuotesIgnored(), false, false);
+    CZrString word = ExtractToken(text, {.ignoreWhiteSpace = IsWhiteSpaceIgnored(),
+                                         .ignoreMacroSymbols = true,
+                                         .ignoreQuotes = AreDoubleQuotesIgnored()});
     token = NewString(std::move(word));
     return true;
 }
@@ -180,11 +182,11 @@ bool CZrCommandParser::AnswersWaitingRequest(std::u16string_view text) const
 void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
 {
     if (NameEqualsNoCase(text.view(), u"^C")) {
-        result = NewResult(RunResult::kCancelled);
+        result = NewResult(OdRoadResult::kCancel);
         return;
     }
     if (text == CZrString(u"\\")) {
-        result = NewResult(RunResult::kDone);
+        result = NewResult(OdRoadResult::kDone);
         return;
     }
 
@@ -224,12 +226,12 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
             if (!IsSmartViewModification() && command && (command->flags() & kSmartViewFlag) && waitingCommand &&
                 (waitingCommand->flags() & kSmartViewFlag)) {
                 if (waitingCommand == command) {
-                    result = NewResult(RunResult::kDone);
+                    result = NewResult(OdRoadResult::kDone);
                     return;
                 }
                 // A view change typed while another waits replaces it: cancel the waiting
                 // one and run this token with the rest of the input after it.
-                result = NewResult(RunResult::kCancelled);
+                result = NewResult(OdRoadResult::kCancel);
                 OdResBufPtr chain = NewString(text);
                 OdResBufPtr rest = GetBuffer();
                 ClearBuffer();
@@ -246,7 +248,7 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
             WriteLine(Tr("Exceeded maximum command stack depth '%1' was not executed.")
                           .toQString()
                           .arg(Escaped(text).toQString()));
-            result = NewResult(RunResult::kError);
+            result = NewResult(OdRoadResult::kError);
             return;
         }
         parameterParser.emplace(input.GetParameterParser(),
@@ -365,7 +367,7 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
     // this run, each time it ends, until it is cancelled or fails, or until it
     // asked for nothing (it would otherwise repeat for ever).
     if (command != nullptr && !IsRepeatCommand(command) && context.IsRepeating()) {
-        const bool ended = !result.isNull() && result->restype() == RunResult::kDone;
+        const bool ended = !result.isNull() && result->restype() == OdRoadResult::kDone;
         if (ended && input.GetAnswerCount() != answersBefore) {
             OdResBufPtr again = NewString(CZrString(u"_") + FromOd(command->globalName()));
             OdResBufPtr rest = GetBuffer();
@@ -409,7 +411,7 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
         document->GetInputEngine().putString(
             CZrUtils::quoteString(Tr("Command cannot be activated while another command is active"), true)
                 .toOdString());
-        result = NewResult(RunResult::kDone);
+        result = NewResult(OdRoadResult::kDone);
         return;
     }
 
@@ -420,15 +422,13 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
     OdEdCommandStack* stack = odedRegCmds();
     OdEdCommandContext* context = document ? &document->GetContext() : nullptr;
     const bool scriptRunning = document && document->GetContext().IsScriptRunning();
-    const std::uint64_t messagesBefore = document ? document->GetInputEngine().GetMessageCount() : 0;
-    // A command that stops on an error having said nothing is reported once,
-    // with its name and the error's text, in the command window and so in the
-    // history; one that said why keeps its own words.
-    const auto reportSilentFailure = [&](const QString& reason) {
-        if (command == nullptr || document == nullptr || reason.isEmpty() ||
-            document->GetInputEngine().GetMessageCount() != messagesBefore)
+    // A command that stops on an error is reported once, with its name and the
+    // error's text, in the command window and so in the history. A command
+    // says why it fails by the error it throws, never by a message before it.
+    const auto reportFailure = [&](const QString& reason) {
+        if (command == nullptr || document == nullptr || reason.isEmpty())
             return;
-        WriteLine(CZrString(QStringLiteral("%1: %2").arg(FromOd(command->globalName()).toQString(), reason)));
+        WriteLine(Escaped(CZrString(QStringLiteral("%1: %2").arg(FromOd(command->globalName()).toQString(), reason))));
     };
     try {
         OdEdCommandPtr supplied;
@@ -444,40 +444,40 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
             WriteLine(Tr("Unrecognized command") + CZrString(u" ") + Escaped(token.GetCommandName()) +
                       CZrString(u". ") +
                       CZrString(Tr("Press %1 for help.").toQString().arg(HelpKeyText().toQString())));
-            result = NewResult(RunResult::kDone);
+            result = NewResult(OdRoadResult::kDone);
         } else {
             BeginHistoryCommand(command);
             if (stack == nullptr)
                 throw OdError(eNotInitializedYet);
             stack->executeCommand(command, context);
             BeginHistoryCommand(nullptr);
-            result = NewResult(RunResult::kDone);
+            result = NewResult(OdRoadResult::kDone);
         }
     } catch (const OdEdCancel&) {
         BeginHistoryCommand(nullptr);
-        result = NewResult(RunResult::kCancelled);
+        result = NewResult(OdRoadResult::kCancel);
         if (scriptRunning || (document && document->GetContext().HasLISP()))
             ClearBuffer();
     } catch (const OdError& error) {
         BeginHistoryCommand(nullptr);
-        reportSilentFailure(error.description().toQString());
-        result = NewResult(RunResult::kError);
+        reportFailure(error.description().toQString());
+        result = NewResult(OdRoadResult::kError);
         if (scriptRunning)
             ClearBuffer();
     } catch (const std::exception& error) {
         // Nothing a command throws may leave the road towards the event loop.
         BeginHistoryCommand(nullptr);
-        reportSilentFailure(QString::fromLocal8Bit(error.what()));
-        result = NewResult(RunResult::kError);
+        reportFailure(QString::fromLocal8Bit(error.what()));
+        result = NewResult(OdRoadResult::kError);
         if (scriptRunning)
             ClearBuffer();
     }
 
     if (environment && environment->notifyAddOnsShort) {
         const int code = result->restype();
-        environment->notifyAddOnsShort(AddOnNotice::kCommandEnded,
-                                       code == RunResult::kDone || code == RunResult::kCancelled ? code
-                                                                                                 : RunResult::kError);
+        environment->notifyAddOnsShort(
+            AddOnNotice::kCommandEnded,
+            code == OdRoadResult::kDone || code == OdRoadResult::kCancel ? code : OdRoadResult::kError);
     }
     if (document)
         document->GetContext().SetNumber(0);
@@ -488,14 +488,14 @@ void CZrCommandParser::ProcessLISPToken(const CZrString& expression, OdResBufPtr
     CZrDocumentImpl* document = m_impl;
     const bool wanted = IsLispResultWanted() && document && document->GetContext().GetCount() > 1;
     if (!wanted)
-        result = NewResult(RunResult::kDone);
+        result = NewResult(OdRoadResult::kDone);
     if (document == nullptr)
         return;
     CViVOROKernelImpl& kernel = document->GetLISPKernel();
     if (!kernel.HasEngine()) {
         // Without a LISP engine the expression is refused, not silently dropped.
         WriteLine(Tr("LISP is not available."));
-        result = NewResult(RunResult::kError);
+        result = NewResult(OdRoadResult::kError);
         return;
     }
     BeginHistoryText(expression);
@@ -507,20 +507,20 @@ void CZrCommandParser::ProcessLISPToken(const CZrString& expression, OdResBufPtr
     try {
         value = kernel.Evaluate(expression, wanted);
     } catch (const OdError&) {
-        value = NewResult(RunResult::kError);
+        value = NewResult(OdRoadResult::kError);
     }
-    const int code = value.isNull() ? RunResult::kError : value->restype();
+    const int code = value.isNull() ? OdRoadResult::kError : value->restype();
     if (editor) {
         // A cancellation is announced first; every evaluation then ends, whatever its outcome.
-        if (code == RunResult::kCancelled)
+        if (code == OdRoadResult::kCancel)
             editor->fire_lispCancelled(context);
         editor->fire_lispEnded(context);
     }
-    if (wanted || code == RunResult::kCancelled || code == RunResult::kError)
-        result = value.isNull() ? NewResult(RunResult::kError) : value;
+    if (wanted || code == OdRoadResult::kCancel || code == OdRoadResult::kError)
+        result = value.isNull() ? NewResult(OdRoadResult::kError) : value;
     BeginHistoryCommand(nullptr);
-    if (result && result->restype() == RunResult::kCancelled)
-        result = NewResult(RunResult::kDone);
+    if (result && result->restype() == OdRoadResult::kCancel)
+        result = NewResult(OdRoadResult::kDone);
 }
 
 void CZrCommandParser::AfterToken()

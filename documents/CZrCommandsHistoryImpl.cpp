@@ -69,7 +69,7 @@ void CZrCommandsHistoryImpl::BeginQuiescentState()
 
 bool CZrCommandsHistoryImpl::Keeps(InputKind kind, int resultCode) const
 {
-    if (!m_recording || resultCode != kNormalResult || kind == kCommandPrompt || kind == kUnused)
+    if (!m_recording || resultCode != OdRoadResult::kNormal || kind == kCommandPrompt || kind == kUnused)
         return false;
     // A run that keeps no history (the drawing password travels in one) leaves
     // its answers out of the recall lists too.

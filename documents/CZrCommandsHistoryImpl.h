@@ -33,7 +33,6 @@ public:
         kReal = 11,
         kInputKindCount = 12
     };
-    static constexpr int kNormalResult = OdRoadResult::kNormal;
 
     explicit CZrCommandsHistoryImpl(CZrDocumentImpl& document);
 

@@ -30,7 +30,7 @@ const char16_t* const kDocInit = u"_.DOCINIT";
 
 bool Succeeded(const OdResBufPtr& result)
 {
-    return result && (result->restype() == RunResult::kDone || result->restype() == RunResult::kNormal);
+    return result && (result->restype() == OdRoadResult::kDone || result->restype() == OdRoadResult::kNormal);
 }
 
 // The DOCINIT run carries the request, the password among it, so it keeps no
@@ -315,14 +315,14 @@ CZrDocument* CZrDocumentManagerImpl::NewDocument(const CZrString& templatePath, 
     if (request.code == 38 || request.code == 40) {
         result = RunExpressionArgs(true, document.get(), &options, OdResBuf::kRtString, kDocInit, OdResBuf::kRtInt16,
                                    request.code, OdResBuf::kRtInt32, previousNumber, OdResBuf::kRtInt32, 0,
-                                   RunResult::kDone);
+                                   OdResBuf::kRtNone);
     } else {
         const std::u16string textValue = text.text();
         result = RunExpressionArgs(true, document.get(), &options, OdResBuf::kRtString, kDocInit, OdResBuf::kRtInt16,
                                    42, OdResBuf::kRtInt32, previousNumber, OdResBuf::kRtInt32, 0, OdResBuf::kRtInt32,
                                    -1, OdResBuf::kRtInt32, request.code, OdResBuf::kRtString, textValue.c_str(),
                                    OdResBuf::kRtString, documentName.c_str(), OdResBuf::kRtString, templatePath.c_str(),
-                                   RunResult::kDone);
+                                   OdResBuf::kRtNone);
     }
     return FinishFirstPhase(document, result);
 }
@@ -379,11 +379,11 @@ CZrDocument* CZrDocumentManagerImpl::OpenDocument(const CZrString& path, const O
                                    41, OdResBuf::kRtInt32, previousNumber, OdResBuf::kRtInt32, request.userValue,
                                    OdResBuf::kRtInt32, codePageValue, OdResBuf::kRtInt32, request.code,
                                    OdResBuf::kRtString, passwordText.c_str(), OdResBuf::kRtString, u"",
-                                   OdResBuf::kRtString, path.c_str(), RunResult::kDone);
+                                   OdResBuf::kRtString, path.c_str(), OdResBuf::kRtNone);
     } else {
         OdResBufPtr chain =
             BuildResBufChain(OdResBuf::kRtString, kDocInit, OdResBuf::kRtInt16, request.code, OdResBuf::kRtInt32,
-                             previousNumber, OdResBuf::kRtInt32, request.userValue, RunResult::kDone);
+                             previousNumber, OdResBuf::kRtInt32, request.userValue, OdResBuf::kRtNone);
         if (!path.isEmpty())
             chain->last()->setNext(OdResBuf::newRb(OdResBuf::kRtString, OdString(path.str())).get());
         // The rest of the input that asked for the drawing continues in the new document.

@@ -148,12 +148,14 @@ bool CZrMacroParser::ParseNextToken(OdResBufPtr& token, CZrString& text, const O
         word = text;
         text = CZrString();
     } else {
-        word = ExtractToken(text, IsWhiteSpaceIgnored(), AreMacroSymbolsIgnored(), AreDoubleQuotesIgnored(), true,
-                            IsLISPIgnored());
+        const CZrTokenRules rules{.ignoreWhiteSpace = IsWhiteSpaceIgnored(),
+                                  .ignoreMacroSymbols = AreMacroSymbolsIgnored(),
+                                  .ignoreQuotes = AreDoubleQuotesIgnored(),
+                                  .ignoreLISP = IsLISPIgnored()};
+        word = ExtractToken(text, rules);
         if (word.isEmpty() && !text.isEmpty()) {
             CZrString padded = text + CZrString(u" ");
-            word = ExtractToken(padded, IsWhiteSpaceIgnored(), AreMacroSymbolsIgnored(), AreDoubleQuotesIgnored(), true,
-                                IsLISPIgnored());
+            word = ExtractToken(padded, rules);
             text = padded;
         }
     }
@@ -167,7 +169,7 @@ void CZrMacroParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
         return;
     const CZrString text(token->getString().text());
     const QString t = text.toQString();
-    auto done = [&] { result = OdResBuf::newRb(RunResult::kDone); };
+    auto done = [&] { result = OdResBuf::newRb(OdRoadResult::kDone); };
 
     if (t == QLatin1String(";"))
         result = StringResult(CZrString(u" "));
@@ -184,7 +186,7 @@ void CZrMacroParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
         done();
     } else if (t == QLatin1String("^C") || t == QLatin1String("^^") || t == QString(QChar(27))) {
         OnCancelToken();
-        result = OdResBuf::newRb(RunResult::kCancelled);
+        result = OdResBuf::newRb(OdRoadResult::kCancel);
     } else if (t == QLatin1String("^D")) {
         ToggleUcsDetect();
         done();
@@ -221,7 +223,7 @@ void CZrMacroParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
         done();
     } else {
         ProcessCommandToken(token, result);
-        if (!result.isNull() && result->restype() == RunResult::kCancelled)
+        if (!result.isNull() && result->restype() == OdRoadResult::kCancel)
             ClearBuffer();
     }
 }

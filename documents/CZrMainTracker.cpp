@@ -337,13 +337,13 @@ void CZrMainTracker::LeftDoubleClick()
         CZrExpressionParserData options;
         if (under != 0 && under != active && under == 1) {
             if (!viewChanging)
-                RunExpressionArgs(true, &m_document, &options, RunResult::kCancelled, RunResult::kCancelled,
+                RunExpressionArgs(true, &m_document, &options, OdRoadResult::kCancel, OdRoadResult::kCancel,
                                   OdResBuf::kRtString, u"._SETVAR", OdResBuf::kRtString, u"CVPORT", OdResBuf::kRtInt16,
                                   1, OdResBuf::kRtNone);
             return;
         }
         if (under > 1 && under != active && active == 1 && !viewChanging)
-            RunExpressionArgs(true, &m_document, &options, RunResult::kCancelled, RunResult::kCancelled,
+            RunExpressionArgs(true, &m_document, &options, OdRoadResult::kCancel, OdRoadResult::kCancel,
                               OdResBuf::kRtString, u"._MODELMODE", OdResBuf::kRtString, u"._SETVAR",
                               OdResBuf::kRtString, u"CVPORT", OdResBuf::kRtInt16, int(under), OdResBuf::kRtNone);
     }

@@ -19,7 +19,7 @@ public:
     // The path of the last script run, empty before the first.
     const CZrString& GetLastScript() const { return m_lastPath; }
 
-    // One type-1000 buffer per line (its text and one newline), then 5000; lines
+    // One type-1000 buffer per line (its text and one newline), then kRtNone; lines
     // that begin with ";" are comments. False when the file cannot be read.
     static bool ReadScript(const CZrString& path, OdResBufPtr& chain);
 

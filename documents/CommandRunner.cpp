@@ -59,7 +59,7 @@ std::unique_ptr<CZrExpressionParser> MakeParser(bool commandMode, CZrDocument* d
 // language's "^C" as a client or the command channel sends it.
 bool StartsWithCancel(const OdResBufPtr& chain)
 {
-    if (chain->restype() == RunResult::kCancelled)
+    if (chain->restype() == OdRoadResult::kCancel)
         return true;
     if (chain->restype() != OdResBuf::kRtString && chain->restype() != OdResBuf::kDxfText)
         return false;
@@ -83,7 +83,7 @@ OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpr
                           OdResBufPtr chain)
 {
     if (chain.isNull())
-        return OdResBuf::newRb(RunResult::kDone);
+        return OdResBuf::newRb(OdRoadResult::kDone);
 
     // A command may close the run's document; it stays alive until the run ends.
     const OdSmartPtr<CZrDocument> keepAlive(document);
@@ -92,7 +92,7 @@ OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpr
     // answer) stops the evaluation; nothing else of the run is for now.
     if (impl && !impl->GetInputEngine().IsPending() && StartsWithCancel(chain) &&
         impl->GetLISPKernel().RequestInterrupt())
-        return OdResBuf::newRb(RunResult::kCancelled);
+        return OdResBuf::newRb(OdRoadResult::kCancel);
     CZrExpressionParser* waiting = impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
 
     std::unique_ptr<CZrExpressionParser> parser = MakeParser(commandMode, document, chain);
@@ -105,16 +105,16 @@ OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpr
             CZrCustomEvent ready(document, CustomEventTypes::InputTokenReady, nullptr);
             QCoreApplication::sendEvent(receiver, &ready);
         }
-        return OdResBuf::newRb(RunResult::kDone);
+        return OdResBuf::newRb(OdRoadResult::kDone);
     }
 
     const bool scriptWasRunning = impl && impl->GetContext().IsScriptRunning();
-    OdResBufPtr result = OdResBuf::newRb(RunResult::kDone);
+    OdResBufPtr result = OdResBuf::newRb(OdRoadResult::kDone);
     OdResBufPtr token;
     while (parser->GetToken(token)) {
         parser->ProcessToken(token, result);
         if (result.isNull()) {
-            result = OdResBuf::newRb(RunResult::kError);
+            result = OdResBuf::newRb(OdRoadResult::kError);
             break;
         }
         if (scriptWasRunning) {
@@ -142,7 +142,7 @@ OdResBufPtr BuildResBufChainFromArgs(int firstType, va_list args)
             tail->setNext(rb.get());
         tail = rb;
     };
-    for (int type = firstType; type != 0 && type != RunResult::kDone; type = va_arg(args, int)) {
+    for (int type = firstType; type != 0 && type != OdResBuf::kRtNone; type = va_arg(args, int)) {
         switch (type) {
         case OdResBuf::kDxfText:
         case OdResBuf::kRtString: {
@@ -173,7 +173,7 @@ OdResBufPtr BuildResBufChainFromArgs(int firstType, va_list args)
             append(OdResBuf::newRb(type, point ? *point : OdGePoint3d()));
             break;
         }
-        case RunResult::kCancelled:
+        case OdRoadResult::kCancel:
             append(OdResBuf::newRb(type));
             break;
         default:

@@ -8,22 +8,15 @@
 
 class CZrDocument;
 
-// Result codes of a run.
-namespace RunResult {
-constexpr int kDone = 5000;
-constexpr int kNormal = OdRoadResult::kNormal;
-constexpr int kError = OdRoadResult::kError;
-constexpr int kCancelled = OdRoadResult::kCancel;
-} // namespace RunResult
-
-// The one entry through which every command string runs. Command mode parses with
+// The one entry through which every command string runs; it answers
+// OdRoadResult::kDone, kError or kCancel, or a LISP value asked for. Command mode parses with
 // the command parser (macro symbols are plain text); macro mode with the macro
 // parser. When the document already waits for input, the new parser is handed to
 // the waiting one and the input engine is woken with event 1264.
 OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options,
                           OdResBufPtr chain);
 
-// Builds the chain from (type, value, type, value, ..., 5000) and runs it. Texts
+// Builds the chain from (type, value, type, value, ..., OdResBuf::kRtNone) and runs it. Texts
 // are `const char16_t*`, 5003 and 5010 take an int, 5006 an `OdDbObjectId*`, 5007
 // an `OdRxObject*` selection set, 5009 an `OdGePoint3d*`; kCancel takes nothing.
 OdResBufPtr RunExpressionArgs(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options, int type,

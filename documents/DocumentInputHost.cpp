@@ -105,9 +105,9 @@ void DocumentInputHost::RunAnswer(CZrDocument* document, const OdResBufPtr& answ
         return;
     if (answer->restype() == OdResBuf::kRtPoint3d) {
         const OdGePoint3d point = answer->getPoint3d();
-        RunExpressionArgs(true, document, nullptr, OdResBuf::kRtPoint3d, &point, RunResult::kDone);
+        RunExpressionArgs(true, document, nullptr, OdResBuf::kRtPoint3d, &point, OdResBuf::kRtNone);
     } else {
         const OdString text = answer->getString();
-        RunExpressionArgs(true, document, nullptr, OdResBuf::kRtString, text.c_str(), RunResult::kDone);
+        RunExpressionArgs(true, document, nullptr, OdResBuf::kRtString, text.c_str(), OdResBuf::kRtNone);
     }
 }

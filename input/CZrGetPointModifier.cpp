@@ -17,10 +17,8 @@
 
 namespace {
 
-constexpr int kNormal = CZrUserIO::kNormal;
 // The modifier took its answer and gives the enclosing prompt none.
 constexpr std::nullopt_t kAskAgain = std::nullopt;
-constexpr int kError = CZrUserIO::kError;
 
 CZrString Tr(const char* source)
 {
@@ -108,13 +106,13 @@ int CZrGetPointModifier::OsnapModeFromKeyword(const CZrString& text, int& mode)
             ++hits;
             mode = row.mode;
         }
-    return hits == 1 ? kNormal : kError;
+    return hits == 1 ? OdRoadResult::kNormal : OdRoadResult::kError;
 }
 
 bool CZrGetPointModifier::IsOsnapKeyword(const CZrString& text, int* mode)
 {
     int found = 0;
-    if (OsnapModeFromKeyword(text, found) != kNormal)
+    if (OsnapModeFromKeyword(text, found) != OdRoadResult::kNormal)
         return false;
     if (mode)
         *mode = found;
@@ -173,8 +171,8 @@ CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::ApplyOsnapOverride(con
     if (const ModifierRecord* running = GetActiveModifier(); running && running->kind == 6)
         return kAskAgain; // a snap typed at a snap's prompt: that prompt asks again
     int mode = 0;
-    if (OsnapModeFromKeyword(keyword, mode) != kNormal)
-        return kError;
+    if (OsnapModeFromKeyword(keyword, mode) != OdRoadResult::kNormal)
+        return OdRoadResult::kError;
     ModifierStateScope state(*this, 6, 0, mode);
     // The enclosing request's keywords still answer at the snap's prompt.
     m_engine->InitGet(CZrUserIO::kArbitraryText, m_savedGlobal, m_savedLocal);
@@ -195,11 +193,11 @@ CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::SnapToObject(int mode,
     m_engine->SetOsnapPoint(nullptr);
     OdGePoint3d picked;
     const int code = Ask(prompt, picked, m_tracker);
-    if (code != kNormal)
+    if (code != OdRoadResult::kNormal)
         return code;
     if (mode == CZrOsnapPoint::kNone) {
         point = picked;
-        return kNormal;
+        return OdRoadResult::kNormal;
     }
     if (mode == CZrOsnapPoint::kExtension || mode == CZrOsnapPoint::kParallel) {
         m_engine->SetPrimaryPoint(picked, false);
@@ -207,7 +205,7 @@ CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::SnapToObject(int mode,
         std::unique_ptr<CZrOtrackCurve> first, second;
         if (m_engine->GetOtrackPointAndCurves(tracked, first, second) && first && !second && first->GetMode() == mode) {
             point = tracked->GetPoint();
-            return kNormal;
+            return OdRoadResult::kNormal;
         }
     } else {
         const CZrOsnapPoint* snap = m_engine->GetOsnapPoint(false);
@@ -217,7 +215,7 @@ CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::SnapToObject(int mode,
         }
         if (snap) {
             point = snap->GetPoint();
-            return kNormal;
+            return OdRoadResult::kNormal;
         }
     }
     NotFound(mode);
@@ -238,20 +236,20 @@ CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::SnapToIntersection(int
     };
     OdGePoint3d picked;
     int code = Ask(CZrString(u"\n") + Tr("of "), picked, &tracker);
-    if (code != kNormal)
+    if (code != OdRoadResult::kNormal)
         return code;
     calculate(picked);
     if (!tracker.IsFound() && !tracker.GetFirstPath().isEmpty()) {
         m_engine->SetCurrentOSMODE(CZrUtils::ConvertToOSMODE(mode));
         tracker.SetSecondPick(true);
         code = Ask(Tr("and "), picked, &tracker);
-        if (code != kNormal)
+        if (code != OdRoadResult::kNormal)
             return code;
         calculate(picked);
     }
     if (tracker.IsFound()) {
         point = tracker.GetIntersectionPoint();
-        return kNormal;
+        return OdRoadResult::kNormal;
     }
     NotFound(mode);
     return kAskAgain;
@@ -265,7 +263,7 @@ int CZrGetPointModifier::PointFilter(int coordinateBits, OdGePoint3d& point)
         // zero point answered here is never taken.
         running->value = coordinateBits;
         running->restart = true;
-        return kNormal;
+        return OdRoadResult::kNormal;
     }
     ModifierStateScope state(*this, 1, coordinateBits, -1);
     int remaining = 0x700;
@@ -287,7 +285,7 @@ int CZrGetPointModifier::PointFilter(int coordinateBits, OdGePoint3d& point)
         m_engine->InitGet(0, m_savedGlobal, m_savedLocal);
         OdGePoint3d answer;
         const int code = Ask(prompt, answer, m_tracker);
-        if (code != kNormal)
+        if (code != OdRoadResult::kNormal)
             return code;
         ModifierRecord& after = *GetActiveModifier();
         if (after.restart || after.value != wanted) {
@@ -301,7 +299,7 @@ int CZrGetPointModifier::PointFilter(int coordinateBits, OdGePoint3d& point)
             double number = 0;
             CZrUnitsFormatter* formatter = m_engine->GetUnitsFormatter();
             if (oneMissing && formatter &&
-                formatter->StringToReal(number, m_engine->GetLastInputRef(), false, true) == kNormal)
+                formatter->StringToReal(number, m_engine->GetLastInputRef(), false, true) == OdRoadResult::kNormal)
                 answer = OdGePoint3d(number, number, number);
             take = remaining;
         }
@@ -312,7 +310,7 @@ int CZrGetPointModifier::PointFilter(int coordinateBits, OdGePoint3d& point)
             }
         if (remaining == 0) {
             point = collected;
-            return kNormal;
+            return OdRoadResult::kNormal;
         }
         first = false;
     }
@@ -325,7 +323,7 @@ int CZrGetPointModifier::FromBasePoint(OdGePoint3d& point)
     point = OdGePoint3d(0, 0, 0);
     OdGePoint3d base;
     int code = Ask(CZrString(u"\n") + Tr("Base point"), base, m_tracker);
-    if (code != kNormal)
+    if (code != OdRoadResult::kNormal)
         return code;
     // The offset is typed relative to the base point.
     if (CZrDatabase* database = m_engine->GetDatabase())
@@ -351,13 +349,13 @@ int CZrGetPointModifier::MidBetweenTwoPoints(OdGePoint3d& point)
     point = OdGePoint3d(0, 0, 0);
     OdGePoint3d first, second;
     int code = Ask(CZrString(u"\n") + Tr("First point of mid"), first, m_tracker);
-    if (code != kNormal)
+    if (code != OdRoadResult::kNormal)
         return code;
     code = Ask(CZrString(u"\n") + Tr("Second point of mid"), second, m_tracker);
-    if (code != kNormal)
+    if (code != OdRoadResult::kNormal)
         return code;
     point = OdGePoint3d((first.x + second.x) * 0.5, (first.y + second.y) * 0.5, (first.z + second.z) * 0.5);
-    return kNormal;
+    return OdRoadResult::kNormal;
 }
 
 int CZrGetPointModifier::TemporaryTracking()
@@ -367,7 +365,7 @@ int CZrGetPointModifier::TemporaryTracking()
     m_engine->EnableOtrackCalculation(false);
     OdGePoint3d last;
     int code = Ask(CZrString(u"\n") + Tr("First temporary point"), last, nullptr);
-    while (code == kNormal) {
+    while (code == OdRoadResult::kNormal) {
         CZrUserIOLineTracker line(nullptr, last, false, false);
         code = Ask(CZrString(u"\n") + Tr("Next point (Press ENTER to end inferencing) "), last, &line);
     }
@@ -377,13 +375,13 @@ int CZrGetPointModifier::TemporaryTracking()
 CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::TemporaryPoint(OdGePoint3d& point)
 {
     if (const ModifierRecord* running = GetActiveModifier(); running && running->kind == 5)
-        return kError;
+        return OdRoadResult::kError;
     ModifierStateScope state(*this, 5, 0, -1);
     m_engine->InitGet(CZrUserIO::kArbitraryText, m_savedGlobal, m_savedLocal);
     point = OdGePoint3d(0, 0, 0);
     OdGePoint3d answer;
     const int code = Ask(CZrString(u"\n") + Tr("Specify temporary point") + CZrString(u": "), answer, m_tracker);
-    if (code != kNormal)
+    if (code != OdRoadResult::kNormal)
         return code;
     // No inference-point manager is handed out in this system, so only the
     // object-tracking base point is added.

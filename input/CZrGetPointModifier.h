@@ -13,7 +13,7 @@ class CZrUserIOImpl;
 // Runs a point modifier typed at a point prompt: an object-snap override, a
 // point filter, FROm, the midpoint of two points, temporary tracking, a
 // temporary tracking point. Each asks its own questions through the engine's
-// point read loop and answers the enclosing prompt with a point (kNormal), with
+// point read loop and answers the enclosing prompt with a point (OdRoadResult::kNormal), with
 // the code of a nested answer, or with no answer (a ModifierOutcome without a
 // code: the modifier took its answer and the enclosing prompt asks again).
 // A modifier changes the prompt state (keywords, option bits, OSMODE, snap
@@ -44,7 +44,7 @@ public:
     {}
     virtual ~CZrGetPointModifier() = default;
 
-    // A snap keyword (or a prefix of one) to its mode: kNormal, or kError when no
+    // A snap keyword (or a prefix of one) to its mode: OdRoadResult::kNormal, or OdRoadResult::kError when no
     // keyword or more than one starts with the text.
     static int OsnapModeFromKeyword(const CZrString& text, int& mode);
     static bool IsOsnapKeyword(const CZrString& text, int* mode = nullptr);

@@ -43,7 +43,7 @@ void CZrUserIOExtendedIntersectionTracker::CalculateIntersection(CZrInputPointMa
     const OdGePoint3d primary = manager->GetPrimaryPoint();
     const auto select = [&] {
         if (CZrInputContext* context = m_engine->GetCurrentContext())
-            context->SelectEntities(manager, view, primary, 0, true, true, true);
+            context->SelectEntities(manager, view, primary);
         return PickSingleCurve(manager->GetSelectionSet(1));
     };
     if (!m_secondPick) {

@@ -29,11 +29,11 @@ public:
     virtual void SetInputStateFlag(bool flag) = 0;
     // A message box by Windows style; answers the pressed button's identifier.
     virtual int MessageBox(const CZrString& text, const CZrString& caption, int style) = 0;
-    // The file dialog; answers kNormal with `path` set, or kCancel/kError.
+    // The file dialog; answers OdRoadResult::kNormal with `path` set, or OdRoadResult::kCancel/OdRoadResult::kError.
     virtual int GetFileName(int* answerKind, CZrString* path, quintptr parent, int type, const CZrString& title,
                             const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
                             int* filterIndex, CZrString* chosenFilter, int flags) = 0;
-    // The file dialog choosing several files; answers kNormal with `paths` filled.
+    // The file dialog choosing several files; answers OdRoadResult::kNormal with `paths` filled.
     virtual int GetFileNames(int* answerKind, std::vector<CZrString>* paths, int type, const CZrString& title,
                              const CZrString& defaultSuffix, const CZrString& filter, const CZrString& initialPath,
                              int* filterIndex, CZrString* chosenFilter, int flags, int* codePage) = 0;

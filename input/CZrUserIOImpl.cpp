@@ -218,7 +218,7 @@ void CZrUserIOImpl::InitGet(int options)
 int CZrUserIOImpl::GetInput(CZrString& text)
 {
     text = m_lastInput;
-    return kNormal;
+    return OdRoadResult::kNormal;
 }
 
 void CZrUserIOImpl::ShutDown()
@@ -282,7 +282,6 @@ void CZrUserIOImpl::putString(const OdString& text)
 {
     // A command's message is plain text on a line of its own, never glued to
     // the prompt or to what was typed.
-    ++m_messageCount;
     CZrString message(text.text());
     message.EncodeHTML();
     Print(message.getLength() > 0 && message[0] == u'\n' ? message : CZrString(u"\n") + message, false);
@@ -347,7 +346,7 @@ void CZrUserIOImpl::ReadStep(const CZrString& prompt, const ReadOptions& read, O
 void CZrUserIOImpl::WaitForInput(const ReadOptions& read, OdResBufPtr& answer)
 {
     if (!m_host || m_host->IsQuitting()) {
-        answer = OdResBuf::newRb(kCancel);
+        answer = OdResBuf::newRb(OdRoadResult::kCancel);
         return;
     }
     // The chained parser reads white space as this wait asks, until it ends.
@@ -389,8 +388,8 @@ void CZrUserIOImpl::WaitForInput(const ReadOptions& read, OdResBufPtr& answer)
     if (failure)
         std::rethrow_exception(failure);
     // Nobody can answer (no window, or the program ends): the request is cancelled.
-    answer = result.isNull() ? OdResBuf::newRb(kCancel) : AnswerOfToken(std::move(result));
-    if (IsType(answer, kCancel))
+    answer = result.isNull() ? OdResBuf::newRb(OdRoadResult::kCancel) : AnswerOfToken(std::move(result));
+    if (IsType(answer, OdRoadResult::kCancel))
         m_host->ClearRepeat();
 }
 

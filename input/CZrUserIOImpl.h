@@ -60,32 +60,6 @@ struct PointRead
     bool releasePicks = false;
 };
 
-// What a request for one value offers beyond its prompt, by name; a field
-// left as it is offers nothing.
-template <class Value>
-struct RequestOptions
-{
-    // The value an empty answer gives. Without one an empty answer ends the
-    // request as a keyword answer (refused under kNoEmpty).
-    const Value* defaultValue = nullptr;
-    // Where relative coordinates and the rubber band start (points, distances, angles).
-    const OdGePoint3d* basePoint = nullptr;
-    // The lowest and the highest value taken (numbers and distances).
-    const Value* range = nullptr;
-    // The caller's tracker: it hears every cursor point of the wait.
-    CZrEdInputTracker* tracker = nullptr;
-    // What an answer of the wrong kind is told; empty for the engine's own message.
-    CZrString refusal{};
-    // The rubber band from the base point is drawn as a line.
-    bool rubberBand = false;
-    // Trackers shown beside the request's own.
-    std::vector<CZrTracker*>* additional = nullptr;
-    // A point of the working plane the request sets (points, corners, distances).
-    const OdGePoint3d* workingPlane = nullptr;
-    // The plane an angle lies in, made the working plane.
-    const OdGePlane* anglePlane = nullptr;
-};
-
 // What a file-name request's dialog shows and gives back, by name.
 struct FileDialogOptions
 {
@@ -105,28 +79,6 @@ struct FileDialogOptions
     int* filterIndex = nullptr;
     CZrString* chosenFilter = nullptr;
     CZrUserIO::_FileNameFlags flags = CZrUserIO::kNoFlags;
-};
-
-// How the steps of an entity-selection request select, by name.
-struct SelectionOptions
-{
-    // The prompts for adding entities and for removing them.
-    CZrString entitiesPrompt{};
-    CZrString removePrompt{};
-    // Only entities the filter passes are taken; null for all.
-    const hrt_resbufW* filter = nullptr;
-    // The points of the selection, given and picked; null for none kept.
-    std::vector<OdGePoint3d>* points = nullptr;
-    // The selection keywords offered, as bits.
-    int keywordBits = 0;
-    // Nonzero: one pick ends the request.
-    int single = 0;
-    // What the set removes when the request ends, as the set's bits.
-    int removeFlags = 0;
-    // Trackers shown beside the request's own.
-    std::vector<CZrTracker*>* additional = nullptr;
-    // The selection made before the command (pick-first) may answer.
-    bool impliedAllowed = false;
 };
 
 // What a composed prompt shows beside its text, by name.
@@ -173,9 +125,6 @@ public:
     OdString getString(const OdString& prompt, int options = 0, const OdString& defVal = OdString(),
                        const OdString& keywords = OdString(), OdEdStringTracker* tracker = nullptr) override;
     void putString(const OdString& text) override;
-    // How many messages commands have put so far: a command that fails having
-    // said nothing is reported with its error's own text.
-    std::uint64_t GetMessageCount() const { return m_messageCount; }
     OdString getFilePath(const OdString& prompt, int options = 0, const OdString& dialogCaption = OdString(),
                          const OdString& defExt = OdString(), const OdString& fileName = OdString(),
                          const OdString& filter = OdString(), const OdString& keywords = OdString(),
@@ -218,15 +167,15 @@ public:
                  std::vector<CZrTracker*>* additional, const OdGePoint3d* workingPlane) override;
     // The requests by named options, which the positional ones (the kernel
     // face and the angle requests) hand over to. A null result fails the
-    // request (kError) as it does for the positional one.
-    int RequestPoint(const CZrString& prompt, OdGePoint3d* result, const RequestOptions<OdGePoint3d>& options);
+    // request (OdRoadResult::kError) as it does for the positional one.
+    int RequestPoint(const CZrString& prompt, OdGePoint3d* result, const RequestOptions<OdGePoint3d>& options) override;
     int RequestCorner(const CZrString& prompt, const OdGePoint3d& firstCorner, OdGePoint3d* result,
-                      const RequestOptions<OdGePoint3d>& options);
-    int RequestDistance(const CZrString& prompt, double* result, const RequestOptions<double>& options);
+                      const RequestOptions<OdGePoint3d>& options) override;
+    int RequestDistance(const CZrString& prompt, double* result, const RequestOptions<double>& options) override;
     int RequestAngle(const CZrString& prompt, AngleMeasure measure, double* result,
                      const RequestOptions<double>& options);
-    int RequestReal(const CZrString& prompt, double* result, const RequestOptions<double>& options);
-    int RequestInteger(const CZrString& prompt, int* result, const RequestOptions<int>& options);
+    int RequestReal(const CZrString& prompt, double* result, const RequestOptions<double>& options) override;
+    int RequestInteger(const CZrString& prompt, int* result, const RequestOptions<int>& options) override;
     int GetString(int spacesAllowed, const CZrString& prompt, const CZrString& defaultText, CZrString& result,
                   CZrEdInputTracker* tracker, std::vector<CZrTracker*>* additional) override;
     int GetKeyword(const CZrString& prompt, const CZrString& defaultText, CZrString& result, CZrEdInputTracker* tracker,
@@ -303,7 +252,7 @@ public:
     // an error, each with its kind codes. Null only when memory runs out.
     hrt_resbufW* GetUserInput(const CZrString& prompt, int options);
     // The next raw input event: a key (type 2), a text (2), a pick (3) or, with
-    // `track`, a cursor move (5); kNormal, kCancel or kError.
+    // `track`, a cursor move (5); OdRoadResult::kNormal, OdRoadResult::kCancel or OdRoadResult::kError.
     int GrRead(int options, int* type, hrt_resbufW* result, bool track);
 
     // Prints an answer taken from the token queue (never the user's own typing).
@@ -353,6 +302,7 @@ public:
     void ShutDown();
 
     // ---- entity selection
+    int RequestSelection(int mode, CZrSelectionSet* set, const SelectionOptions& options) override;
     int SSGet(int mode, CZrSelectionSet* set, int keywordBits, const CZrString& entitiesPrompt,
               const CZrString& removePrompt, const hrt_resbufW* filter, std::vector<OdGePoint3d>* points, int single,
               int removeFlags, std::vector<CZrTracker*>* additional) override;
@@ -444,8 +394,8 @@ private:
     // not used; `releasePicks` lets a dragged pick's release answer.
     int ReadInput(const CZrString& prompt, OdGePoint3d* result, const PointRead& read);
     // A dialog-mode file-name request's answer: a name queued by a script
-    // (kNormal with `name`; an empty one is the default, kKeyword without one;
-    // a queued cancel or error fails with kError), or nothing when none is
+    // (OdRoadResult::kNormal with `name`; an empty one is the default, OdRoadResult::kKeywordOrEmpty without one;
+    // a queued cancel or error fails with OdRoadResult::kError), or nothing when none is
     // queued and the dialog answers.
     std::optional<int> QueuedFileName(const CZrString& defaultName, CZrString& name);
     int RunFileDialog(const CZrString& defaultName, CZrString* result, const FileDialogOptions& options);
@@ -466,7 +416,6 @@ private:
     CZrString m_lastInput;
     CZrString m_currentPrompt;
     CZrDocument* m_document;
-    std::uint64_t m_messageCount = 0;
     CZrUserIOHost* m_host;
     OdArray<OdDbObjectId> m_objectIds;
     std::vector<std::unique_ptr<CZrUserIOContext>> m_contexts;

@@ -104,15 +104,15 @@ hrt_resbufW* CZrUserIOImpl::GetUserInput(const CZrString& prompt, int options)
         const int type = answer->restype();
         bool haveText = false;
         bool havePoint = false;
-        if (type == kKeyword) {
+        if (type == OdRoadResult::kKeywordOrEmpty) {
             EchoInput(answer);
             // The add-on reads the keyword back as the last input text.
             m_lastInput = AnswerText(answer);
             ending = FreeAnswer::Text;
             break;
-        } else if (type == kCancel || type == kError) {
+        } else if (type == OdRoadResult::kCancel || type == OdRoadResult::kError) {
             EchoInput(answer);
-            ending = type == kCancel ? FreeAnswer::Cancel : FreeAnswer::Error;
+            ending = type == OdRoadResult::kCancel ? FreeAnswer::Cancel : FreeAnswer::Error;
             break;
         } else if (type == OdResBuf::kRtPoint || type == OdResBuf::kRtPoint3d) {
             point = type == OdResBuf::kRtPoint ? OdGePoint3d(answer->getPoint2d().x, answer->getPoint2d().y, 0.0)
@@ -128,7 +128,7 @@ hrt_resbufW* CZrUserIOImpl::GetUserInput(const CZrString& prompt, int options)
             haveText = true;
         }
         if (haveText) {
-            if (databaseFormatter->StringToPoint(point, text, nullptr, nullptr) == kNormal) {
+            if (databaseFormatter->StringToPoint(point, text, nullptr, nullptr) == OdRoadResult::kNormal) {
                 havePoint = true;
             } else if (text.isEmpty()) {
                 ending = FreeAnswer::Text;
@@ -138,16 +138,16 @@ hrt_resbufW* CZrUserIOImpl::GetUserInput(const CZrString& prompt, int options)
                 if (IsType(parsed, OdResBuf::kRtString)) {
                     text = AnswerText(parsed);
                     int flags = 0;
-                    if (engineFormatter->StringToPoint(point, text, &flags, nullptr) == kNormal) {
+                    if (engineFormatter->StringToPoint(point, text, &flags, nullptr) == OdRoadResult::kNormal) {
                         havePoint = true;
-                    } else if (engineFormatter->StringToReal(number, text, false, true) == kNormal) {
+                    } else if (engineFormatter->StringToReal(number, text, false, true) == OdRoadResult::kNormal) {
                         ending = FreeAnswer::Number;
                         break;
                     } else {
                         ending = FreeAnswer::Text;
                         break;
                     }
-                } else if (IsType(parsed, kKeyword)) {
+                } else if (IsType(parsed, OdRoadResult::kKeywordOrEmpty)) {
                     text = AnswerText(parsed);
                     ending = FreeAnswer::ModifierKeyword;
                     break;
@@ -219,7 +219,7 @@ int CZrUserIOImpl::GrRead(int options, int* type, hrt_resbufW* result, bool trac
     if (!result) {
         if (database)
             database->SetERRNO(kErrnoNoMemory);
-        return kError;
+        return OdRoadResult::kError;
     }
     RequestContextScope context(*this);
     AddOnFormatters formatters(*this, database);
@@ -258,32 +258,35 @@ int CZrUserIOImpl::GrRead(int options, int* type, hrt_resbufW* result, bool trac
         RecordAnswer(answer);
 
         const int answerType = answer->restype();
-        if (answerType == kCancel)
-            return kCancel;
-        if (answerType == kError) {
+        if (answerType == OdRoadResult::kCancel)
+            return OdRoadResult::kCancel;
+        if (answerType == OdRoadResult::kError) {
             EchoInput(answer);
-            return kError;
+            return OdRoadResult::kError;
         }
         CZrString text;
         OdGePoint3d point;
-        int code = kKeyword;
+        int code = OdRoadResult::kKeywordOrEmpty;
         if (answerType == OdResBuf::kRtPoint || answerType == OdResBuf::kRtPoint3d) {
             point = answerType == OdResBuf::kRtPoint ? OdGePoint3d(answer->getPoint2d().x, answer->getPoint2d().y, 0.0)
                                                      : answer->getPoint3d();
-            code = kNormal;
+            code = OdRoadResult::kNormal;
         } else {
             if (answerType == OdResBuf::kRtString)
                 text = AnswerText(answer);
             else
                 CZrUtils::ConvertToString(text, answer.get());
-            code = databaseFormatter->StringToPoint(point, text, nullptr, nullptr) == kNormal ? kNormal : kKeyword;
+            code = databaseFormatter->StringToPoint(point, text, nullptr, nullptr) == OdRoadResult::kNormal
+                       ? OdRoadResult::kNormal
+                       : OdRoadResult::kKeywordOrEmpty;
         }
         text = TrimTypedText(text);
         m_lastInput = text;
-        if (code == kKeyword) {
+        if (code == OdRoadResult::kKeywordOrEmpty) {
             int flags = 0;
-            if (!text.isEmpty() && engineFormatter->StringToPoint(point, text, &flags, nullptr) == kNormal) {
-                code = kNormal;
+            if (!text.isEmpty() &&
+                engineFormatter->StringToPoint(point, text, &flags, nullptr) == OdRoadResult::kNormal) {
+                code = OdRoadResult::kNormal;
             } else {
                 if (type)
                     *type = 2;
@@ -294,7 +297,7 @@ int CZrUserIOImpl::GrRead(int options, int* type, hrt_resbufW* result, bool trac
                     result->restype = HRTRT_STR;
                     result->resval.rstring = HrtCopyStringW(text.c_str());
                 }
-                return kNormal;
+                return OdRoadResult::kNormal;
             }
         }
         if (!IsInsideLimits(point)) {
@@ -308,6 +311,6 @@ int CZrUserIOImpl::GrRead(int options, int* type, hrt_resbufW* result, bool trac
         result->restype = HRTRT_3DPOINT;
         const double values[3] = {ucs.x, ucs.y, ucs.z};
         CZrAPI::GetPointHRT(result->resval.rpoint, values);
-        return kNormal;
+        return OdRoadResult::kNormal;
     }
 }

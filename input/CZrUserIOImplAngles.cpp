@@ -70,7 +70,7 @@ public:
                 .pressPicks = true,
                 .modifierTracker = m_tracker.get()};
     }
-    int Keyword() { return CZrUserIO::kKeyword; }
+    int Keyword() { return OdRoadResult::kKeywordOrEmpty; }
     AnswerVerdict Take(const OdResBufPtr& answer)
     {
         enum class Kind
@@ -94,25 +94,26 @@ public:
         } else if (type == OdResBuf::kRtString) {
             m_engine.EchoInput(answer);
             const CZrString text = AnswerText(answer);
-            if (m_formatter->StringToPoint(point, text, nullptr, m_second ? &m_first : nullptr) == CZrUserIO::kNormal) {
+            if (m_formatter->StringToPoint(point, text, nullptr, m_second ? &m_first : nullptr) ==
+                OdRoadResult::kNormal) {
                 kind = Kind::Point;
             } else if ((!m_second || m_callerBase) &&
                        (m_orientation ? m_formatter->StringToOrient(angle, text)
-                                      : m_formatter->StringToAngle(angle, text, false)) == CZrUserIO::kNormal) {
+                                      : m_formatter->StringToAngle(angle, text, false)) == OdRoadResult::kNormal) {
                 kind = Kind::Angle;
             } else if (m_second && !m_callerBase &&
-                       m_formatter->StringToReal(distance, text, false, true) == CZrUserIO::kNormal) {
+                       m_formatter->StringToReal(distance, text, false, true) == OdRoadResult::kNormal) {
                 kind = Kind::Distance; // along the rubber band from the picked first point
             } else if (text.isEmpty()) {
                 if (m_options.defaultValue) {
                     *m_result = *m_options.defaultValue; // the default as it stands, not measured from ANGBASE
-                    return AnswerVerdict::End(CZrUserIO::kNormal);
+                    return AnswerVerdict::End(OdRoadResult::kNormal);
                 }
                 if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty))
-                    return AnswerVerdict::End(CZrUserIO::kKeyword);
+                    return AnswerVerdict::End(OdRoadResult::kKeywordOrEmpty);
             } else if (!m_second && (options & CZrUserIO::kArbitraryText)) {
                 lastInput = text;
-                return AnswerVerdict::End(CZrUserIO::kKeyword);
+                return AnswerVerdict::End(OdRoadResult::kKeywordOrEmpty);
             }
         } else if (type == OdResBuf::kRtDouble || type == OdResBuf::kRtAngle || type == OdResBuf::kRtOrient) {
             m_engine.EchoInput(answer);
@@ -122,10 +123,10 @@ public:
                 angle = number;
                 kind = Kind::Angle;
             } else if (!m_second || (!m_orientation) || m_callerBase) {
-                if (CZrUtils::ConvertAngle(angle, number, m_aunits) == CZrUserIO::kNormal)
+                if (CZrUtils::ConvertAngle(angle, number, m_aunits) == OdRoadResult::kNormal)
                     kind = Kind::Angle;
                 else if (m_second && !m_orientation)
-                    return AnswerVerdict::End(CZrUserIO::kError);
+                    return AnswerVerdict::End(OdRoadResult::kError);
             } else {
                 distance = number;
                 kind = Kind::Distance;
@@ -135,24 +136,24 @@ public:
             CZrUtils::ConvertToString(lastInput, answer.get());
             const double number = type == OdResBuf::kRtInt16 ? answer->getInt16() : answer->getInt32();
             if (!m_second || m_callerBase) {
-                if (CZrUtils::ConvertAngle(angle, number, m_aunits) == CZrUserIO::kNormal)
+                if (CZrUtils::ConvertAngle(angle, number, m_aunits) == OdRoadResult::kNormal)
                     kind = Kind::Angle;
             } else {
                 distance = number;
                 kind = Kind::Distance;
             }
         } else {
-            if (CZrUtils::ConvertToString(lastInput, answer.get()) != CZrUserIO::kNormal)
-                return AnswerVerdict::End(CZrUserIO::kError);
+            if (CZrUtils::ConvertToString(lastInput, answer.get()) != OdRoadResult::kNormal)
+                return AnswerVerdict::End(OdRoadResult::kError);
             if (m_second)
-                return AnswerVerdict::End(CZrUserIO::kKeyword);
+                return AnswerVerdict::End(OdRoadResult::kKeywordOrEmpty);
         }
 
         if (lastInput.isEmpty())
             CZrUtils::ConvertToString(lastInput, answer.get());
         if (kind == Kind::Angle) {
             *m_result = Relative(angle);
-            return AnswerVerdict::End(CZrUserIO::kNormal);
+            return AnswerVerdict::End(OdRoadResult::kNormal);
         }
         if (kind == Kind::Point && !m_second) {
             m_first = point;
@@ -177,7 +178,7 @@ public:
             from.z = 0.0;
             to.z = 0.0;
             *m_result = Relative(OdGeVector3d::kXAxis.angleTo(to - from, OdGeVector3d::kZAxis));
-            return AnswerVerdict::End(CZrUserIO::kNormal);
+            return AnswerVerdict::End(OdRoadResult::kNormal);
         }
         if (!m_options.refusal.isEmpty())
             return AnswerVerdict::Refuse(m_options.refusal);
@@ -273,13 +274,13 @@ int CZrUserIOImpl::GetPlaneAngle(const CZrString& prompt, const double* defaultA
     const int code =
         RequestAngle(prompt, AngleMeasure::FromAngleBase, result,
                      AngleOptions(converted ? &*converted : nullptr, basePoint, tracker, message, additional, plane));
-    if (code != kNormal || !result)
+    if (code != OdRoadResult::kNormal || !result)
         return code;
     OdGeVector3d answer = u;
     answer.rotateBy(*result, n);
     answer = OdGeMatrix3d::worldToPlane(n).transformVector(answer);
     *result = OdGeVector3d::kXAxis.angleTo(answer, OdGeVector3d::kZAxis);
-    return kNormal;
+    return OdRoadResult::kNormal;
 }
 
 void CZrUserIOImpl::ResetGridSnapFlags()
@@ -303,17 +304,17 @@ int CZrUserIOImpl::RequestAngle(const CZrString& prompt, AngleMeasure measure, d
     return RunAttempts(
         [&] {
             if (!result)
-                return kError;
+                return OdRoadResult::kError;
             // Relative coordinates typed during the request start at the base point.
             LastPointScope lastPoint(GetDatabase());
             if (options.basePoint)
                 lastPoint.Set(*options.basePoint);
-            int code = kError;
+            int code = OdRoadResult::kError;
             {
                 AngleKind kind(*this, measure, prompt, options, &value);
                 code = RequestLoop(kind);
             }
-            if (code == kNormal) {
+            if (code == OdRoadResult::kNormal) {
                 if (options.basePoint)
                     lastPoint.Keep(*options.basePoint);
                 *result = value;

@@ -62,7 +62,7 @@ int CZrUserIOImpl::ParseKeywordList(const OdString& keywords, CZrKeywordArray& l
 {
     const CZrString text(keywords.text());
     if (text.isEmpty())
-        return kNormal;
+        return OdRoadResult::kNormal;
     list.clear();
     const int underscore = text.find(u'_');
     const CZrString blank(u" ");
@@ -76,15 +76,15 @@ int CZrUserIOImpl::ParseKeywordList(const OdString& keywords, CZrKeywordArray& l
     if (underscore < 0) {
         for (const CZrString& word : words(text))
             list.push_back(CZrString(u"_") + word, word);
-        return kNormal;
+        return OdRoadResult::kNormal;
     }
     const std::vector<CZrString> local = words(text.left(underscore));
     const std::vector<CZrString> global = words(text.mid(underscore + 1));
     if (local.size() != global.size())
-        return kError;
+        return OdRoadResult::kError;
     for (size_t i = 0; i < local.size(); ++i)
         list.push_back(CZrString(u"_") + global[i], local[i]);
-    return kNormal;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUserIOImpl::ClarifyKeyword(CZrUserIOImpl* engine, const CZrKeywordsResolver& resolver,
@@ -112,7 +112,7 @@ int CZrUserIOImpl::ClarifyKeyword(CZrUserIOImpl* engine, const CZrKeywordsResolv
         }
         engine->RecordAnswer(answer);
         const int type = answer->restype();
-        if (type == kCancel || type == kError) {
+        if (type == OdRoadResult::kCancel || type == OdRoadResult::kError) {
             engine->EchoInput(answer);
             return type;
         }
@@ -130,10 +130,10 @@ int CZrUserIOImpl::ClarifyKeyword(CZrUserIOImpl* engine, const CZrKeywordsResolv
         all.FindKeyword(text, engine->m_lastInput, found);
         if (found.size() == 1) {
             engine->GetInput(keyword);
-            return kNormal;
+            return OdRoadResult::kNormal;
         }
         if (found.empty())
-            return kError;
+            return OdRoadResult::kError;
         engine->Print(ambiguous, false);
     }
 }
@@ -166,7 +166,7 @@ OdResBufPtr CZrUserIOImpl::ParseInputModifier(const CZrString& received, CZrTrac
         if (candidates.size() == 1) {
             CZrGetPointModifier modifier(this, tracker, kept);
             OdGePoint3d point;
-            CZrGetPointModifier::ModifierOutcome code = kError;
+            CZrGetPointModifier::ModifierOutcome code = OdRoadResult::kError;
             const auto entryIndex = [&] {
                 for (int i = 0; i < int(kModifiers.size()); ++i) {
                     CZrString global(kModifiers[size_t(i)].global);
@@ -201,9 +201,9 @@ OdResBufPtr CZrUserIOImpl::ParseInputModifier(const CZrString& received, CZrTrac
                 code = modifier.TemporaryPoint(point);
             if (!code)
                 return OdResBufPtr(); // no answer yet: the prompt asks again
-            if (*code == kNormal)
+            if (*code == OdRoadResult::kNormal)
                 return OdResBuf::newRb(OdResBuf::kRtPoint3d, point);
-            if (*code != kKeyword)
+            if (*code != OdRoadResult::kKeywordOrEmpty)
                 return OdResBuf::newRb(*code);
             text = m_lastInput;
         }
@@ -211,13 +211,13 @@ OdResBufPtr CZrUserIOImpl::ParseInputModifier(const CZrString& received, CZrTrac
     std::vector<std::int32_t> candidates;
     m_resolver.FindKeyword(text, m_lastInput, candidates);
     if (candidates.size() == 1)
-        return OdResBuf::newRb(kKeyword, OdString(m_lastInput.str()));
+        return OdResBuf::newRb(OdRoadResult::kKeywordOrEmpty, OdString(m_lastInput.str()));
     if (candidates.empty())
         return OdResBuf::newRb(OdResBuf::kRtString, std::move(text).toOdString());
     CZrString keyword;
     const int code = ClarifyKeyword(this, m_resolver, candidates, m_lastInput);
-    if (code == kNormal)
-        return OdResBuf::newRb(kKeyword, OdString(m_lastInput.str()));
+    if (code == OdRoadResult::kNormal)
+        return OdResBuf::newRb(OdRoadResult::kKeywordOrEmpty, OdString(m_lastInput.str()));
     (void)keyword;
     return OdResBuf::newRb(code);
 }

@@ -38,9 +38,9 @@ CZrString Escaped(const OdString& prompt)
 bool CZrUserIOImpl::CheckUserInputResult(int code, const CZrKeywordArray& keywords)
 {
     switch (code) {
-    case kNormal:
+    case OdRoadResult::kNormal:
         return true;
-    case kKeyword: {
+    case OdRoadResult::kKeywordOrEmpty: {
         CZrString text;
         GetInput(text);
         if (text.isEmpty())
@@ -50,7 +50,7 @@ bool CZrUserIOImpl::CheckUserInputResult(int code, const CZrKeywordArray& keywor
                 throw OdEdKeyword(int(i), OdString(text.str()));
         return true;
     }
-    case kCancel:
+    case OdRoadResult::kCancel:
         throw OdEdCancel();
     default:
         return false;
@@ -69,8 +69,8 @@ int CZrUserIOImpl::getKeyword(const OdString& prompt, const OdString& keywords, 
     CZrString chosen;
     const int code = GetKeyword(Escaped(prompt), fallback, chosen, &tracker, nullptr);
     try {
-        if (CheckUserInputResult(code == kNormal ? kKeyword : code, list)) {
-            if (code == kNormal)
+        if (CheckUserInputResult(code == OdRoadResult::kNormal ? OdRoadResult::kKeywordOrEmpty : code, list)) {
+            if (code == OdRoadResult::kNormal)
                 Fail(u"error in getKeyword()");
             return -1;
         }
@@ -197,10 +197,11 @@ OdDbSelectionSetPtr CZrUserIOImpl::select(const OdString& prompt, int, const OdD
         result = OdDbSelectionSet::createObject(database);
         selected.reset(CreateSelectionSetImpl(m_document, 0));
         std::vector<OdGePoint3d> noPoints;
-        const int code =
-            SSGet(1, selected.get(), 0x7F1FF, Escaped(prompt), CZrString(), nullptr, &noPoints, 0, 0x79, nullptr);
+        const int code = RequestSelection(
+            1, selected.get(),
+            {.entitiesPrompt = Escaped(prompt), .points = &noPoints, .keywordBits = 0x7F1FF, .removeFlags = 0x79});
         // Nothing selected is an empty set, not a failure.
-        return code == kNone ? kNormal : code;
+        return code == OdRoadResult::kNone ? OdRoadResult::kNormal : code;
     });
     for (const OdDbObjectId& id : selected->GetIdArray())
         result->append(id);

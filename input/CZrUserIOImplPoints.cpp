@@ -90,7 +90,7 @@ public:
                 .modifiersOn = true,
                 .modifierTracker = m_read.tracker};
     }
-    int Keyword() { return CZrUserIO::kKeyword; }
+    int Keyword() { return OdRoadResult::kKeywordOrEmpty; }
     AnswerVerdict Take(const OdResBufPtr& answer)
     {
         const int options = m_engine.GetCurrentInputOptions();
@@ -105,26 +105,26 @@ public:
             const CZrString text = AnswerText(answer);
             CZrDatabase* database = m_engine.GetDatabase();
             const int lunits = database ? database->getLUNITS() : 2;
-            if (m_formatter->StringToPoint(point, text, nullptr, nullptr) == CZrUserIO::kNormal) {
+            if (m_formatter->StringToPoint(point, text, nullptr, nullptr) == OdRoadResult::kNormal) {
                 typed = true;
             } else if (m_formatter->StringToReal(distance, text, false, lunits == 3 || lunits == 4) ==
-                       CZrUserIO::kNormal) {
+                       OdRoadResult::kNormal) {
                 isDistance = true;
                 lastInput = text; // a point filter reads a typed number back as the missing coordinate
             } else if (text.isEmpty()) {
                 if (m_read.defaultPoint) {
                     *m_result = *m_read.defaultPoint;
-                    return AnswerVerdict::End(CZrUserIO::kNormal);
+                    return AnswerVerdict::End(OdRoadResult::kNormal);
                 }
                 if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty)) {
                     lastInput = CZrString();
-                    return AnswerVerdict::End(CZrUserIO::kKeyword);
+                    return AnswerVerdict::End(OdRoadResult::kKeywordOrEmpty);
                 }
                 return WrongKind();
             } else {
                 lastInput = text;
                 if (options & CZrUserIO::kArbitraryText)
-                    return AnswerVerdict::End(CZrUserIO::kKeyword);
+                    return AnswerVerdict::End(OdRoadResult::kKeywordOrEmpty);
                 return WrongKind();
             }
         } else if (IsPointAnswer(type)) {
@@ -135,17 +135,17 @@ public:
             distance = NumberOf(answer);
             isDistance = true;
         } else {
-            int code = CZrUserIO::kNormal;
+            int code = OdRoadResult::kNormal;
             CZrUserIOContext* context = m_engine.GetCurrentContext();
             if (context && context->m_pickCallback && context->m_pickCallback(answer, code, &m_engine))
                 return AnswerVerdict::End(code);
-            if (CZrUtils::ConvertToString(lastInput, answer.get()) != CZrUserIO::kNormal)
-                return AnswerVerdict::End(CZrUserIO::kError);
+            if (CZrUtils::ConvertToString(lastInput, answer.get()) != OdRoadResult::kNormal)
+                return AnswerVerdict::End(OdRoadResult::kError);
             return WrongKind();
         }
         if (isDistance) {
             if (options & CZrUserIO::kArbitraryText)
-                return AnswerVerdict::End(CZrUserIO::kKeyword);
+                return AnswerVerdict::End(OdRoadResult::kKeywordOrEmpty);
             CZrDatabase* database = m_engine.GetDatabase();
             OdGePoint3d base = database ? database->GetLASTPOINT() : OdGePoint3d();
             OdGePoint3d setBase;
@@ -159,7 +159,7 @@ public:
         }
         if (m_engine.IsInsideLimits(point)) {
             *m_result = point;
-            return AnswerVerdict::End(CZrUserIO::kNormal);
+            return AnswerVerdict::End(OdRoadResult::kNormal);
         }
         return AnswerVerdict::Refuse(m_engine.BuildValueErrorMessage(5));
     }
@@ -217,7 +217,7 @@ public:
                 .modifiersOn = true,
                 .modifierTracker = &*m_line};
     }
-    int Keyword() { return CZrUserIO::kKeyword; }
+    int Keyword() { return OdRoadResult::kKeywordOrEmpty; }
     // A point modifier that gives no point: refused as an answer of no kind.
     AnswerVerdict NoAnswer()
     {
@@ -258,19 +258,20 @@ private:
             m_engine.EchoInput(answer);
             const CZrString text = AnswerText(answer);
             lastInput = text;
-            if (m_formatter.StringToPoint(point, text, nullptr, m_haveBase ? &m_base : nullptr) == CZrUserIO::kNormal)
+            if (m_formatter.StringToPoint(point, text, nullptr, m_haveBase ? &m_base : nullptr) ==
+                OdRoadResult::kNormal)
                 return Reading::Point;
-            if (m_formatter.StringToReal(number, text, false, true) == CZrUserIO::kNormal)
+            if (m_formatter.StringToReal(number, text, false, true) == OdRoadResult::kNormal)
                 return Reading::Number;
             if (text.isEmpty()) {
                 if (m_options.defaultValue) {
                     m_value = *m_options.defaultValue;
-                    ends = CZrUserIO::kNormal;
+                    ends = OdRoadResult::kNormal;
                 } else if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty)) {
-                    ends = CZrUserIO::kKeyword;
+                    ends = OdRoadResult::kKeywordOrEmpty;
                 }
             } else if (options & CZrUserIO::kArbitraryText) {
-                ends = CZrUserIO::kKeyword;
+                ends = OdRoadResult::kKeywordOrEmpty;
             }
             return Reading::Neither;
         }
@@ -304,7 +305,7 @@ private:
             if (range && (number < range[0] || number > range[1]))
                 return AnswerVerdict::Refuse(RealRangeRefusal(range, m_keywords));
             m_value = number;
-            return AnswerVerdict::End(CZrUserIO::kNormal);
+            return AnswerVerdict::End(OdRoadResult::kNormal);
         }
         return Refuse(TrUserIO("\nRequires valid numeric distance or two points, or option keyword."),
                       TrUserIO("\nRequires valid numeric distance or two points."));
@@ -325,19 +326,19 @@ private:
                 return AnswerVerdict::Refuse(m_engine.BuildValueErrorMessage(2));
             }
             m_value = from.distanceTo(second);
-            return AnswerVerdict::End(CZrUserIO::kNormal);
+            return AnswerVerdict::End(OdRoadResult::kNormal);
         }
         if (reading == Reading::Number && std::isfinite(number)) {
             if (number < 0.0 && (options & CZrUserIO::kNoNegative)) {
                 if (m_options.basePoint)
                     return AnswerVerdict::Refuse(m_engine.BuildValueErrorMessage(2));
                 m_value = -number;
-                return AnswerVerdict::End(CZrUserIO::kNormal);
+                return AnswerVerdict::End(OdRoadResult::kNormal);
             }
             if (number == 0.0 && (options & CZrUserIO::kNoZero))
                 return AnswerVerdict::Refuse(m_engine.BuildValueErrorMessage(2));
             m_value = number;
-            return AnswerVerdict::End(CZrUserIO::kNormal);
+            return AnswerVerdict::End(OdRoadResult::kNormal);
         }
         return Refuse(TrUserIO("\nRequires valid numeric distance or second point, or option keyword."),
                       TrUserIO("\nRequires valid numeric distance or second point."));
@@ -395,7 +396,7 @@ int CZrUserIOImpl::RequestPoint(const CZrString& prompt, OdGePoint3d* result,
                 SetWorkingPlane(*options.workingPlane, OdGeVector3d(0, 0, 1));
             CZrDatabase* database = GetDatabase();
             if (!m_document || m_document->GetZrDatabase().isNull() || !result)
-                return kError;
+                return OdRoadResult::kError;
             const bool dashed = GetCurrentInputOptions() & kDashed;
             std::unique_ptr<CZrUserIOTracker> wrapper =
                 basePoint
@@ -410,7 +411,7 @@ int CZrUserIOImpl::RequestPoint(const CZrString& prompt, OdGePoint3d* result,
                                         .refusal = options.refusal,
                                         .additional = options.additional,
                                         .releasePicks = HasPickDragEnabler(options.additional)});
-            if (code == kNormal) {
+            if (code == OdRoadResult::kNormal) {
                 if (options.tracker)
                     options.tracker->SetPointValue(point);
                 lastPoint.Keep(point);
@@ -464,7 +465,7 @@ int CZrUserIOImpl::RequestCorner(const CZrString& prompt, const OdGePoint3d& fir
     return RunAttempts(
         [&] {
             if (!result)
-                return kError;
+                return OdRoadResult::kError;
             CZrFrameTracker frame(0, (GetCurrentInputOptions() & kDashed) ? -1 : -2, {corner});
             extras.push_back(&frame);
             struct RemoveFrame
@@ -487,12 +488,12 @@ int CZrUserIOImpl::RequestCorner(const CZrString& prompt, const OdGePoint3d& fir
                                         .tracker = &wrapper,
                                         .refusal = options.refusal,
                                         .additional = &extras});
-            if (m_lastInput.isEmpty() && code == kNormal) {
+            if (m_lastInput.isEmpty() && code == OdRoadResult::kNormal) {
                 CZrUnitsFormatter* formatter = GetUnitsFormatter();
                 if (formatter)
                     formatter->PointToString(m_lastInput, point);
             }
-            if (code == kNormal) {
+            if (code == OdRoadResult::kNormal) {
                 lastPoint.Keep(corner);
                 *result = point;
             }
@@ -530,7 +531,7 @@ int CZrUserIOImpl::RequestDistance(const CZrString& prompt, double* result, cons
     return RunAttempts(
         [&]() -> int {
             if (!result)
-                return kError;
+                return OdRoadResult::kError;
             CZrUnitsFormatter* formatter = GetUnitsFormatter();
             CZrUnitsFormatter plain(GetDatabase());
             if (!formatter)
@@ -541,7 +542,7 @@ int CZrUserIOImpl::RequestDistance(const CZrString& prompt, double* result, cons
         },
         [&](int code) {
             SetBasePoint(nullptr);
-            if (result && (code == kNormal))
+            if (result && (code == OdRoadResult::kNormal))
                 *result = value;
             FireEndGetDistance(code, result ? *result : value);
         });
@@ -559,29 +560,29 @@ std::optional<int> CZrUserIOImpl::QueuedFileName(const CZrString& defaultName, C
     ++m_answerCount;
     RecordAnswer(answer);
     // A cancel or an error queued for a dialog-mode prompt fails the request:
-    // command modules rely on kError here.
-    if (IsType(answer, kCancel) || IsType(answer, kError))
-        return kError;
+    // command modules rely on OdRoadResult::kError here.
+    if (IsType(answer, OdRoadResult::kCancel) || IsType(answer, OdRoadResult::kError))
+        return OdRoadResult::kError;
     name = IsType(answer, OdResBuf::kRtString) ? TrimTypedText(AnswerText(answer)) : CZrString();
     if (!name.isEmpty())
-        return kNormal;
+        return OdRoadResult::kNormal;
     if (!defaultName.isEmpty()) {
         name = defaultName;
-        return kNormal;
+        return OdRoadResult::kNormal;
     }
-    return kKeyword;
+    return OdRoadResult::kKeywordOrEmpty;
 }
 
 int CZrUserIOImpl::RunFileDialog(const CZrString& defaultName, CZrString* result, const FileDialogOptions& options)
 {
     CZrString name;
     if (const std::optional<int> queued = QueuedFileName(defaultName, name)) {
-        if (*queued == kNormal)
+        if (*queued == OdRoadResult::kNormal)
             *result = name;
         return *queued;
     }
     if (!m_host)
-        return kError;
+        return OdRoadResult::kError;
     return m_host->GetFileName(options.answerKind, result, options.parent, int(options.type), options.caption,
                                options.defaultExtension, options.filter, options.initial, options.filterIndex,
                                options.chosenFilter, int(options.flags));
@@ -615,9 +616,9 @@ int CZrUserIOImpl::RequestFileName(bool* dialog, const CZrString& prompt, const 
     return RunAttempts(
         [&]() -> int {
             if (!result)
-                return kError;
+                return OdRoadResult::kError;
             ParserModesScope modes(GetParameterParser(), true, false);
-            int code = kError;
+            int code = OdRoadResult::kError;
             {
                 CZrUserIOReadStep pending(*this);
                 if (dialog && *dialog)
@@ -625,7 +626,7 @@ int CZrUserIOImpl::RequestFileName(bool* dialog, const CZrString& prompt, const 
             }
             if (!(dialog && *dialog)) {
                 code = GetString(1, BuildStringPrompt(prompt, &defaultName), defaultName, *result, nullptr, nullptr);
-                if (code == kNormal && *result == CZrString(u"~")) {
+                if (code == OdRoadResult::kNormal && *result == CZrString(u"~")) {
                     if (dialog)
                         *dialog = true;
                     CZrUserIOReadStep pending(*this);
@@ -643,17 +644,17 @@ int CZrUserIOImpl::GetFileNames(bool* dialog, const CZrString& prompt, const CZr
 {
     RequestContextScope context(*this);
     if (!result)
-        return kError;
+        return OdRoadResult::kError;
     ParserModesScope modes(GetParameterParser(), true, false);
     const auto runDialog = [&]() -> int {
         CZrString name;
         if (const std::optional<int> queued = QueuedFileName(defaultName, name)) {
-            if (*queued == kNormal)
+            if (*queued == OdRoadResult::kNormal)
                 result->push_back(name);
             return *queued;
         }
         if (!m_host)
-            return kError;
+            return OdRoadResult::kError;
         if (codePage)
             *codePage = &m_chosenCodePage;
         return m_host->GetFileNames(options.answerKind, result, int(options.type), options.caption,
@@ -670,7 +671,7 @@ int CZrUserIOImpl::GetFileNames(bool* dialog, const CZrString& prompt, const CZr
     };
     CZrString answer;
     int code = askName(answer);
-    while (code == kKeyword && answer.equalNoCase(CZrString(u"_CODEPAGE"))) {
+    while (code == OdRoadResult::kKeywordOrEmpty && answer.equalNoCase(CZrString(u"_CODEPAGE"))) {
         // The code pages by their descriptions, the system's own as the default.
         CZrKeywordArray pages;
         for (int id = CP_FIRST_NAMED; id <= CP_LAST_NAMED; ++id) {
@@ -687,7 +688,7 @@ int CZrUserIOImpl::GetFileNames(bool* dialog, const CZrString& prompt, const CZr
         const int pageCode =
             GetString(1, BuildStringPrompt(TrUserIO("Input codepage"), &fallback), fallback, chosen, nullptr, nullptr);
         OdCodePageId id = CP_UNDEFINED;
-        if ((pageCode == kNormal || pageCode == kKeyword) &&
+        if ((pageCode == OdRoadResult::kNormal || pageCode == OdRoadResult::kKeywordOrEmpty) &&
             OdCharMapper::codepageDescToId(OdString(chosen.str()), id) == eOk) {
             m_chosenCodePage = int(id);
             if (codePage)
@@ -695,7 +696,7 @@ int CZrUserIOImpl::GetFileNames(bool* dialog, const CZrString& prompt, const CZr
         }
         code = askName(answer);
     }
-    if (code != kNormal)
+    if (code != OdRoadResult::kNormal)
         return code;
     if (answer == CZrString(u"~")) {
         if (dialog)
@@ -704,5 +705,5 @@ int CZrUserIOImpl::GetFileNames(bool* dialog, const CZrString& prompt, const CZr
     }
     if (std::find(result->begin(), result->end(), answer) == result->end())
         result->push_back(answer);
-    return kNormal;
+    return OdRoadResult::kNormal;
 }

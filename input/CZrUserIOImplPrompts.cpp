@@ -59,7 +59,7 @@ CZrString CZrUserIOImpl::FormattedDefaultPrompt(const CZrString& prompt, bool po
 {
     CZrUnitsFormatter* formatter = GetUnitsFormatter();
     CZrString text;
-    if (!formatter || write(*formatter, text) != kNormal)
+    if (!formatter || write(*formatter, text) != OdRoadResult::kNormal)
         return CZrString();
     return PromptLayout(prompt, {.defaultText = &text, .pointPrompt = pointPrompt});
 }
@@ -145,7 +145,7 @@ CZrString CZrUserIOImpl::BuildAnglePrompt(const CZrString& prompt, const double*
         }
     } else {
         CZrUnitsFormatter* formatter = GetUnitsFormatter();
-        if (!formatter || formatter->AngleToString(text, *defaultValue, -1, -1, -1, flag) != kNormal)
+        if (!formatter || formatter->AngleToString(text, *defaultValue, -1, -1, -1, flag) != OdRoadResult::kNormal)
             return CZrString();
     }
     return PromptLayout(prompt, {.defaultText = &text});
@@ -198,8 +198,8 @@ void CZrUserIOImpl::EchoInput(const OdResBufPtr& answer)
         return;
     if (answer.isNull())
         return;
-    if (answer->restype() == kCancel || answer->restype() == kError) {
-        const char* word = answer->restype() == kCancel ? "Cancel" : "Error";
+    if (answer->restype() == OdRoadResult::kCancel || answer->restype() == OdRoadResult::kError) {
+        const char* word = answer->restype() == OdRoadResult::kCancel ? "Cancel" : "Error";
         Print(CZrUtils::quoteString(CZrString(QCoreApplication::translate("CZrMainTracker", word)), true), true);
         return;
     }
@@ -211,39 +211,39 @@ void CZrUserIOImpl::EchoInput(const OdResBufPtr& answer)
 int CZrUserIOImpl::ParseZoomScale(double* factor, const CZrString& text, CZrView* view)
 {
     if (!factor)
-        return kError;
+        return OdRoadResult::kError;
     const std::wstring wide = text.toQString().toStdWString();
     wchar_t* end = nullptr;
     const double number = std::wcstod(wide.c_str(), &end);
     if (end == wide.c_str() || !std::isfinite(number))
-        return kError;
+        return OdRoadResult::kError;
     const QString rest = QString::fromWCharArray(end);
     if (rest.startsWith(QStringLiteral("XP"), Qt::CaseInsensitive)) {
         // A scale relative to paper space. This platform's views show model space,
         // where it is the plain factor; a zero or negative one makes no view.
         if (number <= 0.0)
-            return kError;
+            return OdRoadResult::kError;
         *factor = number;
-        return kNormal;
+        return OdRoadResult::kNormal;
     }
     if (rest.startsWith(QLatin1Char('X'), Qt::CaseInsensitive)) {
         *factor = number;
-        return kNormal;
+        return OdRoadResult::kNormal;
     }
     if (!rest.isEmpty())
-        return kError;
+        return OdRoadResult::kError;
     // A scale relative to the drawing limits.
     CZrDatabase* database = GetDatabase();
     if (!database || !view)
-        return kError;
+        return OdRoadResult::kError;
     const OdGePoint2d low = database->getLIMMIN();
     const OdGePoint2d high = database->getLIMMAX();
     const double width = high.x - low.x;
     const double height = high.y - low.y;
     if (!(width > 0.0) || !(height > 0.0))
-        return kError;
+        return OdRoadResult::kError;
     const double a = view->GetFieldWidth() * number / width;
     const double b = number * view->GetFieldHeight() / height;
     *factor = b > a ? a : b;
-    return kNormal;
+    return OdRoadResult::kNormal;
 }

@@ -97,7 +97,7 @@ public:
     {
         try {
             if (!m_ended) {
-                m_code = CZrUserIO::kError;
+                m_code = OdRoadResult::kError;
                 (*this)();
             }
         } catch (...) {
@@ -243,7 +243,7 @@ int CZrUserIOImpl::SelectFromPoint(const OdGePoint3d& point, CZrSelectionSet* ha
 {
     CZrSelectionSetImplPrivate* set = ss_impl(handle);
     if (!set)
-        return kError;
+        return OdRoadResult::kError;
     RequestContextScope scope(*this);
     return PolygonSelectionLoop(point, set, 1, {});
 }
@@ -257,9 +257,24 @@ int CZrUserIOImpl::SSGet(int mode, CZrSelectionSet* handle, int keywordBits, con
                          const CZrString& removePrompt, const hrt_resbufW* filter, std::vector<OdGePoint3d>* points,
                          int single, int removeFlags, std::vector<CZrTracker*>* additional)
 {
+    return RequestSelection(mode, handle,
+                            {.entitiesPrompt = entitiesPrompt,
+                             .removePrompt = removePrompt,
+                             .filter = filter,
+                             .points = points,
+                             .keywordBits = keywordBits,
+                             .single = single,
+                             .removeFlags = removeFlags,
+                             .additional = additional});
+}
+
+int CZrUserIOImpl::RequestSelection(int mode, CZrSelectionSet* handle, const SelectionOptions& options)
+{
+    const int removeFlags = options.removeFlags;
+    std::vector<OdGePoint3d>* points = options.points;
     CZrSelectionSetImplPrivate* set = ss_impl(handle);
     if (!set)
-        return kError;
+        return OdRoadResult::kError;
     SelectingContextScope context(*this, handle);
     context->m_singlePick = false;
     const int savedFlags = set->GetRemoveFlags();
@@ -272,10 +287,12 @@ int CZrUserIOImpl::SSGet(int mode, CZrSelectionSet* handle, int keywordBits, con
         set->SetNestedEntSelect(true);
         set->SetRemoveFlags(removeFlags & ~0x08);
     }
-    const CZrString entities = entitiesPrompt.isEmpty() ? BuildPrompt(TrUserIO("Specify entities")) : entitiesPrompt;
-    const CZrString removing = removePrompt.isEmpty() ? BuildPrompt(TrUserIO("Remove entities")) : removePrompt;
+    const CZrString entities =
+        options.entitiesPrompt.isEmpty() ? BuildPrompt(TrUserIO("Specify entities")) : options.entitiesPrompt;
+    const CZrString removing =
+        options.removePrompt.isEmpty() ? BuildPrompt(TrUserIO("Remove entities")) : options.removePrompt;
     FireBeginSSGet();
-    int code = kError;
+    int code = OdRoadResult::kError;
     // The end runs once on every exit; an error still restores the set and
     // tells the reactors before it travels on.
     RequestEnd end(code, [&] {
@@ -283,7 +300,7 @@ int CZrUserIOImpl::SSGet(int mode, CZrSelectionSet* handle, int keywordBits, con
             set->SetNestedEntSelect(savedNested);
         SetSelectionResultsEcho(true);
         set->ClearObjectFilters();
-        if (code != kCancel)
+        if (code != OdRoadResult::kCancel)
             SetObjectIdArray(set->GetIdArray());
         RestoreRemoveFlags(set, savedFlags, removeFlags);
         FireEndSSGet(code, set->GetIdArray());
@@ -292,19 +309,19 @@ int CZrUserIOImpl::SSGet(int mode, CZrSelectionSet* handle, int keywordBits, con
     CZrUserIOContext::SelectionRecord& record = WatchPicks(*context, handle);
     const SelectionOptions steps{.entitiesPrompt = entities,
                                  .removePrompt = removing,
-                                 .filter = filter,
+                                 .filter = options.filter,
                                  .points = &list,
-                                 .keywordBits = keywordBits,
-                                 .single = single,
+                                 .keywordBits = options.keywordBits,
+                                 .single = options.single,
                                  .removeFlags = removeFlags,
-                                 .additional = additional,
+                                 .additional = options.additional,
                                  .impliedAllowed = true};
     code = SelectByMode(low, set, steps);
-    while (code != kCancel) {
+    while (code != OdRoadResult::kCancel) {
         if (low != 1 && set->GetLength() == 0)
-            code = kError;
+            code = OdRoadResult::kError;
         if (record.selectionArrived) {
-            code = kNormal;
+            code = OdRoadResult::kNormal;
             PrintSelectionResults(set);
         }
         if (record.pointArrived) {
@@ -313,11 +330,11 @@ int CZrUserIOImpl::SSGet(int mode, CZrSelectionSet* handle, int keywordBits, con
             if (CZrDatabase* database = GetDatabase())
                 database->SetLASTPOINT(arrived);
         }
-        if (code == kCancel || code == kError || code == kNone)
+        if (code == OdRoadResult::kCancel || code == OdRoadResult::kError || code == OdRoadResult::kNone)
             break;
-        if (code == kKeyword) {
+        if (code == OdRoadResult::kKeywordOrEmpty) {
             if (m_lastInput.isEmpty())
-                code = set->GetLength() > 0 ? kNormal : kNone;
+                code = set->GetLength() > 0 ? OdRoadResult::kNormal : OdRoadResult::kNone;
             break;
         }
         if (low != 1)
@@ -376,7 +393,7 @@ int CZrUserIOImpl::Entsel(const CZrString& prompt, CZrSelectionSet* handle, cons
 {
     CZrSelectionSetImplPrivate* set = ss_impl(handle);
     if (!set)
-        return kError;
+        return OdRoadResult::kError;
     SelectingContextScope context(*this, handle);
     context->m_singlePick = true;
     const int before = set->GetLength();
@@ -396,7 +413,7 @@ int CZrUserIOImpl::Entsel(const CZrString& prompt, CZrSelectionSet* handle, cons
     set->SetRemoveFlags(removeFlags);
     FireBeginEntsel();
     CZrUserIOContext::SelectionRecord& record = WatchPicks(*context, handle);
-    int code = kError;
+    int code = OdRoadResult::kError;
     RequestEnd end(code, [&] {
         FireEndEntsel(code, set->GetIdArray());
         SetSelectionResultsEcho(true);
@@ -421,9 +438,9 @@ int CZrUserIOImpl::Entsel(const CZrString& prompt, CZrSelectionSet* handle, cons
         code = SelectByMode(initial, set, steps);
     else
         code = SelectEntities(14, set, steps, nullptr);
-    if (code != kNone && code != kCancel) {
+    if (code != OdRoadResult::kNone && code != OdRoadResult::kCancel) {
         if (record.selectionArrived) {
-            code = kNormal;
+            code = OdRoadResult::kNormal;
             PrintSelectionResults(set);
         }
         if (record.pointArrived) {
@@ -432,15 +449,15 @@ int CZrUserIOImpl::Entsel(const CZrString& prompt, CZrSelectionSet* handle, cons
                 database->SetLASTPOINT(point);
             pointReturned = true;
         }
-        if (code == kKeyword && m_lastInput.isEmpty()) {
+        if (code == OdRoadResult::kKeywordOrEmpty && m_lastInput.isEmpty()) {
             if (set->GetLength() != before)
-                code = kNormal;
+                code = OdRoadResult::kNormal;
             else if (context->m_options & kNoEmpty)
-                code = kError;
+                code = OdRoadResult::kError;
         }
-        if (code != kKeyword && set->GetLength() == 0) {
-            code = kError;
-        } else if (code != kError && !list.empty()) {
+        if (code != OdRoadResult::kKeywordOrEmpty && set->GetLength() == 0) {
+            code = OdRoadResult::kError;
+        } else if (code != OdRoadResult::kError && !list.empty()) {
             pointReturned = true;
             point = list.front();
         }
@@ -455,7 +472,7 @@ int CZrUserIOImpl::Nentsel(const CZrString& prompt, CZrSelectionSet* handle, con
 {
     CZrSelectionSetImplPrivate* set = ss_impl(handle);
     if (!set)
-        return kError;
+        return OdRoadResult::kError;
     SelectingContextScope context(*this, handle);
     context->m_nestedPick = true;
     const int before = set->GetLength();
@@ -468,7 +485,7 @@ int CZrUserIOImpl::Nentsel(const CZrString& prompt, CZrSelectionSet* handle, con
         list.push_back(point);
     const bool savedNested = set->IsNestedEntSelect();
     set->SetNestedEntSelect(true);
-    int code = kError;
+    int code = OdRoadResult::kError;
     RequestEnd end(code, [&] {
         FireEndNentsel(code, set->GetFirstObjectId());
         SetSelectionResultsEcho(true);
@@ -485,31 +502,31 @@ int CZrUserIOImpl::Nentsel(const CZrString& prompt, CZrSelectionSet* handle, con
         code = SelectEntities(14, set, steps, nullptr);
     } else {
         set->SelectByPoint(point, GetPickAperture(), GetActiveView(), filter, true);
-        code = kNormal;
+        code = OdRoadResult::kNormal;
     }
     transform = OdGeMatrix3d();
     containers.clear();
-    if (code != kCancel) {
+    if (code != OdRoadResult::kCancel) {
         if (record.selectionArrived) {
-            code = kNormal;
+            code = OdRoadResult::kNormal;
             PrintSelectionResults(set);
         }
         if (record.pointArrived)
             point = OdGePoint3d(record.point[0], record.point[1], record.point[2]);
-        if (code == kKeyword && m_lastInput.isEmpty() && set->GetLength() != before)
-            code = kNormal;
-        if (code != kKeyword) {
+        if (code == OdRoadResult::kKeywordOrEmpty && m_lastInput.isEmpty() && set->GetLength() != before)
+            code = OdRoadResult::kNormal;
+        if (code != OdRoadResult::kKeywordOrEmpty) {
             if (set->GetLength() == 0) {
-                code = kError;
+                code = OdRoadResult::kError;
                 if (!list.empty())
                     point = list.front();
-            } else if (code != kError && !list.empty()) {
+            } else if (code != OdRoadResult::kError && !list.empty()) {
                 point = list.front();
                 if (CZrDatabase* database = GetDatabase())
                     database->SetLASTPOINT(point);
             }
         }
-        if (code != kError && set->GetLength() > 0) {
+        if (code != OdRoadResult::kError && set->GetLength() > 0) {
             if (const CZrEntityData* data = set->GetEntityData(set->GetFirstObjectId()); data && !data->IsEmpty()) {
                 containers.assign(data->path.begin(), data->path.end() - 1);
                 transform = data->transform;
@@ -558,7 +575,7 @@ int CZrUserIOImpl::SelectByMode(int mode, CZrSelectionSetImpl* set, const Select
         return SelectEntities(mode, set, steps, hasFirst ? &first : nullptr);
     }
     CZrView* view = GetActiveView();
-    int code = kNormal;
+    int code = OdRoadResult::kNormal;
     switch (mode) {
     case 2:
         if (CZrSelectionSetImpl* main = GetMainSelectionSet())
@@ -594,16 +611,16 @@ int CZrUserIOImpl::SelectByMode(int mode, CZrSelectionSetImpl* set, const Select
         if (list.size() == 2)
             set->SelectByBox(list[0], list[1], view, filter);
         else
-            code = kError;
+            code = OdRoadResult::kError;
         break;
     case 14:
         if (list.size() == 1)
             set->SelectByPoint(list[0], GetPickAperture(), view, filter, true);
         else
-            code = kError;
+            code = OdRoadResult::kError;
         break;
     default:
-        code = kCancel;
+        code = OdRoadResult::kCancel;
         break;
     }
     return code;
@@ -649,11 +666,11 @@ bool CZrUserIOImpl::SelectionPickCallback(const OdResBufPtr& answer, int& code, 
             break;
         }
         default:
-            code = kError;
+            code = OdRoadResult::kError;
             return false;
         }
     }
-    code = kError;
+    code = OdRoadResult::kError;
     return true;
 }
 
@@ -673,7 +690,7 @@ int CZrUserIOImpl::SelectEntities(int mode, CZrSelectionSetImpl* set, const Sele
             if (set->IsHighlightEnabled())
                 set->Highlight();
             PrintSelectionResults(set);
-            return kKeyword;
+            return OdRoadResult::kKeywordOrEmpty;
         }
     } else if (main) {
         main->Clear();
@@ -767,7 +784,7 @@ int CZrUserIOImpl::SelectEntities(int mode, CZrSelectionSetImpl* set, const Sele
             EnableOsnapCalculation(false);
 
         OdGePoint3d point;
-        int code = kNormal;
+        int code = OdRoadResult::kNormal;
         {
             ExtraTracker shownCursor(extras, cursor.get());
             if (context) {
@@ -781,14 +798,14 @@ int CZrUserIOImpl::SelectEntities(int mode, CZrSelectionSetImpl* set, const Sele
         }
         firstPass = false;
 
-        if (code == kNormal) {
+        if (code == OdRoadResult::kNormal) {
             if (current == 14 || (singlePick && current != 6)) {
                 list.push_back(point);
                 set->SelectByPoint(list.front(), GetPickAperture(), GetActiveView(), filter, true);
                 if (set->GetFound() > 0 && set->GetTotal() == 0)
                     PrintSelectionResults(set);
                 if (current == 14 || set->GetTotal() > 0)
-                    return kNormal;
+                    return OdRoadResult::kNormal;
             }
             undo.push_back(set->GetIdArray());
             PolygonSelectionLoop(point, set, current, {.filter = filter, .points = &list, .additional = &extras});
@@ -796,17 +813,17 @@ int CZrUserIOImpl::SelectEntities(int mode, CZrSelectionSetImpl* set, const Sele
             PrintSelectionResults(set);
             if (isSingle) {
                 m_lastInput = CZrString();
-                return set->GetFound() > 0 ? kKeyword : kNone;
+                return set->GetFound() > 0 ? OdRoadResult::kKeywordOrEmpty : OdRoadResult::kNone;
             }
             continue;
         }
-        if (code == kCancel) {
+        if (code == OdRoadResult::kCancel) {
             set->Clear();
-            return kCancel;
+            return OdRoadResult::kCancel;
         }
-        if (code == kError)
-            return kError;
-        if (code != kKeyword)
+        if (code == OdRoadResult::kError)
+            return OdRoadResult::kError;
+        if (code != OdRoadResult::kKeywordOrEmpty)
             continue;
         const int step = KeywordStep(selection, message, set, filter, current, isSingle, multiple, undo);
         if (step != 0)
@@ -821,20 +838,20 @@ int CZrUserIOImpl::KeywordStep(const CZrKeywordsResolver& selection, const CZrSt
 {
     const CZrString typed = m_lastInput;
     if (typed.isEmpty())
-        return kKeyword;
+        return OdRoadResult::kKeywordOrEmpty;
     // The loop's own keywords only; anything else is the caller's.
     CZrString keyword;
     std::vector<std::int32_t> candidates;
     selection.FindKeyword(typed, keyword, candidates);
     if (candidates.empty())
-        return kKeyword;
+        return OdRoadResult::kKeywordOrEmpty;
     if (candidates.size() > 1) {
         const int clarified = ClarifyKeyword(this, selection, candidates, keyword);
-        if (clarified == kCancel) {
+        if (clarified == OdRoadResult::kCancel) {
             set->Clear();
-            return kCancel;
+            return OdRoadResult::kCancel;
         }
-        if (clarified != kNormal) {
+        if (clarified != OdRoadResult::kNormal) {
             if (!IsOutputSuppressed())
                 Print(message, false);
             return 0;
@@ -859,7 +876,7 @@ int CZrUserIOImpl::KeywordStep(const CZrKeywordsResolver& selection, const CZrSt
         set->SelectLast(m_document);
         PrintSelectionResults(set);
         if (single)
-            return kNormal;
+            return OdRoadResult::kNormal;
     } else if (is(u"_BOX")) {
         current = 12;
     } else if (is(u"_ALL")) {
@@ -872,13 +889,13 @@ int CZrUserIOImpl::KeywordStep(const CZrKeywordsResolver& selection, const CZrSt
         }
         PrintSelectionResults(set);
         if (single)
-            return kNormal;
+            return OdRoadResult::kNormal;
     } else if (is(u"_GROUP")) {
         for (;;) {
             InitGet(0x08);
             CZrString name;
             const int code = GetString(1, BoldPrompt("Specify EGroup name"), CZrString(), name, nullptr, nullptr);
-            if (code == kCancel) {
+            if (code == OdRoadResult::kCancel) {
                 PrintSelectionResults(set);
                 break;
             }
@@ -921,7 +938,7 @@ int CZrUserIOImpl::KeywordStep(const CZrKeywordsResolver& selection, const CZrSt
         else
             Print(TrUserIO("\nNo previous selection set."), false);
         if (single)
-            return kNormal;
+            return OdRoadResult::kNormal;
     } else if (is(u"_FENCE") || is(u"_CROSSLINE")) {
         current = 6;
     } else if (is(u"_UNDO")) {
@@ -936,7 +953,7 @@ int CZrUserIOImpl::KeywordStep(const CZrKeywordsResolver& selection, const CZrSt
     } else if (is(u"_SINGLE")) {
         single = true;
     } else {
-        return kError;
+        return OdRoadResult::kError;
     }
     set->SetDisableRedraw(multiple);
     return 0;
@@ -964,7 +981,7 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
         std::unique_ptr<CZrSelectionSetImplPrivate> temporary(CreateSelectionSetImpl(m_document, 0));
         temporary->SetNestedEntSelect(set->IsNestedEntSelect());
         OnExit dropTemporary([&] { temporary->Clear(); });
-        int code = kNormal;
+        int code = OdRoadResult::kNormal;
         if (mode == 1 && temporary->SelectByPoint(first, GetPickAperture(), view, filter,
                                                   SelectionVariable(u"FCMULTISEL", 0) == 0)) {
             if (addCondition)
@@ -979,7 +996,7 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
                              {.tracker = &frame, .additional = &extras, .releasePicks = releasePicks});
             if (!addCondition)
                 set->Clear();
-            if (code == kNormal) {
+            if (code == OdRoadResult::kNormal) {
                 list.push_back(corner);
                 if (!corner.isEqualTo(first, OdGeContext::gTol))
                     set->SelectByBox(first, corner, view, filter);
@@ -987,7 +1004,7 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
                     set->SelectByPoint(first, GetPickAperture(), view, filter, false);
             }
         }
-        if (code != kCancel)
+        if (code != OdRoadResult::kCancel)
             restoreKeywords();
         return code;
     }
@@ -1002,7 +1019,7 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
                                     .refusal = TrUserIO("\nInvalid response."),
                                     .additional = &extras,
                                     .releasePicks = releasePicks});
-        if (code == kNormal) {
+        if (code == OdRoadResult::kNormal) {
             list.push_back(corner);
             if (corner.isEqualTo(first, OdGeContext::gTol))
                 set->SelectByPoint(first, GetPickAperture(), view, filter, false);
@@ -1012,7 +1029,7 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
                 set->SelectByWindow(first, corner, view, filter);
         }
         restoreKeywords();
-        return kNormal;
+        return OdRoadResult::kNormal;
     }
 
     // Window polygon, crossing polygon and fence.
@@ -1020,7 +1037,7 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
     const int frameMode = fence ? 2 : 1;
     const int colourMode = fence ? -1 : (mode == 10 ? 1 : 2);
     std::vector<OdGePoint3d> figure = {first};
-    int last = kNormal;
+    int last = OdRoadResult::kNormal;
     for (bool going = true; going;) {
         OdGePoint3d point;
         CZrBigCrossCursor cross;
@@ -1041,7 +1058,7 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
                               .additional = &extras,
                               .releasePicks = releasePicks});
             SetKeywordPromptText(CZrString());
-            if (last == kKeyword) {
+            if (last == OdRoadResult::kKeywordOrEmpty) {
                 if (Upper(m_lastInput) == CZrString(u"_UNDO")) {
                     if (!list.empty())
                         list.pop_back();
@@ -1049,9 +1066,9 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
                 } else {
                     going = false;
                 }
-            } else if (last == kCancel) {
+            } else if (last == OdRoadResult::kCancel) {
                 going = false;
-            } else if (last == kNormal) {
+            } else if (last == OdRoadResult::kNormal) {
                 list.push_back(point);
                 figure.push_back(point);
             }
@@ -1060,15 +1077,15 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
             const CZrString prompt =
                 BuildPrompt(TrUserIO(fence ? "Specify crossline start point" : "Specify polygon start point"));
             last = ReadInput(prompt, &point, {.additional = &extras, .releasePicks = releasePicks});
-            if (last == kKeyword || last == kCancel) {
+            if (last == OdRoadResult::kKeywordOrEmpty || last == OdRoadResult::kCancel) {
                 going = false;
-            } else if (last == kNormal) {
+            } else if (last == OdRoadResult::kNormal) {
                 list.push_back(point);
                 figure.push_back(point);
             }
         }
     }
-    if (last != kCancel) {
+    if (last != OdRoadResult::kCancel) {
         if (mode == 5)
             set->SelectByCrossingPolygon(figure, view, filter);
         else if (mode == 10)
@@ -1077,5 +1094,5 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
             set->SelectByFence(figure, view, filter);
     }
     restoreKeywords();
-    return kNormal;
+    return OdRoadResult::kNormal;
 }

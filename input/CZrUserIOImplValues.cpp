@@ -82,7 +82,7 @@ public:
     int Keyword()
     {
         m_result = LastInput();
-        return CZrUserIO::kKeyword;
+        return OdRoadResult::kKeywordOrEmpty;
     }
     AnswerVerdict Take(const OdResBufPtr& answer)
     {
@@ -92,26 +92,26 @@ public:
             CZrString text = AnswerText(answer);
             if (!text.isEmpty()) {
                 m_result = std::move(text);
-                return AnswerVerdict::End(CZrUserIO::kNormal);
+                return AnswerVerdict::End(OdRoadResult::kNormal);
             }
             if (!m_fallback.isEmpty()) {
                 m_result = m_fallback;
-                return AnswerVerdict::End(CZrUserIO::kNormal);
+                return AnswerVerdict::End(OdRoadResult::kNormal);
             }
             LastInput() = CZrString();
-            return AnswerVerdict::End(CZrUserIO::kKeyword);
+            return AnswerVerdict::End(OdRoadResult::kKeywordOrEmpty);
         }
         case OdResBuf::kRtInt16:
             m_engine.EchoInput(answer);
             m_result = CZrString(QString::number(answer->getInt16()));
-            return AnswerVerdict::End(CZrUserIO::kNormal);
+            return AnswerVerdict::End(OdRoadResult::kNormal);
         case OdResBuf::kRtDouble:
             // A real handed over by a command list (an add-on's or LISP's)
             // answers as its text, as an integer does: refusing it would leave
             // the request waiting for input that list can no longer give.
             m_engine.EchoInput(answer);
             m_result = CZrString(QString::number(answer->getDouble(), 'g', QLocale::FloatingPointShortest));
-            return AnswerVerdict::End(CZrUserIO::kNormal);
+            return AnswerVerdict::End(OdRoadResult::kNormal);
         default:
             return AnswerVerdict::Refuse(TrUserIO("\nInvalid string value."));
         }
@@ -140,7 +140,7 @@ public:
     int Keyword()
     {
         m_result = LastInput();
-        return CZrUserIO::kNormal;
+        return OdRoadResult::kNormal;
     }
     AnswerVerdict Take(const OdResBufPtr& answer)
     {
@@ -153,14 +153,14 @@ public:
                     CZrString upper = m_fallback;
                     m_result = upper.makeUpper();
                     LastInput() = m_result;
-                    return AnswerVerdict::End(CZrUserIO::kNormal);
+                    return AnswerVerdict::End(OdRoadResult::kNormal);
                 }
                 if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty))
-                    return AnswerVerdict::End(CZrUserIO::kKeyword);
+                    return AnswerVerdict::End(OdRoadResult::kKeywordOrEmpty);
             } else {
                 m_result = text;
                 if (options & CZrUserIO::kArbitraryText)
-                    return AnswerVerdict::End(CZrUserIO::kNormal);
+                    return AnswerVerdict::End(OdRoadResult::kNormal);
             }
         }
         return AnswerVerdict::Refuse(TrUserIO("\nInvalid option keyword."));
@@ -180,7 +180,7 @@ public:
     NumberKind(CZrUserIOImpl& engine, Value* result, const RequestOptions<Value>& options)
         : TypedKind(engine, options.tracker, options.additional), m_result(result), m_options(options)
     {}
-    int Keyword() { return CZrUserIO::kKeyword; }
+    int Keyword() { return OdRoadResult::kKeywordOrEmpty; }
 
 protected:
     void ClearResult()
@@ -196,10 +196,10 @@ protected:
             m_value = *m_options.defaultValue;
             if (m_result)
                 *m_result = m_value;
-            return AnswerVerdict::End(CZrUserIO::kNormal);
+            return AnswerVerdict::End(OdRoadResult::kNormal);
         }
         if ((options & CZrUserIO::kArbitraryText) || !(options & CZrUserIO::kNoEmpty))
-            return AnswerVerdict::End(CZrUserIO::kKeyword);
+            return AnswerVerdict::End(OdRoadResult::kKeywordOrEmpty);
         return std::nullopt;
     }
 
@@ -220,7 +220,7 @@ public:
     }
     void End(int code)
     {
-        if (m_result && code != CZrUserIO::kNormal && code != CZrUserIO::kKeyword)
+        if (m_result && code != OdRoadResult::kNormal && code != OdRoadResult::kKeywordOrEmpty)
             *m_result = m_value;
         m_engine.FireEndGetReal(code, m_result ? *m_result : m_value);
     }
@@ -231,7 +231,7 @@ public:
         if (type == OdResBuf::kRtString) {
             m_engine.EchoInput(answer);
             const CZrString text = AnswerText(answer);
-            if (Formatter().StringToReal(m_value, text, true, true) == CZrUserIO::kNormal) {
+            if (Formatter().StringToReal(m_value, text, true, true) == OdRoadResult::kNormal) {
                 answer = OdResBuf::newRb(OdResBuf::kRtDouble, m_value);
             } else if (text.isEmpty()) {
                 if (std::optional<AnswerVerdict> verdict = TakeEmpty(options))
@@ -240,7 +240,7 @@ public:
             } else {
                 LastInput() = text;
                 if (options & CZrUserIO::kArbitraryText)
-                    return AnswerVerdict::End(CZrUserIO::kKeyword);
+                    return AnswerVerdict::End(OdRoadResult::kKeywordOrEmpty);
                 return WrongKind();
             }
         } else if (type == OdResBuf::kRtDouble || type == OdResBuf::kRtAngle) {
@@ -253,7 +253,7 @@ public:
         } else {
             CZrString text;
             if (!HasText(answer, text))
-                return AnswerVerdict::End(CZrUserIO::kError);
+                return AnswerVerdict::End(OdRoadResult::kError);
             return WrongKind();
         }
         HasText(answer, LastInput());
@@ -266,7 +266,7 @@ public:
             return AnswerVerdict::Refuse(RealRangeRefusal(range, HasKeywords()));
         if (m_result)
             *m_result = m_value;
-        return AnswerVerdict::End(CZrUserIO::kNormal);
+        return AnswerVerdict::End(OdRoadResult::kNormal);
     }
 
 private:
@@ -298,14 +298,14 @@ public:
         if (type == OdResBuf::kRtString) {
             m_engine.EchoInput(answer);
             const CZrString text = AnswerText(answer);
-            if (Formatter().StringToInt(m_value, text) != CZrUserIO::kNormal) {
+            if (Formatter().StringToInt(m_value, text) != OdRoadResult::kNormal) {
                 if (text.isEmpty()) {
                     if (std::optional<AnswerVerdict> verdict = TakeEmpty(options))
                         return *verdict;
                 } else {
                     LastInput() = text;
                     if (options & CZrUserIO::kArbitraryText)
-                        return AnswerVerdict::End(CZrUserIO::kKeyword);
+                        return AnswerVerdict::End(OdRoadResult::kKeywordOrEmpty);
                 }
                 return AnswerVerdict::Refuse(WrongKind());
             }
@@ -314,7 +314,7 @@ public:
             HasText(answer, LastInput());
             const double real = answer->getDouble();
             if (!(real <= 2147483647.0 && real >= -2147483648.0) || std::floor(real) != real)
-                return AnswerVerdict::End(CZrUserIO::kError);
+                return AnswerVerdict::End(OdRoadResult::kError);
             m_value = int(real);
         } else if (type == OdResBuf::kRtInt16) {
             m_engine.EchoInput(answer);
@@ -324,8 +324,8 @@ public:
             m_value = answer->getInt32();
         } else {
             if (!HasText(answer, LastInput()))
-                return AnswerVerdict::End(CZrUserIO::kError);
-            return AnswerVerdict::End(CZrUserIO::kKeyword);
+                return AnswerVerdict::End(OdRoadResult::kError);
+            return AnswerVerdict::End(OdRoadResult::kKeywordOrEmpty);
         }
         LastInput() = CZrString(QString::number(m_value));
         if (m_result)
@@ -335,7 +335,7 @@ public:
         const int* range = m_options.range;
         if (range && (m_value < range[0] || m_value > range[1]))
             return AnswerVerdict::Refuse(RangeRefusal());
-        return AnswerVerdict::End(CZrUserIO::kNormal);
+        return AnswerVerdict::End(OdRoadResult::kNormal);
     }
 
 private:
@@ -427,11 +427,11 @@ int CZrUserIOImpl::MessageBoxPrompt(bool realBox, const CZrString& text, const C
         static const char16_t* const kPressedWords[] = {nullptr,   u"_OK",     nullptr, u"_ABORT",
                                                         u"_RETRY", u"_IGNORE", u"_YES", u"_NO"};
         if (pressed == 2)
-            return kCancel;
+            return OdRoadResult::kCancel;
         if (pressed < 1 || pressed >= int(std::size(kPressedWords)))
-            return kError;
+            return OdRoadResult::kError;
         m_lastInput = CZrString(kPressedWords[pressed]);
-        return kKeyword;
+        return OdRoadResult::kKeywordOrEmpty;
     }
     static const char* const kDisambiguation =
         "[MESSAGE BOX] Command Option: Upper- and Lowercase letters are relevant.";
@@ -457,6 +457,6 @@ int CZrUserIOImpl::MessageBoxPrompt(bool realBox, const CZrString& text, const C
     CZrString chosen;
     const int code = GetKeyword(BuildPrompt(text), CZrString(), chosen, nullptr, nullptr);
     if (chosen.equalNoCase(CZrString(u"_Cancel")))
-        return kCancel;
-    return code == kNormal ? kKeyword : code;
+        return OdRoadResult::kCancel;
+    return code == OdRoadResult::kNormal ? OdRoadResult::kKeywordOrEmpty : code;
 }

@@ -41,16 +41,16 @@ private:
 };
 
 // Runs a request's attempts between its Begin and End notifications. When an
-// error leaves the attempts, End still goes out (with kError) before the error
+// error leaves the attempts, End still goes out (with OdRoadResult::kError) before the error
 // travels on; the context scope then removes the request's context.
 template <class Attempts, class End>
 int RunAttempts(Attempts attempts, End end)
 {
-    int code = CZrUserIO::kError;
+    int code = OdRoadResult::kError;
     try {
         code = attempts();
     } catch (...) {
-        end(CZrUserIO::kError);
+        end(OdRoadResult::kError);
         throw;
     }
     end(code);

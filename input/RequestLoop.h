@@ -59,11 +59,11 @@ int CZrUserIOImpl::RequestLoop(Kind& kind)
         AnswerVerdict verdict = AnswerVerdict::Again();
         if (answer.isNull()) {
             verdict = kind.NoAnswer();
-        } else if (answer->restype() == kKeyword) {
+        } else if (answer->restype() == OdRoadResult::kKeywordOrEmpty) {
             EchoInput(answer);
             m_lastInput = AnswerText(answer);
             return kind.Keyword();
-        } else if (answer->restype() == kCancel || answer->restype() == kError) {
+        } else if (answer->restype() == OdRoadResult::kCancel || answer->restype() == OdRoadResult::kError) {
             EchoInput(answer);
             return answer->restype();
         } else {

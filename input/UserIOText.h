@@ -29,13 +29,13 @@ inline bool IsType(const OdResBufPtr& answer, int type)
 
 // What the parser (or the wait) made of a token, as a read's answer. A token
 // used up without answering (a transparent command ran, a pause, a toggle)
-// comes as the road's "done, no value" code: for the read that is no answer
-// yet, a state of its own kept as a null answer. Inside a request kNone is
-// then only ever a request that ended with no value (a selection that found
-// nothing), never a read still waiting for its answer.
+// comes as the road's kDone: for the read that is no answer yet, a state of
+// its own kept as a null answer. Inside a request OdRoadResult::kNone is then only ever a
+// request that ended with no value (a selection that found nothing), never a
+// read still waiting for its answer.
 inline OdResBufPtr AnswerOfToken(OdResBufPtr processed)
 {
-    return IsType(processed, OdRoadResult::kNone) ? OdResBufPtr() : std::move(processed);
+    return IsType(processed, OdRoadResult::kDone) ? OdResBufPtr() : std::move(processed);
 }
 
 inline CZrString AnswerText(const OdResBufPtr& answer)

@@ -401,10 +401,11 @@ CZrExpressionParserData TypedInputOptions(MainWindowServices& services, CZrDocum
 int CompleteTokenLength(const QString& text, const CZrExpressionParserData& options)
 {
     CZrString rest{text};
-    const CZrString token =
-        CZrExpressionParser::ExtractToken(rest, options.Get(CZrExpressionParserData::IgnoreWhiteSpace), true,
-                                          options.Get(CZrExpressionParserData::IgnoreDoubleQuotes), true,
-                                          options.Get(CZrExpressionParserData::IgnoreLISP));
+    const CZrString token = CZrExpressionParser::ExtractToken(
+        rest, {.ignoreWhiteSpace = options.Get(CZrExpressionParserData::IgnoreWhiteSpace),
+               .ignoreMacroSymbols = true,
+               .ignoreQuotes = options.Get(CZrExpressionParserData::IgnoreDoubleQuotes),
+               .ignoreLISP = options.Get(CZrExpressionParserData::IgnoreLISP)});
     const int consumed = int(text.size()) - rest.getLength();
     const bool complete = token.isEmpty() ? consumed > 0 : consumed > token.getLength();
     return complete ? consumed : 0;

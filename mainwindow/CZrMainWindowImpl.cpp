@@ -74,8 +74,12 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
     setDockNestingEnabled(false);
     setDockOptions(QMainWindow::ForceTabbedDocks);
 
-    AddDockWidget(m_propertiesWindow, Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
-                  CZrString(tr("Properties")), CZrString("PropertyWindow"), 174, 142, -1, -1, -1, -1, false);
+    AddDockWidget(m_propertiesWindow, {.area = Qt::RightDockWidgetArea,
+                                       .allowedAreas = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
+                                       .title = CZrString(tr("Properties")),
+                                       .name = CZrString("PropertyWindow"),
+                                       .minimumWidth = 174,
+                                       .minimumHeight = 142});
     // Without a saved layout the palette opens, the first time it is shown,
     // wide enough to show its values beside its labels.
     if (auto* propertiesDock = qobject_cast<CZrDockWidgetWin*>(findChild<QWidget*>(QStringLiteral("PropertyWindow")));
@@ -88,8 +92,12 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
             resizeDocks({propertiesDock}, {kPropertiesFirstWidth}, Qt::Horizontal);
         });
     }
-    AddDockWidget(m_commandWindow, Qt::BottomDockWidgetArea, Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
-                  CZrString(tr("Command window")), CZrString("CommandWindow"), 344, 20, -1, -1, -1, -1, false);
+    AddDockWidget(m_commandWindow, {.area = Qt::BottomDockWidgetArea,
+                                    .allowedAreas = Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
+                                    .title = CZrString(tr("Command window")),
+                                    .name = CZrString("CommandWindow"),
+                                    .minimumWidth = 344,
+                                    .minimumHeight = 20});
     m_commandDock = GetDockWidgetImpl(findChild<QWidget*>(QStringLiteral("CommandWindow")));
     // Without a saved layout the command window is part of the first screen.
     // Without a saved layout the command window is part of the first screen.
@@ -108,8 +116,10 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
     if (m_services && m_services->OptionsToolbarMode() == 1) {
         CreateFloatingOptionsPanel(m_optionToolBar);
     } else {
-        AddDockWidget(m_optionToolBar, Qt::TopDockWidgetArea, Qt::TopDockWidgetArea, CZrString(tr("Options Toolbar")),
-                      CZrString("OptionToolBar"), -1, -1, -1, -1, -1, -1, false);
+        AddDockWidget(m_optionToolBar, {.area = Qt::TopDockWidgetArea,
+                                        .allowedAreas = Qt::TopDockWidgetArea,
+                                        .title = CZrString(tr("Options Toolbar")),
+                                        .name = CZrString("OptionToolBar")});
         m_optionToolBar->AttachToDock(GetDockWidgetImpl(findChild<QWidget*>(QStringLiteral("OptionToolBar"))));
     }
     m_commandWindow->SetOutputObserver([this]() {
@@ -119,8 +129,10 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
 
     // The Tool Matrix sits in a dock of its own on the left.
     m_matrixToolbar = new CZrMatrixToolbar(m_services, nullptr);
-    AddDockWidget(m_matrixToolbar, Qt::LeftDockWidgetArea, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
-                  CZrString(tr("Tool Matrix")), CZrString("MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, false);
+    AddDockWidget(m_matrixToolbar, {.area = Qt::LeftDockWidgetArea,
+                                    .allowedAreas = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
+                                    .title = CZrString(tr("Tool Matrix")),
+                                    .name = CZrString("MatrixToolbarWindow")});
     if (auto* matrixDock =
             qobject_cast<CZrDockWidgetWin*>(findChild<QWidget*>(QStringLiteral("MatrixToolbarWindow")))) {
         connect(matrixDock, &CZrDockWidgetWin::tabified, m_matrixToolbar.data(),
@@ -310,23 +322,21 @@ int CZrMainWindowImpl::GetDockWidgetArea(CZrDockWidgetImpl* dock) const
     return docked ? int(dockWidgetArea(docked)) : 0;
 }
 
-QWidget* CZrMainWindowImpl::AddDockWidget(QWidget* content, int area, int allowedAreas, const CZrString& title,
-                                          const CZrString& name, int minimumWidth, int minimumHeight, int maximumWidth,
-                                          int maximumHeight, int initialWidth, int initialHeight,
-                                          bool markShowOnRestore)
+QWidget* CZrMainWindowImpl::AddDockWidget(QWidget* content, const DockSetup& setup)
 {
-    if (name.isEmpty() && m_services)
-        m_services->ShowWarning(CZrString(QCoreApplication::applicationName()),
-                                CZrString(tr("Object name is empty for %1 Docking Widget").arg(title.toQString())));
+    if (setup.name.isEmpty() && m_services)
+        m_services->ShowWarning(
+            CZrString(QCoreApplication::applicationName()),
+            CZrString(tr("Object name is empty for %1 Docking Widget").arg(setup.title.toQString())));
 
     for (CZrDockWidgetImpl* existing : GetDockWidgets()) {
-        if (existing->GetName() != name)
+        if (existing->GetName() != setup.name)
             continue;
         if (content)
             existing->SetContentWidget(content);
-        existing->GetQWidget()->setWindowTitle(title.toQString());
+        existing->GetQWidget()->setWindowTitle(setup.title.toQString());
         if (auto* docked = dynamic_cast<CZrDockWidgetWin*>(existing))
-            docked->setAllowedAreas(Qt::DockWidgetAreas(allowedAreas));
+            docked->setAllowedAreas(Qt::DockWidgetAreas(setup.allowedAreas));
         existing->SetFixedSize(existing->GetQWidget()->width(), existing->GetQWidget()->height());
         return existing->GetQWidget();
     }
@@ -359,39 +369,39 @@ QWidget* CZrMainWindowImpl::AddDockWidget(QWidget* content, int area, int allowe
         dock = new CZrDockWidgetWin(m_services, this, this);
     }
     QWidget* widget = dock->GetQWidget();
-    dock->SetName(name);
-    widget->setWindowTitle(title.toQString());
+    dock->SetName(setup.name);
+    widget->setWindowTitle(setup.title.toQString());
     widget->hide();
     content->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     dock->SetContentWidget(content);
     auto* docked = dynamic_cast<CZrDockWidgetWin*>(dock);
     if (docked)
-        docked->setAllowedAreas(Qt::DockWidgetAreas(allowedAreas));
+        docked->setAllowedAreas(Qt::DockWidgetAreas(setup.allowedAreas));
     widget->setProperty("index", index);
-    dock->SetMinimumSize(minimumWidth, minimumHeight);
-    dock->SetMaximumSize(maximumWidth, maximumHeight);
-    if (QSize(minimumWidth, minimumHeight).isValid())
-        content->setMinimumSize(minimumWidth, minimumHeight);
-    if (QSize(maximumWidth, maximumHeight).isValid())
-        content->setMaximumSize(maximumWidth, maximumHeight);
+    dock->SetMinimumSize(setup.minimumWidth, setup.minimumHeight);
+    dock->SetMaximumSize(setup.maximumWidth, setup.maximumHeight);
+    if (QSize(setup.minimumWidth, setup.minimumHeight).isValid())
+        content->setMinimumSize(setup.minimumWidth, setup.minimumHeight);
+    if (QSize(setup.maximumWidth, setup.maximumHeight).isValid())
+        content->setMaximumSize(setup.maximumWidth, setup.maximumHeight);
     if (docked)
-        addDockWidget(Qt::DockWidgetArea(area), docked);
+        addDockWidget(Qt::DockWidgetArea(setup.area), docked);
 
     // The customisation's record of the dock wins; before it exists, the
     // profile's saved record.
     const bool restored = m_services && m_services->RestoreDockWidgetState(widget);
-    const QByteArray saved = restored || !m_services ? QByteArray() : m_services->SavedDockState(name);
+    const QByteArray saved = restored || !m_services ? QByteArray() : m_services->SavedDockState(setup.name);
     if (restored) {
     } else if (!saved.isEmpty()) {
         dock->RestoreState(saved);
     } else {
-        if (markShowOnRestore)
+        if (setup.markShowOnRestore)
             dock->SetStateRestored(true);
-        if (initialWidth >= 0 && initialHeight >= 0)
-            dock->SetFixedSize(initialWidth, initialHeight);
-        else if (initialWidth >= 0)
-            dock->SetFixedSize(initialWidth, widget->height());
+        if (setup.initialWidth >= 0 && setup.initialHeight >= 0)
+            dock->SetFixedSize(setup.initialWidth, setup.initialHeight);
+        else if (setup.initialWidth >= 0)
+            dock->SetFixedSize(setup.initialWidth, widget->height());
     }
     if (keepLayout) {
         restoreState(keptState);

@@ -78,12 +78,29 @@ public:
     CZrDockWidgetImpl* GetDockWidgetImpl(QObject* object) const;
     // The dock area of a docked-layout dock; 0 for none.
     int GetDockWidgetArea(CZrDockWidgetImpl* dock) const;
+    // Where a dock goes and how it is sized, by name; a size of -1 means none.
+    struct DockSetup
+    {
+        // The Qt dock area it starts in, and the areas it may be moved to.
+        int area = 0;
+        int allowedAreas = 0;
+        CZrString title{};
+        // The name its state is saved under; docks are found again by it.
+        CZrString name{};
+        int minimumWidth = -1;
+        int minimumHeight = -1;
+        int maximumWidth = -1;
+        int maximumHeight = -1;
+        // The size it takes when first shown.
+        int initialWidth = -1;
+        int initialHeight = -1;
+        // Whether a restored layout shows it again.
+        bool markShowOnRestore = false;
+    };
     // Creates the dock of that name around `content`, or gives the existing dock
     // of that name the new content. A new name without content creates nothing
-    // and returns null. Sizes of -1 mean none.
-    QWidget* AddDockWidget(QWidget* content, int area, int allowedAreas, const CZrString& title, const CZrString& name,
-                           int minimumWidth, int minimumHeight, int maximumWidth, int maximumHeight, int initialWidth,
-                           int initialHeight, bool markShowOnRestore);
+    // and returns null.
+    QWidget* AddDockWidget(QWidget* content, const DockSetup& setup);
     // Takes the dock out of the frame; the caller owns it. False when it is not
     // a dock of the current variant.
     bool TakeDockWidget(QWidget* dock);

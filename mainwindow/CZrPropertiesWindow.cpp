@@ -438,7 +438,7 @@ QWidget* CZrPropertiesWindow::CreateEditor(EditorKind kind, const CZrPropertyDes
         box = new CZrQtLineTypeComboBox(nullptr, nullptr, true);
         break;
     case EditorKind::PlotStyle:
-        box = new CZrQtPlotStylePropertiesComboBox(true, true, nullptr, nullptr, true);
+        box = new CZrQtPlotStylePropertiesComboBox(nullptr, nullptr, true);
         break;
     case EditorKind::Lineweight:
         box = new CZrQtStandardLineWeightCombobox(nullptr, nullptr);
@@ -697,13 +697,13 @@ QString CZrPropertiesWindow::FormatValue(const CZrProperty* property, const CZrV
         // drawing's angle base and direction.
         const bool orientation = SameGuid(guid, CZrPropertyType::kOrientGUID);
         CZrString text;
-        if (formatter && formatter->AngleToString(text, angle, -1, -1, -1, orientation) == CZrUnitsFormatter::kOk)
+        if (formatter && formatter->AngleToString(text, angle, -1, -1, -1, orientation) == OdRoadResult::kNormal)
             return text.toQString();
         return QString::number(angle * 180 / std::numbers::pi);
     }
     if (value.GetType() == CZrVariant::kReal) {
         CZrString text;
-        if (formatter && formatter->RealToString(text, value.GetReal(), -1, -1, -1) == CZrUnitsFormatter::kOk)
+        if (formatter && formatter->RealToString(text, value.GetReal(), -1, -1, -1) == OdRoadResult::kNormal)
             return text.toQString();
     }
     return value.GetString().toQString();
@@ -795,7 +795,7 @@ CZrVariant CZrPropertiesWindow::ParseValue(const QString& text, int type) const
     case CZrVariant::kNone:
     case CZrVariant::kReal: {
         double value = 0;
-        return formatter->StringToReal(value, CZrString(text), false, true) == CZrUnitsFormatter::kOk
+        return formatter->StringToReal(value, CZrString(text), false, true) == OdRoadResult::kNormal
                    ? CZrVariant::FromReal(value)
                    : CZrVariant();
     }
@@ -803,12 +803,12 @@ CZrVariant CZrPropertiesWindow::ParseValue(const QString& text, int type) const
         return CZrVariant::FromString(CZrString(text));
     case CZrVariant::kInteger: {
         int value = 0;
-        return formatter->StringToInt(value, CZrString(text)) == CZrUnitsFormatter::kOk ? CZrVariant::FromInteger(value)
-                                                                                        : CZrVariant();
+        return formatter->StringToInt(value, CZrString(text)) == OdRoadResult::kNormal ? CZrVariant::FromInteger(value)
+                                                                                       : CZrVariant();
     }
     case CZrVariant::kColor: {
         int value = -1;
-        if (formatter->StringToInt(value, CZrString(text)) != CZrUnitsFormatter::kOk || value < 0 || value > 256)
+        if (formatter->StringToInt(value, CZrString(text)) != OdRoadResult::kNormal || value < 0 || value > 256)
             return CZrVariant();
         return CZrVariant::FromColor(value);
     }
@@ -886,7 +886,7 @@ void CZrPropertiesWindow::LineEditChanged()
         const bool orient = SameGuid(guid, CZrPropertyType::kOrientGUID);
         if (formatter &&
             (orient ? formatter->StringToOrient(radians, CZrString(edit->text()))
-                    : formatter->StringToAngle(radians, CZrString(edit->text()), false)) == CZrUnitsFormatter::kOk)
+                    : formatter->StringToAngle(radians, CZrString(edit->text()), false)) == OdRoadResult::kNormal)
             value = CZrVariant::FromReal(radians);
     } else {
         value = ParseValue(edit->text(), type);
@@ -905,7 +905,7 @@ void CZrPropertiesWindow::LineEditChanged()
             OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
             if (object.isNull())
                 continue;
-            if (property->SetValue(object.get(), value, index) != CZrProperty::kWriteOk) {
+            if (property->SetValue(object.get(), value, index) != OdRoadResult::kNormal) {
                 failed = true;
                 break;
             }

@@ -51,8 +51,6 @@ namespace {
 
 // The version this build was made as, for when the product version cannot be read.
 constexpr char16_t kCompiledInVersion[] = u"2026.1.0";
-constexpr int kTypeText = 1000;
-constexpr int kTypeNone = 5000;
 
 void reportPlatformAssertion(const char* expression, const char* fileName, int lineNumber)
 {
@@ -406,7 +404,7 @@ int CZrSystemServicesImpl::GetFileName(int*, CZrString* path, quintptr, int type
     *path = CZrString();
     QStringList chosen;
     const int result = RunFileDialog(false, type, title, defaultSuffix, filter, initialPath, &chosen);
-    if (result == kFileDialogChosen && !chosen.isEmpty())
+    if (result == OdRoadResult::kNormal && !chosen.isEmpty())
         *path = CZrString(chosen.front());
     return result;
 }
@@ -419,7 +417,7 @@ int CZrSystemServicesImpl::GetFileNames(int*, std::vector<CZrString>* paths, qui
         return OdRoadResult::kError;
     QStringList chosen;
     const int result = RunFileDialog(true, type, title, defaultSuffix, filter, initialPath, &chosen);
-    if (result == kFileDialogChosen) {
+    if (result == OdRoadResult::kNormal) {
         paths->clear();
         for (const QString& path : std::as_const(chosen))
             paths->push_back(CZrString(path));
@@ -433,8 +431,8 @@ OdResBufPtr CZrSystemServicesImpl::EvaluateString(const CZrString& text, const C
 {
     if (!m_commandRoad)
         return OdResBuf::newRb(OdRoadResult::kError);
-    OdResBufPtr chain = OdResBuf::newRb(kTypeText, text.toOdString());
-    chain->setNext(OdResBuf::newRb(kTypeNone).get());
+    OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kDxfText, text.toOdString());
+    chain->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());
     // Without options the text is a menu macro, whose control tokens count.
     return m_commandRoad->RunExpression(options != nullptr, options ? *options : CZrExpressionParserData(), chain);
 }

@@ -43,7 +43,7 @@ public:
     // text; off: a menu macro whose control tokens count.
     virtual OdResBufPtr RunExpression(bool commandMode, const CZrExpressionParserData& options,
                                       const OdResBufPtr& chain) = 0;
-    // A chain from (type code, value) pairs ending with 5000; the first type
+    // A chain from (type code, value) pairs ending with OdResBuf::kRtNone; the first type
     // code is given apart, the rest follow in the list.
     virtual OdResBufPtr BuildResBufChainFromArgs(int firstTypeCode, va_list pairs) = 0;
 };

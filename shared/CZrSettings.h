@@ -42,7 +42,7 @@ public:
 
     // Values as drawing-platform result buffers. A missing value, or one of a
     // type without a buffer form, gives a zero of the requested value kind
-    // (kNone and unknown kinds: a buffer of type 5000). Setting a null buffer,
+    // (kNone and unknown kinds: a buffer of type kRtNone). Setting a null buffer,
     // or one whose type has no stored form (points, names, ids), stores nothing.
     virtual OdResBufPtr GetResBuf(const QString& group, const QString& key, int requestedKind) const = 0;
     virtual void SetResBuf(const QString& group, const QString& key, OdResBufPtr buffer) = 0;

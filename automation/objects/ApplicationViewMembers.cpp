@@ -102,18 +102,18 @@ HRESULT ZoomToPickedWindow(CZrAcadApplication& self)
         return S_FALSE;
     CZrUserIO& input = document->GetInputEngine();
     OdGePoint3d first;
-    int code = input.GetPoint(CZrString(QCoreApplication::translate("QCoreApplication", "Specify first corner: ")),
-                              nullptr, nullptr, &first, nullptr, CZrString(), false, nullptr, nullptr);
-    if (code == CZrUserIO::kCancel)
+    int code = input.RequestPoint(CZrString(QCoreApplication::translate("QCoreApplication", "Specify first corner: ")),
+                                  &first, {});
+    if (code == OdRoadResult::kCancel)
         return S_OK;
-    if (code != CZrUserIO::kNormal)
+    if (code != OdRoadResult::kNormal)
         return S_OK; // nothing picked: the view stays
     CZrRectTracker frame(first);
     std::vector<CZrTracker*> trackers{&frame};
     OdGePoint3d second;
-    code = input.GetPoint(CZrString(QCoreApplication::translate("QCoreApplication", "Specify opposite corner: ")),
-                          nullptr, nullptr, &second, nullptr, CZrString(), false, &trackers, nullptr);
-    if (code != CZrUserIO::kNormal)
+    code = input.RequestPoint(CZrString(QCoreApplication::translate("QCoreApplication", "Specify opposite corner: ")),
+                              &second, {.additional = &trackers});
+    if (code != OdRoadResult::kNormal)
         return S_OK;
     // The drawing may have closed while the user answered.
     if (const HRESULT hr = ActiveViewOfApplication(self, &view); hr != S_OK)

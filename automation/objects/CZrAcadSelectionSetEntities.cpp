@@ -199,8 +199,8 @@ HRESULT CZrAcadSelectionSet::SelectOnScreen(const VARIANT& filterType, const VAR
             // The empty prompts give the engine's own "Specify entities" and
             // "Remove entities". A cancelled selection is no failure of the call.
             AutomationPromptScope typing(*document);
-            document->GetInputEngine().SSGet(1, m_set, kOnScreenMethods, CZrString(), CZrString(), filter, nullptr, 0,
-                                             kOnScreenRemoveFlags, nullptr);
+            document->GetInputEngine().RequestSelection(
+                1, m_set, {.filter = filter, .keywordBits = kOnScreenMethods, .removeFlags = kOnScreenRemoveFlags});
             return S_OK;
         });
 }

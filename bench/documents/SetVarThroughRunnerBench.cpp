@@ -69,8 +69,8 @@ void SetVarThroughRunner(benchmark::State& state)
             double cpuStart = ThreadSeconds();
             for (int i = block; i < end; ++i) {
                 OdResBufPtr result = RunExpressionArgs(true, document, nullptr, OdResBuf::kDxfText,
-                                                       commands[std::size_t(i)].c_str(), RunResult::kDone);
-                if (result.isNull() || result->restype() != RunResult::kDone)
+                                                       commands[std::size_t(i)].c_str(), OdResBuf::kRtNone);
+                if (result.isNull() || result->restype() != OdRoadResult::kDone)
                     ++refused;
             }
             runnerSeconds += ThreadSeconds() - cpuStart;

@@ -72,11 +72,10 @@ std::vector<OdDbObjectId> EntitiesToCopy(OdEdCommandContext* context)
         pickFirst && pickFirst->GetLength() > 0)
         return pickFirst->objectIdArray();
     std::unique_ptr<CZrSelectionSetImplPrivate> set(CreateSelectionSetImpl(document, 0));
-    const int code =
-        engine->SSGet(1, set.get(), kClipSelectionKeywords, CZrString(), CZrString(), nullptr, nullptr, 0, 0, nullptr);
-    if (code == CZrUserIO::kCancel)
+    const int code = engine->RequestSelection(1, set.get(), {.keywordBits = kClipSelectionKeywords});
+    if (code == OdRoadResult::kCancel)
         throw OdEdCancel();
-    if (code != CZrUserIO::kNormal)
+    if (code != OdRoadResult::kNormal)
         return {};
     return set->objectIdArray();
 }

@@ -50,11 +50,12 @@ bool GripPoint(CZrUserIO& engine, const CZrString& prompt, const OdGePoint3d* ba
     std::vector<CZrTracker*> additional;
     if (preview)
         additional.push_back(preview);
-    const int code =
-        engine.GetPoint(prompt, nullptr, base, &point, &tracker, CZrString(), base != nullptr, &additional, nullptr);
-    if (code == CZrUserIO::kCancel)
+    const int code = engine.RequestPoint(
+        prompt, &point,
+        {.basePoint = base, .tracker = &tracker, .rubberBand = base != nullptr, .additional = &additional});
+    if (code == OdRoadResult::kCancel)
         throw OdEdCancel();
-    return code == CZrUserIO::kNormal;
+    return code == OdRoadResult::kNormal;
 }
 
 bool SamePoint(const OdGePoint3d& a, const OdGePoint3d& b, double tolerance)

@@ -2,7 +2,6 @@
 
 #include "platform/commands/CZrShellCommand.h"
 #include "platform/commands/CZrShellCommandHost.h"
-#include "platform/commands/CommandRefusal.h"
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEdUserIO.h"
@@ -41,14 +40,14 @@ void LockUI(OdEdCommandContext* context)
     OdSysVarInfoPtr entry =
         dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(u"LOCKUI")).get());
     if (entry.isNull() || entry->getter == nullptr || entry->setter == nullptr)
-        RefuseCommand(io, InterfaceText("Unknown variable name."), eKeyNotFound);
+        ThrowRefusal(InterfaceText("Unknown variable name."), eKeyNotFound);
     auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
     OdDbDatabase* database = databaseContext ? databaseContext->database() : nullptr;
     const OdResBufPtr current = entry->getter(database);
     const int now = current.isNull() ? 0 : int(current->getInt16());
     const int value = io.getInt(OdString(InterfaceText("Enter new value for LOCKUI <%1>: ").arg(now)), 0, now);
     if (value < 0 || value > 15)
-        RefuseCommand(io, InterfaceText("Requires an integer between 0 and 15."), eInvalidInput);
+        ThrowRefusal(InterfaceText("Requires an integer between 0 and 15."), eInvalidInput);
     entry->setter(database, OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(value)).get());
 }
 
@@ -73,9 +72,9 @@ void ToolBars(OdEdCommandContext* context)
         show = false;
     else if (!option.isEmpty() && option != QLatin1String("S") && option != QLatin1String("SHOW") &&
              option != QLatin1String("_SHOW"))
-        RefuseCommand(io, InterfaceText("Invalid option."), eInvalidInput);
+        ThrowRefusal(InterfaceText("Invalid option."), eInvalidInput);
     if (!host->ShowToolBar(CZrString(name), show))
-        RefuseCommand(io, InterfaceText("Toolbar \"%1\" not found.").arg(name.toQString()), eKeyNotFound);
+        ThrowRefusal(InterfaceText("Toolbar \"%1\" not found.").arg(name.toQString()), eKeyNotFound);
 }
 
 void Customize(OdEdCommandContext* context)

@@ -1,7 +1,6 @@
 #include "platform/commands/PageSetupCommands.h"
 
 #include "platform/commands/CZrShellCommand.h"
-#include "platform/commands/CommandRefusal.h"
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEdUserIO.h"
@@ -39,11 +38,11 @@ int PageSetupChoice(const OdString& answer, const QStringList& choices)
 }
 
 // A refusal other than a bad value ends the command.
-void CheckedPageSetup(OdEdUserIO& io, OdResult result)
+void CheckedPageSetup(OdResult result)
 {
     if (result == eNotImplementedYet)
-        RefuseCommand(io, PageSetupTr("These plot settings cannot be changed here."), result);
-    RefuseCommand(io, PageSetupTr("The plot settings cannot be changed."), result);
+        ThrowRefusal(PageSetupTr("These plot settings cannot be changed here."), result);
+    ThrowRefusal(PageSetupTr("The plot settings cannot be changed."), result);
 }
 
 void PageSetup(OdEdCommandContext* context)
@@ -56,7 +55,7 @@ void PageSetup(OdEdCommandContext* context)
     OdDbHostAppServices* services = database->appServices();
     OdDbPlotSettingsValidator* validator = services ? services->plotSettingsValidator() : nullptr;
     if (validator == nullptr)
-        RefuseCommand(*io, PageSetupTr("No plot settings validator is available."), eNotInitializedYet);
+        ThrowRefusal(PageSetupTr("No plot settings validator is available."), eNotInitializedYet);
     auto* pointIO = dynamic_cast<OdDbUserIO*>(io);
 
     static const QStringList options{QStringLiteral("Rotation"), QStringLiteral("Origin"), QStringLiteral("Window"),
@@ -64,7 +63,7 @@ void PageSetup(OdEdCommandContext* context)
     const int option = PageSetupChoice(
         io->getString(OdString(PageSetupTr("Enter page setup option [Rotation/Origin/Window/Type]: "))), options);
     if (option < 0)
-        RefuseCommand(*io, PageSetupTr("Invalid option."), eInvalidInput);
+        ThrowRefusal(PageSetupTr("Invalid option."), eInvalidInput);
 
     // A value the validator refuses changes nothing and is asked for again.
     OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject(OdDb::kForWrite));
@@ -76,7 +75,7 @@ void PageSetup(OdEdCommandContext* context)
             if (result == eOk)
                 return;
             if (result != eInvalidInput)
-                CheckedPageSetup(*io, result);
+                CheckedPageSetup(result);
             io->putString(OdString(PageSetupTr("Invalid value.")));
         }
     };

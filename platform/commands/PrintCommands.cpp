@@ -1,7 +1,6 @@
 #include "platform/commands/PrintCommands.h"
 
 #include "platform/commands/CZrShellCommand.h"
-#include "platform/commands/CommandRefusal.h"
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEdUserIO.h"
@@ -40,14 +39,13 @@ struct PrintEngineHolder
 
 // One plot of `layout` through a fresh engine, always to the PDF device (the
 // one this command writes). Answers the engine's first failing step, or 0.
-int PlotLayout(OdEdUserIO& io, OdDbLayout& layout, const CZrString& drawingName, bool preview, int* answer,
-               const QString& file)
+int PlotLayout(OdDbLayout& layout, const CZrString& drawingName, bool preview, int* answer, const QString& file)
 {
     PrintEngineHolder holder;
     const int made = preview ? CZrPlPlotFactory::createPreviewEngine(&holder.engine, 1, false, CZrString())
                              : CZrPlPlotFactory::createPublishEngine(&holder.engine);
     if (made != 0 || !holder.engine)
-        RefuseCommand(io, PrintText("Print engine is busy. Only one print can be processed at time."), eInvalidInput);
+        ThrowRefusal(PrintText("Print engine is busy. Only one print can be processed at time."), eInvalidInput);
     CZrPlPlotEngine& engine = *holder.engine;
     CZrPlPlotInfo info;
     info.setLayout(layout.objectId());
@@ -91,17 +89,17 @@ void Print(OdEdCommandContext* context)
     auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
     OdDbDatabase* database = databaseContext ? databaseContext->database() : nullptr;
     if (!database)
-        RefuseCommand(io, PrintText("No drawing to print."), eNotInitializedYet);
+        ThrowRefusal(PrintText("No drawing to print."), eNotInitializedYet);
     GetPlotConfigManager()->Prepare(0);
     OdDbLayoutPtr layout = OdDbLayout::cast(database->currentLayoutId().openObject());
     if (layout.isNull())
-        RefuseCommand(io, PrintText("The current layout cannot be opened."), eKeyNotFound);
+        ThrowRefusal(PrintText("The current layout cannot be opened."), eKeyNotFound);
     const CZrString drawingName(database->getFilename());
     const QString layoutName = layout->getLayoutName().toQString();
 
     int answer = CZrPreviewDialog::kCancel;
-    if (PlotLayout(io, *layout, drawingName, true, &answer, QString()) != 0)
-        RefuseCommand(io, PrintText("The page could not be previewed."), eInvalidInput);
+    if (PlotLayout(*layout, drawingName, true, &answer, QString()) != 0)
+        ThrowRefusal(PrintText("The page could not be previewed."), eInvalidInput);
     if (answer != CZrPreviewDialog::kPrint) {
         io.putString(OdString(PrintText("Print cancelled.")));
         return;
@@ -115,8 +113,8 @@ void Print(OdEdCommandContext* context)
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
     file = QFileInfo(file).absoluteFilePath();
-    if (PlotLayout(io, *layout, drawingName, false, nullptr, file) != 0)
-        RefuseCommand(io, PrintText("The PDF file \"%1\" could not be written.").arg(file), eCantOpenFile);
+    if (PlotLayout(*layout, drawingName, false, nullptr, file) != 0)
+        ThrowRefusal(PrintText("The PDF file \"%1\" could not be written.").arg(file), eCantOpenFile);
     io.putString(OdString(PrintText("Printed \"%1\" to \"%2\".").arg(layoutName, file)));
 }
 

@@ -56,11 +56,10 @@ std::unique_ptr<CZrSelectionSetImplPrivate> NewSet(OdEdCommandContext* context)
 std::unique_ptr<CZrSelectionSetImplPrivate> SelectedSet(OdEdCommandContext* context, CZrUserIO& engine)
 {
     std::unique_ptr<CZrSelectionSetImplPrivate> set = NewSet(context);
-    const int code =
-        engine.SSGet(1, set.get(), kAllSelectionKeywords, CZrString(), CZrString(), nullptr, nullptr, 0, 0, nullptr);
-    if (code == CZrUserIO::kCancel)
+    const int code = engine.RequestSelection(1, set.get(), {.keywordBits = kAllSelectionKeywords});
+    if (code == OdRoadResult::kCancel)
         throw OdEdCancel();
-    if (code != CZrUserIO::kNormal)
+    if (code != OdRoadResult::kNormal)
         return nullptr;
     return set;
 }
@@ -90,7 +89,7 @@ void MainSelect(OdEdCommandContext* context)
     CZrUserIO& engine = SelectionEngine(context);
     CZrSelectionSetImplPrivate& pickFirst = PickFirst(engine);
     const OdGePoint3d point = engine.getPoint(OdString(u"Select point: "));
-    if (engine.SelectFromPoint(point, &pickFirst) == CZrUserIO::kCancel)
+    if (engine.SelectFromPoint(point, &pickFirst) == OdRoadResult::kCancel)
         throw OdEdCancel();
 }
 

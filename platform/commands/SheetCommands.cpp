@@ -1,7 +1,6 @@
 #include "platform/commands/SheetCommands.h"
 
 #include "platform/commands/CZrShellCommand.h"
-#include "platform/commands/CommandRefusal.h"
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEdUserIO.h"
@@ -63,20 +62,20 @@ QString SheetText(const char* source, const OdString& name)
     return QCoreApplication::translate("SheetCommands", source).arg(name.toQString());
 }
 
-OdDbObjectId ExistingSheet(OdEdUserIO& io, OdDbDatabase& database, const OdString& name)
+OdDbObjectId ExistingSheet(OdDbDatabase& database, const OdString& name)
 {
     const OdDbObjectId id = database.findLayoutNamed(name);
     if (id.isNull())
-        RefuseCommand(io, SheetText("Sheet \"%1\" not found.", name), eKeyNotFound);
+        ThrowRefusal(SheetText("Sheet \"%1\" not found.", name), eKeyNotFound);
     return id;
 }
 
-void RequireFreeName(OdEdUserIO& io, OdDbDatabase& database, const OdString& name)
+void RequireFreeName(OdDbDatabase& database, const OdString& name)
 {
     if (name.isEmpty())
-        RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+        ThrowRefusal(QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
     if (!database.findLayoutNamed(name).isNull())
-        RefuseCommand(io, SheetText("Sheet \"%1\" already exists.", name), eDuplicateKey);
+        ThrowRefusal(SheetText("Sheet \"%1\" already exists.", name), eDuplicateKey);
 }
 
 int Position(OdEdUserIO& io)
@@ -84,7 +83,7 @@ int Position(OdEdUserIO& io)
     bool ok = false;
     const int position = io.getString(SheetTr("Enter position: ")).toQString().trimmed().toInt(&ok);
     if (!ok || position < 0)
-        RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Invalid position."), eInvalidInput);
+        ThrowRefusal(QCoreApplication::translate("SheetCommands", "Invalid position."), eInvalidInput);
     return position;
 }
 
@@ -119,11 +118,11 @@ void CopyBlockContents(OdDbObjectId fromBlock, OdDbObjectId toBlock, OdDbDatabas
 
 // A drawing read from a DXF file (the drawing formats of other kinds cannot
 // be read here); `notDxf` is what the user reads for a file of another kind.
-OdDbDatabasePtr ReadDxfDrawing(OdEdUserIO& io, OdDbDatabase& database, const OdString& path, const QString& notDxf)
+OdDbDatabasePtr ReadDxfDrawing(OdDbDatabase& database, const OdString& path, const QString& notDxf)
 {
     const QFileInfo file(path.toQString());
     if (!file.isFile() || file.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
-        RefuseCommand(io, notDxf, eCantOpenFile);
+        ThrowRefusal(notDxf, eCantOpenFile);
     OdDbHostAppServices* services = database.appServices();
     OdDbDatabasePtr source;
     try {
@@ -132,7 +131,7 @@ OdDbDatabasePtr ReadDxfDrawing(OdEdUserIO& io, OdDbDatabase& database, const OdS
         source = OdDbDatabasePtr();
     }
     if (source.isNull())
-        RefuseCommand(io, SheetText("Cannot read \"%1\".", path), eCantOpenFile);
+        ThrowRefusal(SheetText("Cannot read \"%1\".", path), eCantOpenFile);
     return source;
 }
 
@@ -149,64 +148,64 @@ void SheetControl(OdEdCommandContext* context)
 
     if (option == QLatin1String("NEW") || option == QLatin1String("TEMPLATE")) {
         const OdString name = io.getString(SheetTr("Enter new sheet name: "));
-        RequireFreeName(io, database, name);
+        RequireFreeName(database, name);
         // A template's first sheet is read before anything changes, so a file
         // that cannot be read leaves the drawing as it was.
         OdDbDatabasePtr source;
         if (option == QLatin1String("TEMPLATE")) {
             const OdString path = io.getString(SheetTr("Enter template file name: "));
-            source = ReadDxfDrawing(io, database, path,
+            source = ReadDxfDrawing(database, path,
                                     SheetText("Cannot use \"%1\" as a template: only DXF drawings can be read.", path));
         }
         OdDbObjectId layout;
         OdDbObjectId block;
         if (layouts.createLayout(name, layout, &block, &database) != eOk)
-            RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+            ThrowRefusal(QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
         if (!source.isNull())
             CopyBlockContents(source->getPaperSpaceId(), block, &database);
         layouts.setCurrentLayoutId(layout);
     } else if (option == QLatin1String("DELETE")) {
         const OdString name = io.getString(SheetTr("Enter name of sheet to delete: "));
-        const OdDbObjectId id = ExistingSheet(io, database, name);
+        const OdDbObjectId id = ExistingSheet(database, name);
         OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject());
         if (layout->getBlockTableRecordId() == database.getModelSpaceId())
-            RefuseCommand(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be deleted."),
-                          eInvalidInput);
+            ThrowRefusal(QCoreApplication::translate("SheetCommands", "The Model tab cannot be deleted."),
+                         eInvalidInput);
         layouts.deleteLayout(name, &database);
     } else if (option == QLatin1String("ACTIVATE")) {
         const OdString name = io.getString(SheetTr("Enter sheet to make current: "));
-        layouts.setCurrentLayoutId(ExistingSheet(io, database, name));
+        layouts.setCurrentLayoutId(ExistingSheet(database, name));
     } else if (option == QLatin1String("RENAME")) {
         const OdString oldName = io.getString(SheetTr("Enter sheet to rename: "));
         const OdString newName = io.getString(SheetTr("Enter new sheet name: "));
-        const OdDbObjectId id = ExistingSheet(io, database, oldName);
+        const OdDbObjectId id = ExistingSheet(database, oldName);
         const OdDbObjectId taken = newName.isEmpty() ? OdDbObjectId() : database.findLayoutNamed(newName);
         if (!taken.isNull() && taken != id)
-            RefuseCommand(io, SheetText("Sheet \"%1\" already exists.", newName), eDuplicateKey);
+            ThrowRefusal(SheetText("Sheet \"%1\" already exists.", newName), eDuplicateKey);
         if (layouts.renameLayout(oldName, newName, &database) != eOk)
-            RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+            ThrowRefusal(QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
     } else if (option == QLatin1String("TABORDER")) {
         const OdString name = io.getString(SheetTr("Enter sheet to move: "));
-        ExistingSheet(io, database, name);
+        ExistingSheet(database, name);
         layouts.setTabOrder(name, Position(io), &database);
     } else if (option == QLatin1String("COPY")) {
         const OdString name = io.getString(SheetTr("Enter sheet to copy: "));
         const OdString copyName = io.getString(SheetTr("Enter new sheet name: "));
-        const OdDbObjectId source = ExistingSheet(io, database, name);
+        const OdDbObjectId source = ExistingSheet(database, name);
         const int position = Position(io);
         OdDbLayoutPtr original = OdDbLayout::cast(source.openObject());
         if (original->getBlockTableRecordId() == database.getModelSpaceId())
-            RefuseCommand(io, QCoreApplication::translate("SheetCommands", "The Model tab cannot be copied."),
-                          eInvalidInput);
-        RequireFreeName(io, database, copyName);
+            ThrowRefusal(QCoreApplication::translate("SheetCommands", "The Model tab cannot be copied."),
+                         eInvalidInput);
+        RequireFreeName(database, copyName);
         OdDbObjectId layout;
         OdDbObjectId block;
         if (layouts.createLayout(copyName, layout, &block, &database) != eOk)
-            RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+            ThrowRefusal(QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
         CopyBlockContents(original->getBlockTableRecordId(), block, &database);
         layouts.setTabOrder(copyName, position, &database);
     } else {
-        RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Invalid option."), eInvalidInput);
+        ThrowRefusal(QCoreApplication::translate("SheetCommands", "Invalid option."), eInvalidInput);
     }
 }
 
@@ -218,7 +217,7 @@ void TileMode(OdEdCommandContext* context)
     OdDbDatabase& database = SheetDrawing(context);
     const int value = io.getInt(SheetTr("Enter new value for TILEMODE: "));
     if (value != 0 && value != 1)
-        RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Requires 0 or 1."), eInvalidInput);
+        ThrowRefusal(QCoreApplication::translate("SheetCommands", "Requires 0 or 1."), eInvalidInput);
     const OdDbObjectId block = value == 1 ? database.getModelSpaceId() : database.getPaperSpaceId();
     OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject());
     if (!record.isNull())
@@ -228,20 +227,18 @@ void TileMode(OdEdCommandContext* context)
 // MODELMODE works in model space through a floating viewport of the current
 // sheet (the one worked in last, else the first); SHEETMODE goes back to the
 // sheet's paper. Neither has a meaning in the model layout.
-OdDbLayoutPtr CurrentSheet(OdEdUserIO& io, OdDbDatabase& database)
+OdDbLayoutPtr CurrentSheet(OdDbDatabase& database)
 {
     OdDbLayoutPtr layout = OdDbLayout::cast(database.currentLayoutId().openObject());
     if (layout.isNull() || layout->getBlockTableRecordId() == database.getModelSpaceId())
-        RefuseCommand(io, QCoreApplication::translate("SheetCommands", "Not available in the Model tab."),
-                      eInvalidInput);
+        ThrowRefusal(QCoreApplication::translate("SheetCommands", "Not available in the Model tab."), eInvalidInput);
     return layout;
 }
 
 void ModelMode(OdEdCommandContext* context)
 {
-    OdEdUserIO& io = SheetUserIO(context);
     OdDbDatabase& database = SheetDrawing(context);
-    OdDbLayoutPtr sheet = CurrentSheet(io, database);
+    OdDbLayoutPtr sheet = CurrentSheet(database);
     if (!SheetModelViewportId(&database).isNull())
         return;
     OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(sheet->getBlockTableRecordId().openObject());
@@ -254,16 +251,15 @@ void ModelMode(OdEdCommandContext* context)
             chosen = it->objectId();
     }
     if (chosen.isNull())
-        RefuseCommand(io, QCoreApplication::translate("SheetCommands", "This sheet has no viewport to work in."),
-                      eInvalidInput);
+        ThrowRefusal(QCoreApplication::translate("SheetCommands", "This sheet has no viewport to work in."),
+                     eInvalidInput);
     SetSheetModelViewport(&database, chosen);
 }
 
 void SheetMode(OdEdCommandContext* context)
 {
-    OdEdUserIO& io = SheetUserIO(context);
     OdDbDatabase& database = SheetDrawing(context);
-    CurrentSheet(io, database);
+    CurrentSheet(database);
     SetSheetModelViewport(&database, OdDbObjectId());
 }
 
@@ -275,7 +271,7 @@ void InsertBlock(OdEdCommandContext* context)
     OdDbDatabase& database = SheetDrawing(context);
     const OdString path = io.getString(SheetTr("Enter name of drawing to insert: "));
     const OdDbDatabasePtr source =
-        ReadDxfDrawing(io, database, path, SheetText("Cannot insert \"%1\": only DXF drawings can be inserted.", path));
+        ReadDxfDrawing(database, path, SheetText("Cannot insert \"%1\": only DXF drawings can be inserted.", path));
     const QFileInfo file(path.toQString());
 
     OdDbBlockTablePtr blocks = OdDbBlockTable::cast(database.getBlockTableId().openObject(OdDb::kForWrite));

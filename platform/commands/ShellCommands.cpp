@@ -76,21 +76,22 @@ OdDbDatabase* Drawing(OdEdCommandContext* context)
     return databaseContext ? databaseContext->database() : nullptr;
 }
 
-CZrShellCommandHost& Host(OdEdCommandContext* context, const char* what)
+CZrShellCommandHost& Host(const char* what)
 {
     CZrShellCommandHost* host = GetShellCommandHost();
     if (host == nullptr) {
-        UserIO(context).putString(OdString(
-            QCoreApplication::translate("ShellCommands", "%1 is not available.").arg(QString::fromLatin1(what))));
-        throw OdError(eNotImplementedYet);
+        ThrowRefusal(
+            QCoreApplication::translate("ShellCommands", "%1 is not available.").arg(QString::fromLatin1(what)),
+            eNotImplementedYet);
     }
     return *host;
 }
 
-void Refuse(OdEdCommandContext* context, const CZrString& error, OdResult code)
+// A host's refusal, with its reason when it gave one.
+[[noreturn]] void Refuse(const CZrString& error, OdResult code)
 {
     if (!error.isEmpty())
-        UserIO(context).putString(OdString(error.str()));
+        ThrowRefusal(OdString(error.str()), code);
     throw OdError(code);
 }
 
@@ -244,8 +245,7 @@ void SetVar(OdEdCommandContext* context)
     OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
     OdSysVarInfoPtr entry = dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(name).get());
     if (entry.isNull() || entry->getter == nullptr) {
-        io.putString(Tr("Unknown variable name."));
-        throw OdError(eKeyNotFound);
+        ThrowRefusal(Tr("Unknown variable name."), eKeyNotFound);
     }
     OdDbDatabase* database = Drawing(context);
     // A variable with a value mapper is shown and typed in its mapped form
@@ -285,19 +285,13 @@ void SetVar(OdEdCommandContext* context)
         return;
     const OdResBufPtr value = ParseValue(current->restype(), QStringView(typed.c_str(), typed.getLength()).trimmed());
     if (value.isNull()) {
-        io.putString(Tr("Invalid value."));
-        throw OdError(eInvalidInput);
+        ThrowRefusal(Tr("Invalid value."), eInvalidInput);
     }
     if (entry->mapper != nullptr)
         entry->mapper(database, value.get(), 1);
-    try {
-        entry->setter(database, value.get());
-    } catch (const OdError_InvalidSysvarValue& refused) {
-        // Said here, since a failed command is only reported as failed; the
-        // error goes on, so that a script stops at the refused value.
-        io.putString(refused.description());
-        throw;
-    }
+    // A refused value is the command's failure, reported with the variable's
+    // reason; a script stops at it.
+    entry->setter(database, value.get());
 }
 
 // ---- the commands the shell runs through the runner.
@@ -353,14 +347,14 @@ void Open(OdEdCommandContext* context)
 void Save(OdEdCommandContext* context)
 {
     CZrDocument& document = Document(context);
-    CZrShellCommandHost& host = Host(context, "Saving");
+    CZrShellCommandHost& host = Host("Saving");
     const OdString path = UserIO(context).getFilePath(Tr("Save drawing as: "), OdEd::kGfpForSave, OdString(),
                                                       OdString(u"dxf"), OdString(document.GetFileName().str()));
     if (path.isEmpty())
         throw OdEdCancel();
     CZrString error;
     if (!host.SaveDrawing(&document, CZrString(path.text()), error))
-        Refuse(context, error, eCantOpenFile);
+        Refuse(error, eCantOpenFile);
     document.SetFileName(CZrString(path.text()));
 }
 
@@ -406,8 +400,7 @@ void Undo(OdEdCommandContext* context)
         return;
     }
     if (steps < 1) {
-        UserIO(context).putString(Tr("Requires a positive number of operations."));
-        throw OdError(eInvalidInput);
+        ThrowRefusal(Tr("Requires a positive number of operations."), eInvalidInput);
     }
     if (drawing) {
         for (int i = 0; i < steps; ++i) {
@@ -419,8 +412,8 @@ void Undo(OdEdCommandContext* context)
         return;
     }
     CZrString error;
-    if (!Host(context, "Undo").Undo(&Document(context), steps, error))
-        Refuse(context, error, eInvalidInput);
+    if (!Host("Undo").Undo(&Document(context), steps, error))
+        Refuse(error, eInvalidInput);
 }
 
 void Redo(OdEdCommandContext* context)
@@ -430,31 +423,31 @@ void Redo(OdEdCommandContext* context)
         return;
     }
     CZrString error;
-    if (!Host(context, "Redo").Redo(&Document(context), error))
-        Refuse(context, error, eInvalidInput);
+    if (!Host("Redo").Redo(&Document(context), error))
+        Refuse(error, eInvalidInput);
 }
 
 void LoadScript(OdEdCommandContext* context)
 {
-    CZrShellCommandHost& host = Host(context, "Scripts");
+    CZrShellCommandHost& host = Host("Scripts");
     const OdString path = UserIO(context).getString(Tr("Enter script file name: "));
     if (path.isEmpty())
         throw OdEdCancel();
     CZrString error;
     if (!host.LoadScript(&Document(context), CZrString(path.text()), error))
-        Refuse(context, error, eCantOpenFile);
+        Refuse(error, eCantOpenFile);
 }
 
 void RunLastScript(OdEdCommandContext* context)
 {
     CZrString error;
-    if (!Host(context, "Scripts").RunLastScript(&Document(context), error))
-        Refuse(context, error, eCantOpenFile);
+    if (!Host("Scripts").RunLastScript(&Document(context), error))
+        Refuse(error, eCantOpenFile);
 }
 
-void Exit(OdEdCommandContext* context)
+void Exit(OdEdCommandContext*)
 {
-    Host(context, "Exit").Exit();
+    Host("Exit").Exit();
 }
 
 void Help(OdEdCommandContext* context)

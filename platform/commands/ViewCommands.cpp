@@ -48,11 +48,11 @@ CZrView& ActiveView(CZrUserIO& engine)
 bool TakeAnswer(CZrUserIO& engine, int code, CZrString* text)
 {
     switch (code) {
-    case CZrUserIO::kNormal:
+    case OdRoadResult::kNormal:
         return true;
-    case CZrUserIO::kCancel:
+    case OdRoadResult::kCancel:
         throw OdEdCancel();
-    case CZrUserIO::kKeyword:
+    case OdRoadResult::kKeywordOrEmpty:
         if (text)
             engine.GetInput(*text);
         return false;
@@ -66,7 +66,8 @@ bool AskPoint(CZrUserIO& engine, const CZrString& prompt, const OdGePoint3d* bas
     CZrEdInputTracker tracker;
     return TakeAnswer(
         engine,
-        engine.GetPoint(prompt, nullptr, base, &point, &tracker, CZrString(), base != nullptr, nullptr, nullptr), text);
+        engine.RequestPoint(prompt, &point, {.basePoint = base, .tracker = &tracker, .rubberBand = base != nullptr}),
+        text);
 }
 
 // The opposite corner of a window: the rectangle from the first corner
@@ -75,8 +76,7 @@ bool AskCorner(CZrUserIO& engine, const OdGePoint3d& first, OdGePoint3d& point)
 {
     CZrEdInputTracker tracker;
     return TakeAnswer(engine,
-                      engine.GetCorner(ViewTr("Specify opposite corner: "), nullptr, first, &point, &tracker,
-                                       CZrString(), nullptr, nullptr),
+                      engine.RequestCorner(ViewTr("Specify opposite corner: "), first, &point, {.tracker = &tracker}),
                       nullptr);
 }
 
@@ -115,7 +115,7 @@ void Zoom(OdEdCommandContext* context)
         return;
     }
     double factor = 0.0;
-    if (engine.ParseZoomScale(&factor, CZrString(word), &view) != CZrUserIO::kNormal || !(factor > 0.0)) {
+    if (engine.ParseZoomScale(&factor, CZrString(word), &view) != OdRoadResult::kNormal || !(factor > 0.0)) {
         engine.putString(OdString(ViewTr("Requires a point, a scale factor or an option keyword.").str()));
         return;
     }

@@ -164,7 +164,7 @@ bool CZrQtPropertyBackgroundColorComboBox::WriteObjectValue(OdDbEntity& entity, 
         const CZrProperty* property = list->GetAt(i);
         if (property->GetDescription().guid.toQString().compare(m_type.toQString(), Qt::CaseInsensitive) == 0)
             return property->SetValue(&entity, CZrVariant::FromInteger(value.toInt()), CZrVariant()) ==
-                   CZrProperty::kWriteOk;
+                   OdRoadResult::kNormal;
     }
     return false;
 }

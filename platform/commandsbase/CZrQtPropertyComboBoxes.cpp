@@ -85,10 +85,11 @@ std::vector<CZrQtComboBox::Entry> CZrQtDetailedLayerComboBox::ListEntries(OdDbDa
     return SymbolTableNames(database, Table::Layers);
 }
 
-CZrQtPlotStylePropertiesComboBox::CZrQtPlotStylePropertiesComboBox(bool listByLayer, bool listByBlock, QWidget* parent,
-                                                                   OdDbDatabase* database, bool followActiveDocument)
-    : CZrQtComboBox(parent, database, followActiveDocument, "CPLOTSTYLE"), m_listByLayer(listByLayer),
-      m_listByBlock(listByBlock)
+CZrQtPlotStylePropertiesComboBox::CZrQtPlotStylePropertiesComboBox(QWidget* parent, OdDbDatabase* database,
+                                                                   bool followActiveDocument,
+                                                                   PlotStyleInheritedChoices inherited)
+    : CZrQtComboBox(parent, database, followActiveDocument, "CPLOTSTYLE"), m_listByLayer(inherited.byLayer),
+      m_listByBlock(inherited.byBlock)
 {
     Update();
 }

@@ -59,12 +59,19 @@ protected:
     bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
 };
 
+// Which inheriting choices the plot-style list offers before the drawing's own styles.
+struct PlotStyleInheritedChoices
+{
+    bool byLayer = true;
+    bool byBlock = true; // only while no objects are shown
+};
+
 // CPLOTSTYLE: ByLayer, ByBlock and the drawing's named plot styles.
 class CZrQtPlotStylePropertiesComboBox : public CZrQtComboBox
 {
 public:
-    CZrQtPlotStylePropertiesComboBox(bool listByLayer, bool listByBlock, QWidget* parent, OdDbDatabase* database,
-                                     bool followActiveDocument);
+    CZrQtPlotStylePropertiesComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument,
+                                     PlotStyleInheritedChoices inherited = {});
 
 protected:
     std::vector<Entry> ListEntries(OdDbDatabase& database) const override;

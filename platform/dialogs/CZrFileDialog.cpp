@@ -51,7 +51,7 @@ int CZrFileDialog::GetFileName(QWidget* parent, const Request& request, QString*
     single.multiple = false;
     QStringList chosen;
     const int result = Run(parent, single, &chosen);
-    if (result == kZrFileDialogChosen && path)
+    if (result == OdRoadResult::kNormal && path)
         *path = chosen.value(0);
     return result;
 }
@@ -66,7 +66,7 @@ int CZrFileDialog::GetFileNames(QWidget* parent, const Request& request, QString
 int CZrFileDialog::Run(QWidget* parent, const Request& request, QStringList* paths)
 {
     if (!state().created)
-        return kZrFileDialogError;
+        return OdRoadResult::kError;
 
     std::optional<QStringList> chosen;
     if (state().answerer) {
@@ -87,8 +87,8 @@ int CZrFileDialog::Run(QWidget* parent, const Request& request, QStringList* pat
             chosen = dialog.selectedFiles();
     }
     if (!chosen || chosen->isEmpty())
-        return kZrFileDialogCancelled;
+        return OdRoadResult::kCancel;
     if (paths)
         *paths = *chosen;
-    return kZrFileDialogChosen;
+    return OdRoadResult::kNormal;
 }

@@ -53,7 +53,3 @@ public:
 private:
     static int Run(QWidget* parent, const Request& request, QStringList* paths);
 };
-
-inline constexpr int kZrFileDialogChosen = OdRoadResult::kNormal;
-inline constexpr int kZrFileDialogCancelled = OdRoadResult::kCancel;
-inline constexpr int kZrFileDialogError = OdRoadResult::kError;

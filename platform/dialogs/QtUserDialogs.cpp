@@ -118,7 +118,7 @@ std::optional<QString> QtUserDialogs::AskFontFile(int fontType, const QString& f
 int QtUserDialogs::RunFileDialog(const FileDialogRequest& request, QStringList* chosen)
 {
     if (NobodyToAsk(request.title, request.initialPath))
-        return kZrFileDialogCancelled;
+        return OdRoadResult::kCancel;
     CZrFileDialog::Request dialog;
     dialog.type = request.type;
     dialog.title = request.title;
@@ -130,7 +130,7 @@ int QtUserDialogs::RunFileDialog(const FileDialogRequest& request, QStringList* 
         return CZrFileDialog::GetFileNames(parent, dialog, chosen);
     QString path;
     const int result = CZrFileDialog::GetFileName(parent, dialog, &path);
-    if (result == kZrFileDialogChosen && chosen)
+    if (result == OdRoadResult::kNormal && chosen)
         *chosen = QStringList{path};
     return result;
 }

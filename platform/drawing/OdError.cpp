@@ -46,6 +46,11 @@ OdString OdError::description() const
     return text;
 }
 
+void ThrowRefusal(const OdString& reason, OdResult code)
+{
+    throw OdError(code, OdErrorContext(code, OdString(), OdString(), reason, OdString()));
+}
+
 OdError_InvalidSysvarValue::OdError_InvalidSysvarValue(const OdString& name) : OdError(eInvalidInput), m_name(name) {}
 
 OdError_InvalidSysvarValue::OdError_InvalidSysvarValue(const OdString& name, const OdString& reason)

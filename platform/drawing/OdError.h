@@ -54,6 +54,11 @@ private:
     OdString m_message;
 };
 
+// A command's refusal: its code, described by the words that say why. The
+// command road reports a failed command once, its name before this reason, so
+// the command says nothing of its own before throwing it.
+[[noreturn]] void ThrowRefusal(const OdString& reason, OdResult code);
+
 // A variable value that its variable refuses; `name()` says which variable.
 class OdError_InvalidSysvarValue : public OdError
 {

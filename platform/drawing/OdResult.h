@@ -56,7 +56,15 @@ enum : OdResult
 // interface. They are plain integers, not message indices.
 namespace OdRoadResult {
 constexpr int kNormal = 5100;
-constexpr int kNone = 5000; // done with no value (the input engine keeps "no answer yet" apart)
+// A token or a command run to its end with nothing to hand on: the road's
+// answer to a run, and the parser's to a token that answered no request (a
+// transparent command, a pause), which a waiting request reads as "no answer
+// yet" and waits on.
+constexpr int kDone = 5000;
+// A request that ended without a value (a selection that found nothing). The
+// same number as kDone, which the road and the add-on interface share, but
+// never "no answer yet": a request answers it only once it has ended.
+constexpr int kNone = 5000;
 constexpr int kNoBuffer = -5000;
 constexpr int kError = -5001;
 constexpr int kCancel = -5002;

@@ -17,7 +17,7 @@ enum Code : std::int32_t
     kDocumentClosed = 7,            // text: the file name the notice carries
     kObjectAppended = 9,            // no text
     kCommandStarts = 10,            // text: the command's global name
-    kCommandEnded = 11,             // short: 5000 completed, kCancel cancelled, kError failed
+    kCommandEnded = 11,             // short: kDone completed, kCancel cancelled, kError failed
     kPickFirstSet = 12,             // short: 1
     kAttachBegins = 15,             // text: the file name being attached
     kAttachEnded = 16,              // text: empty

@@ -33,8 +33,10 @@ bool CZrExpressionParser::PrepareStringToParse()
 
 bool CZrExpressionParser::ParseNextToken(OdResBufPtr& token, CZrString& text, const OdResBufPtr&)
 {
-    CZrString word =
-        ExtractToken(text, m_ignoreWhiteSpace, m_ignoreMacroSymbols, m_ignoreDoubleQuotes, false, m_ignoreLISP);
+    CZrString word = ExtractToken(text, {.ignoreWhiteSpace = m_ignoreWhiteSpace,
+                                         .ignoreMacroSymbols = m_ignoreMacroSymbols,
+                                         .ignoreQuotes = m_ignoreDoubleQuotes,
+                                         .ignoreLISP = m_ignoreLISP});
     token = OdResBuf::newRb(OdResBuf::kRtString, std::move(word).toOdString());
     return true;
 }
@@ -153,11 +155,9 @@ CZrExpressionParser* CZrExpressionParser::GetStaticExpressionParser()
     return g_staticParser;
 }
 
-CZrString CZrExpressionParser::ExtractToken(CZrString& text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,
-                                            bool ignoreQuotes, bool, bool ignoreLISP)
+CZrString CZrExpressionParser::ExtractToken(CZrString& text, const CZrTokenRules& rules)
 {
     std::u16string rest = std::move(text).str();
-    const CZrTokenRules rules{ignoreWhiteSpace, ignoreMacroSymbols, ignoreQuotes, ignoreLISP};
     std::u16string token = ExtractTokenText(rest, rules);
     text = CZrString(std::move(rest));
     return CZrString(std::move(token));

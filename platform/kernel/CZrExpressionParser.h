@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdResBuf.h"
+#include "platform/kernel/CZrExpressionParserTokens.h"
 #include "platform/kernel/CZrString.h"
 #include "platform/kernel/ScopedValue.h"
 
@@ -83,9 +84,7 @@ public:
     static CZrExpressionParser* GetStaticExpressionParser();
 
     // Takes the first token off `text` by the rules of docs/command-tokens.md.
-    // `flag4` is accepted for callers that pass it and changes nothing.
-    static CZrString ExtractToken(CZrString& text, bool ignoreWhiteSpace, bool ignoreMacroSymbols, bool ignoreQuotes,
-                                  bool flag4, bool ignoreLISP);
+    static CZrString ExtractToken(CZrString& text, const CZrTokenRules& rules);
 
 protected:
     // What a parser of typed texts leaves to others: a token for a parser

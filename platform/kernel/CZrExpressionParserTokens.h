@@ -6,11 +6,16 @@
 
 #include <string>
 
+// Which of the token rules a split leaves out, by name (docs/command-tokens.md).
 struct CZrTokenRules
 {
+    // Blanks and line ends are part of a token instead of ending it.
     bool ignoreWhiteSpace = false;
+    // ";", "\" and "^" are plain characters, not Enter, a pause or a control key.
     bool ignoreMacroSymbols = false;
+    // A double quote starts no quoted run.
     bool ignoreQuotes = false;
+    // An opening bracket starts no LISP expression.
     bool ignoreLISP = false;
 };
 

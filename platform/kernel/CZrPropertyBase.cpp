@@ -84,7 +84,7 @@ public:
         if (!object || !m_set || value.IsNone())
             return kWriteRefused;
         try {
-            return m_set(object, value, index) ? kWriteOk : kWriteRefused;
+            return m_set(object, value, index) ? OdRoadResult::kNormal : kWriteRefused;
         } catch (const OdError&) {
             // The object refused the value (a radius that is not positive).
             return kWriteRefused;

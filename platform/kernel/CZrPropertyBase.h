@@ -25,7 +25,6 @@ struct CZrPropertyDescription
 class CZrProperty
 {
 public:
-    static constexpr int kWriteOk = OdRoadResult::kNormal;
     static constexpr int kWriteRefused = 5101;
 
     virtual ~CZrProperty() = default;
@@ -38,7 +37,7 @@ public:
     // differ; a list answers its current choice alone, which is much cheaper
     // than the whole list when many objects are compared.
     virtual CZrVariant GetComparable(const OdDbObject* object) const { return GetValue(object, CZrVariant()); }
-    // kWriteOk when the object took the value; the object must be open for writing.
+    // OdRoadResult::kNormal when the object took the value; the object must be open for writing.
     virtual int SetValue(OdDbObject* object, const CZrVariant& value, const CZrVariant& index) const = 0;
     virtual bool IsReadOnly(const OdDbObject* object) const = 0;
     // The picture the palette shows beside or instead of the name; null for none.

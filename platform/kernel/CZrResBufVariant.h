@@ -64,7 +64,7 @@ public:
     CZrResBufVariant(OdResBufPtr buffer, const CZrDatabase* database);
 
     bool isEmpty() const { return m_buffer.isNull(); }
-    // The type code, or 5000 for an empty variant.
+    // The type code, or kRtNone for an empty variant.
     int restype() const;
     const CZrDatabase* database() const { return m_database; }
 

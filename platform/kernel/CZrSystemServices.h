@@ -76,7 +76,7 @@ public:
     virtual OdRxSystemServices* GetOdRxSystemServices() = 0;
     virtual OdSmartPtr<OdResBuf> EvaluateResBuf(const CZrExpressionParserData* options,
                                                 const OdSmartPtr<OdResBuf>& chain) = 0;
-    // (type code, value) pairs ending with the type code 5000.
+    // (type code, value) pairs ending with the type code OdResBuf::kRtNone.
     virtual OdSmartPtr<OdResBuf> EvaluateList(const CZrExpressionParserData* options, ...) = 0;
     virtual OdSmartPtr<OdResBuf> EvaluateString(const CZrString& text, const CZrExpressionParserData* options) = 0;
     virtual void PostCommandList(int firstTypeCode, ...) = 0;

@@ -70,7 +70,7 @@ public:
     virtual void RemoveObjectMenuProvider(const CZrString& className) = 0;
     virtual void SetCommandMenuProvider(const CZrString& commandName, CZrUIMenuProvider* provider) = 0;
     virtual void RemoveCommandMenuProvider(const CZrString& commandName) = 0;
-    // kNormal with a value in out, 5000 when done, kError for an empty evaluation.
+    // kNormal with a value in out, kDone when done, kError for an empty evaluation.
     virtual int MenuCommand(const CZrString& text, CZrString& out) = 0;
     // True when input of one of the asked kinds arrived since the last reset
     // (long operations such as a regeneration stop on it).

@@ -202,13 +202,13 @@ int CZrUnitsFormatter::StringToInt(int& value, const CZrString& text) const
     const QString trimmed = text.toQString().trimmed();
     static const QRegularExpression form(QStringLiteral("^[+-]?\\d+$"));
     if (!form.match(trimmed).hasMatch())
-        return kError;
+        return OdRoadResult::kError;
     bool ok = false;
     const long long parsed = trimmed.toLongLong(&ok);
     if (!ok || parsed < std::numeric_limits<int>::min() || parsed > std::numeric_limits<int>::max())
-        return kError;
+        return OdRoadResult::kError;
     value = int(parsed);
-    return kOk;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUnitsFormatter::StringToReal(double& value, const CZrString& text, bool, bool engineering) const
@@ -216,22 +216,22 @@ int CZrUnitsFormatter::StringToReal(double& value, const CZrString& text, bool, 
     const QString trimmed = text.toQString().trimmed();
     if (auto parsed = ParseDecimal(trimmed)) {
         value = *parsed;
-        return kOk;
+        return OdRoadResult::kNormal;
     }
     if (engineering) {
         if (auto parsed = ParseFeetInches(trimmed)) {
             value = *parsed;
-            return kOk;
+            return OdRoadResult::kNormal;
         }
     }
-    return kError;
+    return OdRoadResult::kError;
 }
 
 int CZrUnitsFormatter::StringToAngle(double& radians, const CZrString& text, bool relative) const
 {
     QString trimmed = text.toQString().trimmed();
     if (trimmed.isEmpty())
-        return kError;
+        return OdRoadResult::kError;
     // A bearing is absolute: north is straight up whatever ANGBASE says.
     static const QRegularExpression bearing(QStringLiteral("^([NS])\\s*(.*?)\\s*([EW])$"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -239,20 +239,20 @@ int CZrUnitsFormatter::StringToAngle(double& radians, const CZrString& text, boo
     if (match.hasMatch()) {
         const auto degrees = match.captured(2).isEmpty() ? std::optional<double>(0.0) : ParseDegrees(match.captured(2));
         if (!degrees || *degrees < 0 || *degrees > 90)
-            return kError;
+            return OdRoadResult::kError;
         const bool north = match.captured(1).compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0;
         const bool east = match.captured(3).compare(QStringLiteral("E"), Qt::CaseInsensitive) == 0;
         double fromEast =
             north ? (east ? 90.0 - *degrees : 90.0 + *degrees) : (east ? 270.0 + *degrees : 270.0 - *degrees);
         radians = WrappedAngle(fromEast * kPi / 180.0);
-        return kOk;
+        return OdRoadResult::kNormal;
     }
     double value = 0.0;
     const QChar last = trimmed.back().toLower();
     if (last == QLatin1Char('g') || last == QLatin1Char('r')) {
         const auto parsed = ParseDecimal(trimmed.left(trimmed.size() - 1));
         if (!parsed)
-            return kError;
+            return OdRoadResult::kError;
         value = last == QLatin1Char('g') ? *parsed * kPi / 200.0 : *parsed;
     } else {
         const int mode = AngularMode(-1);
@@ -264,23 +264,23 @@ int CZrUnitsFormatter::StringToAngle(double& radians, const CZrString& text, boo
         else if (auto degrees = ParseDegrees(trimmed))
             value = *degrees * kPi / 180.0;
         else
-            return kError;
+            return OdRoadResult::kError;
     }
     if (!std::isfinite(value))
-        return kError;
+        return OdRoadResult::kError;
     if (!relative)
         value = AngleBase() + (Clockwise() ? -value : value);
     radians = value;
-    return kOk;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUnitsFormatter::StringToOrient(double& radians, const CZrString& text) const
 {
     double value = 0.0;
-    if (StringToAngle(value, text, true) != kOk)
-        return kError;
+    if (StringToAngle(value, text, true) != OdRoadResult::kNormal)
+        return OdRoadResult::kError;
     radians = value;
-    return kOk;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUnitsFormatter::StringToPoint(OdGePoint3d& point, const CZrString& text, int* flags,
@@ -297,7 +297,7 @@ int CZrUnitsFormatter::StringToPoint(OdGePoint3d& point, const CZrString& text, 
             point = origin;
             if (flags)
                 *flags = kind;
-            return kOk;
+            return OdRoadResult::kNormal;
         }
     }
     OdGePoint3d result;
@@ -305,19 +305,19 @@ int CZrUnitsFormatter::StringToPoint(OdGePoint3d& point, const CZrString& text, 
     if (polar >= 0) {
         double distance = 0.0;
         double angle = 0.0;
-        if (StringToReal(distance, CZrString(trimmed.left(polar))) != kOk ||
-            StringToAngle(angle, CZrString(trimmed.mid(polar + 1))) != kOk)
-            return kError;
+        if (StringToReal(distance, CZrString(trimmed.left(polar))) != OdRoadResult::kNormal ||
+            StringToAngle(angle, CZrString(trimmed.mid(polar + 1))) != OdRoadResult::kNormal)
+            return OdRoadResult::kError;
         kind |= 2;
         result = OdGePoint3d(origin.x + distance * std::cos(angle), origin.y + distance * std::sin(angle), origin.z);
     } else {
         const QStringList parts = trimmed.split(QLatin1Char(','));
         if (parts.size() != 2 && parts.size() != 3)
-            return kError;
+            return OdRoadResult::kError;
         double coordinates[3] = {0.0, 0.0, 0.0};
         for (int i = 0; i < parts.size(); ++i)
-            if (StringToReal(coordinates[i], CZrString(parts[i])) != kOk)
-                return kError;
+            if (StringToReal(coordinates[i], CZrString(parts[i])) != OdRoadResult::kNormal)
+                return OdRoadResult::kError;
         // A relative 2D point keeps the Z of its origin; an absolute one lies at 0.
         result = OdGePoint3d(origin.x + coordinates[0], origin.y + coordinates[1],
                              parts.size() == 3 ? origin.z + coordinates[2] : origin.z);
@@ -325,19 +325,19 @@ int CZrUnitsFormatter::StringToPoint(OdGePoint3d& point, const CZrString& text, 
     point = result;
     if (flags)
         *flags = kind;
-    return kOk;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUnitsFormatter::IntToString(CZrString& text, int value) const
 {
     text = CZrString(QString::number(value));
-    return kOk;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUnitsFormatter::RealToString(CZrString& text, double value, int mode, int precision, int) const
 {
     if (!std::isfinite(value))
-        return kError;
+        return OdRoadResult::kError;
     const int units = LinearMode(mode);
     const int digits = LinearPrecision(precision);
     QString result;
@@ -394,13 +394,13 @@ int CZrUnitsFormatter::RealToString(CZrString& text, double value, int mode, int
         break;
     }
     text = CZrString(result);
-    return kOk;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUnitsFormatter::AngleToString(CZrString& text, double radians, int mode, int precision, int, bool relative) const
 {
     if (!std::isfinite(radians))
-        return kError;
+        return OdRoadResult::kError;
     const int units = AngularMode(mode);
     const int digits = AngularPrecision(precision);
     double shown = relative ? radians : WrappedAngle(Clockwise() ? AngleBase() - radians : radians - AngleBase());
@@ -444,28 +444,30 @@ int CZrUnitsFormatter::AngleToString(CZrString& text, double radians, int mode, 
         break;
     }
     text = CZrString(result);
-    return kOk;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUnitsFormatter::PointToString(CZrString& text, const OdGePoint3d& point, bool relative, int mode, int precision,
                                      const CZrString& separator) const
 {
     CZrString x, y, z;
-    if (RealToString(x, point.x, mode, precision) != kOk || RealToString(y, point.y, mode, precision) != kOk ||
-        RealToString(z, point.z, mode, precision) != kOk)
-        return kError;
+    if (RealToString(x, point.x, mode, precision) != OdRoadResult::kNormal ||
+        RealToString(y, point.y, mode, precision) != OdRoadResult::kNormal ||
+        RealToString(z, point.z, mode, precision) != OdRoadResult::kNormal)
+        return OdRoadResult::kError;
     text = (relative ? CZrString(u"@") : CZrString()) + x + separator + y + separator + z;
-    return kOk;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUnitsFormatter::PointToString(CZrString& text, const OdGePoint2d& point, bool relative, int mode, int precision,
                                      const CZrString& separator) const
 {
     CZrString x, y;
-    if (RealToString(x, point.x, mode, precision) != kOk || RealToString(y, point.y, mode, precision) != kOk)
-        return kError;
+    if (RealToString(x, point.x, mode, precision) != OdRoadResult::kNormal ||
+        RealToString(y, point.y, mode, precision) != OdRoadResult::kNormal)
+        return OdRoadResult::kError;
     text = (relative ? CZrString(u"@") : CZrString()) + x + separator + y;
-    return kOk;
+    return OdRoadResult::kNormal;
 }
 
 namespace {
@@ -493,24 +495,24 @@ int CZrUnitsFormatter::PointFromUCS(OdGePoint3d& world, const OdGePoint3d& ucs) 
 {
     if (!m_database) {
         world = ucs;
-        return kOk;
+        return OdRoadResult::kNormal;
     }
     const auto [origin, x, y, z] = CurrentUcs(*m_database);
     world = OdGePoint3d(origin.x + ucs.x * x.x + ucs.y * y.x + ucs.z * z.x,
                         origin.y + ucs.x * x.y + ucs.y * y.y + ucs.z * z.y,
                         origin.z + ucs.x * x.z + ucs.y * y.z + ucs.z * z.z);
-    return kOk;
+    return OdRoadResult::kNormal;
 }
 
 int CZrUnitsFormatter::PointToUCS(OdGePoint3d& ucs, const OdGePoint3d& world) const
 {
     if (!m_database) {
         ucs = world;
-        return kOk;
+        return OdRoadResult::kNormal;
     }
     const auto [origin, x, y, z] = CurrentUcs(*m_database);
     const OdGeVector3d v = world - origin;
     ucs = OdGePoint3d(v.x * x.x + v.y * x.y + v.z * x.z, v.x * y.x + v.y * y.y + v.z * y.z,
                       v.x * z.x + v.y * z.y + v.z * z.z);
-    return kOk;
+    return OdRoadResult::kNormal;
 }

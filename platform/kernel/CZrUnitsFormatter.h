@@ -16,9 +16,6 @@ class CZrDatabase;
 class CZrUnitsFormatter
 {
 public:
-    static constexpr int kOk = OdRoadResult::kNormal;
-    static constexpr int kError = OdRoadResult::kError;
-
     CZrUnitsFormatter() = default;
     explicit CZrUnitsFormatter(CZrDatabase* database) : m_database(database) {}
     void SetZrDatabase(CZrDatabase* database) { m_database = database; }

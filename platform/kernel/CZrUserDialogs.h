@@ -20,10 +20,6 @@ struct FileDialogRequest
     bool multiple = false;
 };
 
-// Result codes of a file dialog: a chosen path, or cancelled.
-inline constexpr int kFileDialogChosen = OdRoadResult::kNormal;
-inline constexpr int kFileDialogCancelled = OdRoadResult::kCancel;
-
 // The credentials and proxy dialog as the network access manager fills it.
 // With credentialsOnly the dialog asks for a user name and password alone (a
 // web server's challenge); otherwise it shows the proxy's host, port and type

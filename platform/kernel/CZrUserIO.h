@@ -5,6 +5,7 @@
 #include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrKeywordArray.h"
 #include "platform/kernel/CZrString.h"
+#include "platform/kernel/RequestOptions.h"
 
 #include <QtGlobal>
 
@@ -17,20 +18,15 @@ class CZrTracker;
 class CZrUnitsFormatter;
 class CZrView;
 
-// The kernel face of a document's input engine. Requests answer a result code:
-// kNormal done, kError error, kCancel cancelled, -5005 a keyword or an empty answer
-// (the text is read back with GetInput). InitGet arms the next request only.
+// The kernel face of a document's input engine. Requests answer a result code
+// of OdRoadResult: kNormal done, kError error, kCancel cancelled, kKeywordOrEmpty
+// a keyword or an empty answer (the text is read back with GetInput), kNone a
+// request that ended without a value. InitGet arms the next request only.
 // The drawing platform's face (OdDbUserIO) reports the same outcomes as values
 // and exceptions.
 class CZrUserIO : public OdDbUserIO
 {
 public:
-    static constexpr int kNormal = OdRoadResult::kNormal;
-    static constexpr int kNone = OdRoadResult::kNone;
-    static constexpr int kError = OdRoadResult::kError;
-    static constexpr int kCancel = OdRoadResult::kCancel;
-    static constexpr int kKeyword = OdRoadResult::kKeywordOrEmpty;
-
     // Option bits of InitGet.
     static constexpr int kNoEmpty = 0x01;
     static constexpr int kNoZero = 0x02;
@@ -72,6 +68,15 @@ public:
     virtual int GetDistance(const CZrString& prompt, const double* defaultValue, const OdGePoint3d* basePoint,
                             double* result, const double* range, CZrEdInputTracker* tracker, const CZrString& message,
                             bool lineFlag, std::vector<CZrTracker*>* additional, const OdGePoint3d* workingPlane) = 0;
+    // The same requests by named options, which the positional ones hand
+    // over to. A null result fails the request (kError).
+    virtual int RequestPoint(const CZrString& prompt, OdGePoint3d* result,
+                             const RequestOptions<OdGePoint3d>& options) = 0;
+    virtual int RequestCorner(const CZrString& prompt, const OdGePoint3d& firstCorner, OdGePoint3d* result,
+                              const RequestOptions<OdGePoint3d>& options) = 0;
+    virtual int RequestDistance(const CZrString& prompt, double* result, const RequestOptions<double>& options) = 0;
+    virtual int RequestReal(const CZrString& prompt, double* result, const RequestOptions<double>& options) = 0;
+    virtual int RequestInteger(const CZrString& prompt, int* result, const RequestOptions<int>& options) = 0;
     virtual int GetFileName(bool* dialog, const CZrString& prompt, const CZrString& defaultName,
                             _FileNameRetVal* retVal, CZrString* result, quintptr parent, _FileNameType type,
                             const CZrString& caption, const CZrString& defaultExtension, const CZrString& filter,
@@ -85,6 +90,8 @@ public:
     virtual int SSGet(int mode, CZrSelectionSet* set, int keywordBits, const CZrString& entitiesPrompt,
                       const CZrString& removePrompt, const hrt_resbufW* filter, std::vector<OdGePoint3d>* points,
                       int single, int removeFlags, std::vector<CZrTracker*>* additional) = 0;
+    // SSGet by named options; a prompt left empty is the engine's own.
+    virtual int RequestSelection(int mode, CZrSelectionSet* set, const SelectionOptions& options) = 0;
     // What lies at `point` goes into `set`, or, when nothing does, a box from
     // there (the user gives its other corner).
     virtual int SelectFromPoint(const OdGePoint3d& point, CZrSelectionSet* set) = 0;
@@ -118,5 +125,8 @@ public:
     // A zoom scale typed by the user: "nX" relative to the view, "nXP" to paper
     // space, a plain number relative to the drawing limits. kNormal with the factor
     // (more than 1 enlarges), kError for text that is no scale.
-    virtual int ParseZoomScale(double* /*factor*/, const CZrString& /*text*/, CZrView* /*view*/) { return kError; }
+    virtual int ParseZoomScale(double* /*factor*/, const CZrString& /*text*/, CZrView* /*view*/)
+    {
+        return OdRoadResult::kError;
+    }
 };

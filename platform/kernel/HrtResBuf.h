@@ -43,7 +43,7 @@ hrt_resbufA* HrtNewRecordA(int16_t type);
 // foreign is left alone.
 void HrtFreeListW(hrt_resbufW* list);
 void HrtFreeListA(hrt_resbufA* list);
-// A copy of a list: kNormal, kError for a null list, -5000 when memory runs out
+// A copy of a list: kNormal, kError for a null list, kNoBuffer when memory runs out
 // (the out list is then null and nothing is leaked).
 int32_t HrtDuplicateListW(const hrt_resbufW* list, hrt_resbufW*& copy);
 int32_t HrtDuplicateListA(const hrt_resbufA* list, hrt_resbufA*& copy);

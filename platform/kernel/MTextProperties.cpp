@@ -48,7 +48,7 @@ public:
         if (!text || !m_write || value.IsNone())
             return kWriteRefused;
         try {
-            return m_write(*text, value) ? kWriteOk : kWriteRefused;
+            return m_write(*text, value) ? OdRoadResult::kNormal : kWriteRefused;
         } catch (const OdError&) {
             // The text refused the value (a height that is not positive).
             return kWriteRefused;

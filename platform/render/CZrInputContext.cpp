@@ -19,8 +19,7 @@ void CZrInputContext::FinalRelease()
     m_pickSet.reset();
 }
 
-void CZrInputContext::SelectEntities(CZrInputPointManagerImpl* manager, CZrView* view, const OdGePoint3d& point, int,
-                                     bool, bool, bool)
+void CZrInputContext::SelectEntities(CZrInputPointManagerImpl* manager, CZrView* view, const OdGePoint3d& point)
 {
     if (!manager)
         return;

@@ -35,11 +35,9 @@ public:
     // outermost reference; on a sheet's paper also model space seen through
     // each floating viewport under the point) and hands the manager the paths
     // of what it found, which GetSelectionSet(1) answers: the set's own members
-    // first, then each viewport's, with the viewport in front. The flags are
-    // kept for the callers that pass them; every pick here takes what the box
-    // holds.
-    void SelectEntities(CZrInputPointManagerImpl* manager, CZrView* view, const OdGePoint3d& point, int mode,
-                        bool pickFirst, bool nested, bool all);
+    // first, then each viewport's, with the viewport in front. Every pick
+    // here takes what the box holds.
+    void SelectEntities(CZrInputPointManagerImpl* manager, CZrView* view, const OdGePoint3d& point);
     // The set the last SelectEntities filled; null before the first.
     const CZrSelectionSetImpl* GetPickSet() const { return m_pickSet.get(); }
     // Whether the request's grid-snap data still fit the coordinate system and

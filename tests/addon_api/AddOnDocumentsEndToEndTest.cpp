@@ -1,6 +1,7 @@
 // End-to-end: the real `orvel` loads the probe add-on in a -b script and
 // calls the geometry, document and view positions through it; answers come
 // back through the command window's log and the saved drawings.
+#include "platform/drawing/OdResult.h"
 #include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 
@@ -112,14 +113,14 @@ TEST_F(AddOnDocumentsProgram, GeometryIntersectsMeasuresAndTransformsThroughTheD
     ExpectNumbers(log, QStringLiteral("on-segment"), {1, 0, 0});
     EXPECT_EQ(Value(log, QStringLiteral("beyond-segment")), QStringLiteral("-5001"));
     // (result x y z): the out point is (0, 0, 0) after a failure.
-    ExpectNumbers(log, QStringLiteral("world-world"), {5100, 1, 2, 3});
+    ExpectNumbers(log, QStringLiteral("world-world"), {OdRoadResult::kNormal, 1, 2, 3});
     ExpectNumbers(log, QStringLiteral("bad-code"), {-5001, 0, 0, 0});
-    ExpectNumbers(log, QStringLiteral("extrusion-up"), {5100, 1, 2, 3});
+    ExpectNumbers(log, QStringLiteral("extrusion-up"), {OdRoadResult::kNormal, 1, 2, 3});
     ExpectNumbers(log, QStringLiteral("zero-extrusion"), {-5001, 0, 0, 0});
     // A circle drawn with its normal down keeps its points in that system.
-    ExpectNumbers(log, QStringLiteral("circle-system"), {5100, -1, 2, -3});
+    ExpectNumbers(log, QStringLiteral("circle-system"), {OdRoadResult::kNormal, -1, 2, -3});
     // Into the view's system and back again.
-    ExpectNumbers(log, QStringLiteral("from-display"), {5100, 5, 6, 0});
+    ExpectNumbers(log, QStringLiteral("from-display"), {OdRoadResult::kNormal, 5, 6, 0});
     // A record that is neither an entity nor a block is no coordinate system.
     ExpectNumbers(log, QStringLiteral("record-system"), {-5001, 0, 0, 0});
     EXPECT_EQ(Value(log, QStringLiteral("record-errno")), QStringLiteral("2"));
@@ -215,7 +216,7 @@ TEST_F(AddOnDocumentsProgram, DocumentsAreSavedListedAndTheirViewsAndSpacesChang
     EXPECT_TRUE(log.contains(QStringLiteral("Template \"x.dwt\" cannot be loaded."))) << log.toStdString();
     EXPECT_TRUE(Value(log, QStringLiteral("found")).endsWith(QStringLiteral("target.DXF")));
     EXPECT_EQ(Value(log, QStringLiteral("not-found")), QStringLiteral("-5001"));
-    EXPECT_EQ(Numbers(Value(log, QStringLiteral("viewport"))).front(), 5100);
+    EXPECT_EQ(Numbers(Value(log, QStringLiteral("viewport"))).front(), OdRoadResult::kNormal);
     EXPECT_EQ(Value(log, QStringLiteral("set-viewport")), QStringLiteral("5100"));
     // Model space numbers its viewports from 2.
     EXPECT_EQ(Value(log, QStringLiteral("cvport")), QStringLiteral("2"));

@@ -44,13 +44,17 @@ TEST(AddOnUnitsTable, ChainsRunForwardAndBackward)
     EXPECT_EQ(loaded.table.Entries()[0].names, QStringLiteral(" INCH INCHES IN "));
     EXPECT_EQ(loaded.table.Entries()[0].target, QStringLiteral(" CENTIMETER "));
     double out = 0;
-    EXPECT_EQ(loaded.table.Convert(1.0, QStringLiteral("inch"), QStringLiteral("millimeter"), out), 5100);
+    EXPECT_EQ(loaded.table.Convert(1.0, QStringLiteral("inch"), QStringLiteral("millimeter"), out),
+              OdRoadResult::kNormal);
     EXPECT_DOUBLE_EQ(out, 25.4);
-    EXPECT_EQ(loaded.table.Convert(25.4, QStringLiteral("millimeter"), QStringLiteral("inches"), out), 5100);
+    EXPECT_EQ(loaded.table.Convert(25.4, QStringLiteral("millimeter"), QStringLiteral("inches"), out),
+              OdRoadResult::kNormal);
     EXPECT_DOUBLE_EQ(out, 1.0);
-    EXPECT_EQ(loaded.table.Convert(2.0, QStringLiteral("in"), QStringLiteral("centimeter"), out), 5100);
+    EXPECT_EQ(loaded.table.Convert(2.0, QStringLiteral("in"), QStringLiteral("centimeter"), out),
+              OdRoadResult::kNormal);
     EXPECT_DOUBLE_EQ(out, 5.08);
-    EXPECT_EQ(loaded.table.Convert(10.0, QStringLiteral("fahrenheit"), QStringLiteral("celsius"), out), 5100);
+    EXPECT_EQ(loaded.table.Convert(10.0, QStringLiteral("fahrenheit"), QStringLiteral("celsius"), out),
+              OdRoadResult::kNormal);
     EXPECT_DOUBLE_EQ(out, 50.0);
     EXPECT_EQ(loaded.table.Convert(1.0, QStringLiteral("inch"), QStringLiteral("furlong"), out), -5001);
 }
@@ -64,9 +68,9 @@ TEST(AddOnUnitsTable, BadFilesAreReportedAndCirclesEnd)
         const char* message;
     } cases[] = {
         {"%meter\n=2 foot\n", -5001, "Error in file wolb.unt (line: 2)."},
-        {"; only a comment\n", 5100, nullptr},
-        {"", 5100, nullptr},
-        {"%meter\n", 5100, nullptr},
+        {"; only a comment\n", OdRoadResult::kNormal, nullptr},
+        {"", OdRoadResult::kNormal, nullptr},
+        {"%meter\n", OdRoadResult::kNormal, nullptr},
         {"$rod\n>3\n$pole\n=1 rod\n", -5001, "Invalid relation in line 3."},
         {"$a\n=2 b\n$b\n=0 a\n", -5001, "Invalid relation in line 4."},
     };

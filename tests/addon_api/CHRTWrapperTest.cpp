@@ -138,17 +138,17 @@ TEST_F(InterfaceObject, CommandsSwitchOffAndOnAgainByName)
 {
     int runs = 0;
     AddCommand(u"SWITCHED", 0, [&](OdEdCommandContext*) { ++runs; });
-    EXPECT_EQ(api->UndefineCommandW(u"SWITCHED"), 5100);
+    EXPECT_EQ(api->UndefineCommandW(u"SWITCHED"), HRT_NORM);
     Type(u"SWITCHED\n");
     EXPECT_EQ(runs, 0);
     // A command switched off is still found to be switched on.
-    EXPECT_EQ(api->RedefineCommandW(u"SWITCHED"), 5100);
+    EXPECT_EQ(api->RedefineCommandW(u"SWITCHED"), HRT_NORM);
     Type(u"SWITCHED\n");
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(api->UndefineCommandW(u"NOSUCHCOMMAND"), -5001);
 
     char16_t* translated = reinterpret_cast<char16_t*>(8);
-    ASSERT_EQ(api->TranslateCommandNameW(u"SWITCHED", &translated), 5100);
+    ASSERT_EQ(api->TranslateCommandNameW(u"SWITCHED", &translated), HRT_NORM);
     EXPECT_EQ(std::u16string(translated), u"SWITCHED");
     api->FreeStringW(translated);
     EXPECT_EQ(api->TranslateCommandNameW(u"NOSUCHCOMMAND", &translated), -5001);
@@ -166,8 +166,8 @@ TEST_F(InterfaceObject, VariadicCommandsRefuseWhatCannotBeRun)
     // A value type no command list can carry.
     EXPECT_EQ(api->CommandW(5005, u"COUNTED", 5011, 0), -5001);
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(api->CommandW(0), 5000);
-    EXPECT_EQ(api->CommandW(5005, u"COUNTED", 0), 5100);
+    EXPECT_EQ(api->CommandW(0), HRT_NONE);
+    EXPECT_EQ(api->CommandW(5005, u"COUNTED", 0), HRT_NORM);
     EXPECT_EQ(runs, 1);
 }
 
@@ -302,7 +302,7 @@ TEST_F(InterfaceObject, SelectionHooksDoNotFireAgainWhileTheyRunAndAFailureIsRep
     EXPECT_EQ(api->FireSelectionHooks(line), OdRoadResult::kError);
     EXPECT_EQ(g_hookLog.calls, 2);
     EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), OdRoadResult::kNormal);
-    EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), 5000);
+    EXPECT_EQ(api->RemoveSelectionHook(&ReselectingHook), HRT_NONE);
 }
 
 TEST_F(InterfaceObject, PromptsShowTheirLastLineAsTheEnginesPromptWithMarkupAsText)
@@ -312,7 +312,7 @@ TEST_F(InterfaceObject, PromptsShowTheirLastLineAsTheEnginesPromptWithMarkupAsTe
     EXPECT_EQ(api->PreparePrompt(CZrString(u"a<b")).toQString(), QStringLiteral("\n<b>a&lt;b&raquo;</b> "));
     EXPECT_EQ(api->PreparePrompt(CZrString()).toQString(), QString());
     // The keywords of the next prompt are offered before its last line.
-    EXPECT_EQ(api->InitGetW(0, u"Ja Nein_Yes No"), 5100);
+    EXPECT_EQ(api->InitGetW(0, u"Ja Nein_Yes No"), HRT_NORM);
     EXPECT_TRUE(api->PreparePrompt(CZrString(u"Agree")).toQString().contains(QStringLiteral("Ja")));
 }
 
@@ -324,10 +324,11 @@ TEST_F(InterfaceObject, ObjectSnapModeStringsBecomeMasks)
         int32_t result;
         int16_t mask;
     };
-    for (const Case& c : {Case{u"end,mid", 5100, 0x0003}, Case{u" end", 5100, 0x0001}, Case{u"ENDpoint", 5100, 0x0001},
-                          Case{u"end, mid", -5001, 0}, Case{u"_none,end", 5100, 0x1000}, Case{u"_appint", 5100, 0x0400},
-                          Case{u"app", -5001, 0}, Case{u"from,end", 5100, 0x0800}, Case{u"", 5100, 0},
-                          Case{u"nea,pnt", 5100, 0x0208}, Case{u"end,,mid", -5001, 0}}) {
+    for (const Case& c :
+         {Case{u"end,mid", HRT_NORM, 0x0003}, Case{u" end", HRT_NORM, 0x0001}, Case{u"ENDpoint", HRT_NORM, 0x0001},
+          Case{u"end, mid", HRT_ERROR, 0}, Case{u"_none,end", HRT_NORM, 0x1000}, Case{u"_appint", HRT_NORM, 0x0400},
+          Case{u"app", HRT_ERROR, 0}, Case{u"from,end", HRT_NORM, 0x0800}, Case{u"", HRT_NORM, 0},
+          Case{u"nea,pnt", HRT_NORM, 0x0208}, Case{u"end,,mid", HRT_ERROR, 0}}) {
         int16_t mask = -1;
         EXPECT_EQ(api->ParseOsnapModesW(c.text, &mask), c.result) << QString::fromUtf16(c.text).toStdString();
         EXPECT_EQ(mask, c.mask) << QString::fromUtf16(c.text).toStdString();

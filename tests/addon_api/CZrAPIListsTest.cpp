@@ -74,7 +74,7 @@ TEST_F(InterfaceLists, UntypableCodesAndEmptyStartsGiveNull)
 {
     EXPECT_EQ(api.BuildListW(1, u"a", 80, 1.0, 0), nullptr);
     EXPECT_EQ(api.BuildListW(0), nullptr);
-    EXPECT_EQ(api.BuildListW(5000), nullptr);
+    EXPECT_EQ(api.BuildListW(HRTRT_NONE), nullptr);
     hrt_resbufW* copy = reinterpret_cast<hrt_resbufW*>(1);
     EXPECT_EQ(api.DuplicateListW(nullptr, &copy), OdRoadResult::kError);
     EXPECT_EQ(copy, nullptr);

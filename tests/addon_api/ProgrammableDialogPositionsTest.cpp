@@ -143,9 +143,9 @@ TEST_F(DialogPositions, NarrowFormsConvertTextsAndCutTheirBuffersAndValuesPassWh
     EXPECT_EQ(dialogs.values[1], reinterpret_cast<const void*>(wide));
     EXPECT_EQ(api.DialogOperation8W(wide, 0, 0, 0), OdRoadResult::kNormal);
     EXPECT_EQ(dialogs.values[0], reinterpret_cast<const void*>(wide));
-    EXPECT_EQ(api.DialogOperation15A(1, "\xc3\xa9t\xc3\xa9", 2), 5100);
+    EXPECT_EQ(api.DialogOperation15A(1, "\xc3\xa9t\xc3\xa9", 2), OdRoadResult::kNormal);
     EXPECT_EQ(dialogs.text, u"\u00e9t\u00e9");
-    EXPECT_EQ(api.DialogOperation5A("name", 9), 5100);
+    EXPECT_EQ(api.DialogOperation5A("name", 9), OdRoadResult::kNormal);
     EXPECT_EQ(dialogs.operations, (std::vector<int>{18, 7, 8, 15, 5}));
 }
 
@@ -164,15 +164,15 @@ TEST_F(DialogPositions, TheLibraryIsReachedAndTheEngineHearsOfDialogsMadeRunAndE
     intptr_t handle = 0;
     EXPECT_EQ(api.NewDialogA("nosuch", id, 0, &handle), -5001);
     EXPECT_TRUE(engine.heard.empty()) << "a dialog not made is no notice";
-    ASSERT_EQ(api.NewDialogA("probe", id, 0, &handle), 5100);
+    ASSERT_EQ(api.NewDialogA("probe", id, 0, &handle), OdRoadResult::kNormal);
     EXPECT_EQ(engine.heard, (std::vector<std::string>{"18:" + std::to_string(handle)}));
 
     char text[3];
-    EXPECT_EQ(api.GetTileA(handle, "name", text, 3), 5100);
+    EXPECT_EQ(api.GetTileA(handle, "name", text, 3), OdRoadResult::kNormal);
     EXPECT_STREQ(text, "Al");
-    EXPECT_EQ(api.SetTileA(handle, "name", "Beta"), 5100);
+    EXPECT_EQ(api.SetTileA(handle, "name", "Beta"), OdRoadResult::kNormal);
     char16_t wide[8];
-    EXPECT_EQ(api.GetTileW(handle, u"name", wide, 8), 5100);
+    EXPECT_EQ(api.GetTileW(handle, u"name", wide, 8), OdRoadResult::kNormal);
     EXPECT_EQ(std::u16string(wide), u"Beta");
     EXPECT_EQ(api.SlideImageA(0, 0, 1, 1, "x.sld"), -5001);
 

@@ -1,6 +1,6 @@
-// End-to-end: a command that stops on an error says why once. One that failed
-// without a word gets a line with its name and the error's own text; one that
-// said why keeps its own words and nothing is added.
+// End-to-end: a command that stops on an error says why once, on a line that
+// starts with its name: the error's own text when the command said nothing,
+// the command's own words when it gave them, never both.
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/WaitUntil.h"
@@ -16,16 +16,18 @@ class FailedCommand : public ::testing::Test, protected PrivateProgramHome
 
 struct Failure
 {
-    const char* line;     // what the script runs
-    const char* reason;   // the line that says why, once
-    const char* notShown; // what must not be added
+    const char* line;   // what the script runs
+    const char* named;  // the line that says why starts so, once
+    const char* reason; // the command's own words, said once and only there
 };
 
-TEST_F(FailedCommand, SaysWhyOnceWithTheCommandsNameWhenTheCommandSaidNothing)
+TEST_F(FailedCommand, SaysWhyOnceAfterTheCommandsName)
 {
     const Failure failures[] = {
         {"SETACTIVEDOCUMENT 99", "SETACTIVEDOCUMENT: ", nullptr},
-        {"SETVAR NOSUCHVARIABLE 1", "Unknown variable name.", "SETVAR: "},
+        {"SETVAR NOSUCHVARIABLE 1", "SETVAR: ", "Unknown variable name."},
+        {"SETVAR CLAYER NOSUCH", "SETVAR: ", "Invalid value for system variable CLAYER: no layer is named"},
+        {"SHEET_CONTROL _DELETE Model", "SHEET_CONTROL: ", "The Model tab cannot be deleted."},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.line);
@@ -49,13 +51,15 @@ TEST_F(FailedCommand, SaysWhyOnceWithTheCommandsNameWhenTheCommandSaidNothing)
         program.kill();
         program.waitForFinished();
         const QString log = runLog();
-        EXPECT_EQ(log.count(QLatin1String(failure.reason)), 1) << log.toStdString();
-        if (failure.notShown) {
-            EXPECT_FALSE(log.contains(QLatin1String(failure.notShown))) << log.toStdString();
+        EXPECT_EQ(log.count(QLatin1String(failure.named)), 1) << log.toStdString();
+        const qsizetype at = log.indexOf(QLatin1String(failure.named)) + qsizetype(qstrlen(failure.named));
+        const QString said = log.mid(at).section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (failure.reason) {
+            EXPECT_TRUE(said.startsWith(QLatin1String(failure.reason))) << log.toStdString();
+            EXPECT_EQ(log.count(QLatin1String(failure.reason)), 1) << log.toStdString();
         } else {
             // After the command's name comes a reason a user can read.
-            const qsizetype at = log.indexOf(QLatin1String(failure.reason)) + qsizetype(qstrlen(failure.reason));
-            EXPECT_FALSE(log.mid(at).section(QLatin1Char('\n'), 0, 0).trimmed().isEmpty()) << log.toStdString();
+            EXPECT_FALSE(said.isEmpty()) << log.toStdString();
         }
     }
 }

@@ -289,8 +289,8 @@ TEST_F(TypingIntoTheProgram, TypedTextAnswersThePromptsTokenByToken)
     EXPECT_TRUE(HasLine(log, QStringLiteral("Enter variable name: ZOOMFACTOR"))) << shown;
     EXPECT_TRUE(HasLine(log, QStringLiteral("Enter new value for ZOOMFACTOR <60>: 77"))) << shown;
     EXPECT_TRUE(HasLineContaining(log, QStringLiteral("Enter new value for ZOOMFACTOR <77>: 55"))) << shown;
-    // A refused value is reported on a line of its own.
-    EXPECT_TRUE(HasLine(log, QStringLiteral("Invalid value."))) << shown;
+    // A refused value fails the command: its name and the reason, on a line of their own.
+    EXPECT_TRUE(HasLine(log, QStringLiteral("SETVAR: Invalid value."))) << shown;
     EXPECT_TRUE(HasLineContaining(log, QStringLiteral("Enter new value for ZOOMFACTOR <55>:"))) << shown;
     // The typed commands are the drawing's command history.
     EXPECT_TRUE(HasLine(log, QStringLiteral("PREVCMD = SETVAR (read only)"))) << shown;

@@ -30,7 +30,7 @@ public:
         return MessageBoxButton::Ok;
     }
     std::optional<QString> AskDrawingPassword(const QString&) override { return std::nullopt; }
-    int RunFileDialog(const FileDialogRequest&, QStringList*) override { return kFileDialogCancelled; }
+    int RunFileDialog(const FileDialogRequest&, QStringList*) override { return OdRoadResult::kCancel; }
     QStringList shown;
     bool informational = false;
 };

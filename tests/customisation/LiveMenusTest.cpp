@@ -1,3 +1,4 @@
+#include "platform/drawing/OdResult.h"
 #include "CustomisationTestSupport.h"
 
 #include "customisation/CZrMenuActions.h"
@@ -167,12 +168,12 @@ TEST_F(LiveMenusTest, MenuCommandsQueryAndChangeLabels)
     };
     // Entry 1.2 is "!.Grid" at the start.
     const Case cases[] = {
-        {"", 5100, "", "!.Grid"},
-        {"P1.2=?", 5100, "!.", "!.Grid"},
+        {"", OdRoadResult::kNormal, "", "!.Grid"},
+        {"P1.2=?", OdRoadResult::kNormal, "!.", "!.Grid"},
         {"P1.2=", 5000, "", "Grid"},
         {"P1.2=~", 5000, "", "~Grid"},
-        {"P1.2=?", 5100, "~", "~Grid"},
-        {"P 1 . 2 = #?", 5100, "P 1 . 2 = ~", "~Grid"},
+        {"P1.2=?", OdRoadResult::kNormal, "~", "~Grid"},
+        {"P 1 . 2 = #?", OdRoadResult::kNormal, "P 1 . 2 = ~", "~Grid"},
         {"P1.2=+", 5000, "", "~Grid"},
         {"P9.2=~", 5000, "", "~Grid"},
         {"GMAIN.id_grid=!.", 5000, "", "~Grid"},

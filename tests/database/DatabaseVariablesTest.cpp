@@ -315,7 +315,7 @@ TEST_F(DatabaseVariablesTest, UserTextsAndBindTypeGoThroughThePlatformByName)
     EXPECT_TRUE(first->GetUSERS3().isEmpty()) << "the platform's value, not the session copy";
 }
 
-TEST_F(DatabaseVariablesTest, ReferencedIdsAreKeptOnceAndAnswer5100)
+TEST_F(DatabaseVariablesTest, ReferencedIdsAreKeptOnceAndAnswerNormally)
 {
     CZrDatabaseImpl* db = NewDatabase();
     const OdDbObjectId id = db->getLayerZeroId();

@@ -91,7 +91,7 @@ TEST_F(CommandHistory, ARunWithoutHistoryRecordsNothing)
 {
     CZrExpressionParserData options;
     options.Set(CZrExpressionParserData::DisableHistory);
-    RunExpressionArgs(true, document, &options, OdResBuf::kDxfText, u"LINE 0,0\n\n", RunResult::kDone);
+    RunExpressionArgs(true, document, &options, OdResBuf::kDxfText, u"LINE 0,0\n\n", OdResBuf::kRtNone);
     EXPECT_TRUE(PromptList().isEmpty());
     EXPECT_EQ(document->GetHistory().GetEnteredCommands().GetCount(), 0u);
 }
@@ -100,11 +100,11 @@ TEST_F(CommandHistory, NormalAnswersAreRecordedByKindAndOthersOnlyEndTheInput)
 {
     CZrCommandsHistoryImpl& history = document->GetHistory();
     history.BeginGetPoint(nullptr);
-    history.EndGetPoint(CZrCommandsHistoryImpl::kNormalResult, nullptr, OdGePoint3d(1, 2, 3));
+    history.EndGetPoint(OdRoadResult::kNormal, nullptr, OdGePoint3d(1, 2, 3));
     history.BeginGetCorner(nullptr);
-    history.EndGetCorner(RunResult::kCancelled, nullptr, OdGePoint3d(9, 9, 9));
+    history.EndGetCorner(OdRoadResult::kCancel, nullptr, OdGePoint3d(9, 9, 9));
     history.BeginGetDistance(nullptr);
-    history.EndGetDistance(CZrCommandsHistoryImpl::kNormalResult, nullptr, 4.5);
+    history.EndGetDistance(OdRoadResult::kNormal, nullptr, 4.5);
     EXPECT_EQ(history.GetInputList(CZrCommandsHistoryImpl::kPoint).GetCount(), 1u);
     EXPECT_EQ(history.GetInputList(CZrCommandsHistoryImpl::kDistance).GetCount(), 1u);
 
@@ -114,7 +114,7 @@ TEST_F(CommandHistory, NormalAnswersAreRecordedByKindAndOthersOnlyEndTheInput)
     ASSERT_TRUE(history.GetPreviousInput(recalled, true));
     EXPECT_EQ(recalled->getPoint3d(), OdGePoint3d(1, 2, 3));
     EXPECT_FALSE(history.GetLastRecalledPoint().isNull());
-    history.EndGetPoint(RunResult::kCancelled, nullptr, OdGePoint3d());
+    history.EndGetPoint(OdRoadResult::kCancel, nullptr, OdGePoint3d());
     EXPECT_TRUE(history.GetLastRecalledPoint().isNull());
     EXPECT_EQ(history.GetInputList(CZrCommandsHistoryImpl::kPoint).GetCursor(), 1u);
 }
@@ -170,7 +170,7 @@ TEST_F(CommandHistory, AnswersAreRecordedByKindAndRecalledAtTheirPrompt)
 
     CZrExpressionParserData quiet;
     quiet.Set(CZrExpressionParserData::DisableHistory);
-    RunExpressionArgs(true, document, &quiet, OdResBuf::kDxfText, u"ASK secret\n", RunResult::kDone);
+    RunExpressionArgs(true, document, &quiet, OdResBuf::kDxfText, u"ASK secret\n", OdResBuf::kRtNone);
     EXPECT_EQ(document->GetHistory().GetInputList(CZrCommandsHistoryImpl::kString).GetCount(), 2u);
 }
 

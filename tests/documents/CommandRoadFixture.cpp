@@ -89,13 +89,12 @@ void CommandRoadFixture::SetUp()
         ASSERT_NE(io, nullptr);
         const auto ask = [io](const char16_t* prompt, QString& text) {
             OdGePoint3d point;
-            const int code = io->GetPoint(io->BuildPrompt(CZrString(prompt)), nullptr, nullptr, &point, nullptr,
-                                          CZrString(), false, nullptr, nullptr);
-            if (code == CZrUserIO::kCancel)
+            const int code = io->RequestPoint(io->BuildPrompt(CZrString(prompt)), &point, {});
+            if (code == OdRoadResult::kCancel)
                 throw OdEdCancel();
-            if (code == CZrUserIO::kKeyword)
+            if (code == OdRoadResult::kKeywordOrEmpty)
                 return false;
-            if (code != CZrUserIO::kNormal)
+            if (code != OdRoadResult::kNormal)
                 throw OdError(eInvalidInput);
             text = QStringLiteral("%1,%2").arg(point.x).arg(point.y);
             return true;
@@ -140,7 +139,7 @@ CZrDocumentImpl* CommandRoadFixture::NewDrawing()
 
 OdResBufPtr CommandRoadFixture::Type(CZrDocument* document, const char16_t* text)
 {
-    return RunExpressionArgs(true, document, nullptr, OdResBuf::kDxfText, text, RunResult::kDone);
+    return RunExpressionArgs(true, document, nullptr, OdResBuf::kDxfText, text, OdResBuf::kRtNone);
 }
 
 QString CommandRoadFixture::Window(CZrDocument* document) const

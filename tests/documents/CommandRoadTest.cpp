@@ -22,7 +22,7 @@ public:
 
 TEST_F(CommandRoad, AnUnknownNameIsReportedAndTheNextCommandRuns)
 {
-    EXPECT_EQ(Code(Type(u"FOO\n")), RunResult::kDone);
+    EXPECT_EQ(Code(Type(u"FOO\n")), OdRoadResult::kDone);
     EXPECT_TRUE(Window().contains(QStringLiteral("Unrecognized command FOO. Press F1 for help.")));
     EXPECT_TRUE(document->GetContext().IsEmpty());
 
@@ -48,11 +48,11 @@ TEST_F(CommandRoad, SetVarSetsTheVariableAndUndoRestoresIt)
         {"one command string",
          [](CommandRoad& t) {
              RunExpressionArgs(true, t.document, nullptr, OdResBuf::kRtString, u"SETVAR", OdResBuf::kRtString,
-                               u"CIRCLERAD", OdResBuf::kRtString, u"2.5", RunResult::kDone);
+                               u"CIRCLERAD", OdResBuf::kRtString, u"2.5", OdResBuf::kRtNone);
          }},
         {"posted",
          [](CommandRoad& t) {
-             t.posted.push_back(BuildResBufChain(OdResBuf::kDxfText, u"SETVAR CIRCLERAD 2.5\n", RunResult::kDone));
+             t.posted.push_back(BuildResBufChain(OdResBuf::kDxfText, u"SETVAR CIRCLERAD 2.5\n", OdResBuf::kRtNone));
              t.Type(u"LINE 0,0\n\n"); // the queue drains once the document is idle
          }},
         {"transparent inside a prompt", [](CommandRoad& t) { t.Type(u"LINE 0,0 'SETVAR CIRCLERAD 2.5 1,1\n\n"); }},
@@ -69,17 +69,17 @@ TEST_F(CommandRoad, SetVarSetsTheVariableAndUndoRestoresIt)
 
 TEST_F(CommandRoad, SetVarRefusesWhatItCannotSet)
 {
-    EXPECT_EQ(Code(Type(u"SETVAR NOSUCHVAR\n")), RunResult::kError);
+    EXPECT_EQ(Code(Type(u"SETVAR NOSUCHVAR\n")), OdRoadResult::kError);
     EXPECT_TRUE(Window().contains(QStringLiteral("Unknown variable name.")));
     // A read-only variable is shown, not set: the value after the name.
-    EXPECT_EQ(Code(Type(u"SETVAR CMDACTIVE\n")), RunResult::kDone);
+    EXPECT_EQ(Code(Type(u"SETVAR CMDACTIVE\n")), OdRoadResult::kDone);
     EXPECT_TRUE(Window().contains(QStringLiteral("CMDACTIVE = "))) << Window().toStdString();
     EXPECT_TRUE(Window().contains(QStringLiteral("(read only)")));
-    EXPECT_EQ(Code(Type(u"SETVAR CIRCLERAD abc\n")), RunResult::kError);
-    EXPECT_EQ(Code(Type(u"SETVAR CIRCLERAD -1\n")), RunResult::kError);
+    EXPECT_EQ(Code(Type(u"SETVAR CIRCLERAD abc\n")), OdRoadResult::kError);
+    EXPECT_EQ(Code(Type(u"SETVAR CIRCLERAD -1\n")), OdRoadResult::kError);
     // Numbers that are no finite value never reach the setter.
     for (const char16_t* text : {u"SETVAR CIRCLERAD nan\n", u"SETVAR CIRCLERAD inf\n", u"SETVAR CIRCLERAD 1e999\n"})
-        EXPECT_EQ(Code(Type(text)), RunResult::kError) << QString::fromStdU16String(text).toStdString();
+        EXPECT_EQ(Code(Type(text)), OdRoadResult::kError) << QString::fromStdU16String(text).toStdString();
     EXPECT_DOUBLE_EQ(circleRad, 1.0);
     EXPECT_TRUE(host.undoRecords.empty());
 }
@@ -141,8 +141,8 @@ TEST_F(CommandRoad, CancelPauseAndFailureGiveTheirResults)
         int result;
     };
     const Case cases[] = {
-        {u"^C\n", RunResult::kCancelled}, {u"^c\n", RunResult::kCancelled},  {u"\\\n", RunResult::kDone},
-        {u"FAIL\n", RunResult::kError},   {u"STDFAIL\n", RunResult::kError}, {u"LINE\n", RunResult::kCancelled},
+        {u"^C\n", OdRoadResult::kCancel},  {u"^c\n", OdRoadResult::kCancel},     {u"\\\n", OdRoadResult::kDone},
+        {u"FAIL\n", OdRoadResult::kError}, {u"STDFAIL\n", OdRoadResult::kError}, {u"LINE\n", OdRoadResult::kCancel},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Code(Type(c.text)), c.result) << QString::fromStdU16String(c.text).toStdString();
@@ -184,13 +184,14 @@ TEST_F(CommandRoad, NestingStopsAtElevenActiveTokens)
     OdResBufPtr innermost;
     AddCommand(u"NEST", 0, [&](OdEdCommandContext*) {
         ++runs;
-        OdResBufPtr result = RunExpressionArgs(true, document, nullptr, OdResBuf::kRtString, u"NEST", RunResult::kDone);
+        OdResBufPtr result =
+            RunExpressionArgs(true, document, nullptr, OdResBuf::kRtString, u"NEST", OdResBuf::kRtNone);
         if (innermost.isNull())
             innermost = result;
     });
     Type(u"NEST\n");
     EXPECT_EQ(runs, CZrCommandParser::kMaxActiveTokens);
-    EXPECT_EQ(Code(innermost), RunResult::kError);
+    EXPECT_EQ(Code(innermost), OdRoadResult::kError);
     EXPECT_TRUE(Window().contains(QStringLiteral("Exceeded maximum command stack depth 'NEST' was not executed.")));
     EXPECT_TRUE(document->GetContext().IsEmpty());
 }
@@ -224,16 +225,16 @@ TEST_F(CommandRoad, TheStaticParserIsClearedAfterEveryToken)
 
 TEST_F(CommandRoad, ANullChainRunsNothing)
 {
-    EXPECT_EQ(Code(RunExpression(true, document, nullptr, OdResBufPtr())), RunResult::kDone);
-    EXPECT_EQ(Code(RunExpressionArgs(true, document, nullptr, RunResult::kDone)), RunResult::kDone);
+    EXPECT_EQ(Code(RunExpression(true, document, nullptr, OdResBufPtr())), OdRoadResult::kDone);
+    EXPECT_EQ(Code(RunExpressionArgs(true, document, nullptr, OdResBuf::kRtNone)), OdRoadResult::kDone);
 }
 
 TEST_F(CommandRoad, TheChainBuilderTakesEachCodesValue)
 {
     const OdGePoint3d point(1, 2, 3);
     OdResBufPtr chain = BuildResBufChain(OdResBuf::kRtString, u"A", OdResBuf::kRtInt16, 0x12345, OdResBuf::kRtInt32, -7,
-                                         OdResBuf::kRtDouble, OdResBuf::kRtPoint3d, &point, RunResult::kCancelled,
-                                         OdResBuf::kDxfText, u"B C", RunResult::kDone);
+                                         OdResBuf::kRtDouble, OdResBuf::kRtPoint3d, &point, OdRoadResult::kCancel,
+                                         OdResBuf::kDxfText, u"B C", OdResBuf::kRtNone);
     std::vector<int> types;
     for (OdResBufPtr rb = chain; rb; rb = rb->next())
         types.push_back(rb->restype());
@@ -282,7 +283,7 @@ TEST_F(CommandRoad, APendingChainRunsAfterTheTokenThatLeftIt)
 {
     bool scriptMarked = false;
     AddCommand(u"QUEUE", 0, [&](OdEdCommandContext*) {
-        document->GetContext().SetPendingChain(BuildResBufChain(OdResBuf::kDxfText, u"PROBE\n", RunResult::kDone));
+        document->GetContext().SetPendingChain(BuildResBufChain(OdResBuf::kDxfText, u"PROBE\n", OdResBuf::kRtNone));
     });
     AddCommand(u"PROBE", 0, [&](OdEdCommandContext*) { scriptMarked = document->GetContext().IsScriptRunning(); });
     Type(u"QUEUE\n");
@@ -303,14 +304,14 @@ TEST_F(CommandRoad, ACommandRefusedDuringReferenceEditingDoesNotRun)
 
 TEST_F(CommandRoad, ALispExpressionWithoutAnEngineIsRefused)
 {
-    EXPECT_EQ(Code(Type(u"(setq a 1)\n")), RunResult::kError);
+    EXPECT_EQ(Code(Type(u"(setq a 1)\n")), OdRoadResult::kError);
     EXPECT_TRUE(Window().contains(QStringLiteral("LISP is not available.")));
 }
 
 TEST_F(CommandRoad, PostedCommandsWaitWhenTheTokenClosedItsDocument)
 {
     CZrDocumentImpl* second = NewDrawing();
-    posted.push_back(BuildResBufChain(OdResBuf::kDxfText, u"LINE 4,4\n\n", RunResult::kDone));
+    posted.push_back(BuildResBufChain(OdResBuf::kDxfText, u"LINE 4,4\n\n", OdResBuf::kRtNone));
     Type(second, u"_CLOSE\n");
     EXPECT_EQ(posted.size(), 1u);
     EXPECT_EQ(manager->GetCurrentDocument(), document);
@@ -346,7 +347,7 @@ TEST_F(CommandRoad, TheRunsOptionsDecideHowItsTextIsSplit)
         O options;
         for (O::Option option : c.options)
             options.Set(option);
-        RunExpressionArgs(true, document, &options, OdResBuf::kDxfText, c.text, RunResult::kDone);
+        RunExpressionArgs(true, document, &options, OdResBuf::kDxfText, c.text, OdResBuf::kRtNone);
         ASSERT_EQ(answers.size(), 1u) << c.what;
         EXPECT_EQ(answers.front(), c.answer) << c.what;
         EXPECT_TRUE(document->GetContext().IsEmpty()) << c.what;

@@ -265,7 +265,7 @@ TEST_F(DocumentManager, ShellCommandsMakeDocumentsAndLoadScripts)
 {
     CZrDocumentImpl* first = NewDrawing();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(Code(Type(first, u"_NEW\n")), RunResult::kDone);
+    EXPECT_EQ(Code(Type(first, u"_NEW\n")), OdRoadResult::kDone);
     ASSERT_EQ(manager->GetDocumentCount(), 2);
     CZrDocument* made = manager->GetCurrentDocument();
     EXPECT_NE(made, first);
@@ -276,7 +276,7 @@ TEST_F(DocumentManager, ShellCommandsMakeDocumentsAndLoadScripts)
     Type(made, u"_SAVE\n\n");
     EXPECT_EQ(host.saved, (std::vector<QString>{"/tmp/made.dxf", "/tmp/made.dxf"}));
 
-    EXPECT_EQ(Code(Type(made, u"_LOADSCRIPT /tmp/setup.scr\n")), RunResult::kDone);
+    EXPECT_EQ(Code(Type(made, u"_LOADSCRIPT /tmp/setup.scr\n")), OdRoadResult::kDone);
     EXPECT_EQ(host.scripts, (std::vector<QString>{"/tmp/setup.scr"}));
 }
 
@@ -302,7 +302,7 @@ TEST_F(DocumentManager, ShellCommandsThatFailSayWhyAndChangeNothing)
     };
     for (const Case& c : cases) {
         const std::string what = QString::fromStdU16String(c.text).toStdString();
-        EXPECT_EQ(Code(Type(document, c.text)), RunResult::kError) << what;
+        EXPECT_EQ(Code(Type(document, c.text)), OdRoadResult::kError) << what;
         if (c.message != nullptr) {
             EXPECT_TRUE(Window(document).contains(QString::fromLatin1(c.message))) << what;
         }

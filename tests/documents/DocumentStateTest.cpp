@@ -105,7 +105,7 @@ public:
         auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
         CZrExpressionParser* parser = impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
         OdResBufPtr token;
-        OdResBufPtr answer = OdResBuf::newRb(5000);
+        OdResBufPtr answer = OdResBuf::newRb(OdResBuf::kRtNone);
         if (parser && parser->GetToken(token))
             parser->ProcessToken(token, answer);
         return answer;
@@ -134,7 +134,7 @@ TEST_F(CommandRoadFixture, TextTypedWhileACommandWaitsReachesItThroughTheWaiting
 
     Type(document, u"LINE 0,0\n");
     EXPECT_EQ(linePoints, (std::vector<QString>{"0,0", "7,7"}));
-    EXPECT_EQ(runnerResults, (std::vector<int>{RunResult::kDone, RunResult::kDone}));
+    EXPECT_EQ(runnerResults, (std::vector<int>{OdRoadResult::kDone, OdRoadResult::kDone}));
     EXPECT_EQ(mainWindow.documents, (std::vector<CZrDocument*>{document, document}));
     EXPECT_FALSE(document->GetInputEngine().IsPending());
     manager->GetEnvironment().modalWait = nullptr;

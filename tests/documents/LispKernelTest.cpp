@@ -76,7 +76,7 @@ TEST_F(LispKernel, SmallAnswers)
     kernel.SetErrno(7);                                             // the platform's own drawing holds no ERRNO
     EXPECT_EQ(kernel.GetErrno(), 74);
     EXPECT_FALSE(kernel.HasEngine()); // no LISP module in this process
-    EXPECT_EQ(kernel.LoadFile(CZrString(u"any.lsp")), RunResult::kError);
+    EXPECT_EQ(kernel.LoadFile(CZrString(u"any.lsp")), OdRoadResult::kError);
 }
 
 TEST_F(LispKernel, CommandListsRunThroughTheRunner)

@@ -136,7 +136,7 @@ public:
 
     OdResBufPtr Macro(const char16_t* text)
     {
-        return RunExpressionArgs(false, document, nullptr, OdResBuf::kDxfText, text, RunResult::kDone);
+        return RunExpressionArgs(false, document, nullptr, OdResBuf::kDxfText, text, OdResBuf::kRtNone);
     }
 
     // Each token's result of one macro, as the runner's loop sees them.
@@ -180,7 +180,7 @@ public:
 TEST_F(MacroRoad, CancelTokensComeFirstAndTheCommandRunsAfterThem)
 {
     EXPECT_EQ(TokenResults(u"^C^C_PROBE a b"),
-              (std::vector<int>{RunResult::kCancelled, RunResult::kCancelled, RunResult::kDone}));
+              (std::vector<int>{OdRoadResult::kCancel, OdRoadResult::kCancel, OdRoadResult::kDone}));
     EXPECT_EQ(probeAnswers, (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
@@ -189,12 +189,12 @@ TEST_F(MacroRoad, SemicolonAnswersEnterAndBackslashPauses)
     // ";" answers the first prompt with Enter; "\\" leaves the second prompt to
     // the user, and with nobody to answer here the wait ends as a cancel, so the
     // last ";" never answers it.
-    EXPECT_EQ(Code(Macro(u"_PROBE;\\;")), RunResult::kCancelled);
+    EXPECT_EQ(Code(Macro(u"_PROBE;\\;")), OdRoadResult::kCancel);
     ASSERT_EQ(probeAnswers.size(), 1u);
     EXPECT_TRUE(probeAnswers[0].trimmed().isEmpty());
 
     probeAnswers.clear();
-    EXPECT_EQ(Code(Macro(u"_PROBE;;")), RunResult::kDone);
+    EXPECT_EQ(Code(Macro(u"_PROBE;;")), OdRoadResult::kDone);
     ASSERT_EQ(probeAnswers.size(), 2u);
     EXPECT_TRUE(probeAnswers[1].trimmed().isEmpty());
 }
@@ -202,7 +202,7 @@ TEST_F(MacroRoad, SemicolonAnswersEnterAndBackslashPauses)
 TEST_F(MacroRoad, ACancelledCommandDropsTheRestOfTheMacro)
 {
     AddCommand(u"QUIT1", 0, [](OdEdCommandContext*) { throw OdEdCancel(); });
-    EXPECT_EQ(TokenResults(u"_QUIT1 _PROBE a b"), (std::vector<int>{RunResult::kCancelled}));
+    EXPECT_EQ(TokenResults(u"_QUIT1 _PROBE a b"), (std::vector<int>{OdRoadResult::kCancel}));
     EXPECT_TRUE(probeAnswers.empty());
 }
 

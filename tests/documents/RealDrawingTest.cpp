@@ -56,7 +56,7 @@ TEST_F(RealDrawing, SetVarChangesTheDrawingAndTellsTheDocument)
     auto* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
     ASSERT_NE(drawing, nullptr);
 
-    EXPECT_EQ(Code(Type(u"SETVAR CVPORT 3\n")), RunResult::kDone);
+    EXPECT_EQ(Code(Type(u"SETVAR CVPORT 3\n")), OdRoadResult::kDone);
     EXPECT_EQ(drawing->getCVPORT(), 3);
     QCoreApplication::sendPostedEvents(&events);
     EXPECT_EQ(events.types, (std::vector<int>{CustomEventTypes::RefreshTrackers}));

@@ -49,7 +49,7 @@ TEST_F(AngleRequests, AnEmptyAnswerTakesTheDefaultAsItStandsOrAsksAgain)
     // A caller's message replaces the built-in ones in both phases.
     Queue({Text(u"abc"), Point(0, 0), Text(u"abc"), Point(1, 1)});
     output.clear();
-    EXPECT_EQ(Angle(&result, nullptr, nullptr, CZrString(u"\nNo.")), 5100);
+    EXPECT_EQ(Angle(&result, nullptr, nullptr, CZrString(u"\nNo.")), OdRoadResult::kNormal);
     EXPECT_EQ(Output().count("\nNo."), 2);
     EXPECT_FALSE(Output().contains("Requires"));
     EXPECT_NEAR(result, kPi / 4, 1e-12);

@@ -20,7 +20,7 @@ TEST_F(Engine, AQueuedAnswerPrintsThePromptOnceThenTheEchoAndRunsNoWait)
 {
     Queue({Text(u"hello")});
     CZrString result;
-    EXPECT_EQ(engine->GetString(0, CZrString(u"P"), CZrString(), result, nullptr, nullptr), 5100);
+    EXPECT_EQ(engine->GetString(0, CZrString(u"P"), CZrString(), result, nullptr, nullptr), OdRoadResult::kNormal);
     EXPECT_EQ(result, CZrString(u"hello"));
     EXPECT_EQ(output, (QStringList{"P", "hello"}));
     EXPECT_EQ(withDocument, (QList<bool>{true, false})); // the prompt with its document, the echo without
@@ -36,7 +36,7 @@ TEST_F(Engine, ARequestHandedTheCurrentPromptKeepsItWhenANestedRequestReplacesIt
         // A transparent command's own request leaves its prompt behind and the
         // wait ends with nothing answered.
         engine->SetCurrentPrompt(CZrString(u"Inner"));
-        RunAnswer(&document, Code(CZrUserIO::kNone));
+        RunAnswer(&document, Code(OdRoadResult::kNone));
     });
     TypeDuringWait(u"x");
     CZrString result;
@@ -53,7 +53,7 @@ TEST_F(Engine, TypedTextLosesTrailingBlanksBeforeLineFeedsAndIsNotEchoed)
     parser.SetUserInput(true);
     Queue({Text(u"abc \n")});
     CZrString result;
-    EXPECT_EQ(engine->GetString(1, CZrString(u"P"), CZrString(), result, nullptr, nullptr), 5100);
+    EXPECT_EQ(engine->GetString(1, CZrString(u"P"), CZrString(), result, nullptr, nullptr), OdRoadResult::kNormal);
     EXPECT_EQ(result, CZrString(u"abc ")); // the blank before the line feed stays
     EXPECT_EQ(output, (QStringList{"P"}));
 }
@@ -68,7 +68,7 @@ TEST_F(Engine, TypedTextChainedBehindAnotherRunIsNotEchoedAgain)
     typed->SetUserInput(true);
     parser.SetNextParser(typed);
     CZrString result;
-    EXPECT_EQ(engine->GetString(0, CZrString(u"P"), CZrString(), result, nullptr, nullptr), 5100);
+    EXPECT_EQ(engine->GetString(0, CZrString(u"P"), CZrString(), result, nullptr, nullptr), OdRoadResult::kNormal);
     EXPECT_EQ(result, CZrString(u"typed"));
     EXPECT_EQ(output, (QStringList{"P"}));
 
@@ -83,7 +83,7 @@ TEST_F(Engine, InitGetHoldsForTheNextRequestOnly)
     engine->InitGet(0x01, CZrKeywordArray{{CZrString(u"_All"), CZrString(u"All")}});
     Queue({Text(u""), Text(u"a")});
     CZrString first;
-    EXPECT_EQ(engine->GetKeyword(CZrString(u"K"), CZrString(), first, nullptr, nullptr), 5100);
+    EXPECT_EQ(engine->GetKeyword(CZrString(u"K"), CZrString(), first, nullptr, nullptr), OdRoadResult::kNormal);
     EXPECT_EQ(first, CZrString(u"_All"));
     EXPECT_TRUE(Output().contains("\nInvalid option keyword."));
     // Neither the bits nor the keywords hold for the next request.
@@ -91,7 +91,7 @@ TEST_F(Engine, InitGetHoldsForTheNextRequestOnly)
     Queue({Text(u"")});
     EXPECT_EQ(engine->GetKeyword(CZrString(u"K"), CZrString(), second, nullptr, nullptr), -5005);
     Queue({Text(u"a")});
-    EXPECT_EQ(engine->GetString(0, CZrString(u"S"), CZrString(), second, nullptr, nullptr), 5100);
+    EXPECT_EQ(engine->GetString(0, CZrString(u"S"), CZrString(), second, nullptr, nullptr), OdRoadResult::kNormal);
     EXPECT_EQ(second, CZrString(u"a"));
     EXPECT_EQ(engine->GetInputContextCount(), 1);
     EXPECT_EQ(engine->GetCurrentInputOptions(), 0);
@@ -102,7 +102,8 @@ TEST_F(Engine, AnEmptyAnswerIsRefusedOnceAndTheNextRequestTakesIt)
     engine->InitGet(0x01);
     Queue({Text(u""), Text(u"7")});
     int value = 0;
-    EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), 5100);
+    EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr),
+              OdRoadResult::kNormal);
     EXPECT_EQ(value, 7);
     EXPECT_TRUE(Output().contains("\nRequires an integer value."));
     Queue({Text(u"")});
@@ -118,7 +119,8 @@ TEST_F(Engine, BadNumbersGetTheirMessageAndANewAttempt)
         output.clear();
         Queue({Text(text), Text(u"3")});
         int integer = 0;
-        EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &integer, nullptr, nullptr, CZrString(), nullptr), 5100);
+        EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &integer, nullptr, nullptr, CZrString(), nullptr),
+                  OdRoadResult::kNormal);
         EXPECT_EQ(integer, 3);
         EXPECT_TRUE(Output().contains("\nRequires an integer value.")) << QString::fromStdU16String(text).toStdString();
         if (std::u16string_view(text) == u"99999999999")
@@ -126,7 +128,8 @@ TEST_F(Engine, BadNumbersGetTheirMessageAndANewAttempt)
         output.clear();
         Queue({Text(text), Text(u"2.5")});
         double real = 0;
-        EXPECT_EQ(engine->GetReal(CZrString(u"R"), nullptr, &real, nullptr, nullptr, CZrString(), nullptr), 5100);
+        EXPECT_EQ(engine->GetReal(CZrString(u"R"), nullptr, &real, nullptr, nullptr, CZrString(), nullptr),
+                  OdRoadResult::kNormal);
         EXPECT_EQ(real, 2.5);
         EXPECT_TRUE(Output().contains("\nRequires numeric value.")) << QString::fromStdU16String(text).toStdString();
     }
@@ -145,7 +148,8 @@ TEST_F(Engine, RangesAndSignsGiveTheirMessages)
         Queue({Text(u"11"), Text(u"1")});
         const int range[2] = {c.low, c.high};
         int value = 0;
-        EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, range, nullptr, CZrString(), nullptr), 5100);
+        EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, range, nullptr, CZrString(), nullptr),
+                  OdRoadResult::kNormal);
         EXPECT_TRUE(Output().contains(c.message)) << c.message;
         if (c.high == 10) {
             EXPECT_FALSE(Output().contains("only"));
@@ -155,7 +159,8 @@ TEST_F(Engine, RangesAndSignsGiveTheirMessages)
     engine->InitGet(0x02 | 0x04);
     Queue({Text(u"0"), Text(u"4")});
     double real = 0;
-    EXPECT_EQ(engine->GetReal(CZrString(u"R"), nullptr, &real, nullptr, nullptr, CZrString(), nullptr), 5100);
+    EXPECT_EQ(engine->GetReal(CZrString(u"R"), nullptr, &real, nullptr, nullptr, CZrString(), nullptr),
+              OdRoadResult::kNormal);
     EXPECT_TRUE(Output().contains("\nValue must be positive and nonzero."));
     EXPECT_EQ(real, 4);
 }
@@ -167,11 +172,12 @@ TEST_F(Engine, ADefaultAnswersAnEmptyLineWithoutChecks)
     const double fallback = -1;
     const double range[2] = {5, 6};
     double real = 9;
-    EXPECT_EQ(engine->GetReal(CZrString(u"R"), &fallback, &real, range, nullptr, CZrString(), nullptr), 5100);
+    EXPECT_EQ(engine->GetReal(CZrString(u"R"), &fallback, &real, range, nullptr, CZrString(), nullptr),
+              OdRoadResult::kNormal);
     EXPECT_EQ(real, -1);
     Queue({Text(u"")});
     CZrString keyword;
-    EXPECT_EQ(engine->GetKeyword(CZrString(u"K"), CZrString(u"yes"), keyword, nullptr, nullptr), 5100);
+    EXPECT_EQ(engine->GetKeyword(CZrString(u"K"), CZrString(u"yes"), keyword, nullptr, nullptr), OdRoadResult::kNormal);
     EXPECT_EQ(keyword, CZrString(u"YES"));
 }
 
@@ -193,7 +199,7 @@ TEST_F(Engine, ANumberAtAPointPromptGoesThatFarAlongTheRubberBand)
     Queue({Text(u"10")});
     OdGePoint3d result;
     EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, &base, &result, nullptr, CZrString(), false, nullptr, nullptr),
-              5100);
+              OdRoadResult::kNormal);
     EXPECT_DOUBLE_EQ(result.x, 6);
     EXPECT_DOUBLE_EQ(result.y, 8);
     EXPECT_EQ(database->GetLASTPOINT(), result);
@@ -201,7 +207,7 @@ TEST_F(Engine, ANumberAtAPointPromptGoesThatFarAlongTheRubberBand)
     engine->GetHitTestInfoImpl().SetCursorPoint(base);
     Queue({Text(u"10")});
     EXPECT_EQ(engine->GetPoint(CZrString(u"P"), nullptr, &base, &result, nullptr, CZrString(), false, nullptr, nullptr),
-              5100);
+              OdRoadResult::kNormal);
     EXPECT_EQ(result, base);
 }
 
@@ -214,7 +220,7 @@ TEST_F(Engine, APointOutsideTheLimitsIsRefusedWhileLimitsAreChecked)
     OdGePoint3d result;
     EXPECT_EQ(
         engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &result, nullptr, CZrString(), false, nullptr, nullptr),
-        5100);
+        OdRoadResult::kNormal);
     EXPECT_TRUE(Output().contains("\nOutside drawing boundaries\n"));
     EXPECT_EQ(result, OdGePoint3d(5, 5, 0));
     // Bit 0x08 turns the check off for one request.
@@ -222,7 +228,7 @@ TEST_F(Engine, APointOutsideTheLimitsIsRefusedWhileLimitsAreChecked)
     Queue({Text(u"20,20")});
     EXPECT_EQ(
         engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &result, nullptr, CZrString(), false, nullptr, nullptr),
-        5100);
+        OdRoadResult::kNormal);
     EXPECT_EQ(result, OdGePoint3d(20, 20, 0));
 }
 
@@ -272,14 +278,14 @@ TEST_F(Engine, ACornerLeavesTheLastPointAtTheFirstCorner)
     Queue({Text(u"5,5")});
     OdGePoint3d corner;
     EXPECT_EQ(engine->GetCorner(CZrString(u"C"), nullptr, first, &corner, nullptr, CZrString(), nullptr, nullptr),
-              5100);
+              OdRoadResult::kNormal);
     EXPECT_EQ(corner, OdGePoint3d(5, 5, 0));
     EXPECT_EQ(database->GetLASTPOINT(), first);
     // A number runs from the first corner towards the cursor; a cancel restores the last point.
     engine->GetHitTestInfoImpl().SetCursorPoint(OdGePoint3d(1, 11, 0));
     Queue({Text(u"4")});
     EXPECT_EQ(engine->GetCorner(CZrString(u"C"), nullptr, first, &corner, nullptr, CZrString(), nullptr, nullptr),
-              5100);
+              OdRoadResult::kNormal);
     EXPECT_EQ(corner, OdGePoint3d(1, 5, 0));
     database->SetLASTPOINT(OdGePoint3d(9, 9, 9));
     Queue({Code(OdRoadResult::kCancel)});
@@ -293,9 +299,9 @@ TEST_F(Engine, ACornerLeavesTheLastPointAtTheFirstCorner)
 TEST_F(Engine, KeywordStringsBecomeGlobalAndLocalPairs)
 {
     CZrKeywordArray list;
-    EXPECT_EQ(CZrUserIOImpl::ParseKeywordList(OdString(u"Yes No"), list), 5100);
+    EXPECT_EQ(CZrUserIOImpl::ParseKeywordList(OdString(u"Yes No"), list), OdRoadResult::kNormal);
     EXPECT_EQ(list, (CZrKeywordArray{{CZrString(u"_Yes"), CZrString(u"Yes")}, {CZrString(u"_No"), CZrString(u"No")}}));
-    EXPECT_EQ(CZrUserIOImpl::ParseKeywordList(OdString(u"Ja Nein _Yes No"), list), 5100);
+    EXPECT_EQ(CZrUserIOImpl::ParseKeywordList(OdString(u"Ja Nein _Yes No"), list), OdRoadResult::kNormal);
     EXPECT_EQ(list, (CZrKeywordArray{{CZrString(u"_Yes"), CZrString(u"Ja")}, {CZrString(u"_No"), CZrString(u"Nein")}}));
     EXPECT_EQ(CZrUserIOImpl::ParseKeywordList(OdString(u"A B_C"), list), -5001);
     EXPECT_TRUE(list.empty());
@@ -310,7 +316,7 @@ TEST_F(Engine, AnAmbiguousKeywordIsClarified)
                                        {CZrString(u"_CRossline"), CZrString(u"CRossline")}});
     Queue({Text(u"CR"), Text(u"crossl")});
     CZrString keyword;
-    EXPECT_EQ(engine->GetKeyword(CZrString(u"K"), CZrString(), keyword, nullptr, nullptr), 5100);
+    EXPECT_EQ(engine->GetKeyword(CZrString(u"K"), CZrString(), keyword, nullptr, nullptr), OdRoadResult::kNormal);
     EXPECT_EQ(keyword, CZrString(u"_CRossline"));
     EXPECT_TRUE(Output().contains("\nAmbiguous response, please clarify..."));
     EXPECT_TRUE(Output().contains("\nCrossing or CRossline? "));
@@ -334,18 +340,18 @@ TEST_F(Engine, PointModifiersNeedTheirLength)
     OdGePoint3d point;
     EXPECT_EQ(
         engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr),
-        5100);
+        OdRoadResult::kNormal);
     EXPECT_EQ(point, OdGePoint3d(1, 1, 0));
     EXPECT_TRUE(Output().contains("\nNo End point found for specified point."));
     // Two letters are no snap; at a string prompt END is plain text.
     Queue({Text(u"EN"), Text(u"1,1")});
     EXPECT_EQ(
         engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr),
-        5100);
+        OdRoadResult::kNormal);
     EXPECT_TRUE(Output().contains("\nInvalid point."));
     Queue({Text(u"END")});
     CZrString text;
-    EXPECT_EQ(engine->GetString(0, CZrString(u"S"), CZrString(), text, nullptr, nullptr), 5100);
+    EXPECT_EQ(engine->GetString(0, CZrString(u"S"), CZrString(), text, nullptr, nullptr), OdRoadResult::kNormal);
     EXPECT_EQ(text, CZrString(u"END"));
 }
 
@@ -452,7 +458,8 @@ TEST_F(Engine, ReactorsHearEachRequestBeginAndEnd)
             engine->AddInputContextReactor(&reactor);
         Queue({Text(u"2.5")});
         double value = 0;
-        EXPECT_EQ(engine->GetReal(CZrString(u"R"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), 5100);
+        EXPECT_EQ(engine->GetReal(CZrString(u"R"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr),
+                  OdRoadResult::kNormal);
         EXPECT_EQ(leaving.heard, (QStringList{"BeginGetReal"}));
         for (std::size_t i = 1; i < reactors.size(); ++i)
             EXPECT_EQ(reactors[i].heard, (QStringList{"BeginGetReal", "EndGetReal 5100 2.5"})) << i;
@@ -474,7 +481,8 @@ TEST_F(Engine, TypingDuringTheWaitAnswersThePrompt)
 {
     TypeDuringWait(u"42");
     int value = 0;
-    EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), 5100);
+    EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr),
+              OdRoadResult::kNormal);
     EXPECT_EQ(value, 42);
     EXPECT_EQ(waits, 1);
     EXPECT_FALSE(engine->IsPending());
@@ -486,7 +494,7 @@ TEST_F(Engine, ASyntheticPickAnswersAWaitingPointRequestWithTheViewsPoint)
     OdGePoint3d point;
     EXPECT_EQ(
         engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr),
-        5100);
+        OdRoadResult::kNormal);
     EXPECT_EQ(point, engine->GetActiveView()->ScreenToWorld(QPointF(410, 290)));
     EXPECT_EQ(waits, 1);
 }
@@ -531,7 +539,8 @@ TEST_F(Engine, AnErrorDuringAWaitLeavesNothingPendingAndFiresTheEnd)
     // The next request is answered normally.
     Queue({Text(u"1")});
     int value = 0;
-    EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr), 5100);
+    EXPECT_EQ(engine->GetInteger(CZrString(u"N"), nullptr, &value, nullptr, nullptr, CZrString(), nullptr),
+              OdRoadResult::kNormal);
     engine->RemoveInputContextReactor(&reactor);
 }
 
@@ -563,8 +572,9 @@ TEST_F(Engine, ValueRequestsGiveTheSnapSwitchesBackOnEveryWayOut)
          }},
     };
     // An (empty) answer, a cancel, an error.
-    const std::vector<std::function<OdResBufPtr()>> endings = {
-        [] { return Text(u""); }, [] { return Code(CZrUserIO::kCancel); }, [] { return Code(CZrUserIO::kError); }};
+    const std::vector<std::function<OdResBufPtr()>> endings = {[] { return Text(u""); },
+                                                               [] { return Code(OdRoadResult::kCancel); },
+                                                               [] { return Code(OdRoadResult::kError); }};
     for (const auto& [name, request] : requests)
         for (const bool before : {true, false})
             for (std::size_t ending = 0; ending < endings.size(); ++ending) {
@@ -603,7 +613,7 @@ TEST_F(Engine, ValueRequestsGiveTheSnapSwitchesBackOnEveryWayOut)
         offInsideOuter = !engine->IsOsnapCalculationEnabled();
         TypeDuringWaitNow(u"x");
     });
-    EXPECT_EQ(engine->GetString(0, CZrString(u"Outer"), CZrString(), text, nullptr, nullptr), 5100);
+    EXPECT_EQ(engine->GetString(0, CZrString(u"Outer"), CZrString(), text, nullptr, nullptr), OdRoadResult::kNormal);
     EXPECT_TRUE(offInsideOuter);
     EXPECT_TRUE(engine->IsOsnapCalculationEnabled());
 }

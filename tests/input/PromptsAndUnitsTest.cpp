@@ -53,16 +53,16 @@ TEST_F(Prompts, AFullCircleIsWrittenInTheDrawingsAngularUnits)
 TEST_F(Prompts, ZoomScales)
 {
     double factor = 0;
-    EXPECT_EQ(engine->ParseZoomScale(&factor, CZrString(u"2x"), engine->GetActiveView()), 5100);
+    EXPECT_EQ(engine->ParseZoomScale(&factor, CZrString(u"2x"), engine->GetActiveView()), OdRoadResult::kNormal);
     EXPECT_EQ(factor, 2);
-    EXPECT_EQ(engine->ParseZoomScale(&factor, CZrString(u"0.5XP"), engine->GetActiveView()), 5100);
+    EXPECT_EQ(engine->ParseZoomScale(&factor, CZrString(u"0.5XP"), engine->GetActiveView()), OdRoadResult::kNormal);
     EXPECT_EQ(factor, 0.5);
     for (const char16_t* bad : {u"", u"x2", u"2q", u"0xp", u"-1XP"})
         EXPECT_EQ(engine->ParseZoomScale(&factor, CZrString(bad), engine->GetActiveView()), OdRoadResult::kError)
             << QString::fromStdU16String(bad).toStdString();
     EXPECT_EQ(engine->ParseZoomScale(nullptr, CZrString(u"2"), engine->GetActiveView()), -5001);
     // A bare number scales relative to the limits; limits of no size give no scale.
-    EXPECT_EQ(engine->ParseZoomScale(&factor, CZrString(u"1"), engine->GetActiveView()), 5100);
+    EXPECT_EQ(engine->ParseZoomScale(&factor, CZrString(u"1"), engine->GetActiveView()), OdRoadResult::kNormal);
     database->setLIMMAX(database->getLIMMIN());
     EXPECT_EQ(engine->ParseZoomScale(&factor, CZrString(u"1"), engine->GetActiveView()), -5001);
 }
@@ -72,16 +72,16 @@ TEST_F(Prompts, TheUnitsFormatterReadsWhatItWritesInTheCLocale)
     CZrUnitsFormatter* units = database->GetUnitsFormatter();
     ASSERT_NE(units, nullptr);
     double value = 0;
-    EXPECT_EQ(units->StringToReal(value, CZrString(u"1'6\""), true, true), 5100);
+    EXPECT_EQ(units->StringToReal(value, CZrString(u"1'6\""), true, true), OdRoadResult::kNormal);
     EXPECT_EQ(value, 18);
-    EXPECT_EQ(units->StringToReal(value, CZrString(u"1-1/2"), true, true), 5100);
+    EXPECT_EQ(units->StringToReal(value, CZrString(u"1-1/2"), true, true), OdRoadResult::kNormal);
     EXPECT_EQ(value, 1.5);
     for (const char16_t* bad : {u"1,5", u"nan", u"1e999", u"", u"--1"})
         EXPECT_EQ(units->StringToReal(value, CZrString(bad), true, true), OdRoadResult::kError)
             << QString::fromStdU16String(bad).toStdString();
     int integer = 0;
     EXPECT_EQ(units->StringToInt(integer, CZrString(u"2147483648")), -5001);
-    EXPECT_EQ(units->StringToInt(integer, CZrString(u"-2147483648")), 5100);
+    EXPECT_EQ(units->StringToInt(integer, CZrString(u"-2147483648")), OdRoadResult::kNormal);
 
     struct Linear
     {

@@ -171,7 +171,7 @@ TEST_F(Selection, PickFirstIsTakenAtOnceOrDropped)
 TEST_F(Selection, WindowThenBackToTheFirstPromptAndUndoStepByStep)
 {
     Queue({Text(u"W"), Point(-1, -1), Point(11, 1), Point(5, 10), Text(u"U"), Text(u"U"), Text(u"U"), Text(u"")});
-    EXPECT_EQ(SSGet(1), 5000);
+    EXPECT_EQ(SSGet(1), OdRoadResult::kNone);
     const QString out = Output();
     EXPECT_TRUE(out.contains("Specify first corner"));
     EXPECT_EQ(out.count("Specify entities"), 6); // the first prompt again after each step
@@ -189,7 +189,7 @@ TEST_F(Selection, WindowThenBackToTheFirstPromptAndUndoStepByStep)
 TEST_F(Selection, PreviousAllAndGroups)
 {
     Queue({Text(u"P"), Text(u"")});
-    EXPECT_EQ(SSGet(1), 5000);
+    EXPECT_EQ(SSGet(1), OdRoadResult::kNone);
     EXPECT_TRUE(Output().contains("\nNo previous selection set."));
 
     // ALL looks in every layout; the set's own flags are back afterwards.
@@ -283,7 +283,7 @@ TEST_F(Selection, PolygonsAndFences)
     // A cancel inside the polygon selects nothing and asks the first prompt again.
     set->Clear();
     Queue({Text(u"CP"), Point(-1, -1), Point(30, -1), Code(-5002), Text(u"")});
-    EXPECT_EQ(SSGet(1), 5000);
+    EXPECT_EQ(SSGet(1), OdRoadResult::kNone);
 }
 
 TEST_F(Selection, EntselStartsByItsFlagsAndGivesPickStyleAndDragBack)
@@ -294,7 +294,8 @@ TEST_F(Selection, EntselStartsByItsFlagsAndGivesPickStyleAndDragBack)
     bool returned = false;
     // Window mode: a point on nothing is the window's first corner.
     Queue({Point(-5, -5), Point(11, 1)});
-    EXPECT_EQ(engine->Entsel(CZrString(u"Pick"), set.get(), nullptr, point, returned, 0x01, 0, nullptr), 5100);
+    EXPECT_EQ(engine->Entsel(CZrString(u"Pick"), set.get(), nullptr, point, returned, 0x01, 0, nullptr),
+              OdRoadResult::kNormal);
     EXPECT_TRUE(Output().contains("Specify opposite corner"));
     EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lines[0]});
     EXPECT_EQ(Var(u"PICKSTYLE"), 2);
@@ -304,7 +305,8 @@ TEST_F(Selection, EntselStartsByItsFlagsAndGivesPickStyleAndDragBack)
         set->Clear();
         output.clear();
         Queue({Point(5, 10)});
-        EXPECT_EQ(engine->Entsel(CZrString(u"Pick"), set.get(), nullptr, point, returned, flags, 0, nullptr), 5100);
+        EXPECT_EQ(engine->Entsel(CZrString(u"Pick"), set.get(), nullptr, point, returned, flags, 0, nullptr),
+                  OdRoadResult::kNormal);
         EXPECT_FALSE(Output().contains("Specify opposite corner"));
         EXPECT_EQ(Ids(), std::vector<OdDbObjectId>{lines[1]});
         EXPECT_TRUE(returned);
@@ -359,7 +361,7 @@ TEST_F(Selection, EntityNamesInAListAnswerJoinTheSetAndErasedOnesArePassedOver)
     set->Clear();
     OdDbObjectPtr(lines[1].safeOpenObject(OdDb::kForWrite))->erase(true);
     Queue({OdResBuf::newRb(OdResBuf::kRtEntName, lines[1]), Text(u"")});
-    EXPECT_EQ(SSGet(1), 5000);
+    EXPECT_EQ(SSGet(1), OdRoadResult::kNone);
     EXPECT_EQ(set->GetLength(), 0);
 }
 

@@ -24,8 +24,9 @@ protected:
 
     CZrDockWidgetWin* AddPanel(const char* name, Qt::DockWidgetArea area = Qt::LeftDockWidgetArea)
     {
-        QWidget* dock = frame->AddDockWidget(new QWidget, area, Qt::AllDockWidgetAreas, CZrString(name),
-                                             CZrString(name), -1, -1, -1, -1, -1, -1, false);
+        QWidget* dock = frame->AddDockWidget(
+            new QWidget,
+            {.area = area, .allowedAreas = Qt::AllDockWidgetAreas, .title = CZrString(name), .name = CZrString(name)});
         return dynamic_cast<CZrDockWidgetWin*>(dock);
     }
 

@@ -180,14 +180,21 @@ TEST_F(MainWindowTest, DocksAreAddedByNameAndANewNameNeedsContent)
 {
     CZrMainWindowImpl frame(&services);
     const size_t before = frame.GetDockWidgets().size();
-    EXPECT_EQ(frame.AddDockWidget(nullptr, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas, CZrString("Panel"),
-                                  CZrString("Panel"), -1, -1, -1, -1, -1, -1, false),
-              nullptr);
+    const CZrMainWindowImpl::DockSetup panel{.area = Qt::LeftDockWidgetArea,
+                                             .allowedAreas = Qt::AllDockWidgetAreas,
+                                             .title = CZrString("Panel"),
+                                             .name = CZrString("Panel")};
+    EXPECT_EQ(frame.AddDockWidget(nullptr, panel), nullptr);
     EXPECT_EQ(frame.GetDockWidgets().size(), before);
 
     auto* content = new QWidget;
-    QWidget* dock = frame.AddDockWidget(content, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas, CZrString("Panel"),
-                                        CZrString("Panel"), 50, 60, -1, -1, 120, 140, true);
+    CZrMainWindowImpl::DockSetup sized = panel;
+    sized.minimumWidth = 50;
+    sized.minimumHeight = 60;
+    sized.initialWidth = 120;
+    sized.initialHeight = 140;
+    sized.markShowOnRestore = true;
+    QWidget* dock = frame.AddDockWidget(content, sized);
     ASSERT_NE(dock, nullptr);
     CZrDockWidgetImpl* impl = frame.GetDockWidgetImpl(dock);
     ASSERT_NE(impl, nullptr);
@@ -198,9 +205,10 @@ TEST_F(MainWindowTest, DocksAreAddedByNameAndANewNameNeedsContent)
 
     // The same name again gives the existing dock the new content and title.
     auto* replacement = new QWidget;
-    EXPECT_EQ(frame.AddDockWidget(replacement, Qt::RightDockWidgetArea, Qt::AllDockWidgetAreas, CZrString("Renamed"),
-                                  CZrString("Panel"), -1, -1, -1, -1, -1, -1, false),
-              dock);
+    CZrMainWindowImpl::DockSetup renamed = panel;
+    renamed.area = Qt::RightDockWidgetArea;
+    renamed.title = CZrString("Renamed");
+    EXPECT_EQ(frame.AddDockWidget(replacement, renamed), dock);
     EXPECT_EQ(impl->GetContentWidget(), replacement);
     EXPECT_EQ(dock->windowTitle(), QStringLiteral("Renamed"));
     delete content;
@@ -218,8 +226,9 @@ TEST_F(MainWindowTest, DocksAreAddedByNameAndANewNameNeedsContent)
 TEST_F(MainWindowTest, AnEmptyDockNameWarnsAndTheDockIsStillMade)
 {
     CZrMainWindowImpl frame(&services);
-    QWidget* dock = frame.AddDockWidget(new QWidget, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas,
-                                        CZrString("Nameless"), CZrString(), -1, -1, -1, -1, -1, -1, false);
+    QWidget* dock = frame.AddDockWidget(
+        new QWidget,
+        {.area = Qt::LeftDockWidgetArea, .allowedAreas = Qt::AllDockWidgetAreas, .title = CZrString("Nameless")});
     EXPECT_NE(dock, nullptr);
     EXPECT_EQ(services.warnings, QStringList{QStringLiteral("Object name is empty for Nameless Docking Widget")});
 }
@@ -231,8 +240,11 @@ TEST_F(MainWindowTest, ASavedStateIsAppliedWhenTheDockIsMade)
     out << true << false << qint32(0) << qint32(0) << qint32(210) << qint32(90) << true;
     services.savedDockStates[QStringLiteral("Saved")] = record;
     CZrMainWindowImpl frame(&services);
-    QWidget* dock = frame.AddDockWidget(new QWidget, Qt::LeftDockWidgetArea, Qt::AllDockWidgetAreas, CZrString("S"),
-                                        CZrString("Saved"), -1, -1, -1, -1, -1, -1, true);
+    QWidget* dock = frame.AddDockWidget(new QWidget, {.area = Qt::LeftDockWidgetArea,
+                                                      .allowedAreas = Qt::AllDockWidgetAreas,
+                                                      .title = CZrString("S"),
+                                                      .name = CZrString("Saved"),
+                                                      .markShowOnRestore = true});
     CZrDockWidgetImpl* impl = frame.GetDockWidgetImpl(dock);
     EXPECT_FALSE(impl->IsStateRestored());
     EXPECT_TRUE(impl->IsOnTop());

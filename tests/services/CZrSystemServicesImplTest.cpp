@@ -80,7 +80,7 @@ public:
     {
         modes << commandMode;
         texts << (chain.isNull() ? QString() : chain->getString().toQString());
-        return OdResBuf::newRb(5000);
+        return OdResBuf::newRb(OdResBuf::kRtNone);
     }
     OdResBufPtr BuildResBufChainFromArgs(int firstTypeCode, va_list pairs) override
     {
@@ -114,7 +114,7 @@ public:
     {
         ++fileDialogs;
         *chosen = {QStringLiteral("/a.dxf")};
-        return kFileDialogChosen;
+        return OdRoadResult::kNormal;
     }
     QList<MessageBoxRequest> boxes;
     std::optional<MessageBoxButton> answer = MessageBoxButton::Ok;

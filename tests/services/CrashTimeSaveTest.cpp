@@ -51,7 +51,7 @@ public:
         return answers.isEmpty() ? MessageBoxButton::Ok : answers.takeFirst();
     }
     std::optional<QString> AskDrawingPassword(const QString&) override { return std::nullopt; }
-    int RunFileDialog(const FileDialogRequest&, QStringList*) override { return kFileDialogCancelled; }
+    int RunFileDialog(const FileDialogRequest&, QStringList*) override { return OdRoadResult::kCancel; }
 
     QList<MessageBoxButton> answers;
     QStringList boxes;

@@ -26,7 +26,7 @@ public:
         return MessageBoxButton::Ok;
     }
     std::optional<QString> AskDrawingPassword(const QString&) override { return std::nullopt; }
-    int RunFileDialog(const FileDialogRequest&, QStringList*) override { return kFileDialogCancelled; }
+    int RunFileDialog(const FileDialogRequest&, QStringList*) override { return OdRoadResult::kCancel; }
     QList<MessageBoxRequest> boxes;
 };
 

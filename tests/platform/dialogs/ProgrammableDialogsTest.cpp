@@ -117,7 +117,7 @@ protected:
     intptr_t NewProbe(int32_t id, intptr_t defaultAction = 0)
     {
         intptr_t handle = 0;
-        EXPECT_EQ(dlg_new_dialogW(u"probe", id, defaultAction, &handle), 5100);
+        EXPECT_EQ(dlg_new_dialogW(u"probe", id, defaultAction, &handle), OdRoadResult::kNormal);
         return handle;
     }
     static std::string Tile(intptr_t dialog, const char16_t* key)
@@ -186,34 +186,36 @@ TEST_F(ProgrammableDialogs, ADialogRoundTripsItsTilesAndEndsWithTheActionsStatus
     EXPECT_EQ(Tile(dialog, u"name"), "Alpha");
     EXPECT_EQ(Tile(dialog, u"units"), "metric");
     EXPECT_EQ(Tile(dialog, u"note"), "Say \"hi\"");
-    EXPECT_EQ(dlg_start_list(dialog, u"layers", 3, 0), 5100);
+    EXPECT_EQ(dlg_start_list(dialog, u"layers", 3, 0), OdRoadResult::kNormal);
     for (const char16_t* item : {u"Walls", u"Doors", u"Windows"})
         EXPECT_EQ(dlg_add_list(item), OdRoadResult::kNormal);
     EXPECT_EQ(dlg_end_list(), OdRoadResult::kNormal);
-    EXPECT_EQ(dlg_start_list(dialog, u"layers", 1, 1), 5100);
-    EXPECT_EQ(dlg_add_list(u"Openings"), 5100);
+    EXPECT_EQ(dlg_start_list(dialog, u"layers", 1, 1), OdRoadResult::kNormal);
+    EXPECT_EQ(dlg_add_list(u"Openings"), OdRoadResult::kNormal);
     EXPECT_EQ(dlg_end_list(), OdRoadResult::kNormal);
     EXPECT_EQ(dlg_start_list(dialog, u"layers", 1, 3), -5001) << "no item 3 to change";
     EXPECT_EQ(dlg_add_list(u"stray"), -5001) << "no list is being filled";
     char16_t item[4];
-    EXPECT_EQ(dlg_get_list_string(dialog, u"layers", item, 4, 1), 5100);
+    EXPECT_EQ(dlg_get_list_string(dialog, u"layers", item, 4, 1), OdRoadResult::kNormal);
     EXPECT_EQ(QString::fromUtf16(item), QStringLiteral("Ope")) << "cut to the buffer";
     EXPECT_EQ(dlg_get_list_string(dialog, u"layers", item, 0, 1), -5001);
 
     for (const auto& [key, value, result] :
-         {std::tuple{u"name", u"Beta", 5100}, std::tuple{u"layers", u"2", 5100}, std::tuple{u"layers", u"7", -5001},
-          std::tuple{u"snap", u"1", 5100}, std::tuple{u"snap", u"yes", -5001}, std::tuple{u"units", u"imperial", 5100},
-          std::tuple{u"units", u"other", -5001}, std::tuple{u"size", u"51", -5001}, std::tuple{u"size", u"25", 5100},
-          std::tuple{u"nosuch", u"1", -5001}})
+         {std::tuple{u"name", u"Beta", OdRoadResult::kNormal}, std::tuple{u"layers", u"2", OdRoadResult::kNormal},
+          std::tuple{u"layers", u"7", -5001}, std::tuple{u"snap", u"1", OdRoadResult::kNormal},
+          std::tuple{u"snap", u"yes", -5001}, std::tuple{u"units", u"imperial", OdRoadResult::kNormal},
+          std::tuple{u"units", u"other", -5001}, std::tuple{u"size", u"51", -5001},
+          std::tuple{u"size", u"25", OdRoadResult::kNormal}, std::tuple{u"nosuch", u"1", -5001}})
         EXPECT_EQ(dlg_set_tile(dialog, key, value), result) << QString::fromUtf16(key).toStdString();
     EXPECT_EQ(Tile(dialog, u"layers"), "2");
     EXPECT_EQ(Tile(dialog, u"units"), "imperial");
     EXPECT_TRUE(HeardActions().empty()) << "values the add-on sets call no action";
 
-    EXPECT_EQ(dlg_action_tileW(dialog, u"name", reinterpret_cast<intptr_t>(&RecordAction)), 5100);
-    EXPECT_EQ(dlg_client_data_tileW(dialog, u"name", 42), 5100);
-    EXPECT_EQ(dlg_action_tileA(dialog, u"snap", reinterpret_cast<intptr_t>(&RecordNarrowAction)), 5100);
-    EXPECT_EQ(dlg_action_tileW(dialog, u"accept", reinterpret_cast<intptr_t>(&AcceptAndRead)), 5100);
+    EXPECT_EQ(dlg_action_tileW(dialog, u"name", reinterpret_cast<intptr_t>(&RecordAction)), OdRoadResult::kNormal);
+    EXPECT_EQ(dlg_client_data_tileW(dialog, u"name", 42), OdRoadResult::kNormal);
+    EXPECT_EQ(dlg_action_tileA(dialog, u"snap", reinterpret_cast<intptr_t>(&RecordNarrowAction)),
+              OdRoadResult::kNormal);
+    EXPECT_EQ(dlg_action_tileW(dialog, u"accept", reinterpret_cast<intptr_t>(&AcceptAndRead)), OdRoadResult::kNormal);
 
     // The user types a name, leaves the box, clears the toggle and presses OK.
     bool ran = false;
@@ -265,7 +267,7 @@ TEST_F(ProgrammableDialogs, StandardButtonsEndWithoutActionsAndTermEndsEverythin
     // The default action hears tiles without their own, here the "go" button.
     intptr_t other = 0;
     ASSERT_EQ(dlg_new_positioned_dialogW(u"other", id, reinterpret_cast<intptr_t>(&RecordAction), 30, 40, &other),
-              5100);
+              OdRoadResult::kNormal);
     SetProgrammableDialogRunner([&](QDialog& shown) {
         shown.findChild<QPushButton*>(QStringLiteral("go"))->click();
         int32_t x = -1, y = -1;
@@ -301,7 +303,7 @@ TEST_F(ProgrammableDialogs, ImagesAreDrawnIntoTheTileAndSlidesAreRefused)
     EXPECT_EQ(height, 20);
     EXPECT_EQ(dlg_fill_image(0, 0, 5, 5, 1), -5001) << "no image started";
     EXPECT_EQ(dlg_start_image(dialog, u"name"), -5001) << "an edit box is no image";
-    ASSERT_EQ(dlg_start_image(dialog, u"preview"), 5100);
+    ASSERT_EQ(dlg_start_image(dialog, u"preview"), OdRoadResult::kNormal);
     EXPECT_EQ(dlg_fill_image(0, 0, 10, 20, 1), OdRoadResult::kNormal);        // red
     EXPECT_EQ(dlg_vector_image(20, 0, 20, 19, 3), OdRoadResult::kNormal);     // a green line
     EXPECT_EQ(dlg_fill_image(-100, 0, 1000000, 2, 5), OdRoadResult::kNormal); // clipped to the picture
@@ -318,9 +320,9 @@ TEST_F(ProgrammableDialogs, ImagesAreDrawnIntoTheTileAndSlidesAreRefused)
         EXPECT_EQ(image.pixelColor(5, 0), QColor(0, 0, 255)) << "the clipped fill reached the top rows";
         EXPECT_EQ(image.pixelColor(30, 10), shown.palette().color(QPalette::Window));
         // Mode 4 flips the picture's colours; mode 1 disables a tile.
-        EXPECT_EQ(dlg_mode_tile(dialog, u"preview", 4), 5100);
+        EXPECT_EQ(dlg_mode_tile(dialog, u"preview", 4), OdRoadResult::kNormal);
         EXPECT_EQ(picture->pixmap().toImage().pixelColor(5, 10), QColor(0, 255, 255));
-        EXPECT_EQ(dlg_mode_tile(dialog, u"name", 1), 5100);
+        EXPECT_EQ(dlg_mode_tile(dialog, u"name", 1), OdRoadResult::kNormal);
         EXPECT_FALSE(shown.findChild<QLineEdit*>(QStringLiteral("name"))->isEnabled());
         EXPECT_EQ(dlg_mode_tile(dialog, u"name", 9), -5001);
         EXPECT_EQ(dlg_mode_tile(dialog, u"snap", 3), -5001) << "only an edit box has text to select";
@@ -334,7 +336,7 @@ TEST_F(ProgrammableDialogs, NothingAnswersOutsideTheLibrarysLifetime)
     const QString path = Write(QStringLiteral("probe.dlg"), kProbeDefinitions);
     const intptr_t dialog = NewProbe(Load(path));
     char16_t buffer[16];
-    EXPECT_EQ(dlg_get_attr(dialog, u"name", u"label", buffer, 16), 5100);
+    EXPECT_EQ(dlg_get_attr(dialog, u"name", u"label", buffer, 16), OdRoadResult::kNormal);
     EXPECT_EQ(QString::fromUtf16(buffer), QStringLiteral("Name:"));
     EXPECT_EQ(dlg_get_attr(dialog, u"name", u"is_default", buffer, 16), -5001);
     dlg_uninitialize();

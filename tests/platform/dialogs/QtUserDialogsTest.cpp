@@ -95,7 +95,7 @@ TEST_F(DialogsTest, FileDialogsAnswerChosenCancelledOrNotStarted)
     QStringList chosen;
 
     CZrFileDialog::Destroy();
-    EXPECT_EQ(dialogs.RunFileDialog(request, &chosen), kZrFileDialogError);
+    EXPECT_EQ(dialogs.RunFileDialog(request, &chosen), OdRoadResult::kError);
 
     CZrFileDialog::Create();
     CZrFileDialog::Request seen;
@@ -103,7 +103,7 @@ TEST_F(DialogsTest, FileDialogsAnswerChosenCancelledOrNotStarted)
         seen = r;
         return std::nullopt;
     });
-    EXPECT_EQ(dialogs.RunFileDialog(request, &chosen), kZrFileDialogCancelled);
+    EXPECT_EQ(dialogs.RunFileDialog(request, &chosen), OdRoadResult::kCancel);
     EXPECT_TRUE(chosen.isEmpty());
     EXPECT_EQ(CZrFileDialog::QtFilter(seen.filter), QStringLiteral("Drawing (*.dxf);;All files (*)"));
 
@@ -111,10 +111,10 @@ TEST_F(DialogsTest, FileDialogsAnswerChosenCancelledOrNotStarted)
         return r.multiple ? QStringList{QStringLiteral("/a.dxf"), QStringLiteral("/b.dxf")}
                           : QStringList{QStringLiteral("/a.dxf")};
     });
-    EXPECT_EQ(dialogs.RunFileDialog(request, &chosen), kZrFileDialogChosen);
+    EXPECT_EQ(dialogs.RunFileDialog(request, &chosen), OdRoadResult::kNormal);
     EXPECT_EQ(chosen, QStringList{QStringLiteral("/a.dxf")});
     request.multiple = true;
-    EXPECT_EQ(dialogs.RunFileDialog(request, &chosen), kZrFileDialogChosen);
+    EXPECT_EQ(dialogs.RunFileDialog(request, &chosen), OdRoadResult::kNormal);
     EXPECT_EQ(chosen.size(), 2);
 
     CZrFileDialog::SetAnswerer(nullptr);

@@ -82,7 +82,7 @@ TEST_F(PropertyModelTest, ALineListsItsCategoriesAndTakesWrittenValues)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Find(*list, QString::fromLatin1(c.property))->SetValue(line.get(), c.value, CZrVariant()),
-                  CZrProperty::kWriteOk)
+                  OdRoadResult::kNormal)
             << c.property;
     const OdDbLine* written = OdDbLine::cast(line.get()).get();
     EXPECT_EQ(written->endPoint().x, 6.0);
@@ -139,11 +139,11 @@ TEST_F(PropertyModelTest, ADimensionsArrowIsItsOwnAndKeepsItsOtherOwnValues)
     // "Custom arrow" itself is no block; the palette asks for one first.
     EXPECT_EQ(write("Arrow 1", "Custom arrow"), CZrProperty::kWriteRefused);
     EXPECT_EQ(write("Dim style", "NOSUCH"), CZrProperty::kWriteRefused);
-    EXPECT_EQ(write("Arrow 2", "TICK"), CZrProperty::kWriteOk);
+    EXPECT_EQ(write("Arrow 2", "TICK"), OdRoadResult::kNormal);
     EXPECT_EQ(DimensionArrows::Block(dimension, 2), tick);
     EXPECT_TRUE(DimensionArrows::Block(dimension, 1).isNull());
-    EXPECT_EQ(write("Arrow 1", "TICK"), CZrProperty::kWriteOk);
-    EXPECT_EQ(write("Arrow 2", "Closed filled"), CZrProperty::kWriteOk);
+    EXPECT_EQ(write("Arrow 1", "TICK"), OdRoadResult::kNormal);
+    EXPECT_EQ(write("Arrow 2", "Closed filled"), OdRoadResult::kNormal);
     EXPECT_EQ(DimensionArrows::Block(dimension, 1), tick);
     EXPECT_TRUE(DimensionArrows::Block(dimension, 2).isNull());
 

@@ -110,7 +110,7 @@ TEST(CZrResBufVariantFiling, ForeignBuffersAndEmptyVariantsFileToo)
     empty.Read(filer.get());
     EXPECT_EQ(bytes.GetResBuf()->getBinaryChunk(), (OdBinaryData{1, 2, 3}));
     EXPECT_EQ(wide.GetResBuf()->getInt64(), int64_t(1) << 40);
-    EXPECT_EQ(empty.restype(), 5000);
+    EXPECT_EQ(empty.restype(), OdResBuf::kRtNone);
     EXPECT_THROW((void)static_cast<int32_t>(empty), OdError);
 }
 

@@ -37,7 +37,7 @@ TEST(CZrResBufVariant, EachKindHasItsTypeCode)
         {CZrResBufVariant(OdTimeStamp(date)), 5001},
         {CZrResBufVariant(OdDb::LineWeight(-1)), 5003},
         {CZrResBufVariant(OdDb::ProxyImage(2)), 5003},
-        {CZrResBufVariant(), 5000},
+        {CZrResBufVariant(), OdResBuf::kRtNone},
     };
     for (const auto& [variant, code] : cases)
         EXPECT_EQ(variant.restype(), code);
@@ -105,7 +105,7 @@ TEST(CZrResBufVariant, GetResBufGivesAFreshCopyEachCall)
     first->setString(OdString(u"changed"));
     EXPECT_EQ(second->getString(), OdString(u"abc"));
     EXPECT_EQ(as<OdString>(variant), OdString(u"abc")) << "the variant keeps its own value";
-    EXPECT_EQ(CZrResBufVariant().GetResBuf()->restype(), 5000);
+    EXPECT_EQ(CZrResBufVariant().GetResBuf()->restype(), OdResBuf::kRtNone);
 }
 
 } // namespace
