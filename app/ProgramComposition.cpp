@@ -110,8 +110,7 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
 
     // 2. What the profiles report goes the host's way: kept until a drawing shows.
     m_layoutPaper = std::make_unique<CZrLayoutPaper>();
-    m_profileMessages =
-        std::make_unique<ProgramMessageChannel>([this](const QString& text) { WriteHostMessage(CZrString(text)); });
+    m_profileMessages = std::make_unique<ProgramMessageChannel>(*this);
     m_profileVariables = std::make_unique<HostServicesProfileVariables>();
     m_fileLocations = std::make_unique<ProgramFileLocations>(m_services, m_profileManager, *m_profileMessages);
     m_preferenceParts = std::make_unique<PreferencesPartsFactory>();
@@ -331,4 +330,9 @@ void ProgramComposition::SetSystemPreference(void (*write)(CZrPreferencesSystem&
 void ProgramComposition::WriteHostMessage(const CZrString& text)
 {
     m_hostMessages.Write(text, ActiveDocument());
+}
+
+void ProgramMessageChannel::Report(const QString& text)
+{
+    m_composition.WriteHostMessage(CZrString(text));
 }

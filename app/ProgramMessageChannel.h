@@ -2,7 +2,7 @@
 
 #include "profiles/ProfileMessages.h"
 
-#include <functional>
+class ProgramComposition;
 
 // Hands what the profiles and settings have to tell the user to the program's
 // message road (the command window of the active drawing; texts found before
@@ -10,13 +10,9 @@
 class ProgramMessageChannel final : public ProfileMessages
 {
 public:
-    explicit ProgramMessageChannel(std::function<void(const QString&)> write) : m_write(std::move(write)) {}
-    void Report(const QString& text) override
-    {
-        if (m_write)
-            m_write(text);
-    }
+    explicit ProgramMessageChannel(ProgramComposition& composition) : m_composition(composition) {}
+    void Report(const QString& text) override;
 
 private:
-    std::function<void(const QString&)> m_write;
+    ProgramComposition& m_composition;
 };
