@@ -341,18 +341,29 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
     CZrUserIOImpl& input = document->GetInputEngine();
     // A transparent command asks its own questions inside the waiting request:
     // that request's prompt, option bits and keywords come back afterwards.
-    struct SavedPrompt
+    struct WaitingPrompt
     {
         CZrString prompt;
         int options = 0;
         std::vector<CZrString> global;
         std::vector<CZrString> local;
-    } savedPrompt;
+    };
+    using ResumeWaiting = std::function<void(const WaitingPrompt&)>;
+    std::optional<ScopedValue<WaitingPrompt, ResumeWaiting>> waitingPrompt;
     if (token.IsQuoted()) {
-        savedPrompt.prompt = input.GetCurrentPrompt();
-        savedPrompt.options = input.GetCurrentInputOptions();
-        savedPrompt.global = input.GetKeywordsResolver().GetKeywords();
-        savedPrompt.local = input.GetKeywordsResolver().GetKeywordsLocal();
+        waitingPrompt.emplace(
+            WaitingPrompt{input.GetCurrentPrompt(), input.GetCurrentInputOptions(),
+                          input.GetKeywordsResolver().GetKeywords(), input.GetKeywordsResolver().GetKeywordsLocal()},
+            [this, &context, &input](const WaitingPrompt& saved) {
+                if (context.IsEmpty())
+                    return;
+                WriteLine(Tr("Resuming %1 command.").toQString().arg(context.GetCommandName().toQString()));
+                input.SetCurrentPrompt(saved.prompt);
+                input.InitGet(saved.options, saved.global, saved.local);
+                input.SetCurrentPrompt(saved.prompt);
+                if (!saved.prompt.isEmpty())
+                    WriteLine(saved.prompt);
+            });
     }
 
     const int answersBefore = input.GetAnswerCount();
@@ -378,14 +389,7 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
         }
     }
 
-    if (token.IsQuoted() && !context.IsEmpty()) {
-        WriteLine(Tr("Resuming %1 command.").toQString().arg(context.GetCommandName().toQString()));
-        input.SetCurrentPrompt(savedPrompt.prompt);
-        input.InitGet(savedPrompt.options, savedPrompt.global, savedPrompt.local);
-        input.SetCurrentPrompt(savedPrompt.prompt);
-        if (!savedPrompt.prompt.isEmpty())
-            WriteLine(savedPrompt.prompt);
-    }
+    waitingPrompt.reset();
 
     if (IsRepeatCommand(command)) {
         context.SetRepeating(true);

@@ -63,23 +63,6 @@ const SnapRow* RowOf(int mode)
 
 } // namespace
 
-// Saves the prompt state and pushes the modifier's record; gives both back on
-// every way out.
-class ModifierStateScope
-{
-public:
-    ModifierStateScope(CZrGetPointModifier& modifier, int kind, int value, int snapMode) : m_modifier(modifier)
-    {
-        m_modifier.SaveInputState(kind, value, snapMode);
-    }
-    ~ModifierStateScope() { m_modifier.RestoreInputState(); }
-    ModifierStateScope(const ModifierStateScope&) = delete;
-    ModifierStateScope& operator=(const ModifierStateScope&) = delete;
-
-private:
-    CZrGetPointModifier& m_modifier;
-};
-
 std::deque<CZrGetPointModifier::ModifierRecord>& CZrGetPointModifier::Records()
 {
     static std::deque<ModifierRecord> records;
@@ -125,19 +108,20 @@ CZrString CZrGetPointModifier::OsnapDisplayName(int mode)
     return row ? Tr(row->name) : Tr("ESnaps");
 }
 
-void CZrGetPointModifier::SaveInputState(int kind, int value, int snapMode)
+CZrGetPointModifier::InputStateScope CZrGetPointModifier::KeepInputState(int kind, int value, int snapMode)
 {
     Records().push_back(ModifierRecord{kind, value, snapMode, false});
-    m_savedOptions = m_engine->GetCurrentInputOptions();
-    m_savedGlobal = m_engine->GetKeywordsResolver().GetKeywords();
-    m_savedLocal = m_engine->GetKeywordsResolver().GetKeywordsLocal();
-    m_savedOtrack = m_engine->IsOtrackCalculationEnabled();
-    m_savedOsnap = m_engine->IsOsnapCalculationEnabled();
-    m_savedOSMODE = m_engine->GetCurrentOSMODE();
-    m_savedPrompt = m_engine->GetCurrentPrompt();
+    InputState state{m_engine->GetCurrentInputOptions(),
+                     m_engine->GetKeywordsResolver().GetKeywordsLocal(),
+                     m_engine->GetKeywordsResolver().GetKeywords(),
+                     m_engine->IsOtrackCalculationEnabled(),
+                     m_engine->IsOsnapCalculationEnabled(),
+                     m_engine->GetCurrentOSMODE(),
+                     m_engine->GetCurrentPrompt()};
+    return InputStateScope(std::move(state), [this](const InputState& saved) { RestoreInputState(saved); });
 }
 
-void CZrGetPointModifier::RestoreInputState()
+void CZrGetPointModifier::RestoreInputState(const InputState& state)
 {
     if (!Records().empty())
         Records().pop_back();
@@ -145,11 +129,11 @@ void CZrGetPointModifier::RestoreInputState()
     std::optional<CZrOsnapPointImpl> held;
     if (const CZrOsnapPoint* snap = m_engine->GetOsnapPoint(false))
         held.emplace(snap->GetMode(), snap->GetPoint(), snap->GetFirstPath(), snap->GetSecondPath());
-    m_engine->InitGet(m_savedOptions, m_savedGlobal, m_savedLocal);
-    m_engine->SetCurrentOSMODE(m_savedOSMODE);
-    m_engine->EnableOtrackCalculation(m_savedOtrack);
-    m_engine->EnableOsnapCalculation(m_savedOsnap);
-    m_engine->SetCurrentPrompt(m_savedPrompt);
+    m_engine->InitGet(state.options, state.global, state.local);
+    m_engine->SetCurrentOSMODE(state.OSMODE);
+    m_engine->EnableOtrackCalculation(state.otrack);
+    m_engine->EnableOsnapCalculation(state.osnap);
+    m_engine->SetCurrentPrompt(state.prompt);
     m_engine->SetOsnapPoint(held ? &*held : nullptr);
 }
 
@@ -173,9 +157,9 @@ CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::ApplyOsnapOverride(con
     int mode = 0;
     if (OsnapModeFromKeyword(keyword, mode) != OdRoadResult::kNormal)
         return OdRoadResult::kError;
-    ModifierStateScope state(*this, 6, 0, mode);
+    const InputStateScope state = KeepInputState(6, 0, mode);
     // The enclosing request's keywords still answer at the snap's prompt.
-    m_engine->InitGet(CZrUserIO::kArbitraryText, m_savedGlobal, m_savedLocal);
+    m_engine->InitGet(CZrUserIO::kArbitraryText, state.Previous().global, state.Previous().local);
     m_engine->EnableOtrackCalculation(false);
     m_engine->EnableOsnapCalculation(true);
     point = OdGePoint3d(0, 0, 0);
@@ -265,7 +249,7 @@ int CZrGetPointModifier::PointFilter(int coordinateBits, OdGePoint3d& point)
         running->restart = true;
         return OdRoadResult::kNormal;
     }
-    ModifierStateScope state(*this, 1, coordinateBits, -1);
+    const InputStateScope state = KeepInputState(1, coordinateBits, -1);
     int remaining = 0x700;
     bool first = true;
     OdGePoint3d collected(0, 0, 0);
@@ -282,7 +266,7 @@ int CZrGetPointModifier::PointFilter(int coordinateBits, OdGePoint3d& point)
                     letters += QLatin1Char(char('X' + axis));
             prompt = CZrString(Tr("(need %1) ").toQString().arg(letters));
         }
-        m_engine->InitGet(0, m_savedGlobal, m_savedLocal);
+        m_engine->InitGet(0, state.Previous().global, state.Previous().local);
         OdGePoint3d answer;
         const int code = Ask(prompt, answer, m_tracker);
         if (code != OdRoadResult::kNormal)
@@ -318,7 +302,7 @@ int CZrGetPointModifier::PointFilter(int coordinateBits, OdGePoint3d& point)
 
 int CZrGetPointModifier::FromBasePoint(OdGePoint3d& point)
 {
-    ModifierStateScope state(*this, 2, 0, -1);
+    const InputStateScope state = KeepInputState(2, 0, -1);
     m_engine->InitGet(0, CZrKeywordArray());
     point = OdGePoint3d(0, 0, 0);
     OdGePoint3d base;
@@ -344,7 +328,7 @@ int CZrGetPointModifier::FromBasePoint(OdGePoint3d& point)
 
 int CZrGetPointModifier::MidBetweenTwoPoints(OdGePoint3d& point)
 {
-    ModifierStateScope state(*this, 3, 0, -1);
+    const InputStateScope state = KeepInputState(3, 0, -1);
     m_engine->InitGet(CZrUserIO::kArbitraryText, CZrKeywordArray());
     point = OdGePoint3d(0, 0, 0);
     OdGePoint3d first, second;
@@ -360,7 +344,7 @@ int CZrGetPointModifier::MidBetweenTwoPoints(OdGePoint3d& point)
 
 int CZrGetPointModifier::TemporaryTracking()
 {
-    ModifierStateScope state(*this, 4, 0, -1);
+    const InputStateScope state = KeepInputState(4, 0, -1);
     m_engine->InitGet(CZrUserIO::kArbitraryText, CZrKeywordArray());
     m_engine->EnableOtrackCalculation(false);
     OdGePoint3d last;
@@ -376,8 +360,8 @@ CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::TemporaryPoint(OdGePoi
 {
     if (const ModifierRecord* running = GetActiveModifier(); running && running->kind == 5)
         return OdRoadResult::kError;
-    ModifierStateScope state(*this, 5, 0, -1);
-    m_engine->InitGet(CZrUserIO::kArbitraryText, m_savedGlobal, m_savedLocal);
+    const InputStateScope state = KeepInputState(5, 0, -1);
+    m_engine->InitGet(CZrUserIO::kArbitraryText, state.Previous().global, state.Previous().local);
     point = OdGePoint3d(0, 0, 0);
     OdGePoint3d answer;
     const int code = Ask(CZrString(u"\n") + Tr("Specify temporary point") + CZrString(u": "), answer, m_tracker);

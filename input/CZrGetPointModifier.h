@@ -2,8 +2,10 @@
 
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/kernel/CZrString.h"
+#include "platform/kernel/ScopedValue.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -64,26 +66,32 @@ public:
     static std::size_t GetModifierDepth() { return Records().size(); }
 
 private:
-    friend class ModifierStateScope;
+    // The prompt state a modifier changes, as it was before.
+    struct InputState
+    {
+        int options = 0;
+        std::vector<CZrString> local;
+        std::vector<CZrString> global;
+        bool otrack = false;
+        bool osnap = false;
+        int OSMODE = 0;
+        CZrString prompt;
+    };
+    using InputStateScope = ScopedValue<InputState, std::function<void(const InputState&)>>;
+
     static std::deque<ModifierRecord>& Records();
 
     ModifierOutcome SnapToObject(int mode, OdGePoint3d& point);
     ModifierOutcome SnapToIntersection(int mode, OdGePoint3d& point);
     // One nested question through the point read loop.
     int Ask(const CZrString& prompt, OdGePoint3d& point, CZrTracker* tracker);
-    void SaveInputState(int kind, int value, int snapMode);
-    void RestoreInputState();
+    // Pushes the modifier's record and keeps the prompt state; gives both back
+    // on every way out.
+    [[nodiscard]] InputStateScope KeepInputState(int kind, int value, int snapMode);
+    void RestoreInputState(const InputState& state);
     void NotFound(int mode);
 
     CZrUserIOImpl* m_engine;
     CZrTracker* m_tracker;
     std::vector<CZrTracker*> m_trackers;
-    // The prompt state the modifier changes, as it was.
-    int m_savedOptions = 0;
-    std::vector<CZrString> m_savedLocal;
-    std::vector<CZrString> m_savedGlobal;
-    bool m_savedOtrack = false;
-    bool m_savedOsnap = false;
-    int m_savedOSMODE = 0;
-    CZrString m_savedPrompt;
 };

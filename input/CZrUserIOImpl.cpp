@@ -48,25 +48,6 @@ bool IsPause(const OdResBufPtr& token)
     return TrimmedTypedView(token->getString().text()) == u"\\";
 }
 
-// Takes the trackers of a wait away again on every exit.
-class TrackerScope
-{
-public:
-    TrackerScope(CZrUserIOImpl& engine, CZrTracker* tracker, std::vector<CZrTracker*>* additional)
-        : m_engine(engine), m_tracker(tracker), m_additional(additional)
-    {
-        m_engine.PushTrackers(tracker, additional);
-    }
-    ~TrackerScope() { m_engine.PopTrackers(m_tracker, m_additional); }
-    TrackerScope(const TrackerScope&) = delete;
-    TrackerScope& operator=(const TrackerScope&) = delete;
-
-private:
-    CZrUserIOImpl& m_engine;
-    CZrTracker* m_tracker;
-    std::vector<CZrTracker*>* m_additional;
-};
-
 } // namespace
 
 CZrUserIOImpl::CZrUserIOImpl(CZrDocument* document, CZrUserIOHost* host)
@@ -231,37 +212,17 @@ void CZrUserIOImpl::ShutDown()
 
 // ---------------------------------------------------------------- trackers
 
-void CZrUserIOImpl::PushTrackers(CZrTracker* tracker, std::vector<CZrTracker*>* additional)
+void CZrUserIOImpl::ShowTrackers(const TrackerFrame& frame)
 {
-    if (!m_trackerStack.empty()) {
-        auto& [outerAdditional, outerTracker] = m_trackerStack.back();
-        RemoveTracker(outerTracker);
-        if (outerAdditional)
-            for (CZrTracker* extra : *outerAdditional)
-                RemoveTracker(extra);
-    }
-    m_trackerStack.emplace_back(additional, tracker);
-    if (additional)
-        for (CZrTracker* extra : *additional)
-            AddTracker(extra, false);
-    AddTracker(tracker, false);
-}
-
-void CZrUserIOImpl::PopTrackers(CZrTracker* tracker, std::vector<CZrTracker*>* additional)
-{
-    RemoveTracker(tracker);
-    if (additional)
-        for (CZrTracker* extra : *additional)
+    RemoveTracker(m_shownTrackers.tracker);
+    if (m_shownTrackers.additional)
+        for (CZrTracker* extra : *m_shownTrackers.additional)
             RemoveTracker(extra);
-    if (m_trackerStack.size() >= 2) {
-        auto& [outerAdditional, outerTracker] = m_trackerStack[m_trackerStack.size() - 2];
-        if (outerAdditional)
-            for (CZrTracker* extra : *outerAdditional)
-                AddTracker(extra, false);
-        AddTracker(outerTracker, false);
-    }
-    if (!m_trackerStack.empty())
-        m_trackerStack.pop_back();
+    m_shownTrackers = frame;
+    if (frame.additional)
+        for (CZrTracker* extra : *frame.additional)
+            AddTracker(extra, false);
+    AddTracker(frame.tracker, false);
 }
 
 // ---------------------------------------------------------------- output
@@ -356,7 +317,9 @@ void CZrUserIOImpl::WaitForInput(const ReadOptions& read, OdResBufPtr& answer)
             if (parser)
                 parser->SetIgnoreWhiteSpace(ignored);
         });
-    TrackerScope trackers(*this, read.tracker, read.additional);
+    // A wait inside another shows its own trackers only, and the outer ones again once it ends.
+    const auto trackers = SetForScope(GetShownTrackers(), TrackerFrame{read.tracker, read.additional},
+                                      [this](const TrackerFrame& frame) { ShowTrackers(frame); });
     CZrView* view = GetActiveView();
     if (view) {
         const OdGePoint3d cursor = GetHitTestInfo().GetCursorPoint();

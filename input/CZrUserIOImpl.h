@@ -295,8 +295,15 @@ public:
     void SetObjectIdArray(const OdArray<OdDbObjectId>& ids);
     void PushInputContext();
     void PopInputContext();
-    void PushTrackers(CZrTracker* tracker, std::vector<CZrTracker*>* additional);
-    void PopTrackers(CZrTracker* tracker, std::vector<CZrTracker*>* additional);
+    // The trackers a wait shows: its own and those beside it (null for none).
+    struct TrackerFrame
+    {
+        CZrTracker* tracker = nullptr;
+        std::vector<CZrTracker*>* additional = nullptr;
+    };
+    const TrackerFrame& GetShownTrackers() const { return m_shownTrackers; }
+    // Takes the shown trackers away and shows `frame`'s instead.
+    void ShowTrackers(const TrackerFrame& frame);
     CZrString BuildValueErrorMessage(int kind) const;
     bool IsInsideLimits(const OdGePoint3d& point) const;
     void ShutDown();
@@ -419,7 +426,7 @@ private:
     CZrUserIOHost* m_host;
     OdArray<OdDbObjectId> m_objectIds;
     std::vector<std::unique_ptr<CZrUserIOContext>> m_contexts;
-    std::vector<std::pair<std::vector<CZrTracker*>*, CZrTracker*>> m_trackerStack;
+    TrackerFrame m_shownTrackers;
     CZrString m_keywordPromptText;
     bool m_echoSelectionResults = true;
     int m_answerCount = 0;

@@ -9,30 +9,30 @@
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrUnitsFormatter.h"
 #include "platform/kernel/CZrUtils.h"
+#include "platform/kernel/ScopedValue.h"
 
 #include <memory>
 #include <optional>
 
 namespace {
 
-// The manager's base point for the request's rubber band, given back on every exit.
-class BasePointScope
+// The manager's base point for the request's rubber band, if it has one.
+std::optional<OdGePoint3d> BasePointOf(const CZrInputPointManagerImpl& manager)
 {
-public:
-    explicit BasePointScope(CZrInputPointManagerImpl& manager) : m_manager(manager)
-    {
-        OdGePoint3d point;
-        if (m_manager.GetBasePoint(point))
-            m_saved = point;
-    }
-    ~BasePointScope() { m_manager.SetBasePoint(m_saved ? &*m_saved : nullptr); }
-    BasePointScope(const BasePointScope&) = delete;
-    BasePointScope& operator=(const BasePointScope&) = delete;
+    OdGePoint3d point;
+    if (manager.GetBasePoint(point))
+        return point;
+    return std::nullopt;
+}
 
-private:
-    CZrInputPointManagerImpl& m_manager;
-    std::optional<OdGePoint3d> m_saved;
+struct SetBasePoint
+{
+    CZrInputPointManagerImpl* manager;
+    void operator()(const std::optional<OdGePoint3d>& point) const { manager->SetBasePoint(point ? &*point : nullptr); }
 };
+
+// The base point as a request found it, given back on every exit.
+using BasePointScope = ScopedValue<std::optional<OdGePoint3d>, SetBasePoint>;
 
 // An angle: typed in the drawing's angular units, handed over, or shown by
 // two points (one after a base point); after a picked first point a number is
@@ -44,9 +44,9 @@ public:
               const RequestOptions<double>& options, double* result)
         : m_engine(engine), m_orientation(measure == AngleMeasure::Orientation), m_options(options), m_result(result),
           m_dashed(engine.GetCurrentInputOptions() & CZrUserIO::kDashed), m_shown(prompt),
-          m_database(engine.GetDatabase()), m_restoreLastPoint(m_database), m_restoreBasePoint(engine),
-          m_plain(m_database), m_callerBase(options.basePoint != nullptr),
-          m_keywords((engine.GetKeywordsResolver().GetCount() > 0))
+          m_database(engine.GetDatabase()), m_restoreLastPoint(m_database),
+          m_restoreBasePoint(BasePointOf(engine), SetBasePoint{&engine}), m_plain(m_database),
+          m_callerBase(options.basePoint != nullptr), m_keywords((engine.GetKeywordsResolver().GetCount() > 0))
     {
         ShowPrompt(m_shown);
         m_engine.SetCurrentPrompt(prompt);

@@ -3,6 +3,7 @@
 #include "input/CZrUserIOImpl.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrExpressionParser.h"
+#include "platform/kernel/ScopedValue.h"
 
 #include <optional>
 
@@ -57,39 +58,49 @@ int RunAttempts(Attempts attempts, End end)
     return code;
 }
 
-// Sets the chained parser's white-space, LISP and macro-symbol modes for a
-// request and gives the old ones back on every exit.
-class ParserModesScope
+// The chained parser's white-space, LISP and macro-symbol modes.
+struct ParserModes
+{
+    bool whiteSpace = false;
+    bool lisp = false;
+    bool macro = false;
+
+    static ParserModes Of(const CZrExpressionParser* parser)
+    {
+        if (!parser)
+            return {};
+        return {parser->IsWhiteSpaceIgnored(), parser->IsLISPIgnored(), parser->AreMacroSymbolsIgnored()};
+    }
+    // A request's modes: white space (and LISP when asked) ignored on top of
+    // these; a run that keeps blanks in its answers (a caller's option) keeps them.
+    ParserModes ForRequest(bool ignoreWhiteSpace, bool ignoreLisp) const
+    {
+        return {whiteSpace || ignoreWhiteSpace, lisp || ignoreLisp, macro};
+    }
+};
+
+struct SetParserModes
+{
+    CZrExpressionParser* parser;
+    void operator()(const ParserModes& modes) const
+    {
+        if (!parser)
+            return;
+        parser->SetIgnoreWhiteSpace(modes.whiteSpace);
+        parser->SetIgnoreLISP(modes.lisp);
+        parser->SetIgnoreMacroSymbols(modes.macro);
+    }
+};
+
+// Sets the chained parser's modes for a request and gives the old ones back
+// on every exit.
+class ParserModesScope : public ScopedValue<ParserModes, SetParserModes>
 {
 public:
-    ParserModesScope(CZrExpressionParser* parser, bool whiteSpace, bool ignoreLisp) : m_parser(parser)
-    {
-        if (!m_parser)
-            return;
-        m_whiteSpace = m_parser->IsWhiteSpaceIgnored();
-        m_lisp = m_parser->IsLISPIgnored();
-        m_macro = m_parser->AreMacroSymbolsIgnored();
-        // A run that keeps blanks in its answers (a caller's option) keeps them.
-        m_parser->SetIgnoreWhiteSpace(whiteSpace || m_whiteSpace);
-        if (ignoreLisp)
-            m_parser->SetIgnoreLISP(true);
-    }
-    ~ParserModesScope()
-    {
-        if (!m_parser)
-            return;
-        m_parser->SetIgnoreWhiteSpace(m_whiteSpace);
-        m_parser->SetIgnoreLISP(m_lisp);
-        m_parser->SetIgnoreMacroSymbols(m_macro);
-    }
-    ParserModesScope(const ParserModesScope&) = delete;
-    ParserModesScope& operator=(const ParserModesScope&) = delete;
-
-private:
-    CZrExpressionParser* m_parser;
-    bool m_whiteSpace = false;
-    bool m_lisp = false;
-    bool m_macro = false;
+    ParserModesScope(CZrExpressionParser* parser, bool whiteSpace, bool ignoreLisp)
+        : ScopedValue(ParserModes::Of(parser), ParserModes::Of(parser).ForRequest(whiteSpace, ignoreLisp),
+                      SetParserModes{parser})
+    {}
 };
 
 // Object-snap and object-tracking calculation as a request found them, given

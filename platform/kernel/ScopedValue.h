@@ -10,9 +10,16 @@ class ScopedValue
 {
 public:
     ScopedValue(Value previous, Setter set) : m_previous(std::move(previous)), m_set(std::move(set)) {}
+    // Sets `value` now; `previous` is set again at the end.
+    ScopedValue(Value previous, Value value, Setter set) : m_previous(std::move(previous)), m_set(std::move(set))
+    {
+        m_set(std::move(value));
+    }
     ~ScopedValue() { m_set(m_previous); }
     ScopedValue(const ScopedValue&) = delete;
     ScopedValue& operator=(const ScopedValue&) = delete;
+    // The value in force before the scope, the one given back at its end.
+    const Value& Previous() const { return m_previous; }
 
 private:
     Value m_previous;
@@ -25,6 +32,5 @@ private:
 template <class Value, class Setter>
 [[nodiscard]] ScopedValue<Value, Setter> SetForScope(Value previous, Value value, Setter set)
 {
-    set(std::move(value));
-    return ScopedValue<Value, Setter>(std::move(previous), std::move(set));
+    return ScopedValue<Value, Setter>(std::move(previous), std::move(value), std::move(set));
 }

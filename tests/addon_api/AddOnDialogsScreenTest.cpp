@@ -2,6 +2,7 @@
 // program's file dialog and colour dialog, a user types into them with
 // xdotool, and the add-on's answers come back through the command log.
 // Skipped where Xvfb, xdotool or import is missing.
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
 
@@ -126,10 +127,10 @@ TEST_F(AddOnDialogsOnScreen, TheFileDialogChecksTheTypedFileAgainstTheAddOnsExte
     Keys({"Escape"});
 
     const QString log = Finish({"wrong", "any", "saved", "cancelled"});
-    EXPECT_EQ(Value(log, "wrong"), "-5001");
+    EXPECT_EQ(Value(log, "wrong"), WithResults("{kError}"));
     EXPECT_EQ(Value(log, "any"), QStringLiteral("\"%1/notes.txt\"").arg(files));
     EXPECT_EQ(Value(log, "saved"), QStringLiteral("\"%1/newplan.dwg\"").arg(files));
-    EXPECT_EQ(Value(log, "cancelled"), "-5002");
+    EXPECT_EQ(Value(log, "cancelled"), WithResults("{kCancel}"));
 }
 
 TEST_F(AddOnDialogsOnScreen, TheColourDialogAnswersTheChosenIndexByLayerOrNothingWhenCancelled)
@@ -147,9 +148,9 @@ TEST_F(AddOnDialogsOnScreen, TheColourDialogAnswersTheChosenIndexByLayerOrNothin
 
     const QString log = Finish({"next", "layer", "cancelled"});
     // (result index): -7 is the probe's value the dialog leaves alone.
-    EXPECT_EQ(Value(log, "next"), "(5100.0 6.0)");
-    EXPECT_EQ(Value(log, "layer"), "(5100.0 256.0)");
-    EXPECT_EQ(Value(log, "cancelled"), "(-5001.0 -7.0)");
+    EXPECT_EQ(Value(log, "next"), WithResults("({kNormal}.0 6.0)"));
+    EXPECT_EQ(Value(log, "layer"), WithResults("({kNormal}.0 256.0)"));
+    EXPECT_EQ(Value(log, "cancelled"), WithResults("({kError}.0 -7.0)"));
 }
 
 } // namespace

@@ -100,9 +100,10 @@ TEST_F(AddOnDocumentEvents, TheSelectionCallbackHearsOfEachSetARequestFills)
         << errors.toStdString();
     const QString log = CommandLog();
     const std::string shown = log.toStdString() + "\n" + errors.toStdString();
-    for (const char* expected : {"install=(5100)", "all=2", "told=(1 2 0)", "circles=none", "stilltold=(1 2 0)",
-                                 "selecting=2", "nested=(2 2 5100)", "clear=(5100)", "cleared=(2 2 5100)"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(expected))) << expected << "\n" << shown;
+    for (const char* expected :
+         {"install=({kNormal})", "all=2", "told=(1 2 0)", "circles=none", "stilltold=(1 2 0)", "selecting=2",
+          "nested=(2 2 {kNormal})", "clear=({kNormal})", "cleared=(2 2 {kNormal})"})
+        EXPECT_TRUE(log.contains(WithResults(QString::fromLatin1(expected)))) << expected << "\n" << shown;
     // Clearing the callback tells the add-ons (19, short 0).
     EXPECT_TRUE(Notices().contains(QStringLiteral("19 0"))) << shown;
 }
@@ -125,11 +126,11 @@ TEST_F(AddOnDocumentEvents, AModelessDialogStaysBesideItsDrawingAndClosesWithIt)
                                .arg(second, QStringLiteral(ADDON_PROBE_PATH), Drawing(QStringLiteral("third.dxf")))))
         << errors.toStdString();
     const QString log = CommandLog();
-    ExpectLogShows(log, {"opened=5100", "again=5100", "open=1"});
+    ExpectLogShows(log, {"opened={kNormal}", "again={kNormal}", "open=1"});
     const QStringList notices = Notices();
     const qsizetype ending = notices.indexOf(QStringLiteral("6 ") + second);
     ASSERT_GE(ending, 0) << notices.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(notices.value(ending + 1), QStringLiteral("dialog closed 5100"))
+    EXPECT_EQ(notices.value(ending + 1), WithResults(QStringLiteral("dialog closed {kNormal}")))
         << notices.join(QLatin1Char('\n')).toStdString();
 }
 

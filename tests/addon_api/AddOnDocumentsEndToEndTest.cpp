@@ -107,27 +107,27 @@ TEST_F(AddOnDocumentsProgram, GeometryIntersectsMeasuresAndTransformsThroughTheD
     for (const char* tag : {"angle-left", "angle-down", "angle-diagonal"})
         ExpectNumbers(log, QString::fromLatin1(tag), {0});
     // Segments that meet only when extended: refused as segments, crossed as lines.
-    EXPECT_EQ(Value(log, QStringLiteral("segments")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("segments")), WithResults(QStringLiteral("{kError}")));
     ExpectNumbers(log, QStringLiteral("lines"), {2, 0, 0});
-    EXPECT_EQ(Value(log, QStringLiteral("parallel")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("parallel")), WithResults(QStringLiteral("{kError}")));
     ExpectNumbers(log, QStringLiteral("on-segment"), {1, 0, 0});
-    EXPECT_EQ(Value(log, QStringLiteral("beyond-segment")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("beyond-segment")), WithResults(QStringLiteral("{kError}")));
     // (result x y z): the out point is (0, 0, 0) after a failure.
     ExpectNumbers(log, QStringLiteral("world-world"), {OdRoadResult::kNormal, 1, 2, 3});
-    ExpectNumbers(log, QStringLiteral("bad-code"), {-5001, 0, 0, 0});
+    ExpectNumbers(log, QStringLiteral("bad-code"), {OdRoadResult::kError, 0, 0, 0});
     ExpectNumbers(log, QStringLiteral("extrusion-up"), {OdRoadResult::kNormal, 1, 2, 3});
-    ExpectNumbers(log, QStringLiteral("zero-extrusion"), {-5001, 0, 0, 0});
+    ExpectNumbers(log, QStringLiteral("zero-extrusion"), {OdRoadResult::kError, 0, 0, 0});
     // A circle drawn with its normal down keeps its points in that system.
     ExpectNumbers(log, QStringLiteral("circle-system"), {OdRoadResult::kNormal, -1, 2, -3});
     // Into the view's system and back again.
     ExpectNumbers(log, QStringLiteral("from-display"), {OdRoadResult::kNormal, 5, 6, 0});
     // A record that is neither an entity nor a block is no coordinate system.
-    ExpectNumbers(log, QStringLiteral("record-system"), {-5001, 0, 0, 0});
+    ExpectNumbers(log, QStringLiteral("record-system"), {OdRoadResult::kError, 0, 0, 0});
     EXPECT_EQ(Value(log, QStringLiteral("record-errno")), QStringLiteral("2"));
     // An empty model space answers its extents as the drawing holds them.
     ExpectNumbers(log, QStringLiteral("empty-space"), {1e20, 1e20, 1e20, -1e20, -1e20, -1e20});
     ExpectNumbers(log, QStringLiteral("line-box"), {-1, 2, 0, 3, 4, 5});
-    EXPECT_EQ(Value(log, QStringLiteral("unknown-box")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("unknown-box")), WithResults(QStringLiteral("{kError}")));
     // Texts are measured by their glyphs, which come from the fonts the
     // machine has: the box starts at the insertion point, rises about the
     // height above the base (TEXTSIZE of the metric drawing is 2.5) and is
@@ -189,9 +189,9 @@ TEST_F(AddOnDocumentsProgram, DocumentsAreSavedListedAndTheirViewsAndSpacesChang
                                                 "(show \"close-self\" (probe-doc 316 0))\n"
                                                 "(princ \"after-close\")\n")
                                      .arg(missing, target, target.section(QLatin1Char('/'), -1)));
-    EXPECT_EQ(Value(log, QStringLiteral("saveas-missing")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("saveas-missing")), WithResults(QStringLiteral("{kError}")));
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_EQ(Value(log, QStringLiteral("saveas")), QStringLiteral("5100"));
+    EXPECT_EQ(Value(log, QStringLiteral("saveas")), WithResults(QStringLiteral("{kNormal}")));
     EXPECT_EQ(Value(log, QStringLiteral("dbmod")), QStringLiteral("0"));
     // The suffix in capitals still chose the DXF writer: the old text is gone.
     QFile saved(target);
@@ -203,37 +203,38 @@ TEST_F(AddOnDocumentsProgram, DocumentsAreSavedListedAndTheirViewsAndSpacesChang
     EXPECT_TRUE(active.contains(QStringLiteral("target.DXF"))) << active.toStdString();
     EXPECT_TRUE(Value(log, QStringLiteral("list")).contains(QStringLiteral("target.DXF")));
     EXPECT_EQ(Value(log, QStringLiteral("rgb")), QString::number(0xFF0000));
-    EXPECT_EQ(Value(log, QStringLiteral("rgb-bylayer")), QStringLiteral("-5001"));
-    EXPECT_EQ(Value(log, QStringLiteral("template")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("rgb-bylayer")), WithResults(QStringLiteral("{kError}")));
+    EXPECT_EQ(Value(log, QStringLiteral("template")), WithResults(QStringLiteral("{kError}")));
     // Screen colours in the order red, green, blue from the lowest byte.
     EXPECT_EQ(Value(log, QStringLiteral("screen-red")), QString::number(0x0000FF));
     EXPECT_EQ(Value(log, QStringLiteral("screen-layer")), QString::number(0xFFFFFF));
-    EXPECT_EQ(Value(log, QStringLiteral("screen-beyond")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("screen-beyond")), WithResults(QStringLiteral("{kError}")));
     EXPECT_EQ(Value(log, QStringLiteral("display-fixed")), QStringLiteral("7"));
-    EXPECT_EQ(Value(log, QStringLiteral("display-set")), QStringLiteral("5100"));
+    EXPECT_EQ(Value(log, QStringLiteral("display-set")), WithResults(QStringLiteral("{kNormal}")));
     EXPECT_EQ(Value(log, QStringLiteral("display-read")), QStringLiteral("1"));
-    EXPECT_EQ(Value(log, QStringLiteral("display-beyond")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("display-beyond")), WithResults(QStringLiteral("{kError}")));
     EXPECT_TRUE(log.contains(QStringLiteral("Template \"x.dwt\" cannot be loaded."))) << log.toStdString();
     EXPECT_TRUE(Value(log, QStringLiteral("found")).endsWith(QStringLiteral("target.DXF")));
-    EXPECT_EQ(Value(log, QStringLiteral("not-found")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("not-found")), WithResults(QStringLiteral("{kError}")));
     EXPECT_EQ(Numbers(Value(log, QStringLiteral("viewport"))).front(), OdRoadResult::kNormal);
-    EXPECT_EQ(Value(log, QStringLiteral("set-viewport")), QStringLiteral("5100"));
+    EXPECT_EQ(Value(log, QStringLiteral("set-viewport")), WithResults(QStringLiteral("{kNormal}")));
     // Model space numbers its viewports from 2.
     EXPECT_EQ(Value(log, QStringLiteral("cvport")), QStringLiteral("2"));
-    EXPECT_EQ(Value(log, QStringLiteral("zoom")), QStringLiteral("5100"));
-    EXPECT_EQ(Value(log, QStringLiteral("zoom-nobody")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("zoom")), WithResults(QStringLiteral("{kNormal}")));
+    EXPECT_EQ(Value(log, QStringLiteral("zoom-nobody")), WithResults(QStringLiteral("{kError}")));
     // The camera moves the view and still answers a failure.
-    EXPECT_EQ(Value(log, QStringLiteral("camera")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("camera")), WithResults(QStringLiteral("{kError}")));
     EXPECT_NEAR(Value(log, QStringLiteral("viewsize")).toDouble(), 50.0, 1e-6) << log.toStdString();
     EXPECT_EQ(Value(log, QStringLiteral("push")), QStringLiteral("0"));
     EXPECT_EQ(Value(log, QStringLiteral("pop")), QStringLiteral("0"));
     EXPECT_EQ(Value(log, QStringLiteral("pop-empty")), QStringLiteral("0"));
-    EXPECT_EQ(Value(log, QStringLiteral("untrack")), QStringLiteral("-5001")) << "only pictures it made are taken back";
-    EXPECT_EQ(Value(log, QStringLiteral("erase")), QStringLiteral("5100"));
-    EXPECT_EQ(Value(log, QStringLiteral("undo")), QStringLiteral("5100"));
-    EXPECT_EQ(Value(log, QStringLiteral("after-erase")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("untrack")), WithResults(QStringLiteral("{kError}")))
+        << "only pictures it made are taken back";
+    EXPECT_EQ(Value(log, QStringLiteral("erase")), WithResults(QStringLiteral("{kNormal}")));
+    EXPECT_EQ(Value(log, QStringLiteral("undo")), WithResults(QStringLiteral("{kNormal}")));
+    EXPECT_EQ(Value(log, QStringLiteral("after-erase")), WithResults(QStringLiteral("{kError}")));
     // The drawing running the add-on's call closes once the call is over.
-    EXPECT_EQ(Value(log, QStringLiteral("close-self")), QStringLiteral("5100"));
+    EXPECT_EQ(Value(log, QStringLiteral("close-self")), WithResults(QStringLiteral("{kNormal}")));
     EXPECT_TRUE(log.contains(QStringLiteral("after-close"))) << log.toStdString();
 }
 
@@ -255,20 +256,20 @@ TEST_F(AddOnDocumentsProgram, DrawingsAreLoadedReplacedKeptFromSavingWhenReadOnl
                                                 "(show \"handles\" (probe-doc 341))\n"
                                                 "(show \"new\" (probe-doc 306 \"\" \"\"))\n"));
     // A drawing that does not read leaves the document its own.
-    EXPECT_EQ(Value(log, QStringLiteral("load-missing")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("load-missing")), WithResults(QStringLiteral("{kError}")));
     EXPECT_EQ(Numbers(Value(log, QStringLiteral("kept"))).size(), 6u);
-    EXPECT_EQ(Value(log, QStringLiteral("load")), QStringLiteral("5100"));
+    EXPECT_EQ(Value(log, QStringLiteral("load")), WithResults(QStringLiteral("{kNormal}")));
     EXPECT_TRUE(Value(log, QStringLiteral("loaded")).endsWith(QStringLiteral("other.dxf)")));
     // Read-only drawings are never saved, and closing with a save keeps them open.
-    EXPECT_EQ(Value(log, QStringLiteral("save-read-only")), QStringLiteral("-5001"));
-    EXPECT_EQ(Value(log, QStringLiteral("close-read-only")), QStringLiteral("-5001"));
+    EXPECT_EQ(Value(log, QStringLiteral("save-read-only")), WithResults(QStringLiteral("{kError}")));
+    EXPECT_EQ(Value(log, QStringLiteral("close-read-only")), WithResults(QStringLiteral("{kError}")));
     EXPECT_TRUE(Value(log, QStringLiteral("still-open")).endsWith(QStringLiteral("other.dxf)")));
     // A template that is not found gives a default drawing under the new name.
-    EXPECT_EQ(Value(log, QStringLiteral("replace")), QStringLiteral("5100"));
+    EXPECT_EQ(Value(log, QStringLiteral("replace")), WithResults(QStringLiteral("{kNormal}")));
     EXPECT_TRUE(Value(log, QStringLiteral("replaced")).endsWith(QStringLiteral("renamed.dxf)")));
     ExpectNumbers(log, QStringLiteral("replaced-space"), {1e20, 1e20, 1e20, -1e20, -1e20, -1e20});
-    EXPECT_EQ(Value(log, QStringLiteral("handles")), QStringLiteral("5100"));
-    EXPECT_EQ(Value(log, QStringLiteral("new")), QStringLiteral("5100"));
+    EXPECT_EQ(Value(log, QStringLiteral("handles")), WithResults(QStringLiteral("{kNormal}")));
+    EXPECT_EQ(Value(log, QStringLiteral("new")), WithResults(QStringLiteral("{kNormal}")));
 }
 
 TEST_F(AddOnDocumentsProgram, ADrawingLoadedIntoTheDocumentStartsWithAPromptLine)
@@ -286,7 +287,7 @@ TEST_F(AddOnDocumentsProgram, TheTemplateOfTheLastNewDrawingStartsTheNextRunsDra
     const QString log =
         RunProbe(QString::fromLatin1(kShow) +
                  QStringLiteral("SETVAR LTSCALE 3\n_SAVE %1\n(show \"new\" (probe-doc 306 \"\" \"%1\"))\n").arg(base));
-    ASSERT_EQ(Value(log, QStringLiteral("new")), QStringLiteral("5100"));
+    ASSERT_EQ(Value(log, QStringLiteral("new")), WithResults(QStringLiteral("{kNormal}")));
     // The next start without a drawing makes its first one from that template.
     const QString second = Path("work/second.dxf");
     ASSERT_TRUE(RunScript(Write(QStringLiteral("work/second.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(second))));
@@ -304,7 +305,7 @@ TEST_F(AddOnDocumentsProgram, SavingInPlaceKeepsTheOldFileAsABackupBesideIt)
         RunProbe(QString::fromLatin1(kShow) + QStringLiteral("(probe-make 0 \"LINE\" 10 0 0 0 11 3 4 0)\n"
                                                              "(show \"save\" (probe-doc 313))\n"),
                  drawing + QStringLiteral(".dxf"));
-    EXPECT_EQ(Value(log, QStringLiteral("save")), QStringLiteral("5100"));
+    EXPECT_EQ(Value(log, QStringLiteral("save")), WithResults(QStringLiteral("{kNormal}")));
     QFile backup(Path("work/site.v2/plan.bak"));
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly)) << log.toStdString();
     EXPECT_FALSE(backup.readAll().contains("LINE"));

@@ -26,7 +26,7 @@ TEST_F(AddOnListsProgram, AnUntypableGroupCodeIsRefusedWithErrnoThirteen)
                   .arg(QStringLiteral(ADDON_PROBE_PATH)));
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
-    ExpectLogShows(log, {"load=5100", "bad=refused", "errno=13", "text=1", "cleared=0", "real=40"});
+    ExpectLogShows(log, {"load={kNormal}", "bad=refused", "errno=13", "text=1", "cleared=0", "real=40"});
 }
 
 TEST_F(AddOnListsProgram, AnAddOnCallsFunctionsReadsAndSetsSymbolsAndReadsTheBackground)
@@ -52,8 +52,8 @@ TEST_F(AddOnListsProgram, AnAddOnCallsFunctionsReadsAndSetsSymbolsAndReadsTheBac
                                  "(princ (strcat \"sheet=\" (itoa (probe-background))))\n")));
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
-    ExpectLogShows(log, {"invoke=42", "builtin=ab", "external=3.5", "nofun=-5001", "put=5100", "newsym=7", "second=two",
-                         "get=held", "unset=nil",
+    ExpectLogShows(log, {"invoke=42", "builtin=ab", "external=3.5", "nofun={kError}", "put={kNormal}", "newsym=7",
+                         "second=two", "get=held", "unset=nil",
                          // The views' dark model background and light paper, as 0x00BBGGRR.
                          "model=3156001", "sheet=15922934"});
 }

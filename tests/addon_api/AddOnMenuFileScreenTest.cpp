@@ -3,6 +3,7 @@
 // and its button runs its macro; moved into the Tool Matrix, the tool bar is
 // a group there whose button runs the same macro and whose header folds it
 // away. Skipped where Xvfb, xdotool or import is missing.
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/ProgramOnScreen.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST_F(MenuFileOnScreen, AnAddOnsOlderMenuFileGivesAToolbarThatRunsItsMacroAlsoI
     ASSERT_TRUE(TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH))));
 
     // Converted beside itself, the file's tool bar floats where the file leaves it.
-    ASSERT_TRUE(Probe(QStringLiteral("55 \"%1\"").arg(menuFile), QStringLiteral("(5100)")))
+    ASSERT_TRUE(Probe(QStringLiteral("55 \"%1\"").arg(menuFile), WithResults(QStringLiteral("({kNormal})"))))
         << CommandLog().toStdString();
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("work/mine.xml"))));
     // The floating bar's light face, and its button's text, over the dark drawing.
@@ -78,7 +79,8 @@ TEST_F(MenuFileOnScreen, AnAddOnsOlderMenuFileGivesAToolbarThatRunsItsMacroAlsoI
         Tool("xdotool", {"key", "Down"});
     Tool("xdotool", {"key", "Return"});
     ASSERT_TRUE(WaitForShownWindows(2));
-    ASSERT_TRUE(Probe(QStringLiteral("66 \"Mine\" 0"), QStringLiteral("(5100)"))) << CommandLog().toStdString();
+    ASSERT_TRUE(Probe(QStringLiteral("66 \"Mine\" 0"), WithResults(QStringLiteral("({kNormal})"))))
+        << CommandLog().toStdString();
     const QRect header = QRect(0, 74, 60, 16).translated(origin);
     const QRect entry = QRect(0, 98, 60, 16).translated(origin);
     ASSERT_TRUE(ScreenShows(QStringLiteral("tool-matrix-group-shot.png"), [&](const QImage& image) {

@@ -88,7 +88,7 @@ TEST_F(AddOnNotifications, TheProbeHearsOfObjectsCommandsSavesAndItsOwnNoticesIn
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
     const std::string shown = log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("load=5100"))) << shown;
+    EXPECT_TRUE(log.contains(WithResults(QStringLiteral("load={kNormal}")))) << shown;
 
     // An appended entity: its hook (kind 1) first, then notification 9; the
     // hook read the entity it was told about.
@@ -108,16 +108,16 @@ TEST_F(AddOnNotifications, TheProbeHearsOfObjectsCommandsSavesAndItsOwnNoticesIn
 
     // Erasing fires kind 2, unerasing nothing.
     EXPECT_TRUE(log.contains(QStringLiteral("erased=1"))) << shown;
-    EXPECT_TRUE(log.contains(QStringLiteral("again=5100"))) << shown;
+    EXPECT_TRUE(log.contains(WithResults(QStringLiteral("again={kNormal}")))) << shown;
     EXPECT_TRUE(log.contains(QStringLiteral("appended=2"))) << shown;
-    EXPECT_TRUE(log.contains(QStringLiteral("remove=5000 removeagain=5000"))) << shown;
-    EXPECT_TRUE(log.contains(QStringLiteral("noxdata=2 has=5100"))) << shown;
-    EXPECT_TRUE(log.contains(QStringLiteral("clear=5100 hasnone=-5001"))) << shown;
+    EXPECT_TRUE(log.contains(WithResults(QStringLiteral("remove={kNone} removeagain={kNone}")))) << shown;
+    EXPECT_TRUE(log.contains(WithResults(QStringLiteral("noxdata=2 has={kNormal}")))) << shown;
+    EXPECT_TRUE(log.contains(WithResults(QStringLiteral("clear={kNormal} hasnone={kError}")))) << shown;
 
     // Position 144 without text sends a null list, with "" one empty text;
     // 145 and 360 send a short.
     EXPECT_TRUE(log.contains(QStringLiteral("n77=nil"))) << shown;
-    EXPECT_TRUE(log.contains(QStringLiteral("clearcallback=5100"))) << shown;
+    EXPECT_TRUE(log.contains(WithResults(QStringLiteral("clearcallback={kNormal}")))) << shown;
     EXPECT_EQ(Printed(log, QStringLiteral("n79")), QList<int>({5003, 5}));
     EXPECT_EQ(Printed(log, QStringLiteral("n19")), QList<int>({5003, 0}));
     EXPECT_TRUE(log.contains(QStringLiteral("n78=(5005 )"))) << shown;
@@ -139,7 +139,7 @@ TEST_F(AddOnNotifications, AHookChangesItsEntityAndTheMouseHookCommandCallsTheHo
     const QString script =
         Write(QStringLiteral("work/mouse.scr"),
               AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH),
-                              QStringLiteral( // A database hook changes the entity it is told about;
+                              WithResults(QStringLiteral( // A database hook changes the entity it is told about;
                                   // after the change's own notification it reads its kind again.
                                   "(probe-hookmod 3)\n"
                                   "(setq f (probe-make 0 \"LINE\" 10 0 0 0 11 1 1 0))\n"
@@ -148,7 +148,7 @@ TEST_F(AddOnNotifications, AHookChangesItsEntityAndTheMouseHookCommandCallsTheHo
                                   // Selection hooks hear of an entity an add-on puts in a set.
                                   "(probe-hookreg 357)\n"
                                   "(princ (strcat \"added=\" (itoa (probe-ss 183 0 f))))\n"
-                                  "(probe-hookreg 357 -5001)\n"
+                                  "(probe-hookreg 357 {kError})\n"
                                   "(princ (strcat \"refused=\" (itoa (probe-ss 183 0 f))"
                                   " \" selectioncalls=\" (itoa (probe-selhooks))))\n"
                                   "(princ (strcat \"mask8=\" (itoa (probe-mousehook 8))))\n"
@@ -160,21 +160,21 @@ TEST_F(AddOnNotifications, AHookChangesItsEntityAndTheMouseHookCommandCallsTheHo
                                   "._MOUSEHOOK\n1\n1,2,3\n4,5,6\n"
                                   "(progn (princ \"called=\") (princ (probe-mouse)))\n"
                                   "(princ (strcat \"after=\" (itoa (getvar \"SHORTCUTMENU\"))))\n"
-                                  "(probe-mousehook 3 -5001)\n"
+                                  "(probe-mousehook 3 {kError})\n"
                                   "._MOUSEHOOK\n2\n0,0,0\n0,0,0\n"
                                   "(princ (strcat \"afterfailure=\" (itoa (getvar \"SHORTCUTMENU\"))))\n"
                                   "._MOUSEHOOK\n4\n0,0,0\n0,0,0\n"
                                   "(progn (princ \"unwanted=\") (princ (probe-mouse)))\n"
                                   // A number that names no window is no dialog to register.
                                   "(princ (strcat \"nowindow=\" (itoa (probe-modeless 575 12345))"
-                                  " \" notregistered=\" (itoa (probe-modeless 576 12345))))\n")));
+                                  " \" notregistered=\" (itoa (probe-modeless 576 12345))))\n"))));
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
     const std::string shown = log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("modified=(5100 1)"))) << shown;
+    EXPECT_TRUE(log.contains(WithResults(QStringLiteral("modified=({kNormal} 1)")))) << shown;
     EXPECT_TRUE(log.contains(QStringLiteral(" 62 3 "))) << shown;
     EXPECT_TRUE(QRegularExpression(QStringLiteral("added=[1-9]")).match(log).hasMatch()) << shown;
-    EXPECT_TRUE(log.contains(QStringLiteral("refused=-5001 selectioncalls=2"))) << shown;
+    EXPECT_TRUE(log.contains(WithResults(QStringLiteral("refused={kError} selectioncalls=2")))) << shown;
     // The mask is limited to the three kinds.
     EXPECT_TRUE(log.contains(QStringLiteral("mask8=7"))) << shown;
     EXPECT_TRUE(log.contains(QStringLiteral("masknegative=0"))) << shown;
@@ -184,7 +184,7 @@ TEST_F(AddOnNotifications, AHookChangesItsEntityAndTheMouseHookCommandCallsTheHo
     EXPECT_TRUE(log.contains(QStringLiteral("afterfailure=11"))) << shown;
     // Kind 4 is outside the mask 3: the hook is not called.
     EXPECT_TRUE(log.contains(QStringLiteral("unwanted=(2 2 32 "))) << shown;
-    EXPECT_TRUE(log.contains(QStringLiteral("nowindow=-5001 notregistered=-5001"))) << shown;
+    EXPECT_TRUE(log.contains(WithResults(QStringLiteral("nowindow={kError} notregistered={kError}")))) << shown;
 }
 
 TEST_F(AddOnNotifications, TheLibrariesOfTheCurrentDrawingHearOfNewAndOpenedDrawings)

@@ -102,9 +102,9 @@ TEST_F(AddOnPolylineFitting, TheProbeFitsSmoothsAndUnfits2dPolylines)
                            "_SAVE %1\n")
                 .arg(output))));
     const QString log = CommandLog();
-    ExpectLogShows(log, {"fitline=-5001", " fitlw=-5001", " unfitsimple=-5001", " strictstale=-5001", " tension=-5001",
-                         " negative=-5001", " fit=5100", " unfit=5100", " again=-5001", " smooth=5100", " redraw=5100",
-                         " redrawstale=-5001"});
+    ExpectLogShows(log, {"fitline={kError}", " fitlw={kError}", " unfitsimple={kError}", " strictstale={kError}",
+                         " tension={kError}", " negative={kError}", " fit={kNormal}", " unfit={kNormal}",
+                         " again={kError}", " smooth={kNormal}", " redraw={kNormal}", " redrawstale={kError}"});
     // The spline fit made the closed square a cubic spline (flags 1 + 4); the
     // fit's removal left it closed and simple.
     const auto flagsAfter = [&](const QString& label) {
@@ -172,7 +172,7 @@ TEST_F(AddOnPolylineFitting, SmoothingALightweightPolylineKeepsItsIdAndUndoBring
                                                     "_SAVE %1\n_UNDO 1\n_SAVE %2\n_REDO\n_SAVE %3\n")
                                          .arg(smoothed, undone, redone))));
     const QString log = CommandLog();
-    ExpectLogShows(log, {"single=-5001", " smooth=5100", " same=0"});
+    ExpectLogShows(log, {"single={kError}", " smooth={kNormal}", " same=0"});
 
     // Smoothed and redone: a 2D polyline of fit type under handle 400 that
     // kept its layer, width and extended data, its three frame vertices and

@@ -79,32 +79,32 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
     // A command list from the add-on ran as tokens of the document's runner.
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$USERI3")), QStringLiteral("9"));
     const QString log = CommandLog();
-    ExpectLogShows(log, {"load=5100",
+    ExpectLogShows(log, {"load={kNormal}",
                          "sum=3.75",
                          "again=refused",
                          "errno=35",
                          "reset=0",
                          "ro=5019",
                          "DWGNAME is read only.",
-                         "set=5100",
-                         "range=-5001",
-                         "kind=-5001",
+                         "set={kNormal}",
+                         "range={kError}",
+                         "kind={kError}",
                          "get=17",
-                         "cmd=5100",
-                         "cfg=-5001",
+                         "cmd={kNormal}",
+                         "cfg={kError}",
                          "mm=25.4",
                          "in=1.0",
-                         "badcfg=-5001",
-                         "setcfg=5100",
+                         "badcfg={kError}",
+                         "setcfg={kNormal}",
                          "getcfg=blue",
                          "***** ERROR *****",
                          "***** ERROR: <disk> full *****",
-                         "noentry=-5001",
+                         "noentry={kError}",
                          "has no entry hrt_addon_entry",
-                         "otherarch=-5001",
-                         "unload=5100",
-                         "missing=-5001",
-                         "notlib=-5001"});
+                         "otherarch={kError}",
+                         "unload={kNormal}",
+                         "missing={kError}",
+                         "notlib={kError}"});
     // The settings file holds the key in the section before the last "/".
     QDirIterator settings(Path("config"), {QStringLiteral("APPDATA.INI")}, QDir::Files, QDirIterator::Subdirectories);
     ASSERT_TRUE(settings.hasNext());
@@ -194,9 +194,9 @@ TEST_F(AddOnEntityData, TheProbeReadsChangesAndDeletesEntitiesByTheirDataLists)
                                        "_SAVE %1\n")
                             .arg(output))));
     const QString log = CommandLog();
-    ExpectLogShows(log, {"nohandle=-5001", "plain=(-1 ", " 0 \"LINE\" 5 \"2A\"", "10 (1.0 2.0 3.0) 11 (4.0 5.0 6.0)",
-                         "-3 1001 \"APP1\" 1000 \"first\")", "none=(-1 ", "mod=5100", "badmod=-5001", "del=5100",
-                         "gone=nil", "erased=CIRCLE", "pieces=(3 250 3 250 1 100)"});
+    ExpectLogShows(log, {"nohandle={kError}", "plain=(-1 ", " 0 \"LINE\" 5 \"2A\"", "10 (1.0 2.0 3.0) 11 (4.0 5.0 6.0)",
+                         "-3 1001 \"APP1\" 1000 \"first\")", "none=(-1 ", "mod={kNormal}", "badmod={kError}",
+                         "del={kNormal}", "gone=nil", "erased=CIRCLE", "pieces=(3 250 3 250 1 100)"});
     // 199 leaves the extended data out; 201 keeps the sections asked for.
     const qsizetype plain = log.indexOf(QStringLiteral("plain="));
     const qsizetype apps = log.indexOf(QStringLiteral("apps="));
@@ -272,9 +272,9 @@ TEST_F(AddOnEntityData, TheProbeWalksTheDrawingAndMakesEntitiesAndSequencesFromL
                 "_SAVE %1\n")
                 .arg(output))));
     const QString log = CommandLog();
-    ExpectLogShows(log, {"walk= 20 30 40 41 42 43 end=-5001", "last=40", "poly=0", " v=0", " made=POLYLINE",
-                         " first=30", " empty=-5001", " loose=-5001", " block=0", " endblk=-5005", " line=LINE",
-                         " unknown=-5001", " notype=-5001"});
+    ExpectLogShows(log, {"walk= 20 30 40 41 42 43 end={kError}", "last=40", "poly=0", " v=0", " made=POLYLINE",
+                         " first=30", " empty={kError}", " loose={kError}", " block=0", " endblk=-5005", " line=LINE",
+                         " unknown={kError}", " notype={kError}"});
 
     QFile file(output);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -307,8 +307,8 @@ TEST_F(AddOnEntityData, TheProbeAsksCurvesAboutTheirParametersPointsAndShape)
                                                     "(progn (princ \"text=\") (princ (probe-curve 460 tx)))\n"
                                                     "(progn (princ \"stale=\") (princ (probe-curve 460 99999)))\n"))));
     const QString log = CommandLog();
-    ExpectLogShows(log, {"at5=(5.0 0.0 0.0)", "at11=-5001", "end=10.0", "dist=(2.5 0.0 0.0)", "lineclosed=0",
-                         "circleclosed=1", "area=12.566", "text=0.0", "stale=-5001"});
+    ExpectLogShows(log, {"at5=(5.0 0.0 0.0)", "at11={kError}", "end=10.0", "dist=(2.5 0.0 0.0)", "lineclosed=0",
+                         "circleclosed=1", "area=12.566", "text=0.0", "stale={kError}"});
 }
 
 TEST_F(AddOnEntityData, TheProbeKeepsItsDataInDictionaries)
@@ -338,8 +338,8 @@ TEST_F(AddOnEntityData, TheProbeKeepsItsDataInDictionaries)
                            "_SAVE %1\n")
                 .arg(output))));
     const QString log = CommandLog();
-    ExpectLogShows(log, {"add=5100", " taken=-5001", " found=XRECORD", " renamed=5100", " clash=-5001", " notdict=0",
-                         " removed=0", " gone=-5001"});
+    ExpectLogShows(log, {"add={kNormal}", " taken={kError}", " found=XRECORD", " renamed={kNormal}", " clash={kError}",
+                         " notdict=0", " removed=0", " gone={kError}"});
     // The step after the entry found with the set-next flag is the next entry.
     const QRegularExpressionMatch next = QRegularExpression(QStringLiteral(" next=(\\d+)")).match(log);
     const QRegularExpressionMatch b = QRegularExpression(QStringLiteral(" b=(\\d+)")).match(log);
@@ -388,7 +388,7 @@ TEST_F(AddOnEntityData, PartsFewLinesHaveAreKeptGivenAndTakenBack)
                            "_SAVE %1\n")
                 .arg(output))));
     const QString log = CommandLog();
-    ExpectLogShows(log, {"given=5100", " back=5100"});
+    ExpectLogShows(log, {"given={kNormal}", " back={kNormal}"});
 
     using Groups = QList<QPair<int, QString>>;
     // A data list applied to an entity stands for its groups: the true colour
@@ -465,14 +465,15 @@ TEST_F(AddOnVariables, RecordsReadAndSetByNameTheColourByItsMethodAndUnholdableV
     ASSERT_TRUE(RunScriptOn(
         start, Write(QStringLiteral("work/variables.scr"), AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), text))));
     const QString log = CommandLog();
-    QStringList expected = {"[colour=256]", "[set colour=5100]", "[now colour=3]", "[ltscale=-5001]",
-                            "[orthomode=-5001]"};
+    QStringList expected = {QStringLiteral("[colour=256]"), WithResults(QStringLiteral("[set colour={kNormal}]")),
+                            QStringLiteral("[now colour=3]"), WithResults(QStringLiteral("[ltscale={kError}]")),
+                            WithResults(QStringLiteral("[orthomode={kError}]"))};
     for (const Case& c : cases) {
         EXPECT_EQ(DxfHeaderValue(drawing, QLatin1Char('$') + QLatin1String(c.variable)), QLatin1String(c.saved))
             << c.variable;
         expected << QStringLiteral("[%1=%2]").arg(QLatin1String(c.variable), QLatin1String(c.standard))
-                 << QStringLiteral("[set %1=5100]").arg(QLatin1String(c.variable))
-                 << QStringLiteral("[bad %1=-5001]").arg(QLatin1String(c.variable));
+                 << WithResults(QStringLiteral("[set %1={kNormal}]")).arg(QLatin1String(c.variable))
+                 << WithResults(QStringLiteral("[bad %1={kError}]")).arg(QLatin1String(c.variable));
     }
     for (const QString& line : expected)
         EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << log.toStdString();

@@ -27,7 +27,7 @@ protected:
     {
         const QString log = CommandLog();
         for (const char* text : expected)
-            EXPECT_TRUE(log.contains(QString::fromLatin1(text))) << text << "\n" << log.toStdString();
+            EXPECT_TRUE(log.contains(WithResults(QString::fromLatin1(text)))) << text << "\n" << log.toStdString();
     }
 
     // Two lines (the second red, starting at (2, 3, -7)), a circle, an arc
@@ -110,10 +110,10 @@ TEST_F(AddOnSelectionSets, NamedSetsAreKeptChangedAndFreedByTheirUses)
             "(princ (strcat \" pickfirst=\" (itoa (probe-ss 388 m))))\n"
             "(princ (strcat \" implied=\" (itoa (n (probe-ssget \"_I\")))))\n"),
         output));
-    ExpectInLog({"retain=5100", " free1=5100 kept=2", " free2=5100 gone=-5001", " free3=-5001", " same=0 two=2",
-                 " first=0 past=-5001", " member=5100 out=5100 notmember=-5001", " fromall=5100 a=0 b=0",
-                 " nowhere=-5001", " check=5100 stale=-5001", " move=5100", " erase=5100 emptied=0", " pickfirst=5100",
-                 " implied=1"});
+    ExpectInLog({"retain={kNormal}", " free1={kNormal} kept=2", " free2={kNormal} gone={kError}", " free3={kError}",
+                 " same=0 two=2", " first=0 past={kError}", " member={kNormal} out={kNormal} notmember={kError}",
+                 " fromall={kNormal} a=0 b=0", " nowhere={kError}", " check={kNormal} stale={kError}",
+                 " move={kNormal}", " erase={kNormal} emptied=0", " pickfirst={kNormal}", " implied=1"});
     QFile file(output);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString dxf = QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -125,8 +125,8 @@ TEST_F(AddOnSelectionSets, NamedSetsAreKeptChangedAndFreedByTheirUses)
 
 TEST_F(AddOnSelectionSets, NarrowRequestsAndMemberRecordsMatchTheWideOnes)
 {
-    ASSERT_TRUE(RunSelectionScript(QStringLiteral(
-        "(defun k (r) (if (= (car r) 5100) (nth 1 r)))\n"
+    ASSERT_TRUE(RunSelectionScript(WithResults(QStringLiteral(
+        "(defun k (r) (if (= (car r) {kNormal}) (nth 1 r)))\n"
         "(setq c (k (probe-select 8 \"_x\" 0 \"circle\")))\n"
         "(princ (strcat \"x=\" (itoa (n c)) \" same=\" (itoa (- (probe-ss 184 c 0) c1))))\n"
         "(setq w (k (probe-select 8 \"_W\" '(-1.0 -1.0 0.0) '(11.0 1.0 0.0))))\n"
@@ -140,8 +140,8 @@ TEST_F(AddOnSelectionSets, NarrowRequestsAndMemberRecordsMatchTheWideOnes)
         "(princ (strcat \" past=\" (if (probe-ssinfo 8 c 1) \"record\" \"nil\")))\n"
         "(probe-ss 181 c)\n"
         "(probe-ssinfo 8 c 0)\n"
-        "(princ (strcat \" freed=\" (itoa (e))))\n")));
-    ExpectInLog({"x=1 same=0", " w=1 wl=0", " cp=1 cpc=0", " none=-5001", " equal=yes first=5100 named=yes",
+        "(princ (strcat \" freed=\" (itoa (e))))\n"))));
+    ExpectInLog({"x=1 same=0", " w=1 wl=0", " cp=1 cpc=0", " none={kError}", " equal=yes first={kNormal} named=yes",
                  " past=nil", " freed=2"});
 }
 
@@ -159,8 +159,8 @@ TEST_F(AddOnSelectionSets, InteractiveRequestsTakeOneStepOrTheAddOnsPrompts)
                        "(setq r (probe-select 8 \":$:S\" \"Which one? \" \"\"))\n22,0\n"
                        "(princ (strcat \" narrow=\" (itoa (car r)) \" \" (itoa (n (nth 1 r))) \" c=\" (itoa (- "
                        "(probe-ss 184 (nth 1 r) 0) c1))))\n")));
-    ExpectInLog({"single=5100 1 l=0", "Choose parts: ", "Drop parts: ", " own=5100 1 kept=0", "Which one? ",
-                 " narrow=5100 1 c=0"});
+    ExpectInLog({"single={kNormal} 1 l=0", "Choose parts: ", "Drop parts: ", " own={kNormal} 1 kept=0", "Which one? ",
+                 " narrow={kNormal} 1 c=0"});
 }
 
 TEST_F(AddOnSelectionSets, AnEntityErasedWhileACommandSelectsLeavesItsSet)

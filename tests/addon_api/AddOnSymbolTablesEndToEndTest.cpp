@@ -25,7 +25,7 @@ protected:
     {
         const QString log = CommandLog();
         for (const char* text : expected)
-            EXPECT_TRUE(log.contains(QString::fromUtf8(text))) << text << "\n" << log.toStdString();
+            EXPECT_TRUE(log.contains(WithResults(QString::fromUtf8(text)))) << text << "\n" << log.toStdString();
     }
 
     static QString SavedText(const QString& drawing)
@@ -97,9 +97,9 @@ TEST_F(AddOnSymbolTables, TheProbeStepsThroughAndDescribesRecords)
     ExpectInLog({"first=(0 LAYER 2 0 70 0 62 7 6 Continuous)", "rest= A B USED|", "blocks= B1|",
                  "ltype=(0 LTYPE 2 DASHED3 70 0 3 Dash three 72 65 73 3 40 1.5 49 0.5 49 -0.25 49 0.75)",
                  "off=(0 LAYER 2 B 70 0 62 -5 6 DASHED3)", "afterA=B", "group0=nil", "nosuch=nil",
-                 "appid=(0 APPID 2 PROBEAPP 70 0)", "key=yes", " nokey=-5001",
+                 "appid=(0 APPID 2 PROBEAPP 70 0)", "key=yes", " nokey={kError}",
                  " dimstyle=(0 DIMSTYLE 2 DS1 70 0 3 <>mm 4 5 6 7 40 2.5 41 0.18 ", " 287 4 288 0)", " vport=*ACTIVE",
-                 " good=5100", " bad=-5001", " xref=-5001"});
+                 " good={kNormal}", " bad={kError}", " xref={kError}"});
 }
 
 TEST_F(AddOnSymbolTables, TheProbeMakesChangesRenamesAndDeletesRecords)
@@ -178,16 +178,36 @@ TEST_F(AddOnSymbolTables, TheProbeMakesChangesRenamesAndDeletesRecords)
                            "(progn (princ \" vport=\") (princ (probe-table 220 \"VPORT\" \"*Active\" 0)))\n"
                            "_SAVE %1\n")
                 .arg(output, longName))));
-    ExpectInLog({"taken=-5001/77", " long=5019",      " block=-5001",
-                 " new=5100",      " badlt=-5001",    " badltgone=nil",
-                 " via207=0",      " modify=5100",    " modified=(0 LAYER 2 A 70 0 62 -3 6 Continuous)",
-                 " modnone=-5001", " purgeused=5100", " purgefree=5000",
-                 " delused=-5001", " delfree=5100",   " renappid=-5001",
-                 " renlayer=5100", " current=5100",   " delzero=-5001",
-                 " renzero=-5001", " curblock=-5001", " appdata=5100",
-                 " found=XRECORD", " group=5100",     " g1=(0 GROUP 2 G1 70 0 3 lines 71 1 300 lines 340 ",
-                 " member=line",   " endblk=-5005",   " hb=(0 BLOCK 2 HB 70 0 4 a note 10 (5.0 6.0 0.0) -2 ",
-                 " vpaper=-5001",  " vmodel=5100",    " vnumber=-5001",
+    ExpectInLog({"taken={kError}/77",
+                 " long=5019",
+                 " block={kError}",
+                 " new={kNormal}",
+                 " badlt={kError}",
+                 " badltgone=nil",
+                 " via207=0",
+                 " modify={kNormal}",
+                 " modified=(0 LAYER 2 A 70 0 62 -3 6 Continuous)",
+                 " modnone={kError}",
+                 " purgeused={kNormal}",
+                 " purgefree={kNone}",
+                 " delused={kError}",
+                 " delfree={kNormal}",
+                 " renappid={kError}",
+                 " renlayer={kNormal}",
+                 " current={kNormal}",
+                 " delzero={kError}",
+                 " renzero={kError}",
+                 " curblock={kError}",
+                 " appdata={kNormal}",
+                 " found=XRECORD",
+                 " group={kNormal}",
+                 " g1=(0 GROUP 2 G1 70 0 3 lines 71 1 300 lines 340 ",
+                 " member=line",
+                 " endblk=-5005",
+                 " hb=(0 BLOCK 2 HB 70 0 4 a note 10 (5.0 6.0 0.0) -2 ",
+                 " vpaper={kError}",
+                 " vmodel={kNormal}",
+                 " vnumber={kError}",
                  " 40 20.0 "});
 
     const QString saved = SavedText(output);

@@ -74,14 +74,14 @@ TEST_F(AddOnTemporaryGraphics, VectorsArePairedColouredMovedToTheWorldAndCleared
                        "(progn (princ \"entity=\") (prin1 (probe-redraw (probe-handent \"30\") 2)))\n")))
         << CommandLog().right(1500).toStdString();
 
-    EXPECT_EQ(Answer("grdraw"), "(5100)");
-    EXPECT_EQ(Answer("pairs"), "(5100)");
-    EXPECT_EQ(Answer("matrix"), "(5100)");
-    EXPECT_EQ(Answer("bad"), "(-5001)");
-    EXPECT_EQ(Answer("redraw"), "(5100)");
-    EXPECT_EQ(Answer("kept"), "(5100)");
-    EXPECT_EQ(Answer("regen"), "(5100)");
-    EXPECT_EQ(Answer("entity"), "(5100)");
+    EXPECT_EQ(Answer("grdraw"), WithResults("({kNormal})"));
+    EXPECT_EQ(Answer("pairs"), WithResults("({kNormal})"));
+    EXPECT_EQ(Answer("matrix"), WithResults("({kNormal})"));
+    EXPECT_EQ(Answer("bad"), WithResults("({kError})"));
+    EXPECT_EQ(Answer("redraw"), WithResults("({kNormal})"));
+    EXPECT_EQ(Answer("kept"), WithResults("({kNormal})"));
+    EXPECT_EQ(Answer("regen"), WithResults("({kNormal})"));
+    EXPECT_EQ(Answer("entity"), WithResults("({kNormal})"));
     // Points are in the UCS, whose origin is at (100,0,0) of the world.
     EXPECT_EQ(OverlayLines("temporary vector \\d|redraw|regen"), "temporary vector 1: colour 3 (100,0,0)-(110,10,0)\n"
                                                                  "temporary vector 2: colour 1 (100,0,0)-(110,0,0)\n"
@@ -104,15 +104,15 @@ TEST_F(AddOnTemporaryGraphics, TheDragBandTakesAtMostTwoPointsAndEnds)
                                    "(progn (princ \"end=\") (prin1 (probe-dragmode)))\n")))
         << CommandLog().right(1500).toStdString();
 
-    for (const auto& [key, answer] : {std::pair{"line", "(5100)"},
-                                      {"frame", "(5100)"},
-                                      {"between", "(5100)"},
-                                      {"onepoint", "(-5001)"},
-                                      {"nopoint", "(-5001)"},
-                                      {"three", "(-5001)"},
-                                      {"unknown", "(-5001)"},
-                                      {"end", "(5100)"}})
-        EXPECT_EQ(Answer(key), answer) << key;
+    for (const auto& [key, answer] : {std::pair{"line", "({kNormal})"},
+                                      {"frame", "({kNormal})"},
+                                      {"between", "({kNormal})"},
+                                      {"onepoint", "({kError})"},
+                                      {"nopoint", "({kError})"},
+                                      {"three", "({kError})"},
+                                      {"unknown", "({kError})"},
+                                      {"end", "({kNormal})"}})
+        EXPECT_EQ(Answer(key), WithResults(QString::fromLatin1(answer))) << key;
     EXPECT_EQ(OverlayLines("drag mode"), "drag mode 1\ndrag mode 2\ndrag mode 3\ndrag mode -1");
 }
 

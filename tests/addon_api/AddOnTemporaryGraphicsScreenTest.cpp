@@ -3,6 +3,7 @@
 // its drag shows the dragged set following the cursor. The screenshots are
 // kept beside the test's build folder. Skipped where Xvfb, xdotool or import
 // is missing.
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
 
@@ -75,7 +76,8 @@ TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSe
     TypeLine("(progn (princ \"dragged=\") (prin1 (car dragged)))");
     TypeLine("_EXIT");
     ASSERT_TRUE(program.waitForFinished(kPatientMs));
-    EXPECT_TRUE(CommandLog().contains(QStringLiteral("dragged=5100"))) << CommandLog().right(1500).toStdString();
+    EXPECT_TRUE(CommandLog().contains(WithResults(QStringLiteral("dragged={kNormal}"))))
+        << CommandLog().right(1500).toStdString();
 }
 
 TEST_F(AddOnGraphicsOnScreen, AnEntityRedrawHidesShowsAndHighlightsTheEntityOnTheScreen)

@@ -31,8 +31,8 @@ TEST_F(AddOnTextScreen, TheProbeSwitchesScreensAndDrivesTheProgressMeter)
                                              "(princ \" after=done\")\n")));
     ASSERT_TRUE(RunScriptOn(drawing, script));
     const QString log = CommandLog();
-    ExpectLogShows(log, {"value=5100", " graphics=-5001", " text=5100", " page=5100", " begin=5100", " step=5100",
-                         " end=5100", " history=5100", " after=done"});
+    ExpectLogShows(log, {"value={kNormal}", " graphics={kError}", " text={kNormal}", " page={kNormal}",
+                         " begin={kNormal}", " step={kNormal}", " end={kNormal}", " history={kNormal}", " after=done"});
 }
 
 } // namespace

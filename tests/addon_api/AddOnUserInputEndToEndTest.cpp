@@ -62,7 +62,9 @@ protected:
     {
         const QString log = CommandLog();
         for (const auto& [key, answer] : expected)
-            EXPECT_EQ(Answer(log, QString::fromLatin1(key)).toStdString(), std::string(answer)) << key;
+            EXPECT_EQ(Answer(log, QString::fromLatin1(key)).toStdString(),
+                      WithResults(QString::fromLatin1(answer)).toStdString())
+                << key;
     }
 };
 
@@ -99,16 +101,16 @@ TEST_F(AddOnUserInput, ValuePromptsMapEmptyAnswersKeywordsAndBuffers)
                                         "(progn (princ \"local=\") (prin1 (probe-input 256 \"K\" 10)))\nnein\n"
                                         "(progn (princ \"emptystring=\") (prin1 (probe-input 262 0 \"S\" 10)))\n\n"
                                         "(progn (princ \"spaces=\") (prin1 (probe-input 262 1 \"S\" 20)))\na b c\n")));
-    ExpectAnswers({{"angle", "(5100 4.71239)"},
-                   {"emptypoint", "(5000 (-1.0 -1.0 -1.0))"},
+    ExpectAnswers({{"angle", "({kNormal} 4.71239)"},
+                   {"emptypoint", "({kNone} (-1.0 -1.0 -1.0))"},
                    {"emptycorner", "(-5005 (0.0 0.0 0.0))"},
-                   {"real", "(5100 2.5)"},
-                   {"kw4", "(5100 \"Yes\")"},
-                   {"kw3", "(5100 \"Ye\")"},
-                   {"kw0", "(-5001 \"###############################################################\")"},
-                   {"local", "(5100 \"No\")"},
-                   {"emptystring", "(5100 \"\")"},
-                   {"spaces", "(5100 \"a b c\")"}});
+                   {"real", "({kNormal} 2.5)"},
+                   {"kw4", "({kNormal} \"Yes\")"},
+                   {"kw3", "({kNormal} \"Ye\")"},
+                   {"kw0", "({kError} \"###############################################################\")"},
+                   {"local", "({kNormal} \"No\")"},
+                   {"emptystring", "({kNormal} \"\")"},
+                   {"spaces", "({kNormal} \"a b c\")"}});
 }
 
 TEST_F(AddOnUserInput, FreeFormInputAndRawReadsGiveTheirListsAndTypes)
@@ -119,11 +121,11 @@ TEST_F(AddOnUserInput, FreeFormInputAndRawReadsGiveTheirListsAndTypes)
                                                 "(progn (princ \"errno=\") (prin1 (getvar \"ERRNO\")))\n"
                                                 "(progn (princ \"readtext=\") (prin1 (probe-input 278 0)))\nabc\n"
                                                 "(progn (princ \"readpoint=\") (prin1 (probe-input 278 0)))\n5,6\n")));
-    ExpectAnswers({{"number", "(5100 5003 2 5001 2.5 5005 \"2.5\" 5003 2)"},
-                   {"point", "(5100 5003 4 5009 (1.0 2.0 0.0) 5009 (1.0 2.0 0.0) 5005 \"1,2\" 5003 3)"},
-                   {"word", "(5100 5003 8 5005 \"foo\" 5003 2)"},
-                   {"readtext", "(5100 2 5005 \"abc\")"},
-                   {"readpoint", "(5100 3 5009 (5.0 6.0 0.0))"}});
+    ExpectAnswers({{"number", "({kNormal} 5003 2 5001 2.5 5005 \"2.5\" 5003 2)"},
+                   {"point", "({kNormal} 5003 4 5009 (1.0 2.0 0.0) 5009 (1.0 2.0 0.0) 5005 \"1,2\" 5003 3)"},
+                   {"word", "({kNormal} 5003 8 5005 \"foo\" 5003 2)"},
+                   {"readtext", "({kNormal} 2 5005 \"abc\")"},
+                   {"readpoint", "({kNormal} 3 5009 (5.0 6.0 0.0))"}});
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("errno=0"))) << CommandLog().toStdString();
 }
 
@@ -143,11 +145,16 @@ TEST_F(AddOnUserInput, PicksNameTheEntityAndNestedPicksTheirContainers)
     EXPECT_TRUE(log.contains(QStringLiteral("pickauto=1"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("pickauto2=1"))) << log.toStdString();
     // The first name this run gave out, at the picked point.
-    EXPECT_EQ(Answer(log, QStringLiteral("pick")).toStdString(), "(5100 1 (5.0 0.0 0.0))");
+    EXPECT_EQ(Answer(log, QStringLiteral("pick")).toStdString(),
+              WithResults(QStringLiteral("({kNormal} 1 (5.0 0.0 0.0))")).toStdString());
     // The line inside the block, the block's move to (100,0,0) and, as the
     // only container, the reference.
-    EXPECT_EQ(Answer(log, QStringLiteral("nested")).toStdString(),
-              "(5100 2 (100.0 5.0 0.0) 1.0 0.0 0.0 100.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0 3)");
+    EXPECT_EQ(
+        Answer(log, QStringLiteral("nested")).toStdString(),
+        WithResults(
+            QStringLiteral(
+                "({kNormal} 2 (100.0 5.0 0.0) 1.0 0.0 0.0 100.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0 3)"))
+            .toStdString());
     EXPECT_EQ(Answer(log, QStringLiteral("inner")).toStdString(), "(\"40\" \"50\")");
     // An empty answer gives the engine's answer and writes nothing.
     EXPECT_EQ(Answer(log, QStringLiteral("empty")).toStdString(), "(-5005 0 (0.0 0.0 0.0))");
@@ -162,7 +169,7 @@ TEST_F(AddOnUserInput, ObjectSnapsFindTheFirstModeThatSnapsInTheAperture)
                                         "(progn (princ \"far=\") (prin1 (probe-osnapmask \"end\" 50 50 0)))\n"
                                         "(setq r (probe-osnapmask \"from\" 0 0 0) e (getvar \"ERRNO\"))\n"
                                         "(progn (princ \"from=\") (prin1 r) (princ \" errno=\") (prin1 e))\n")));
-    ExpectAnswers({{"mask", "(5100 3)"}, {"end", "(10.0 0.0 0.0)"}, {"mid", "(5.0 0.0 0.0)"}});
+    ExpectAnswers({{"mask", "({kNormal} 3)"}, {"end", "(10.0 0.0 0.0)"}, {"mid", "(5.0 0.0 0.0)"}});
     const QString log = CommandLog();
     ExpectLogShows(log, {"far=nil", "from=nil", "errno=72"});
 }
@@ -172,7 +179,7 @@ TEST_F(AddOnUserInput, APictureIsMadeAndTakenBackOnce)
     ASSERT_TRUE(RunOn(Drawing(), QStringLiteral("(progn (princ \"made=\") (prin1 (probe-image 0 0 50 20)))\n"
                                                 "(progn (princ \"removed=\") (prin1 (probe-image)))\n"
                                                 "(progn (princ \"again=\") (prin1 (probe-image)))\n")));
-    ExpectAnswers({{"made", "(5100)"}, {"removed", "(5100)"}, {"again", "(-5001)"}});
+    ExpectAnswers({{"made", "({kNormal})"}, {"removed", "({kNormal})"}, {"again", "({kError})"}});
 }
 
 TEST_F(AddOnUserInput, ADragAnswersWithThePointOrTheTextTyped)
@@ -183,10 +190,10 @@ TEST_F(AddOnUserInput, ADragAnswersWithThePointOrTheTextTyped)
                                                 "(progn (princ \"text=\") (prin1 (probe-drag s)))\nhello\n"
                                                 "(progn (princ \"typed=\") (prin1 (probe-input 260 10)))\n"
                                                 "(progn (princ \"noset=\") (prin1 (probe-drag 99999)))\n")));
-    ExpectAnswers({{"point", "(5100 (3.0 4.0 0.0))"},
+    ExpectAnswers({{"point", "({kNormal} (3.0 4.0 0.0))"},
                    {"text", "(5005 (0.0 0.0 0.0))"},
-                   {"typed", "(5100 \"hello\")"},
-                   {"noset", "(-5001 (-1.0 -1.0 -1.0))"}});
+                   {"typed", "({kNormal} \"hello\")"},
+                   {"noset", "({kError} (-1.0 -1.0 -1.0))"}});
 }
 
 } // namespace

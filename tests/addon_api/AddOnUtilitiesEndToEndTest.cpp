@@ -60,7 +60,7 @@ protected:
     void ExpectAll(const QString& log, const QStringList& expected)
     {
         for (const QString& line : expected)
-            EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << log.toStdString();
+            EXPECT_TRUE(log.contains(WithResults(line))) << line.toStdString() << "\n" << log.toStdString();
     }
 
     void SetUp() override { QDir(home.path()).mkpath(QStringLiteral("tmp")); }
@@ -84,10 +84,11 @@ TEST_F(AddOnUtilities, RegistryKeysAndValuesGoThroughThePerUserStore)
 (prin1 (list "novalue" (probe-regget "HKEY_CURRENT_USER\\Software\\X" "v")))
 (prin1 (list "nokey" (probe-regdel "HKEY_CURRENT_USER\\Software\\Missing" nil)))
 (prin1 (list "rodel" (probe-regdel "HKEY_LOCAL_MACHINE" nil))))"));
-    ExpectAll(first, {R"(("set" 5100))", R"(("same" (1 "one")))", R"(("noroot" -5001))", R"(("machine" -5001))",
-                      R"(("users" -5001))", R"(("default" 5100))", R"(("keys" ("X")))", R"(("parent" 5100))",
-                      R"(("kept" ("Sub")))", R"(("leaf" 5100))", R"(("gone" nil))", R"(("value" 5100))",
-                      R"(("novalue" nil))", R"(("nokey" -5001))", R"(("rodel" -5001))"});
+    ExpectAll(first,
+              {R"(("set" {kNormal}))", R"(("same" (1 "one")))", R"(("noroot" {kError}))", R"(("machine" {kError}))",
+               R"(("users" {kError}))", R"(("default" {kNormal}))", R"(("keys" ("X")))", R"(("parent" {kNormal}))",
+               R"(("kept" ("Sub")))", R"(("leaf" {kNormal}))", R"(("gone" nil))", R"(("value" {kNormal}))",
+               R"(("novalue" nil))", R"(("nokey" {kError}))", R"(("rodel" {kError}))"});
     const QString registry = ConfigFile(QStringLiteral("registry.ini"));
     ASSERT_FALSE(registry.isEmpty());
     EXPECT_FALSE(Read(registry).contains(QStringLiteral("HKEY_LOCAL_MACHINE"), Qt::CaseInsensitive));
@@ -174,33 +175,33 @@ TEST_F(AddOnUtilities, FilesAreFoundSizedDatedCopiedAndListed)
 (prin1 (list "small" (probe-tempname nil nil nil 0))))")
                                 .arg(files));
     const QString tmp = Path("tmp");
-    ExpectAll(log, {R"(("size" (5100 5)))",
-                    R"(("nosize" (5100 0)))",
-                    R"(("date" (5100 2024 6 0 2 10 20 30 0)))",
-                    R"(("nodate" (-5001)))",
-                    R"(("onto" (-5001 -1)))",
-                    R"(("append" (5100 5)))",
-                    R"(("copy" (5100 5)))",
-                    R"(("nosource" (-5001 -1)))",
-                    R"(("relative" (5100 5)))",
-                    R"(("dir" 5100))",
-                    R"(("notdir" -5001))",
+    ExpectAll(log, {R"(("size" ({kNormal} 5)))",
+                    R"(("nosize" ({kNormal} 0)))",
+                    R"(("date" ({kNormal} 2024 6 0 2 10 20 30 0)))",
+                    R"(("nodate" ({kError})))",
+                    R"(("onto" ({kError} -1)))",
+                    R"(("append" ({kNormal} 5)))",
+                    R"(("copy" ({kNormal} 5)))",
+                    R"(("nosource" ({kError} -1)))",
+                    R"(("relative" ({kNormal} 5)))",
+                    R"(("dir" {kNormal}))",
+                    R"(("notdir" {kError}))",
                     R"(("dwg" ("x.dwg")))",
                     R"(("badmode" nil))",
                     R"(("path" "/p"))",
                     R"(("base" "plan"))",
                     R"(("cut" "pl"))",
                     R"(("narrow" "pl"))",
-                    R"(("nothing" -5001))",
+                    R"(("nothing" {kError}))",
                     R"(("suffix" "dwg"))",
-                    R"(("rename" 5100))",
-                    R"(("delete" 5100))",
-                    R"(("again" -5001))",
+                    R"(("rename" {kNormal}))",
+                    R"(("delete" {kNormal}))",
+                    R"(("again" {kError}))",
                     QStringLiteral(R"(("temp1" "%1/$VL~~001"))").arg(tmp),
                     QStringLiteral(R"(("temp2" "%1/$VL~~002"))").arg(tmp),
                     QStringLiteral(R"(("percent" "%1/p%d003.tmp"))").arg(files),
                     QStringLiteral(R"(("absolute" "%1/plot004.plt"))").arg(files),
-                    R"(("small" -5001))"});
+                    R"(("small" {kError}))"});
     // The folder listing holds "." and ".." with the sub-folder, and no file.
     const QRegularExpression folders(QStringLiteral(R"re(\("folders" \(([^)]*)\)\))re"));
     const QRegularExpressionMatch match = folders.match(log);
@@ -248,12 +249,12 @@ TEST_F(AddOnUtilities, FolderKeysEnvironmentAndTheAddOnIniFile)
 (prin1 (list "iniget" (probe-iniget "Sec" "k" "d"))))")
                                .arg(folder, folder.toUpper(), Path("work/other.ini"));
     const QString first = Run(script);
-    ExpectAll(first,
-              {R"(("add" 5100))", R"(("twice" -5001))", R"(("unknown" -5001))", R"(("tight" nil 99))", R"(("fits" T))",
-               R"(("setenv" 5100))", R"(("env" "v1"))", R"(("envcut" "v"))", R"(("unset" 5100))", R"(("noenv" nil))",
-               R"(("ini" "val"))", R"(("noini" nil))", R"(("remove" 5100))", R"(("removed" -5001))",
-               // The profile's folder has no "Support" folder yet: nothing is created.
-               R"(("iniset" -5001))", R"(("inisetint" -5001))", R"(("inidefault" 3))"});
+    ExpectAll(first, {R"(("add" {kNormal}))", R"(("twice" {kError}))", R"(("unknown" {kError}))", R"(("tight" nil 99))",
+                      R"(("fits" T))", R"(("setenv" {kNormal}))", R"(("env" "v1"))", R"(("envcut" "v"))",
+                      R"(("unset" {kNormal}))", R"(("noenv" nil))", R"(("ini" "val"))", R"(("noini" nil))",
+                      R"(("remove" {kNormal}))", R"(("removed" {kError}))",
+                      // The profile's folder has no "Support" folder yet: nothing is created.
+                      R"(("iniset" {kError}))", R"(("inisetint" {kError}))", R"(("inidefault" 3))"});
     // The support paths joined by ";", no separator before one or at the end.
     const QRegularExpression supportPaths(QStringLiteral(R"re(\("sup" "([^"]*)"\))re"));
     const QString joined = supportPaths.match(first).captured(1);
@@ -270,8 +271,8 @@ TEST_F(AddOnUtilities, FolderKeysEnvironmentAndTheAddOnIniFile)
          it.hasNext();)
         QDir(QFileInfo(it.next()).absolutePath()).mkpath(QStringLiteral("Support"));
     const QString second = Run(script);
-    ExpectAll(second, {R"(("iniset" 5100))", R"(("inisetint" 5100))", R"(("iniint" -7))", R"(("inidefault" 3))",
-                       R"(("iniget" "v"))"});
+    ExpectAll(second, {R"(("iniset" {kNormal}))", R"(("inisetint" {kNormal}))", R"(("iniint" -7))",
+                       R"(("inidefault" 3))", R"(("iniget" "v"))"});
     QString ini;
     for (QDirIterator it(Path("config"), {QStringLiteral("*.ini")}, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
@@ -298,8 +299,8 @@ TEST_F(AddOnUtilities, ApplicationsPlotDevicesTranslationAndImages)
     ExpectAll(log, {QStringLiteral(R"(("lisp" ("%1")))").arg(QStringLiteral(ADDON_PROBE_PATH)),
                     QStringLiteral(R"(("names" ("%1")))").arg(QFileInfo(QStringLiteral(ADDON_PROBE_PATH)).fileName()),
                     R"(("namesonly" nil))", R"(("registry" nil))", R"(("devices" ("PDF" "PNG")))",
-                    R"(("kept" ("keep" "PDF" "PNG")))", R"(("nodevice" -5001))", R"(("tr" "0123"))",
-                    R"(("trzero" -5001))", R"(("bitmap" -5001))"});
+                    R"(("kept" ("keep" "PDF" "PNG")))", R"(("nodevice" {kError}))", R"(("tr" "0123"))",
+                    R"(("trzero" {kError}))", R"(("bitmap" {kError}))"});
     // One "A4", however many spellings the device's canonical names hold.
     const QRegularExpression paper(QStringLiteral(R"re(\("paper" \(([^)]*)\)\))re"));
     const QString papers = paper.match(log).captured(1);

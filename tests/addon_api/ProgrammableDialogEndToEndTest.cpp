@@ -5,6 +5,7 @@
 // with xdotool, looked at in a screenshot (kept beside the test's build
 // files) and ended by its OK action with a status of its own. While it runs
 // the frame behind it is greyed, and it is live again once the dialog ends.
+#include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/VirtualDisplay.h"
@@ -58,9 +59,10 @@ TEST_F(DialogProgram, DefinitionsLoadOrAreRefusedWithTheirLineAndRefusalsAnswerM
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
     for (const QString& expected :
-         {QStringLiteral("load=5100"), QStringLiteral("bad=-5001"),
+         {WithResults(QStringLiteral("load={kNormal}")), WithResults(QStringLiteral("bad={kError}")),
           bad + QStringLiteral(":2: a toggle has no attribute \"checked\""), QStringLiteral("good=1"),
-          QStringLiteral("refusals=-5001 -5001 1 -5001 -5001 -5001 5100 5100 Alp 5100 -5001;")})
+          WithResults(QStringLiteral(
+              "refusals={kError} {kError} 1 {kError} {kError} {kError} {kNormal} {kNormal} Alp {kNormal} {kError};"))})
         EXPECT_TRUE(log.contains(expected)) << expected.toStdString() << "\n" << log.toStdString();
 }
 
@@ -99,7 +101,8 @@ TEST_F(DialogOnScreen, TheProbesDialogShowsTakesTypedTextFiresItsActionAndEndsWi
     ASSERT_TRUE(program.waitForFinished(kPatientMs)) << "the dialog did not end";
     EXPECT_EQ(program.exitCode(), 0);
     const QString log = CommandLog();
-    EXPECT_TRUE(log.contains(QStringLiteral("shown=start=5100 status=2 action:name=Beta/2/7 read: Beta 1 1 narrow:1;")))
+    EXPECT_TRUE(log.contains(
+        WithResults(QStringLiteral("shown=start={kNormal} status=2 action:name=Beta/2/7 read: Beta 1 1 narrow:1;"))))
         << log.toStdString();
 }
 
@@ -155,8 +158,9 @@ TEST_F(FrameUnderDialog, AnAddOnsModalDialogGreysTheFrameUntilItEnds)
     // Cancelled, the dialog ends with status 0 and the frame takes the keyboard again.
     Tool("xdotool", {"windowfocus", "--sync", dialog});
     Tool("xdotool", {"key", "Escape"});
-    ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("shown=start=5100 status=0")); }))
-        << CommandLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] {
+        return CommandLog().contains(WithResults(QStringLiteral("shown=start={kNormal} status=0")));
+    })) << CommandLog().toStdString();
     EXPECT_TRUE(FrameShows(true, QStringLiteral("frame-live-again-shot.png"))) << "the frame stays greyed";
     Tool("xdotool", {"windowfocus", "--sync", window});
     EXPECT_TRUE(TypeLine(QStringLiteral("SETVAR USERI1 7")));

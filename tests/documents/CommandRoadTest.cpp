@@ -167,9 +167,9 @@ TEST_F(CommandRoad, AddOnsHearTheEndOfEveryTokenByItsResult)
         Notes notes;
     };
     const Case cases[] = {
-        {u"LINE 0,0\n\n", {{10, "LINE"}, {11, "5000"}}},
-        {u"LINE\n", {{10, "LINE"}, {11, "-5002"}}},
-        {u"FOO\n", {{11, "5000"}}}, // no command to name, but the token still ends
+        {u"LINE 0,0\n\n", {{10, "LINE"}, {11, QString::number(OdRoadResult::kDone)}}},
+        {u"LINE\n", {{10, "LINE"}, {11, QString::number(OdRoadResult::kCancel)}}},
+        {u"FOO\n", {{11, QString::number(OdRoadResult::kDone)}}}, // no command to name, but the token still ends
     };
     for (const Case& c : cases) {
         addOnNotes.clear();

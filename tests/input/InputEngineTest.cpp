@@ -290,7 +290,7 @@ TEST_F(Engine, ACornerLeavesTheLastPointAtTheFirstCorner)
     database->SetLASTPOINT(OdGePoint3d(9, 9, 9));
     Queue({Code(OdRoadResult::kCancel)});
     EXPECT_EQ(engine->GetCorner(CZrString(u"C"), nullptr, first, &corner, nullptr, CZrString(), nullptr, nullptr),
-              -5002);
+              OdRoadResult::kCancel);
     EXPECT_EQ(database->GetLASTPOINT(), OdGePoint3d(9, 9, 9));
 }
 
@@ -358,7 +358,7 @@ TEST_F(Engine, PointModifiersNeedTheirLength)
 TEST_F(Engine, MessageBoxPromptOffersItsButtonsAsKeywords)
 {
     Queue({Text(u"Cancel")});
-    EXPECT_EQ(engine->MessageBoxPrompt(false, CZrString(u"Save?"), CZrString(u"T"), 3), -5002);
+    EXPECT_EQ(engine->MessageBoxPrompt(false, CZrString(u"Save?"), CZrString(u"T"), 3), OdRoadResult::kCancel);
     EXPECT_TRUE(Output().contains("[Cancel/Yes/No]"));
     Queue({Text(u"Y")});
     EXPECT_EQ(engine->MessageBoxPrompt(false, CZrString(u"Save?"), CZrString(u"T"), 3), -5005);
@@ -462,14 +462,16 @@ TEST_F(Engine, ReactorsHearEachRequestBeginAndEnd)
                   OdRoadResult::kNormal);
         EXPECT_EQ(leaving.heard, (QStringList{"BeginGetReal"}));
         for (std::size_t i = 1; i < reactors.size(); ++i)
-            EXPECT_EQ(reactors[i].heard, (QStringList{"BeginGetReal", "EndGetReal 5100 2.5"})) << i;
+            EXPECT_EQ(reactors[i].heard,
+                      (QStringList{"BeginGetReal", QStringLiteral("EndGetReal %1 2.5").arg(OdRoadResult::kNormal)}))
+                << i;
         // A cancelled request ends with kCancel.
         Queue({Code(OdRoadResult::kCancel)});
         OdGePoint3d point;
         EXPECT_EQ(
             engine->GetPoint(CZrString(u"P"), nullptr, nullptr, &point, nullptr, CZrString(), false, nullptr, nullptr),
             OdRoadResult::kCancel);
-        EXPECT_EQ(reactors.back().heard.last(), QStringLiteral("EndGetPoint -5002"));
+        EXPECT_EQ(reactors.back().heard.last(), QStringLiteral("EndGetPoint %1").arg(OdRoadResult::kCancel));
         for (std::size_t i = 1; i < reactors.size(); ++i)
             engine->RemoveInputContextReactor(&reactors[i]);
     }
@@ -503,7 +505,7 @@ TEST_F(Engine, WithoutAnyoneToAnswerTheRequestIsCancelled)
 {
     quitting = true;
     CZrString text;
-    EXPECT_EQ(engine->GetString(0, CZrString(u"S"), CZrString(), text, nullptr, nullptr), -5002);
+    EXPECT_EQ(engine->GetString(0, CZrString(u"S"), CZrString(), text, nullptr, nullptr), OdRoadResult::kCancel);
     EXPECT_EQ(waits, 0);
 }
 

@@ -282,7 +282,7 @@ TEST_F(Selection, PolygonsAndFences)
 
     // A cancel inside the polygon selects nothing and asks the first prompt again.
     set->Clear();
-    Queue({Text(u"CP"), Point(-1, -1), Point(30, -1), Code(-5002), Text(u"")});
+    Queue({Text(u"CP"), Point(-1, -1), Point(30, -1), Code(OdRoadResult::kCancel), Text(u"")});
     EXPECT_EQ(SSGet(1), OdRoadResult::kNone);
 }
 
@@ -313,7 +313,8 @@ TEST_F(Selection, EntselStartsByItsFlagsAndGivesPickStyleAndDragBack)
         EXPECT_TRUE(point.isEqualTo(P(5, 10, 0)));
     }
     Queue({Code(OdRoadResult::kCancel)});
-    EXPECT_EQ(engine->Entsel(CZrString(u"Pick"), set.get(), nullptr, point, returned, 0, 0, nullptr), -5002);
+    EXPECT_EQ(engine->Entsel(CZrString(u"Pick"), set.get(), nullptr, point, returned, 0, 0, nullptr),
+              OdRoadResult::kCancel);
     EXPECT_EQ(Var(u"PICKSTYLE"), 2);
     EXPECT_EQ(Var(u"PICKDRAG"), 1);
 }
