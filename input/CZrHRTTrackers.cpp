@@ -51,7 +51,7 @@ bool CZrHRTInputTracker::DoAction(QEvent*)
 }
 
 CZrHRTGrReadTracker::CZrHRTGrReadTracker(CZrUserIOImpl& engine, int options, bool track, const int* type)
-    : CZrTracker(u"CZrHRTGrReadTracker"), m_engine(engine), m_options(options), m_track(track)
+    : CZrTracker(u"CZrHRTGrReadTracker"), m_engine(engine), m_track(track)
 {
     if ((options & kCursorTypeGiven) && type)
         m_cursorType = *type;

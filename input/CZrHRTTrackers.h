@@ -40,7 +40,6 @@ private:
     void Report(const OdGePoint3d& point, bool moved);
 
     CZrUserIOImpl& m_engine;
-    int m_options;
     bool m_track;
     int m_cursorType = 0;
     bool m_moved = false;
