@@ -86,21 +86,34 @@ public:
     QString CommandLog() const { return ProfileFile(QStringLiteral("output.log")); }
 
     // Turns the command log on with a line typed through `xdotool` (a runner
-    // of the tool on the test's display), typed again while the program does
-    // not take the keyboard yet: its command line waits for the drawing to
-    // become current, which a loaded machine can delay. Escape first clears
-    // what part of an earlier try arrived. False when no line arrived.
+    // of the tool on the test's display, answering what the tool printed).
+    // Keys are typed once a window on the test's display names a drawing in
+    // its title (the frame's, or a drawing window's of its own): before that
+    // the command line has no drawing to take them. The program keeps
+    // keys typed while it is busy and runs them in order when it is free, so
+    // a loaded machine only delays the line; it is typed again only when
+    // nothing came of it for a long while, after two Escapes, which cancel a
+    // command a part of the earlier line may have started and drop a word it
+    // left on the line. False when no line arrived.
     template <class XdoTool>
     bool TypeCommandLogOn(XdoTool xdotool)
     {
-        const QDeadlineTimer deadline(kPatientMs);
-        while (!deadline.hasExpired()) {
-            xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Escape")});
+        WaitUntil(
+            [&] {
+                return !xdotool(QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--name"), QStringLiteral("\\[.+\\]|\\.(dxf|dwg|dwt)")})
+                            .trimmed()
+                            .isEmpty();
+            },
+            kPatientMs);
+        for (int attempt = 0; attempt < 3; ++attempt) {
             const qsizetype before = CommandLog().size();
+            for (int escape = 0; escape < (attempt == 0 ? 1 : 2); ++escape)
+                xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Escape")});
             xdotool(QStringList{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
                                 QStringLiteral("SETVAR LOGFILEMODE 1")});
             xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Return")});
-            if (WaitUntil([&] { return CommandLog().size() > before; }, 10000))
+            if (WaitUntil([&] { return CommandLog().size() > before; }, kPatientMs / 2))
                 return true;
         }
         return false;
