@@ -93,7 +93,7 @@ TEST_F(InterfaceLists, NoMemoryLeavesNothingBehind)
     hrt_resbufW* copy = nullptr;
     {
         OdAllocFailureScope failing(2);
-        EXPECT_EQ(api.DuplicateListW(list, &copy), -5000);
+        EXPECT_EQ(api.DuplicateListW(list, &copy), HRT_NOMEM);
         EXPECT_EQ(copy, nullptr);
     }
     api.FreeListW(list);

@@ -3,6 +3,7 @@
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResult.h"
+#include "platform/kernel/AddOnNotice.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "documents/CZrCommandParser.h"
 
@@ -155,7 +156,9 @@ TEST_F(CommandRoad, AddOnsHearEachCommandStartAndEnd)
     AddCommand(u"FAIL", 0, [](OdEdCommandContext*) { throw OdError(eInvalidInput); });
     addOnNotes.clear();
     Type(u"FAIL\n");
-    EXPECT_EQ(addOnNotes, (std::vector<std::pair<int, QString>>{{10, "FAIL"}, {11, "-5001"}}));
+    EXPECT_EQ(addOnNotes, (std::vector<std::pair<int, QString>>{
+                              {AddOnNotice::kCommandStarts, "FAIL"},
+                              {AddOnNotice::kCommandEnded, QString::number(OdRoadResult::kError)}}));
 }
 
 TEST_F(CommandRoad, AddOnsHearTheEndOfEveryTokenByItsResult)
@@ -167,9 +170,13 @@ TEST_F(CommandRoad, AddOnsHearTheEndOfEveryTokenByItsResult)
         Notes notes;
     };
     const Case cases[] = {
-        {u"LINE 0,0\n\n", {{10, "LINE"}, {11, QString::number(OdRoadResult::kDone)}}},
-        {u"LINE\n", {{10, "LINE"}, {11, QString::number(OdRoadResult::kCancel)}}},
-        {u"FOO\n", {{11, QString::number(OdRoadResult::kDone)}}}, // no command to name, but the token still ends
+        {u"LINE 0,0\n\n",
+         {{AddOnNotice::kCommandStarts, "LINE"}, {AddOnNotice::kCommandEnded, QString::number(OdRoadResult::kDone)}}},
+        {u"LINE\n",
+         {{AddOnNotice::kCommandStarts, "LINE"}, {AddOnNotice::kCommandEnded, QString::number(OdRoadResult::kCancel)}}},
+        {u"FOO\n",
+         {{AddOnNotice::kCommandEnded,
+           QString::number(OdRoadResult::kDone)}}}, // no command to name, but the token still ends
     };
     for (const Case& c : cases) {
         addOnNotes.clear();

@@ -2,6 +2,7 @@
 
 #include "mainwindow/MainWindowServices.h"
 #include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/OdResult.h"
 
 #include <QStringList>
 #include <QTextDocument>
@@ -72,7 +73,7 @@ public:
         betweenRequests = betweenRequests || answersEndWaits;
         QStringList parts;
         for (OdResBufPtr rb = items; !rb.isNull(); rb = rb->next())
-            parts << (rb->restype() == -5002                  ? QStringLiteral("cancel")
+            parts << (rb->restype() == OdRoadResult::kCancel  ? QStringLiteral("cancel")
                       : rb->restype() == OdResBuf::kRtPoint3d ? QStringLiteral("point")
                       : rb->restype() == OdResBuf::kRtInt32   ? QString::number(rb->getInt32())
                                                               : CZrString(rb->getString()).toQString());
