@@ -167,6 +167,8 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
         std::make_unique<ProgramCustomisation>(m_services, *m_profiles, *m_documents, *m_windowServices, m_windows);
     m_windowServices->SetCustomisation(m_customisation.get());
     m_migration->SetChangeSets(m_customisation.get());
+    m_variableSources->SetCleanScreenQuery(
+        [this] { return m_customisation && m_customisation->Root().IsCleanScreen(); });
     m_preferenceDisplay =
         std::make_unique<ProgramPreferenceDisplay>(*m_windowServices, *m_profiles, *m_customisation, m_windows);
     m_preferenceParts->SetDisplayTarget(m_preferenceDisplay.get());

@@ -6,6 +6,7 @@
 #include "documents/CZrDocumentManagerImpl.h"
 #include "mainwindow/CZrDockWidgetImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrPropertiesWindow.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocument.h"
@@ -211,7 +212,8 @@ bool ProgramHostVariableSources::isCleanScreen() const
 
 bool ProgramHostVariableSources::isPropertiesPaletteShown() const
 {
-    return m_propertiesShown && m_propertiesShown();
+    const QWidget* palette = m_mainWindow ? m_mainWindow->GetPropertiesWindow() : nullptr;
+    return palette && palette->isVisible();
 }
 
 bool ProgramHostVariableSources::isCommandLineShown() const

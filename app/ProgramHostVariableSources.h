@@ -28,10 +28,9 @@ public:
     // The main window comes later in start-up; it is watched, so a window
     // that goes first leaves the window states at 0.
     void SetMainWindow(CZrMainWindowImpl* window);
-    // The clean-screen state belongs to the customisation root and the
-    // properties palette to its dock; until they are given both read 0.
+    // The clean-screen state belongs to the customisation root, which comes
+    // after this object; until it is given the state reads 0.
     void SetCleanScreenQuery(std::function<bool()> query) { m_cleanScreen = std::move(query); }
-    void SetPropertiesPaletteQuery(std::function<bool()> query) { m_propertiesShown = std::move(query); }
 
     std::optional<OdString> fileLocation(FileLocation location) const override;
     bool setFileLocation(FileLocation location, const OdString& value) override;
@@ -64,5 +63,4 @@ private:
     CZrDocumentManagerImpl& m_documents;
     QPointer<CZrMainWindowImpl> m_mainWindow;
     std::function<bool()> m_cleanScreen;
-    std::function<bool()> m_propertiesShown;
 };

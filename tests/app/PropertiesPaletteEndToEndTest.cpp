@@ -197,11 +197,18 @@ QString RunPython(const QString& python, const QString& script, const QStringLis
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
 }
 
+// A line that prints OPMSTATE to the command window as [OPM=n].
+QString PrintOpmState()
+{
+    return QStringLiteral(R"((princ (strcat "[OPM=" (itoa (getvar "OPMSTATE")) "]")))");
+}
+
 TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoRestoresIt)
 {
     const QString drawing = Drawing();
     StartOn(drawing);
     SelectTheLine();
+    TypeLine(PrintOpmState());
     ToggleFirstDock();
     const QString shot = QStringLiteral("properties-palette-screenshot.png");
     const QImage selected = PaletteShot(shot);
@@ -218,6 +225,7 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
     Type(QStringLiteral("W"));
     Key(QStringLiteral("Return"));
     BackToTheDrawing();
+    TypeLine(PrintOpmState());
 
     const QString changed = Path("work/changed.dxf");
     const QString undone = Path("work/undone.dxf");
@@ -227,6 +235,9 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
     EXPECT_EQ(LineLayer(changed), QStringLiteral("WALLS")) << CommandLog().toStdString();
     EXPECT_EQ(LineLayer(undone), QStringLiteral("RED")) << CommandLog().toStdString();
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("Undo PROPERTIES"))) << CommandLog().toStdString();
+    // OPMSTATE follows the palette: hidden at the first reading, shown at the second.
+    EXPECT_TRUE(CommandLog().contains(QStringLiteral("[OPM=0]"))) << CommandLog().toStdString();
+    EXPECT_TRUE(CommandLog().contains(QStringLiteral("[OPM=1]"))) << CommandLog().toStdString();
 }
 
 TEST_F(PropertiesPaletteOnScreen, APlotStyleChosenInThePaletteIsSavedWithTheLine)

@@ -1,6 +1,6 @@
 // The state variables of the user interface: the command line follows its
-// dock in the main window; clean screen and the properties palette follow
-// the queries their owners give.
+// dock in the main window, the properties palette its own; clean screen
+// follows the query the customisation root's owner gives.
 
 #include "app/ProgramHostVariableSources.h"
 
@@ -49,20 +49,31 @@ TEST_F(UserInterfaceState, CommandLineStateFollowsItsDockAndOutlivesNoWindow)
     EXPECT_EQ(m_host.getCLISTATE(), 0);
 }
 
-TEST_F(UserInterfaceState, CleanScreenAndPropertiesPaletteAskTheirOwners)
+TEST_F(UserInterfaceState, PropertiesPaletteStateFollowsItsDock)
+{
+    EXPECT_EQ(m_host.getOPMSTATE(), 0) << "no main window yet";
+    FakeMainWindowServices services;
+    auto window = std::make_unique<CZrMainWindowImpl>(&services);
+    m_sources.SetMainWindow(window.get());
+    window->show();
+    window->ShowPropertiesWindow(false);
+    EXPECT_EQ(m_host.getOPMSTATE(), 0);
+    window->ShowPropertiesWindow(true);
+    EXPECT_EQ(m_host.getOPMSTATE(), 1);
+    window->ShowPropertiesWindow(false);
+    EXPECT_EQ(m_host.getOPMSTATE(), 0);
+    window.reset();
+    EXPECT_EQ(m_host.getOPMSTATE(), 0);
+}
+
+TEST_F(UserInterfaceState, CleanScreenStateAsksTheCustomisationRoot)
 {
     EXPECT_EQ(m_host.getCLEANSCREENSTATE(), 0);
-    EXPECT_EQ(m_host.getOPMSTATE(), 0);
     bool clean = true;
-    bool palette = false;
     m_sources.SetCleanScreenQuery([&] { return clean; });
-    m_sources.SetPropertiesPaletteQuery([&] { return palette; });
     EXPECT_EQ(m_host.getCLEANSCREENSTATE(), 1);
-    EXPECT_EQ(m_host.getOPMSTATE(), 0);
     clean = false;
-    palette = true;
     EXPECT_EQ(m_host.getCLEANSCREENSTATE(), 0);
-    EXPECT_EQ(m_host.getOPMSTATE(), 1);
 }
 
 } // namespace
