@@ -13,6 +13,7 @@
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/db/SymbolRecordReference.h"
 
 #include <QString>
 #include <QStringList>
@@ -221,10 +222,7 @@ void DxfFileWriter::writeHeader(DxfStreamFiler& f)
         default: {
             OdString name = item.text;
             if (item.kind == DxfValueKind::Handle) {
-                const OdDbObjectId id = m_db->getOdDbObjectId(OdDbHandle(item.handle()));
-                OdSmartPtr<OdDbSymbolTableRecord> rec =
-                    OdDbSymbolTableRecord::cast(id.openObject(OdDb::kForRead, true));
-                name = rec.isNull() ? OdString() : rec->getName();
+                name = symbolRecordName(m_db->getOdDbObjectId(OdDbHandle(item.handle())));
             }
             f.wrString(info.code, name);
             break;

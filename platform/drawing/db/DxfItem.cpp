@@ -27,38 +27,41 @@ bool dxfIsPointCode(int code)
     return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013);
 }
 
-DxfItem DxfItem::makeText(int code, const OdString& value)
+namespace {
+// An item of the code and kind with no value yet; the makers fill the value.
+DxfItem emptyItem(int code, DxfValueKind kind)
 {
     DxfItem i;
     i.code = static_cast<std::int16_t>(code);
-    i.kind = dxfValueKind(code) == DxfValueKind::Binary ? DxfValueKind::Binary : DxfValueKind::Text;
+    i.kind = kind;
+    return i;
+}
+} // namespace
+
+DxfItem DxfItem::makeText(int code, const OdString& value)
+{
+    DxfItem i = emptyItem(code, dxfValueKind(code) == DxfValueKind::Binary ? DxfValueKind::Binary : DxfValueKind::Text);
     i.text = value;
     return i;
 }
 
 DxfItem DxfItem::makeInt(int code, std::int64_t value)
 {
-    DxfItem i;
-    i.code = static_cast<std::int16_t>(code);
-    i.kind = DxfValueKind::Integer;
+    DxfItem i = emptyItem(code, DxfValueKind::Integer);
     i.integer = value;
     return i;
 }
 
 DxfItem DxfItem::makeReal(int code, double value)
 {
-    DxfItem i;
-    i.code = static_cast<std::int16_t>(code);
-    i.kind = DxfValueKind::Real;
+    DxfItem i = emptyItem(code, DxfValueKind::Real);
     i.x = value;
     return i;
 }
 
 DxfItem DxfItem::makePoint(int code, double px, double py, double pz, bool threeD)
 {
-    DxfItem i;
-    i.code = static_cast<std::int16_t>(code);
-    i.kind = DxfValueKind::Point;
+    DxfItem i = emptyItem(code, DxfValueKind::Point);
     i.x = px;
     i.y = py;
     i.z = threeD ? pz : 0.0;
@@ -68,9 +71,7 @@ DxfItem DxfItem::makePoint(int code, double px, double py, double pz, bool three
 
 DxfItem DxfItem::makeHandle(int code, std::uint64_t handle)
 {
-    DxfItem i;
-    i.code = static_cast<std::int16_t>(code);
-    i.kind = DxfValueKind::Handle;
+    DxfItem i = emptyItem(code, DxfValueKind::Handle);
     i.integer = static_cast<std::int64_t>(handle);
     return i;
 }

@@ -9,6 +9,7 @@
 #include "platform/drawing/db/OdDbSequenceEnd.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
+#include "platform/drawing/db/SymbolRecordReference.h"
 
 #include <cmath>
 #include <set>
@@ -136,8 +137,7 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrSubclassMarker(OdString(u"AcDbBlockReference"));
     if (!m_attributes.ids().empty())
         filer->wrInt16(66, 1);
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_blockId.openObject(OdDb::kForRead, true));
-    filer->wrName(2, block.isNull() ? OdString() : block->getName());
+    filer->wrName(2, symbolRecordName(m_blockId));
     filer->wrPoint3d(10, m_position);
     filer->wrDouble(41, m_scale.x);
     filer->wrDouble(42, m_scale.y);
@@ -149,12 +149,9 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const
 bool OdDbBlockReference::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
     switch (code) {
-    case 2: {
-        const OdString name = filer->rdString();
-        OdDbDatabase* db = filer->database();
-        m_blockId = db ? db->getSymbolTableRecordId(db->getBlockTableId(), name) : OdDbObjectId();
+    case 2:
+        m_blockId = dxfReadSymbolRecordId(filer, &OdDbDatabase::getBlockTableId);
         return true;
-    }
     case 10:
         m_position = filer->rdPoint3d();
         return true;

@@ -122,6 +122,34 @@ enum PlatformUndoOpcode : std::int16_t
     kUndoSheetModelViewport = kSheetModelViewportUndoOpcode,
 };
 
+// The payloads of the framed records a step's bytes hold, oldest first.
+std::vector<std::vector<std::uint8_t>> stepRecords(const std::vector<std::uint8_t>& step, OdDbDatabase* db)
+{
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    if (!step.empty())
+        stream->putBytes(step.data(), static_cast<std::uint32_t>(step.size()));
+    stream->rewind();
+    OdDbUndoFilerPtr reader = OdDbUndoFiler::createObject(stream.get(), db);
+    std::vector<std::vector<std::uint8_t>> records;
+    reader->rewindRecords();
+    while (reader->nextRecord()) {
+        std::vector<std::uint8_t> payload(reader->remainingInRecord());
+        if (!payload.empty())
+            reader->rdBytes(payload.data(), static_cast<std::uint32_t>(payload.size()));
+        records.push_back(std::move(payload));
+    }
+    return records;
+}
+
+// Appends one framed record holding `payload`.
+void writeRecord(OdDbUndoFiler& filer, const std::vector<std::uint8_t>& payload)
+{
+    filer.beginRecord();
+    if (!payload.empty())
+        filer.wrBytes(payload.data(), static_cast<std::uint32_t>(payload.size()));
+    filer.endRecord();
+}
+
 void writeItem(OdDbDwgFiler* f, const DxfItem& item)
 {
     f->wrInt16(item.code);
@@ -1279,27 +1307,12 @@ void OdDbDatabase::recordHandseed(OdDbHandle old)
 
 void OdDbDatabase::replayStep(const std::vector<std::uint8_t>& step)
 {
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    if (!step.empty())
-        stream->putBytes(step.data(), static_cast<std::uint32_t>(step.size()));
-    stream->rewind();
-    OdDbUndoFilerPtr reader = OdDbUndoFiler::createObject(stream.get(), this);
-    std::vector<std::vector<std::uint8_t>> records;
-    reader->rewindRecords();
-    while (reader->nextRecord()) {
-        std::vector<std::uint8_t> payload(reader->remainingInRecord());
-        if (!payload.empty())
-            reader->rdBytes(payload.data(), static_cast<std::uint32_t>(payload.size()));
-        records.push_back(std::move(payload));
-    }
+    const std::vector<std::vector<std::uint8_t>> records = stepRecords(step, this);
     // Newest first; each record is read from its own frame, so a replay that
     // leaves part of a payload unread cannot disturb the next one.
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         OdDbUndoFilerPtr one = OdDbUndoFiler::createObject(this);
-        one->beginRecord();
-        if (!it->empty())
-            one->wrBytes(it->data(), static_cast<std::uint32_t>(it->size()));
-        one->endRecord();
+        writeRecord(*one, *it);
         one->rewindRecords();
         if (!one->nextRecord())
             continue;
@@ -1314,24 +1327,15 @@ void OdDbDatabase::replayStep(const std::vector<std::uint8_t>& step)
 
 bool OdDbDatabase::undo()
 {
-    if (m_replaying)
-        return false;
-    endAllUndoBlocks();
-    closeOpenStep(true);
-    while (m_controller->hasData()) {
-        OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-        const int option = m_controller->pop(stream.get());
-        if ((option & kMarkStepOption) != 0) {
-            --m_undoMarks; // a plain undo passes a mark by and drops it
-            continue;
-        }
-        undoPoppedStep(stream->bytes(), (option & kBlockStepOption) != 0);
-        return true;
-    }
-    return false;
+    return undoSteps(false);
 }
 
 bool OdDbDatabase::undoBack()
+{
+    return undoSteps(true);
+}
+
+bool OdDbDatabase::undoSteps(bool backToMark)
 {
     if (m_replaying)
         return false;
@@ -1341,10 +1345,14 @@ bool OdDbDatabase::undoBack()
         OdMemoryStreamPtr stream = OdMemoryStream::createNew();
         const int option = m_controller->pop(stream.get());
         if ((option & kMarkStepOption) != 0) {
-            --m_undoMarks;
-            return true;
+            --m_undoMarks; // a mark is dropped whether it ends the walk or is passed by
+            if (backToMark)
+                return true;
+            continue;
         }
         undoPoppedStep(stream->bytes(), (option & kBlockStepOption) != 0);
+        if (!backToMark)
+            return true;
     }
     return false;
 }
@@ -1590,23 +1598,9 @@ void OdDbDatabase::endTransaction()
     if (!m_openStep || !journal)
         return;
     // The journal's records join the step that was open.
-    const std::vector<std::uint8_t> bytes = journal->bytes();
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    if (!bytes.empty())
-        stream->putBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    stream->rewind();
-    OdDbUndoFilerPtr reader = OdDbUndoFiler::createObject(stream.get(), this);
-    reader->rewindRecords();
     m_openStep->close();
-    while (reader->nextRecord()) {
-        std::vector<std::uint8_t> payload(reader->remainingInRecord());
-        if (!payload.empty())
-            reader->rdBytes(payload.data(), static_cast<std::uint32_t>(payload.size()));
-        m_openStep->filer->beginRecord();
-        if (!payload.empty())
-            m_openStep->filer->wrBytes(payload.data(), static_cast<std::uint32_t>(payload.size()));
-        m_openStep->filer->endRecord();
-    }
+    for (const std::vector<std::uint8_t>& payload : stepRecords(journal->bytes(), this))
+        writeRecord(*m_openStep->filer, payload);
 }
 
 void OdDbDatabase::abortTransaction()

@@ -528,6 +528,10 @@ private:
     static constexpr int kMarkStepOption = 2;  // the option bit of an empty record that is a mark
     // Replays a popped step and keeps its reversal as the redo step.
     void undoPoppedStep(const std::vector<std::uint8_t>& bytes, bool block);
+    // Undoes steps newest first, dropping the marks it meets: only the newest
+    // step, or with `backToMark` every step up to the newest mark. True when
+    // that step or mark ended the walk, false when the steps ran out.
+    bool undoSteps(bool backToMark);
     void endAllUndoBlocks();
     // Closes the open step; a step with records goes to the controller.
     void closeOpenStep(bool discardRedo);

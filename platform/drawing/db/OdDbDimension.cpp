@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/SymbolRecordReference.h"
 
 ODDB_NO_CONS_DEFINE_MEMBERS(OdDbDimension, OdDbEntity)
 ODDB_DEFINE_MEMBERS(OdDbRotatedDimension, OdDbDimension, "DIMENSION")
@@ -21,12 +22,6 @@ namespace {
 
 // The type occupies the low bits of group 70; the flags above it are kept.
 constexpr std::int16_t kDimensionTypeBits = 0x0F;
-
-OdString RecordName(OdDbObjectId id)
-{
-    OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(id.openObject(OdDb::kForRead, true));
-    return record.isNull() ? OdString() : record->getName();
-}
 
 } // namespace
 
@@ -122,7 +117,7 @@ void OdDbDimension::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString(u"AcDbDimension"));
-    filer->wrName(2, RecordName(m_blockId));
+    filer->wrName(2, symbolRecordName(m_blockId));
     filer->wrPoint3d(10, m_definitionPoint);
     filer->wrPoint3d(11, m_textPosition);
     filer->wrInt16(70, static_cast<std::int16_t>(dimensionType() | m_flags));
@@ -135,19 +130,18 @@ void OdDbDimension::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrAngle(51, m_horizontalRotation.degrees());
     filer->wrVector3d(210, m_normal);
     if (!m_styleId.isNull())
-        filer->wrName(3, RecordName(m_styleId));
+        filer->wrName(3, symbolRecordName(m_styleId));
     dxfOutKindFields(filer);
 }
 
 bool OdDbDimension::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-    OdDbDatabase* db = filer->database();
     switch (code) {
     case 2:
-        m_blockId = db ? db->getSymbolTableRecordId(db->getBlockTableId(), filer->rdString()) : OdDbObjectId();
+        m_blockId = dxfReadSymbolRecordId(filer, &OdDbDatabase::getBlockTableId);
         return true;
     case 3:
-        m_styleId = db ? db->getSymbolTableRecordId(db->getDimStyleTableId(), filer->rdString()) : OdDbObjectId();
+        m_styleId = dxfReadSymbolRecordId(filer, &OdDbDatabase::getDimStyleTableId);
         return true;
     case 10:
         m_definitionPoint = filer->rdPoint3d();

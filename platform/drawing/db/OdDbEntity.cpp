@@ -8,18 +8,11 @@
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbObjectExtras.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/SymbolRecordReference.h"
 
 #include <cmath>
 
 ODDB_NO_CONS_DEFINE_MEMBERS(OdDbEntity, OdDbObject)
-
-namespace {
-OdString nameOf(OdDbObjectId id)
-{
-    OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(id.openObject(OdDb::kForRead, true));
-    return rec.isNull() ? OdString() : rec->getName();
-}
-} // namespace
 
 bool oddbIsUniformScale(const OdGeMatrix3d& m)
 {
@@ -64,7 +57,7 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool)
 
 OdString OdDbEntity::layer() const
 {
-    return nameOf(m_layerId);
+    return symbolRecordName(m_layerId);
 }
 
 OdResult OdDbEntity::setLayer(OdDbObjectId layerId, bool, bool)
@@ -98,7 +91,7 @@ OdResult OdDbEntity::setColorIndex(std::int16_t color, bool)
 
 OdString OdDbEntity::linetype() const
 {
-    const OdString name = nameOf(m_linetypeId);
+    const OdString name = symbolRecordName(m_linetypeId);
     return name.isEmpty() ? OdString(u"ByLayer") : name;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
+#include "platform/drawing/db/SymbolRecordReference.h"
 
 #include <algorithm>
 #include <cmath>
@@ -453,8 +454,7 @@ void OdDbMText::dxfOutFields(OdDbDxfFiler* filer) const
         at += length;
     }
     filer->wrString(1, OdString(all.substr(at)));
-    OdSmartPtr<OdDbSymbolTableRecord> style = OdDbSymbolTableRecord::cast(m_styleId.openObject(OdDb::kForRead, true));
-    filer->wrName(7, style.isNull() ? OdString(u"Standard") : style->getName());
+    filer->wrName(7, symbolRecordName(m_styleId, OdString(u"Standard")));
     filer->wrVector3d(210, m_normal);
     if (m_hasDirection)
         filer->wrVector3d(11, m_direction);
@@ -565,12 +565,9 @@ bool OdDbMText::dxfInTextField(OdDbDxfFiler* filer, int code)
         m_contents = OdString(m_pendingChunks + filer->rdString().text());
         m_pendingChunks.clear();
         return true;
-    case 7: {
-        const OdString name = filer->rdString();
-        OdDbDatabase* db = filer->database();
-        m_styleId = db ? db->getSymbolTableRecordId(db->getTextStyleTableId(), name) : OdDbObjectId();
+    case 7:
+        m_styleId = dxfReadSymbolRecordId(filer, &OdDbDatabase::getTextStyleTableId);
         return true;
-    }
     case 210:
         m_normal = filer->rdVector3d();
         return true;

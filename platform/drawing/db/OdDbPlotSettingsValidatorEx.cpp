@@ -26,15 +26,22 @@ bool PlotValuesFinite(std::initializer_list<double> values)
     return true;
 }
 
+// Sets a setting that is one of the numbered choices 0 to `highest`.
+OdResult ApplyNumberedChoice(OdDbObject* plotSettings, std::int32_t choice, std::int32_t highest,
+                             void (OdDbPlotSettings::*set)(int))
+{
+    OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
+    if (layout == nullptr || choice < 0 || choice > highest)
+        return eInvalidInput;
+    (layout->*set)(choice);
+    return eOk;
+}
+
 } // namespace
 
 OdResult OdDbPlotSettingsValidatorEx::applyPlotRotation(OdDbObject* plotSettings, std::int32_t rotation)
 {
-    OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
-    if (layout == nullptr || rotation < 0 || rotation > 3)
-        return eInvalidInput;
-    layout->setPlotRotation(rotation);
-    return eOk;
+    return ApplyNumberedChoice(plotSettings, rotation, 3, &OdDbPlotSettings::setPlotRotation);
 }
 
 OdResult OdDbPlotSettingsValidatorEx::applyPlotOrigin(OdDbObject* plotSettings, double x, double y)
@@ -65,9 +72,5 @@ OdResult OdDbPlotSettingsValidatorEx::applyPlotWindowArea(OdDbObject* plotSettin
 
 OdResult OdDbPlotSettingsValidatorEx::applyPlotType(OdDbObject* plotSettings, std::int32_t type)
 {
-    OdDbPlotSettings* layout = WritablePlotSettings(plotSettings);
-    if (layout == nullptr || type < 0 || type > 5)
-        return eInvalidInput;
-    layout->setPlotType(type);
-    return eOk;
+    return ApplyNumberedChoice(plotSettings, type, 5, &OdDbPlotSettings::setPlotType);
 }

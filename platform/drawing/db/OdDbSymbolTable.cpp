@@ -5,6 +5,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
+#include "platform/drawing/db/SymbolRecordReference.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,13 +14,6 @@
 
 namespace {
 constexpr double kDegrees = 180.0 / std::numbers::pi;
-
-OdString recordName(OdDbObjectId id)
-{
-    OdDbObjectPtr obj = id.openObject(OdDb::kForRead, true);
-    OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(obj);
-    return rec.isNull() ? OdString() : rec->getName();
-}
 } // namespace
 
 // ---------------------------------------------------------------- iterator
@@ -304,7 +298,7 @@ void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrName(2, m_name);
     filer->wrInt16(70, m_flags);
     filer->wrInt16(62, static_cast<std::int16_t>(m_off ? -m_color : m_color));
-    OdString ltype = recordName(m_linetypeId);
+    OdString ltype = symbolRecordName(m_linetypeId);
     filer->wrName(6, ltype.isEmpty() ? OdString(u"Continuous") : ltype);
     filer->wrBool(290, m_plottable);
     filer->wrInt16(370, static_cast<std::int16_t>(m_lineWeight));
@@ -319,12 +313,9 @@ bool OdDbLayerTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdStr
         m_color = static_cast<std::int16_t>(std::abs(c));
         return true;
     }
-    case 6: {
-        const OdString name = filer->rdString();
-        OdDbDatabase* db = filer->database();
-        m_linetypeId = db ? db->getSymbolTableRecordId(db->getLinetypeTableId(), name) : OdDbObjectId();
+    case 6:
+        m_linetypeId = dxfReadSymbolRecordId(filer, &OdDbDatabase::getLinetypeTableId);
         return true;
-    }
     case 290:
         m_plottable = filer->rdBool();
         return true;

@@ -8,6 +8,7 @@
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/TextStyleFont.h"
+#include "platform/drawing/db/SymbolRecordReference.h"
 
 #include <QString>
 
@@ -260,8 +261,7 @@ void OdDbText::dxfOutTextFields(OdDbDxfFiler* filer) const
     filer->wrAngle(50, m_rotation.degrees());
     filer->wrDouble(41, m_widthFactor);
     filer->wrAngle(51, m_oblique.degrees());
-    OdSmartPtr<OdDbSymbolTableRecord> style = OdDbSymbolTableRecord::cast(m_styleId.openObject(OdDb::kForRead, true));
-    filer->wrName(7, style.isNull() ? OdString(u"Standard") : style->getName());
+    filer->wrName(7, symbolRecordName(m_styleId, OdString(u"Standard")));
     filer->wrInt16(71, m_generation);
     filer->wrInt16(72, static_cast<std::int16_t>(m_hmode));
     filer->wrPoint3d(11, m_alignment);
@@ -293,12 +293,9 @@ bool OdDbText::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclas
     case 51:
         m_oblique.setDegrees(filer->rdAngle());
         return true;
-    case 7: {
-        const OdString name = filer->rdString();
-        OdDbDatabase* db = filer->database();
-        m_styleId = db ? db->getSymbolTableRecordId(db->getTextStyleTableId(), name) : OdDbObjectId();
+    case 7:
+        m_styleId = dxfReadSymbolRecordId(filer, &OdDbDatabase::getTextStyleTableId);
         return true;
-    }
     case 71:
         m_generation = filer->rdInt16();
         return true;
