@@ -89,8 +89,7 @@ TEST_F(PrintPreviewOnScreen, ClosingThePreviewPrintsNothingAndPrintWritesThePdfN
     Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     const QString pdf = Path("work/printed.pdf");
     TypeLine(pdf);
-    TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    ASSERT_TRUE(TypeExitAndWait());
 
     const QString log = CommandLog();
     EXPECT_EQ(log.count(QStringLiteral("Print cancelled.")), 1) << log.toStdString();

@@ -165,8 +165,7 @@ protected:
     bool SaveAndExit(const QString& path)
     {
         TypeLine(QStringLiteral("_SAVE ") + path);
-        TypeLine(QStringLiteral("_EXIT"));
-        return program.waitForFinished(kPatientMs);
+        return TypeExitAndWait();
     }
     // A screenshot taken again until the palette shows layer RED's swatch
     // (or, with `shown` false, does not); the last one.

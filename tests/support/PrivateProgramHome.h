@@ -82,6 +82,35 @@ public:
         return RunInHome(OrvelProgramPath(), arguments, {}, QProcess::MergedChannels, &output);
     }
 
+    // How a run of the program ended: whether by itself in time, its exit
+    // code and what it wrote to its error stream.
+    struct RunOutcome
+    {
+        bool finished = false;
+        int exitCode = -1;
+        QString errors;
+    };
+    // Runs this build's program with `arguments` in the working folder in
+    // `environment`; `wait`, given the process, waits for its end and says
+    // whether it came. A run that did not end is killed.
+    template <class Wait>
+    RunOutcome RunFor(const QProcessEnvironment& environment, const QStringList& arguments, Wait wait) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(Path("work"));
+        process.start(OrvelProgramPath(), arguments);
+        RunOutcome run;
+        run.finished = wait(process);
+        if (!run.finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        run.exitCode = process.exitCode();
+        run.errors = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
     // The command window's log ("SETVAR LOGFILEMODE 1"), in the profile's log folder.
     QString CommandLog() const { return ProfileFile(QStringLiteral("output.log")); }
 
