@@ -35,9 +35,8 @@ TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSe
     const std::vector<QPoint> line =
         PixelsWhen("graphics-line.png", red, [](const std::vector<QPoint>& found) { return found.size() > 20; });
     ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
-    const auto [left, right] =
-        std::minmax_element(line.begin(), line.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
-    const int lineY = left->y();
+    const auto [left, right] = Ends(line);
+    const int lineY = left.y();
 
     // A blue vector from the line's start up to the right: on the screen, not in the drawing.
     TypeLine("(probe-grvecs \"c\" 5 \"p\" 0 0 \"p\" 100 20)");
@@ -60,7 +59,7 @@ TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSe
     // 150 pixels above the line while the cursor is there.
     TypeLine("(setq s (probe-ssget \"_X\"))");
     TypeLine("(setq dragged (probe-dragmove s 0 0))");
-    const QPoint above(left->x() + 10, lineY - 150);
+    const QPoint above(left.x() + 10, lineY - 150);
     Tool("xdotool", {"mousemove", "--sync", QString::number(above.x() - 5), QString::number(above.y())});
     Tool("xdotool", {"mousemove", "--sync", QString::number(above.x()), QString::number(above.y())});
     const auto nearIn = [](const std::vector<QPoint>& found, int y) {

@@ -90,7 +90,13 @@ protected:
     // showed or no typed line reached the command line.
     QString StartForTyping(const QString& drawing, const QStringList& settings = {})
     {
-        const QString window = StartOnScreen(drawing, settings);
+        return StartForTypingWith({drawing}, settings);
+    }
+    // The same with `arguments` after "-nologo" (none: the program starts on
+    // a new drawing).
+    QString StartForTypingWith(const QStringList& arguments, const QStringList& settings = {})
+    {
+        const QString window = StartOnScreenWith(arguments, settings);
         if (window.isEmpty()) {
             ADD_FAILURE() << "no main window";
             return {};
