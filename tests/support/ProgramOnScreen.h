@@ -60,10 +60,7 @@ protected:
     // display and leaves what it shows to the test.
     void StartOnDisplay(const QStringList& arguments, const QStringList& settings = {})
     {
-        QProcessEnvironment environment = EnvironmentOnTheDisplay();
-        for (const QString& setting : settings)
-            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(this->WithSettings(EnvironmentOnTheDisplay(), settings));
         program.setWorkingDirectory(this->Path("work"));
         errors.clear();
         program.start(OrvelProgramPath(), QStringList{"-nologo"} + arguments);
