@@ -42,12 +42,8 @@ protected:
     {
         WriteAll(Path("work/run.scr"), "SETVAR LOGFILEMODE 1\n" + script + "_EXIT\n");
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = ProgramEnvironment(true);
-        if (!display.isEmpty()) {
-            environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
-            environment.insert("DISPLAY", display);
-        }
-        process->setProcessEnvironment(environment);
+        process->setProcessEnvironment(display.isEmpty() ? ProgramEnvironment(true)
+                                                         : VirtualDisplay::ShowingOn(ProgramEnvironment(true), display));
         process->setWorkingDirectory(Path("work"));
         process->start(OrvelProgramPath(), {QStringLiteral("-nologo"), QStringLiteral("-b"), Path("work/run.scr")});
         return process;

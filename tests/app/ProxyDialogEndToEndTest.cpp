@@ -38,10 +38,7 @@ protected:
 
     QProcessEnvironment Environment() const
     {
-        QProcessEnvironment environment = NetworkRunEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("DISPLAY", display);
-        return environment;
+        return VirtualDisplay::ShowingOn(NetworkRunEnvironment(), display);
     }
 
     VirtualDisplay xvfb;

@@ -69,10 +69,7 @@ protected:
     // windows on the test's display.
     QProcessEnvironment EnvironmentOnTheDisplay() const
     {
-        QProcessEnvironment environment = this->ProgramEnvironment(true);
-        for (const auto& [name, value] : OnTheDisplay().asKeyValueRange())
-            environment.insert(name, value);
-        return environment;
+        return VirtualDisplay::ShowingOn(this->ProgramEnvironment(true), this->display);
     }
     // The command log turned on from the keyboard once the program takes it.
     bool TypeCommandLogOn()
