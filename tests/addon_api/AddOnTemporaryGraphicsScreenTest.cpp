@@ -60,8 +60,8 @@ TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSe
     TypeLine("(setq s (probe-ssget \"_X\"))");
     TypeLine("(setq dragged (probe-dragmove s 0 0))");
     const QPoint above(left.x() + 10, lineY - 150);
-    Tool("xdotool", {"mousemove", "--sync", QString::number(above.x() - 5), QString::number(above.y())});
-    Tool("xdotool", {"mousemove", "--sync", QString::number(above.x()), QString::number(above.y())});
+    MoveTo(above - QPoint(5, 0));
+    MoveTo(above);
     const auto nearIn = [](const std::vector<QPoint>& found, int y) {
         return std::count_if(found.begin(), found.end(), [y](const QPoint& p) { return std::abs(p.y() - y) <= 3; });
     };

@@ -72,7 +72,7 @@ TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
     })) << "no sheet tab";
 
     // A double click puts an editor over the tab; Return renames the sheet.
-    Tool("xdotool", {"mousemove", "--sync", QString::number(sheetTab.x()), QString::number(sheetTab.y())});
+    MoveTo(sheetTab);
     Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
     Tool("xdotool", {"type", "--delay", "30", "Plan"});
     Tool("xdotool", {"key", "Return"});

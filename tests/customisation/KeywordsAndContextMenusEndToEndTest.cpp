@@ -74,7 +74,7 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
 
     // The option bar starts hidden: its dock, third in the frame's menu (a
     // right click on the menu bar), shows it.
-    Tool("xdotool", {"mousemove", "--sync", "1100", "10"});
+    MoveTo(QPoint(1100, 10));
     const qsizetype windows = ShownWindows().size();
     ASSERT_TRUE(ClickForMenu("3")) << "no frame menu";
     for (int i = 0; i < 3; ++i)
