@@ -42,8 +42,9 @@ protected:
     {
         WriteAll(Path("work/run.scr"), "SETVAR LOGFILEMODE 1\n" + script + "_EXIT\n");
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(display.isEmpty() ? ProgramEnvironment(true)
-                                                         : VirtualDisplay::ShowingOn(ProgramEnvironment(true), display));
+        process->setProcessEnvironment(display.isEmpty()
+                                           ? ProgramEnvironment(true)
+                                           : VirtualDisplay::ShowingOn(ProgramEnvironment(true), display));
         process->setWorkingDirectory(Path("work"));
         process->start(OrvelProgramPath(), {QStringLiteral("-nologo"), QStringLiteral("-b"), Path("work/run.scr")});
         return process;

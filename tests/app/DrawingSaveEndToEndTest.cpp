@@ -65,7 +65,6 @@ protected:
     {
         return Python(kDescribe, drawings).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-
 };
 
 // A drawing of each version, changed and saved in place and under another
@@ -83,8 +82,8 @@ TEST_F(DrawingSaveProgram, SavingKeepsTheVersionTheDrawingWasReadIn)
         const QStringList before = Describe({plan});
         ASSERT_EQ(before.size(), 1);
 
-        const QString script = Script(
-            name + ".scr", QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\n_SAVE %2\n_EXIT\n").arg(plan, other));
+        const QString script =
+            Script(name + ".scr", QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\n_SAVE %2\n_EXIT\n").arg(plan, other));
         ASSERT_TRUE(RunScriptOn(plan, script));
 
         const QString expected = QString(before[0]).replace(QStringLiteral(" 1.0 True"), QStringLiteral(" 7.0 True"));
@@ -165,12 +164,12 @@ TEST_F(DrawingSaveProgram, NewDrawingIsUntitledUntilItsFirstSave)
     const QString saved = Path("work/first.dxf");
     const QString script =
         Script("titled.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                                 "(princ (strcat \"[T=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
-                                                 "_SAVE %1\n"
-                                                 "(princ (strcat \"[T=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
-                                                 "(princ (strcat \"[P=\" (getvar \"DWGPREFIX\") \"]\"))\n"
-                                                 "_EXIT\n")
-                                      .arg(saved));
+                                            "(princ (strcat \"[T=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
+                                            "_SAVE %1\n"
+                                            "(princ (strcat \"[T=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
+                                            "(princ (strcat \"[P=\" (getvar \"DWGPREFIX\") \"]\"))\n"
+                                            "_EXIT\n")
+                                 .arg(saved));
     ASSERT_TRUE(RunScript(script));
     QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("[T=0]"))) << log.toStdString();
@@ -179,8 +178,8 @@ TEST_F(DrawingSaveProgram, NewDrawingIsUntitledUntilItsFirstSave)
 
     const QString opened =
         Script("opened.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                                 "(princ (strcat \"[O=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
-                                                 "_EXIT\n"));
+                                            "(princ (strcat \"[O=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
+                                            "_EXIT\n"));
     ASSERT_TRUE(RunScriptOn(saved, opened));
     log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("[O=1]"))) << log.toStdString();

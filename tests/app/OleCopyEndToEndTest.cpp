@@ -62,10 +62,7 @@ protected:
         }
         return WriteDxfFile(*db, Path(QStringLiteral("work/rectangle.dxf")));
     }
-    QProcessEnvironment OnDisplay() const
-    {
-        return VirtualDisplay::ShowingOn(ProgramEnvironment(true), display);
-    }
+    QProcessEnvironment OnDisplay() const { return VirtualDisplay::ShowingOn(ProgramEnvironment(true), display); }
     // The clipboard's entries of `formats`, as another program reads them.
     QMap<QString, QByteArray> ReadClipboard(const QStringList& formats)
     {

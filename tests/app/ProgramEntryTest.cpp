@@ -234,7 +234,8 @@ TEST_F(ProgramEntry, WithoutAScriptTheWindowWaitsUntilExitIsTyped)
 
 TEST_F(ProgramEntry, ADrawingFromAnotherProgramOpensAndSavesWithNothingLost)
 {
-    if (PythonPrinted({QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/make_other_writer_drawings.py"), Path("work")}).isNull())
+    if (PythonPrinted({QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/make_other_writer_drawings.py"), Path("work")})
+            .isNull())
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";
     const QString copy = Path(QStringLiteral("work/copy.dxf"));
     const QString script = Script(QStringLiteral("save copy.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(copy));
@@ -244,16 +245,17 @@ TEST_F(ProgramEntry, ADrawingFromAnotherProgramOpensAndSavesWithNothingLost)
     ASSERT_TRUE(QFile::exists(copy)) << run.errors.toStdString();
 
     // Read back by the outside library, which prints what it found.
-    const QString out = PythonPrinted({QStringLiteral("-c"),
-                 QStringLiteral("import sys\n"
-                                "from ezdxf import recover\n"
-                                "doc, auditor = recover.readfile(sys.argv[1])\n"
-                                "msp = doc.modelspace()\n"
-                                "ref = msp.query('INSERT').first\n"
-                                "print('ATTRIBS', ','.join(a.dxf.tag + '=' + a.dxf.text for a in ref.attribs))\n"
-                                "print('AUDIT', len(auditor.errors), len(auditor.fixes))\n"
-                                "print('KINDS', ','.join(sorted(set(e.dxftype() for e in msp))))\n"),
-                                      copy});
+    const QString out =
+        PythonPrinted({QStringLiteral("-c"),
+                       QStringLiteral("import sys\n"
+                                      "from ezdxf import recover\n"
+                                      "doc, auditor = recover.readfile(sys.argv[1])\n"
+                                      "msp = doc.modelspace()\n"
+                                      "ref = msp.query('INSERT').first\n"
+                                      "print('ATTRIBS', ','.join(a.dxf.tag + '=' + a.dxf.text for a in ref.attribs))\n"
+                                      "print('AUDIT', len(auditor.errors), len(auditor.fixes))\n"
+                                      "print('KINDS', ','.join(sorted(set(e.dxftype() for e in msp))))\n"),
+                       copy});
     EXPECT_TRUE(out.contains(QStringLiteral("ATTRIBS NO=A-17,ROOM=Kitchen"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("AUDIT 0 0"))) << out.toStdString();
     EXPECT_TRUE(out.contains(
@@ -271,19 +273,19 @@ TEST_F(ProgramEntry, SavedExtentsFollowExactCurvesAndTransformedInserts)
     QDir().mkpath(Path("work"));
     const QString source = Path(QStringLiteral("work/curves.dxf"));
     if (PythonPrinted({QStringLiteral("-c"),
-                QStringLiteral("import sys, ezdxf\n"
-                               "d = ezdxf.new('R2010')\n"
-                               "m = d.modelspace()\n"
-                               "m.add_arc((0, 0), 10, 30, 150)\n"
-                               "m.add_ellipse((0, -40), major_axis=(10, 10), ratio=0.5)\n"
-                               "m.add_ray((500, 500, 0), (0, 1, 0))\n"
-                               "m.add_xline((-500, 0, 0), (1, 1, 0))\n"
-                               "m.add_lwpolyline([(200, 0, 0, 0, 2), (210, 0)], format='xyseb')\n"
-                               "b = d.blocks.new('DOT')\n"
-                               "b.add_circle((0, 0), 1)\n"
-                               "m.add_blockref('DOT', (100, 20), dxfattribs={'rotation': 90, 'xscale': 2, "
-                               "'yscale': 2})\n"
-                               "d.saveas(sys.argv[1])\n"),
+                       QStringLiteral("import sys, ezdxf\n"
+                                      "d = ezdxf.new('R2010')\n"
+                                      "m = d.modelspace()\n"
+                                      "m.add_arc((0, 0), 10, 30, 150)\n"
+                                      "m.add_ellipse((0, -40), major_axis=(10, 10), ratio=0.5)\n"
+                                      "m.add_ray((500, 500, 0), (0, 1, 0))\n"
+                                      "m.add_xline((-500, 0, 0), (1, 1, 0))\n"
+                                      "m.add_lwpolyline([(200, 0, 0, 0, 2), (210, 0)], format='xyseb')\n"
+                                      "b = d.blocks.new('DOT')\n"
+                                      "b.add_circle((0, 0), 1)\n"
+                                      "m.add_blockref('DOT', (100, 20), dxfattribs={'rotation': 90, 'xscale': 2, "
+                                      "'yscale': 2})\n"
+                                      "d.saveas(sys.argv[1])\n"),
                        source})
             .isNull())
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";

@@ -135,10 +135,7 @@ protected:
     }
     // Over the drawing again, typed keys go to the command line (the keys
     // typed into the palette before are handled first: X keeps their order).
-    void BackToTheDrawing() const
-    {
-        MoveTo(QPoint(300, 400));
-    }
+    void BackToTheDrawing() const { MoveTo(QPoint(300, 400)); }
     // Shows the palette and waits for layer RED's swatch in it; where the
     // swatch is, (-1, -1) when it never showed. The last shot goes to `shot`.
     QPoint ShowPaletteSwatch(QImage* shot = nullptr)

@@ -36,10 +36,7 @@ protected:
     }
     void TearDown() override { xvfb.Stop(); }
 
-    QProcessEnvironment Environment() const
-    {
-        return VirtualDisplay::ShowingOn(NetworkRunEnvironment(), display);
-    }
+    QProcessEnvironment Environment() const { return VirtualDisplay::ShowingOn(NetworkRunEnvironment(), display); }
 
     VirtualDisplay xvfb;
     QString display;

@@ -44,7 +44,8 @@ public:
 
     QProcessEnvironment Environment() const
     {
-        return display.isEmpty() ? ProgramEnvironment(true) : VirtualDisplay::ShowingOn(ProgramEnvironment(true), display);
+        return display.isEmpty() ? ProgramEnvironment(true)
+                                 : VirtualDisplay::ShowingOn(ProgramEnvironment(true), display);
     }
 
     std::unique_ptr<QProcess> Start(const QStringList& arguments, const QString& folder = QStringLiteral("work")) const

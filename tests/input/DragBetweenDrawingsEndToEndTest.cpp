@@ -148,8 +148,7 @@ TEST_F(DragBetween, TheSelectionDraggedIntoAnotherDrawingIsCopiedThereOnce)
         })) << CommandLog().right(1500).toStdString();
         TypeLine(QStringLiteral("_SAVE %1").arg(out));
     }
-    ASSERT_TRUE(TypeExitAndWait())
-        << CommandLog().right(2000).toStdString() << Errors().right(2000).toStdString();
+    ASSERT_TRUE(TypeExitAndWait()) << CommandLog().right(2000).toStdString() << Errors().right(2000).toStdString();
     const QString log = Errors();
     const QString said = CommandLog();
 
@@ -226,8 +225,8 @@ TEST_F(DragBetween, AFileDraggedInFromAnotherProgramComesInAtTheDropPoint)
     const QString output = Path(QStringLiteral("work/target-out.dxf"));
     Tool("xdotool", {"windowfocus", "--sync", window});
     TypeLine(QStringLiteral("_SAVE %1").arg(output));
-    ASSERT_TRUE(TypeExitAndWait())
-        << sourceSaid.toStdString() << CommandLog().right(2000).toStdString() << Errors().right(3000).toStdString();
+    ASSERT_TRUE(TypeExitAndWait()) << sourceSaid.toStdString() << CommandLog().right(2000).toStdString()
+                                   << Errors().right(3000).toStdString();
     const QString log = Errors();
     const QString said = CommandLog();
 

@@ -64,9 +64,9 @@ protected:
             }));
         };
         // A drag draws its copy at the cursor in its own time.
-        *redNearCursor = nearCursor(PixelsWhen(
-            QStringLiteral("geometry-drag-shot.png"), &IsColourOneRed,
-            [&](const std::vector<QPoint>& red) { return !dragging || nearCursor(red) > 20; }));
+        *redNearCursor =
+            nearCursor(PixelsWhen(QStringLiteral("geometry-drag-shot.png"), &IsColourOneRed,
+                                  [&](const std::vector<QPoint>& red) { return !dragging || nearCursor(red) > 20; }));
         Tool("xdotool", {"mouseup", "1"});
         if (dragging)
             WaitUntil([&] { return CommandLog().mid(said).contains("entities moved."); });

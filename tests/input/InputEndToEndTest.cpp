@@ -145,8 +145,8 @@ TEST_F(InputEndToEnd, ZoomAndPanMoveTheViewAndTheSavedViewportFollows)
 TEST_F(InputEndToEnd, GripsStretchEndsChangeARadiusAndMoveTheSet)
 {
     const QString input = Path("work/grips.dxf");
-    ASSERT_NO_FATAL_FAILURE(
-        WriteAll(input, DxfDrawingOf(DxfLine(0, 0, 10, 0) + "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n30\n0\n40\n5\n").toUtf8()));
+    ASSERT_NO_FATAL_FAILURE(WriteAll(
+        input, DxfDrawingOf(DxfLine(0, 0, 10, 0) + "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n30\n0\n40\n5\n").toUtf8()));
     const QString output = Path("work/gripped.dxf");
     ASSERT_TRUE(RunScript(QStringLiteral("_MAINSELECT 5,0\n"
                                          // the line's end goes elsewhere, then the whole set moves up

@@ -31,16 +31,18 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
     ASSERT_TRUE(RunScript(Write(QStringLiteral("work/first.scr"), QStringLiteral("_EXIT\n"))));
     ASSERT_TRUE(EditMainCustomisation({
         {"<double_click_actions/>", "<double_click_actions><action uid=\"DCA_1\" name=\"Lines\" class=\"OdDbLine\" "
-                 "definition_ref=\"ID_MARKLINE\"/></double_click_actions>"},
-        {"<mouse_shift_clicks/>", "<mouse_shift_clicks><click UID=\"MB_1\" name=\"Mark\" definition_ref=\"ID_MARKSHIFT\" "
-                 "button_num=\"2\"/></mouse_shift_clicks>"},
+                                    "definition_ref=\"ID_MARKLINE\"/></double_click_actions>"},
+        {"<mouse_shift_clicks/>",
+         "<mouse_shift_clicks><click UID=\"MB_1\" name=\"Mark\" definition_ref=\"ID_MARKSHIFT\" "
+         "button_num=\"2\"/></mouse_shift_clicks>"},
         {"<middle_button_double_click_action id=\"\"/>", "<middle_button_double_click_action id=\"ID_MARKMIDDLE\"/>"},
-        {"<definitions>", "<definitions><definition id=\"ID_MARKLINE\" name=\"Mark line\" command=\"_SETVAR USERI1 71\" "
-                 "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"
-                 "<definition id=\"ID_MARKMIDDLE\" name=\"Mark middle\" command=\"_SETVAR USERI4 74\" "
-                 "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"
-                 "<definition id=\"ID_MARKSHIFT\" name=\"Mark shift\" command=\"_SETVAR USERI3 73\" "
-                 "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"},
+        {"<definitions>",
+         "<definitions><definition id=\"ID_MARKLINE\" name=\"Mark line\" command=\"_SETVAR USERI1 71\" "
+         "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"
+         "<definition id=\"ID_MARKMIDDLE\" name=\"Mark middle\" command=\"_SETVAR USERI4 74\" "
+         "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"
+         "<definition id=\"ID_MARKSHIFT\" name=\"Mark shift\" command=\"_SETVAR USERI3 73\" "
+         "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"},
     }));
 
     const QString output = Path("work/clicked.dxf");
@@ -50,9 +52,8 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
     // A middle press would start the view's pan, which takes the second click.
     TypeLine("SETVAR MBUTTONPAN 0");
 
-    const std::vector<QPoint> line =
-        PixelsWhen(QStringLiteral("mouse-actions-shot.png"), &IsColourOneRed,
-                   [](const std::vector<QPoint>& found) { return found.size() > 20; });
+    const std::vector<QPoint> line = PixelsWhen(QStringLiteral("mouse-actions-shot.png"), &IsColourOneRed,
+                                                [](const std::vector<QPoint>& found) { return found.size() > 20; });
     ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
     const auto [left, right] = Ends(line);
     const QPoint onLine((left.x() + right.x()) / 2, left.y());

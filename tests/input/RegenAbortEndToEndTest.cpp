@@ -40,7 +40,8 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
     dxf += "0\nENDSEC\n0\nEOF\n";
     const QString input = Write(QStringLiteral("work/circles.dxf"), QString::fromLatin1(dxf));
 
-    ASSERT_FALSE(StartOnScreen(input, {"QT_LOGGING_RULES=orvel.render.frames.info=true"}).isEmpty()) << "no main window";
+    ASSERT_FALSE(StartOnScreen(input, {"QT_LOGGING_RULES=orvel.render.frames.info=true"}).isEmpty())
+        << "no main window";
 
     // The cursor wanders without a pause while new views are asked for, until
     // a picture was stopped for it: a picture drawn while it rests has nothing

@@ -35,8 +35,7 @@ protected:
 
 TEST_F(SavedView, ADrawingOpensAtItsSavedViewAndOneWithoutAViewOpensFitted)
 {
-    const QString plain =
-        Write(QStringLiteral("work/plain.dxf"), DxfDrawingOf(DxfLine(0, 0, 300, 200)));
+    const QString plain = Write(QStringLiteral("work/plain.dxf"), DxfDrawingOf(DxfLine(0, 0, 300, 200)));
     const QString zoomed = Path("work/zoomed.dxf");
     const QString reopened = Path("work/reopened.dxf");
     const QString fitted = Path("work/fitted.dxf");

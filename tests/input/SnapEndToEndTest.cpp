@@ -19,7 +19,8 @@ protected:
     // Runs the program on the script `text`; true when it ended by itself with 0.
     bool RunScript(const QString& text)
     {
-        return RunProgram(OrvelProgramPath(), {"-nologo", "-b", Script(QStringLiteral("snaps.scr"), text)}, {}, &errors);
+        return RunProgram(OrvelProgramPath(), {"-nologo", "-b", Script(QStringLiteral("snaps.scr"), text)}, {},
+                          &errors);
     }
 
     QString errors;

@@ -313,7 +313,8 @@ private:
                    QProcess::ProcessChannelMode channels, QString* text) const
     {
         const RunOutcome run = RunFor(
-            WithSettings(ProgramEnvironment(true), environment), arguments, [](QProcess& process) { return process.waitForFinished(60000); }, program, channels);
+            WithSettings(ProgramEnvironment(true), environment), arguments,
+            [](QProcess& process) { return process.waitForFinished(60000); }, program, channels);
         if (text)
             *text = run.errors;
         return run.finished && run.normalExit && run.exitCode == 0;
