@@ -308,6 +308,16 @@ class CustomisationUserOnScreen : public ProgramOnScreenOf<CustomisationUser>
 protected:
     QString Xdotool(const QStringList& arguments) const { return this->Tool(QStringLiteral("xdotool"), arguments); }
 
+    // Starts the program on the screen with no script: it stays until the user
+    // ends it. Its main window once it takes typed lines (see StartForTyping);
+    // `program` is known to run from then on.
+    QString StartWithoutScript()
+    {
+        const QString window = StartForTypingWith({});
+        program.waitForStarted();
+        return window;
+    }
+
     // Types keys into the program's main window. A menu a key opens takes
     // the keys after it: X hands them over in order.
     void TypeKeys(const QString& window, const QStringList& keys) const
@@ -340,8 +350,7 @@ TEST_F(CustomisationUserOnScreen, AMainFileThatCannotBeReadIsReportedAndLeftAsIt
 TEST_F(CustomisationUserOnScreen, TheMenuBarRunsItsEntriesFromTheKeyboardAndFollowsTheDrawings)
 {
     ASSERT_EQ(RunScript(""), 0);
-    // No script: the program stays until the user ends it.
-    const QString window = StartForTypingWith({});
+    const QString window = StartWithoutScript();
     ASSERT_FALSE(window.isEmpty());
     Screenshot(QStringLiteral("live-menus-screenshot.png"));
     // File, then the fourth entry of the workspace's File menu: Close.
@@ -362,8 +371,7 @@ TEST_F(CustomisationUserOnScreen, AShortcutKeyFromTheUsersFileRunsItsCommand)
     edited.replace("<shortcut_keys/>", "<shortcut_keys><shortcut uid=\"MA_1\" definition_ref=\"ID_QUIT\" name=\"Quit\" "
                                        "accelerator=\"F3\"/></shortcut_keys>");
     WriteAll(MainFile(), edited);
-    // No script: the program stays until the user ends it.
-    const QString window = StartForTypingWith({});
+    const QString window = StartWithoutScript();
     ASSERT_FALSE(window.isEmpty());
     TypeKeys(window, {QStringLiteral("F3")});
     EXPECT_EQ(Finish(program), 0);
@@ -422,8 +430,7 @@ TEST_F(CustomisationUserOnScreen, AnOlderMenuFileShowsItsMenusAndToolbarOnTheScr
                              QStringLiteral("<toolbar group_id=\"%1\" uid=\"ID_MineBar\"/>").arg(groupId)));
     WriteAll(workspaceFile, workspace.toUtf8());
 
-    // No script: the program stays until the user ends it.
-    const QString window = StartForTypingWith({});
+    const QString window = StartWithoutScript();
     ASSERT_FALSE(window.isEmpty());
     Screenshot(QStringLiteral("converted-menus-screenshot.png"));
     // The converted File menu's last entry runs its macro, which ends the program.
