@@ -7,6 +7,7 @@
 #include "customisation/CZrMenuImpl.h"
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIImpl.h"
+#include "bench/OffscreenBenchMain.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -88,9 +89,5 @@ BENCHMARK(OpenModelMenu)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunBenchmarksOffscreen<QApplication>(argc, argv);
 }

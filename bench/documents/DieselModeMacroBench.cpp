@@ -3,17 +3,11 @@
 // through the platform's variable dictionary, both measured in the same run.
 // The figure that matters is the ratio.
 
+#include "bench/documents/BenchManagedDocument.h"
 #include "documents/CZrDIESELParser.h"
-#include "documents/CZrDocumentImpl.h"
-#include "documents/CZrDocumentManagerImpl.h"
-#include "platform/commands/ShellCommands.h"
-#include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdRxDictionary.h"
-#include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbDatabase.h"
-#include "platform/drawing/db/OdDbHostAppServices.h"
-#include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrUtils.h"
 
 #include <benchmark/benchmark.h>
@@ -27,14 +21,9 @@ const char16_t* const kNames[] = {u"CVPORT", u"LTSCALE", u"GRIDMODE", u"SNAPMODE
 
 void DieselModeMacro(benchmark::State& state)
 {
-    odInitialize(nullptr);
-    RegisterShellCommands(odedRegCmds()); // DOCINIT makes the drawing
-    OdStaticRxObject<OdDbHostAppServices> services;
-    DocumentEnvironment environment;
-    environment.createDatabase = [&services](bool) { return OdRxObjectPtr(services.createDatabase(true).get()); };
-    CZrDocumentManagerImpl manager(std::move(environment));
-    CZrDocument* document = manager.NewDocument(CZrString(), CZrNewDocumentRequest{}, OdString(), CZrString());
-    auto* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
+    BenchManagedDocument one;
+    CZrDocument* document = one.document;
+    OdDbDatabase* drawing = one.drawing;
 
     const CZrString macro(u"V$(getvar,cvport) L$(getvar,ltscale) $(if,$(getvar,gridmode),GRID,) "
                           u"$(if,$(getvar,snapmode),SNAP)");
@@ -68,10 +57,6 @@ void DieselModeMacro(benchmark::State& state)
     state.counters["diesel_s"] = dieselSeconds;
     state.counters["dictionary_s"] = directSeconds;
     state.counters["diesel_per_dictionary"] = directSeconds > 0.0 ? dieselSeconds / directSeconds : 0.0;
-
-    manager.CloseAllDocuments();
-    UnregisterShellCommands(odedRegCmds());
-    odUninitialize();
 }
 
 BENCHMARK(DieselModeMacro)->Iterations(1)->Unit(benchmark::kMillisecond);

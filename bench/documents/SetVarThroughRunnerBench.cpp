@@ -6,17 +6,11 @@
 // stretch (neither side waits for anything); the wall-clock ratio is reported
 // beside it.
 
-#include "documents/CZrDocumentImpl.h"
-#include "documents/CZrDocumentManagerImpl.h"
+#include "bench/documents/BenchManagedDocument.h"
 #include "documents/CommandRunner.h"
-#include "platform/commands/ShellCommands.h"
-#include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdRxDictionary.h"
-#include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbDatabase.h"
-#include "platform/drawing/db/OdDbHostAppServices.h"
-#include "platform/drawing/db/OdInitialize.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,15 +34,9 @@ double ThreadSeconds()
 
 void SetVarThroughRunner(benchmark::State& state)
 {
-    odInitialize(nullptr);
-    RegisterShellCommands(odedRegCmds());
-    OdStaticRxObject<OdDbHostAppServices> services;
-
-    DocumentEnvironment environment;
-    environment.createDatabase = [&services](bool) { return OdRxObjectPtr(services.createDatabase(true).get()); };
-    CZrDocumentManagerImpl manager(std::move(environment));
-    CZrDocument* document = manager.NewDocument(CZrString(), CZrNewDocumentRequest{}, OdString(), CZrString());
-    auto* drawing = dynamic_cast<OdDbDatabase*>(document->GetZrDatabase().get());
+    BenchManagedDocument one;
+    CZrDocument* document = one.document;
+    OdDbDatabase* drawing = one.drawing;
 
     std::vector<std::u16string> commands;
     for (int i = 0; i < kSets; ++i)
@@ -99,10 +87,6 @@ void SetVarThroughRunner(benchmark::State& state)
     state.counters["dictionary_s"] = directSeconds;
     state.counters["runner_per_dictionary"] = directSeconds > 0.0 ? runnerSeconds / directSeconds : 0.0;
     state.counters["runner_per_dictionary_wall"] = directWall > 0.0 ? runnerWall / directWall : 0.0;
-
-    manager.CloseAllDocuments();
-    UnregisterShellCommands(odedRegCmds());
-    odUninitialize();
 }
 
 BENCHMARK(SetVarThroughRunner)->Iterations(1)->Unit(benchmark::kMillisecond);

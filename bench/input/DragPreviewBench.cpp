@@ -9,6 +9,7 @@
 #include "platform/kernel/CZrDraggingPreview.h"
 #include "platform/render/DraggedEntitiesPainter.h"
 #include "tests/support/QuietProgramDrawings.h"
+#include "bench/OffscreenBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,11 +80,6 @@ BENCHMARK(DraggedFramesWithAndWithoutPreview)->Iterations(1)->Unit(benchmark::kM
 
 int main(int argc, char** argv)
 {
-    // Text and painting need a GUI application; none is shown.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Text and painting need a GUI application.
+    return RunBenchmarksOffscreen<QGuiApplication>(argc, argv);
 }

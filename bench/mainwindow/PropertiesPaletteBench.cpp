@@ -2,6 +2,7 @@
 // every property it shows of every line straight from the objects in the same
 // run: the palette's cost over the reads it cannot avoid (goal: at most three
 // times the plain reads).
+#include "bench/OffscreenBenchMain.h"
 #include "mainwindow/CZrPropertiesWindow.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/EntityPlotStyle.h"
@@ -88,10 +89,5 @@ BENCHMARK(PaletteUpdate)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    odInitialize(nullptr);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunBenchmarksOffscreen<QApplication>(argc, argv, [] { odInitialize(nullptr); });
 }

@@ -15,6 +15,7 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/render/CZrSpatialIndex.h"
+#include "bench/OffscreenBenchMain.h"
 
 #include <QApplication>
 #include <QImage>
@@ -167,10 +168,5 @@ BENCHMARK_CAPTURE(ViewFrame, pan_step, 10.0, Change::Pan)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOffscreen<QApplication>(argc, argv);
 }

@@ -24,10 +24,8 @@ protected:
     {
         const QString input =
             Write(QStringLiteral("work/empty.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
-        mainWindow = StartOnScreen(input);
+        mainWindow = StartForTyping(input);
         if (mainWindow.isEmpty())
-            return false;
-        if (!TypeCommandLogOn())
             return false;
         TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
         return true;
@@ -75,8 +73,7 @@ protected:
         Tool("xdotool", {"windowfocus", "--sync", mainWindow});
         for (const QString& name : names)
             TypeLine(QStringLiteral("(progn (princ \"\\n%1=\") (prin1 %1) (princ))").arg(name));
-        TypeLine("_EXIT");
-        EXPECT_TRUE(program.waitForFinished(kPatientMs));
+        EXPECT_TRUE(TypeExitAndWait());
         return CommandLog();
     }
 

@@ -30,9 +30,8 @@ TEST_F(AddOnDocumentOnScreen, ADrawingLoadedIntoTheDocumentIsShownWhereItLies)
 {
     const QString near = Write(QStringLiteral("work/near.dxf"), LineDrawing(1, 0, 0));
     const QString far = Write(QStringLiteral("work/far.dxf"), LineDrawing(3, 50000, 50000));
-    const QString window = StartOnScreen(near);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    const QString window = StartForTyping(near);
+    ASSERT_FALSE(window.isEmpty());
     TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
 
     const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
@@ -46,8 +45,7 @@ TEST_F(AddOnDocumentOnScreen, ADrawingLoadedIntoTheDocumentIsShownWhereItLies)
     EXPECT_GT(PixelsWhen("loaded-after.png", green, many).size(), 20u)
         << "the loaded drawing is not on the screen: the view still stands where the old one was";
     EXPECT_LT(Pixels("loaded-after-red.png", red).size(), 5u) << "the old drawing is still shown";
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    ASSERT_TRUE(TypeExitAndWait());
 }
 
 } // namespace

@@ -49,10 +49,9 @@ TEST_F(MenuFileOnScreen, AnAddOnsOlderMenuFileGivesAToolbarThatRunsItsMacroAlsoI
                              "**MINE\n"
                              "ID_MineBar [_Toolbar(\"Mine\", _Top, _Show, 0, 0, 1)]\n"
                              "ID_MineUnits [_Button(\"Units\", units.png)]^C^C_SETVAR USERI2 42\n"));
-    const QString window = StartOnScreen(
+    const QString window = StartForTyping(
         Write(QStringLiteral("work/plain.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")));
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(TypeCommandLogOn()) << "the program did not take the keyboard";
     const QPoint origin = Origin(window);
     ASSERT_TRUE(TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH))));
 

@@ -23,9 +23,8 @@ TEST_F(AddOnModelessDialogOnScreen, KeysReachTheDialogBesideTheDrawingAndItClose
     const QString empty = QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
     const QString first = Write(QStringLiteral("work/first.dxf"), empty);
     const QString second = Write(QStringLiteral("work/second.dxf"), empty);
-    const QString mainWindow = StartOnScreen(first);
-    ASSERT_FALSE(mainWindow.isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    const QString mainWindow = StartForTyping(first);
+    ASSERT_FALSE(mainWindow.isEmpty());
     TypeLine("SETVAR FILEDIA 0");
     TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
     ASSERT_TRUE(TypeOpenLine(second));
@@ -67,8 +66,7 @@ TEST_F(AddOnModelessDialogOnScreen, KeysReachTheDialogBesideTheDrawingAndItClose
     TypeLine("(progn (princ \"after=\") (princ (car (probe-dialog))))");
     const QString stillShown =
         Tool("xdotool", {"search", "--onlyvisible", "--name", "^Probe modeless dialog"}).trimmed();
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
+    ASSERT_TRUE(TypeExitAndWait()) << CommandLog().right(2000).toStdString();
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("beside=\\(1 0 \\d+ typed beside\\)"))))
         << log.right(2000).toStdString();

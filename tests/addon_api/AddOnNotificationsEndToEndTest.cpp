@@ -236,9 +236,8 @@ protected:
 TEST_F(AddOnMouseHookOnScreen, LeftMiddleAndRightClicksInTheViewCallTheHookWithTheirKinds)
 {
     const QString input = RedLineDrawing(QStringLiteral("hook.dxf"));
-    const QString window = StartOnScreen(input);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    const QString window = StartForTyping(input);
+    ASSERT_FALSE(window.isEmpty());
     TypeLine("SETVAR PICKFIRST 0");
     TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
     TypeLine("(probe-mousehook 7)");

@@ -25,9 +25,8 @@ using AddOnGraphicsOnScreen = ProgramOnScreen;
 TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSetAtTheCursor)
 {
     const QString input = RedLineDrawing(QStringLiteral("graphics.dxf"));
-    const QString window = StartOnScreen(input);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    const QString window = StartForTyping(input);
+    ASSERT_FALSE(window.isEmpty());
     TypeLine("SETVAR DEVOPTIONS 0");
     TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
 
@@ -36,9 +35,8 @@ TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSe
     const std::vector<QPoint> line =
         PixelsWhen("graphics-line.png", red, [](const std::vector<QPoint>& found) { return found.size() > 20; });
     ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
-    const auto [left, right] =
-        std::minmax_element(line.begin(), line.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
-    const int lineY = left->y();
+    const auto [left, right] = Ends(line);
+    const int lineY = left.y();
 
     // A blue vector from the line's start up to the right: on the screen, not in the drawing.
     TypeLine("(probe-grvecs \"c\" 5 \"p\" 0 0 \"p\" 100 20)");
@@ -61,9 +59,9 @@ TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSe
     // 150 pixels above the line while the cursor is there.
     TypeLine("(setq s (probe-ssget \"_X\"))");
     TypeLine("(setq dragged (probe-dragmove s 0 0))");
-    const QPoint above(left->x() + 10, lineY - 150);
-    Tool("xdotool", {"mousemove", "--sync", QString::number(above.x() - 5), QString::number(above.y())});
-    Tool("xdotool", {"mousemove", "--sync", QString::number(above.x()), QString::number(above.y())});
+    const QPoint above(left.x() + 10, lineY - 150);
+    MoveTo(above - QPoint(5, 0));
+    MoveTo(above);
     const auto nearIn = [](const std::vector<QPoint>& found, int y) {
         return std::count_if(found.begin(), found.end(), [y](const QPoint& p) { return std::abs(p.y() - y) <= 3; });
     };
@@ -74,8 +72,7 @@ TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSe
     EXPECT_GT(near(lineY), 20) << "the line itself stays";
     Tool("xdotool", {"click", "1"});
     TypeLine("(progn (princ \"dragged=\") (prin1 (car dragged)))");
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    ASSERT_TRUE(TypeExitAndWait());
     EXPECT_TRUE(CommandLog().contains(WithResults(QStringLiteral("dragged={kNormal}"))))
         << CommandLog().right(1500).toStdString();
 }
@@ -89,9 +86,8 @@ TEST_F(AddOnGraphicsOnScreen, AnEntityRedrawHidesShowsAndHighlightsTheEntityOnTh
                              "0\nLINE\n5\n30\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
                              "0\nLINE\n5\n31\n8\n0\n62\n3\n10\n0\n20\n20\n30\n0\n11\n100\n21\n20\n31\n0\n"
                              "0\nENDSEC\n0\nEOF\n"));
-    const QString window = StartOnScreen(input);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    const QString window = StartForTyping(input);
+    ASSERT_FALSE(window.isEmpty());
     TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
     TypeLine("(setq red (probe-handent \"30\"))");
 
@@ -121,8 +117,7 @@ TEST_F(AddOnGraphicsOnScreen, AnEntityRedrawHidesShowsAndHighlightsTheEntityOnTh
     EXPECT_LT(highlighted, whole * 4 / 5) << "the highlighted entity is not drawn dashed";
     TypeLine("(probe-redraw red 4)");
     EXPECT_GT(count("marks-unhighlighted.png", red), whole * 9 / 10) << "the highlight stayed";
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    ASSERT_TRUE(TypeExitAndWait());
 }
 
 } // namespace

@@ -43,19 +43,26 @@ TEST(AddOnUnitsTable, ChainsRunForwardAndBackward)
     ASSERT_EQ(loaded.table.Entries().size(), 4u);
     EXPECT_EQ(loaded.table.Entries()[0].names, QStringLiteral(" INCH INCHES IN "));
     EXPECT_EQ(loaded.table.Entries()[0].target, QStringLiteral(" CENTIMETER "));
+    const struct
+    {
+        double value;
+        const char* from;
+        const char* to;
+        double expected;
+    } conversions[] = {
+        {1.0, "inch", "millimeter", 25.4},
+        {25.4, "millimeter", "inches", 1.0},
+        {2.0, "in", "centimeter", 5.08},
+        {10.0, "fahrenheit", "celsius", 50.0},
+    };
+    for (const auto& c : conversions) {
+        double out = 0;
+        EXPECT_EQ(loaded.table.Convert(c.value, QString::fromLatin1(c.from), QString::fromLatin1(c.to), out),
+                  OdRoadResult::kNormal)
+            << c.from << " to " << c.to;
+        EXPECT_DOUBLE_EQ(out, c.expected) << c.from << " to " << c.to;
+    }
     double out = 0;
-    EXPECT_EQ(loaded.table.Convert(1.0, QStringLiteral("inch"), QStringLiteral("millimeter"), out),
-              OdRoadResult::kNormal);
-    EXPECT_DOUBLE_EQ(out, 25.4);
-    EXPECT_EQ(loaded.table.Convert(25.4, QStringLiteral("millimeter"), QStringLiteral("inches"), out),
-              OdRoadResult::kNormal);
-    EXPECT_DOUBLE_EQ(out, 1.0);
-    EXPECT_EQ(loaded.table.Convert(2.0, QStringLiteral("in"), QStringLiteral("centimeter"), out),
-              OdRoadResult::kNormal);
-    EXPECT_DOUBLE_EQ(out, 5.08);
-    EXPECT_EQ(loaded.table.Convert(10.0, QStringLiteral("fahrenheit"), QStringLiteral("celsius"), out),
-              OdRoadResult::kNormal);
-    EXPECT_DOUBLE_EQ(out, 50.0);
     EXPECT_EQ(loaded.table.Convert(1.0, QStringLiteral("inch"), QStringLiteral("furlong"), out), -5001);
 }
 

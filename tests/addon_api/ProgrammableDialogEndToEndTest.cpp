@@ -134,10 +134,9 @@ protected:
 
 TEST_F(FrameUnderDialog, AnAddOnsModalDialogGreysTheFrameUntilItEnds)
 {
-    const QString window = StartOnScreen(
+    const QString window = StartForTyping(
         Write(QStringLiteral("work/empty.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")));
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(TypeCommandLogOn()) << "the program did not take the keyboard";
     // The menu bar's titles, the sheet tabs and the status bar's buttons on a 1200 by 900 window.
     const QPoint origin = Origin(window);
     areas = {QRect(20, 0, 140, 18).translated(origin), QRect(0, 722, 200, 20).translated(origin),

@@ -168,10 +168,7 @@ protected:
     }
     QProcessEnvironment OnDisplay(const PrivateProgramHome& home) const
     {
-        QProcessEnvironment environment = home.ProgramEnvironment(true);
-        environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
-        environment.insert("DISPLAY", display);
-        return environment;
+        return VirtualDisplay::ShowingOn(home.ProgramEnvironment(true), display);
     }
 
     VirtualDisplay xvfb;

@@ -37,25 +37,23 @@ const char* const kCurvesDrawing = "import math, ezdxf\n"
                                    "m.add_line((5, 0), (5, 6.9))\n"
                                    "d.saveas('curves.dxf')\n";
 
-class CurveKindsProgram : public ::testing::Test
+class CurveKindsProgram : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-    QString Path(const QString& name) const { return home.Path(name); }
-
     // Runs the program with these arguments; true when it ended by itself with 0.
-    bool Run(const QStringList& arguments) { return home.RunProgramForOutput(arguments, output); }
+    bool Run(const QStringList& arguments) { return RunProgramForOutput(arguments, output); }
 
     // Opens the test drawing and runs the script on it.
     bool RunOnDrawing(const QString& script)
     {
-        return Run({"-nologo", Path("work/curves.dxf"), "-b", home.Script(QStringLiteral("run.scr"), script)});
+        return Run({"-nologo", Path("work/curves.dxf"), "-b", Script(QStringLiteral("run.scr"), script)});
     }
 
     // Runs python3 with `code` and the arguments; what it printed, or a null
     // string when it failed.
     QString Python(const QString& code, const QStringList& arguments = {}) const
     {
-        return PythonPrinted(QStringList{QStringLiteral("-c"), code} + arguments, Path("work"));
+        return PythonCodePrinted(code, arguments, Path("work"));
     }
 
     // The X, Y and Z of a point header variable of a written drawing.
@@ -81,7 +79,6 @@ protected:
         EXPECT_NEAR(actual[2], z, tolerance) << what;
     }
 
-    PrivateProgramHome home;
     QString output;
 };
 
@@ -185,7 +182,7 @@ TEST_F(CurveKindsProgram, NestedInsertsCarryASplinesExactBoxIntoTheDrawingsExten
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";
     const QString saved = Path("work/nested-saved.dxf");
     ASSERT_TRUE(Run({"-nologo", Path("work/nested.dxf"), "-b",
-                     home.Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}))
+                     Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}))
         << output.toStdString();
     // Turned a quarter about (100, 0): X from 100 - 6.969384566990686 to 105,
     // Y from 0 to 10; then doubled and moved up by 100.
@@ -214,7 +211,7 @@ TEST_F(CurveKindsProgram, EndTangentsShapeASplineFiledByItsFitPoints)
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";
     const QString saved = Path("work/arch-saved.dxf");
     ASSERT_TRUE(Run({"-nologo", Path("work/arch.dxf"), "-b",
-                     home.Script(QStringLiteral("arch.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}))
+                     Script(QStringLiteral("arch.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))}))
         << output.toStdString();
     ExpectNear(HeaderPoint(saved, "$EXTMIN"), 0, 0, 0, 1e-9, "EXTMIN");
     ExpectNear(HeaderPoint(saved, "$EXTMAX"), 10, 2.5, 0, 1e-9, "EXTMAX");

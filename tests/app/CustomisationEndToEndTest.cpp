@@ -6,7 +6,7 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
-#include "tests/support/ScreenTest.h"
+#include "tests/support/ProgramOnScreen.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/WaitUntil.h"
 
@@ -42,12 +42,9 @@ protected:
     {
         WriteAll(Path("work/run.scr"), "SETVAR LOGFILEMODE 1\n" + script + "_EXIT\n");
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = ProgramEnvironment(true);
-        if (!display.isEmpty()) {
-            environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
-            environment.insert("DISPLAY", display);
-        }
-        process->setProcessEnvironment(environment);
+        process->setProcessEnvironment(display.isEmpty()
+                                           ? ProgramEnvironment(true)
+                                           : VirtualDisplay::ShowingOn(ProgramEnvironment(true), display));
         process->setWorkingDirectory(Path("work"));
         process->start(OrvelProgramPath(), {QStringLiteral("-nologo"), QStringLiteral("-b"), Path("work/run.scr")});
         return process;
@@ -306,23 +303,19 @@ TEST_F(CustomisationUser, ToolbarEditsSurviveANewRelease)
 }
 
 // The warning is a message box: answered by the user under a virtual screen.
-class CustomisationUserOnScreen : public ScreenTest<CustomisationUser>
+class CustomisationUserOnScreen : public ProgramOnScreenOf<CustomisationUser>
 {
 protected:
     QString Xdotool(const QStringList& arguments) const { return this->Tool(QStringLiteral("xdotool"), arguments); }
 
-    // Starts the program on the screen with no script: it stays until the user ends it.
-    std::unique_ptr<QProcess> StartOnScreen()
+    // Starts the program on the screen with no script: it stays until the user
+    // ends it. Its main window once it takes typed lines (see StartForTyping);
+    // `program` is known to run from then on.
+    QString StartWithoutScript()
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = ProgramEnvironment(true);
-        environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
-        environment.insert("DISPLAY", display);
-        process->setProcessEnvironment(environment);
-        process->setWorkingDirectory(Path("work"));
-        process->start(OrvelProgramPath(), {QStringLiteral("-nologo")});
-        process->waitForStarted();
-        return process;
+        const QString window = StartForTypingWith({});
+        program.waitForStarted();
+        return window;
     }
 
     // Types keys into the program's main window. A menu a key opens takes
@@ -332,20 +325,6 @@ protected:
         Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
         for (const QString& key : keys)
             Xdotool({QStringLiteral("key"), key});
-    }
-    // The main window, once the program takes the keyboard (a typed line
-    // reached its command line); empty when it never did.
-    QString ReadyWindow()
-    {
-        const QString window =
-            Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--name"), QStringLiteral("^Orvel")})
-                .section(QLatin1Char('\n'), 0, 0);
-        if (window.isEmpty())
-            return {};
-        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        return TypeCommandLogOn([this](const QStringList& arguments) { return Xdotool(arguments); }) ? window
-                                                                                                     : QString();
     }
 };
 
@@ -371,20 +350,16 @@ TEST_F(CustomisationUserOnScreen, AMainFileThatCannotBeReadIsReportedAndLeftAsIt
 TEST_F(CustomisationUserOnScreen, TheMenuBarRunsItsEntriesFromTheKeyboardAndFollowsTheDrawings)
 {
     ASSERT_EQ(RunScript(""), 0);
-    std::unique_ptr<QProcess> running = StartOnScreen();
-    const QString window = ReadyWindow();
-    ASSERT_FALSE(window.isEmpty()) << "the main window shows and takes the keyboard";
-    if (!QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-display"), display, QStringLiteral("-window"), QStringLiteral("root"),
-                           QStringLiteral(ORVEL_BUILD_BIN_DIR "/../live-menus-screenshot.png")});
+    const QString window = StartWithoutScript();
+    ASSERT_FALSE(window.isEmpty());
+    Screenshot(QStringLiteral("live-menus-screenshot.png"));
     // File, then the fourth entry of the workspace's File menu: Close.
     TypeKeys(window, {QStringLiteral("alt+f"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
                       QStringLiteral("Return")});
-    EXPECT_EQ(running->state(), QProcess::Running);
+    EXPECT_EQ(program.state(), QProcess::Running);
     // The start-up group's File menu has Exit as its last entry.
     TypeKeys(window, {QStringLiteral("alt+f"), QStringLiteral("Up"), QStringLiteral("Return")});
-    EXPECT_EQ(Finish(*running), 0);
+    EXPECT_EQ(Finish(program), 0);
 }
 
 // A user's shortcut key on F3 takes the predefined key's place on the main
@@ -396,11 +371,10 @@ TEST_F(CustomisationUserOnScreen, AShortcutKeyFromTheUsersFileRunsItsCommand)
     edited.replace("<shortcut_keys/>", "<shortcut_keys><shortcut uid=\"MA_1\" definition_ref=\"ID_QUIT\" name=\"Quit\" "
                                        "accelerator=\"F3\"/></shortcut_keys>");
     WriteAll(MainFile(), edited);
-    std::unique_ptr<QProcess> running = StartOnScreen();
-    const QString window = ReadyWindow();
-    ASSERT_FALSE(window.isEmpty()) << "the main window shows and takes the keyboard";
+    const QString window = StartWithoutScript();
+    ASSERT_FALSE(window.isEmpty());
     TypeKeys(window, {QStringLiteral("F3")});
-    EXPECT_EQ(Finish(*running), 0);
+    EXPECT_EQ(Finish(program), 0);
 }
 
 // The group converted from a user's older menu file shows its menus and tool
@@ -456,16 +430,12 @@ TEST_F(CustomisationUserOnScreen, AnOlderMenuFileShowsItsMenusAndToolbarOnTheScr
                              QStringLiteral("<toolbar group_id=\"%1\" uid=\"ID_MineBar\"/>").arg(groupId)));
     WriteAll(workspaceFile, workspace.toUtf8());
 
-    std::unique_ptr<QProcess> running = StartOnScreen();
-    const QString window = ReadyWindow();
-    ASSERT_FALSE(window.isEmpty()) << "the main window shows and takes the keyboard";
-    if (!QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-display"), display, QStringLiteral("-window"), QStringLiteral("root"),
-                           QStringLiteral(ORVEL_BUILD_BIN_DIR "/../converted-menus-screenshot.png")});
+    const QString window = StartWithoutScript();
+    ASSERT_FALSE(window.isEmpty());
+    Screenshot(QStringLiteral("converted-menus-screenshot.png"));
     // The converted File menu's last entry runs its macro, which ends the program.
     TypeKeys(window, {QStringLiteral("alt+f"), QStringLiteral("Up"), QStringLiteral("Return")});
-    EXPECT_EQ(Finish(*running), 0);
+    EXPECT_EQ(Finish(program), 0);
 }
 
 } // namespace

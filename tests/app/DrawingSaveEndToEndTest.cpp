@@ -48,16 +48,14 @@ const char* const kDescribe = "import sys, ezdxf, collections\n"
                               "    print(d.dxfversion, len(audit.errors), sorted(kinds.items()), tags,\n"
                               "          d.header.get('$LTSCALE'), d.layers.has_entry('WALLS'))\n";
 
-class DrawingSaveProgram : public ::testing::Test
+class DrawingSaveProgram : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
-    QString Path(const QString& name) const { return home.Path(name); }
-
     // Runs python3 with `code` and the arguments; what it printed, or a null
     // string when it failed.
     QString Python(const char* code, const QStringList& arguments) const
     {
-        return PythonPrinted(QStringList{QStringLiteral("-c"), QString::fromLatin1(code)} + arguments, Path("work"));
+        return PythonCodePrinted(QString::fromLatin1(code), arguments, Path("work"));
     }
 
     bool HasDxfLibrary() const { return !Python("import ezdxf", {}).isNull(); }
@@ -67,8 +65,6 @@ protected:
     {
         return Python(kDescribe, drawings).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-
-    PrivateProgramHome home;
 };
 
 // A drawing of each version, changed and saved in place and under another
@@ -86,9 +82,9 @@ TEST_F(DrawingSaveProgram, SavingKeepsTheVersionTheDrawingWasReadIn)
         const QStringList before = Describe({plan});
         ASSERT_EQ(before.size(), 1);
 
-        const QString script = home.Script(
-            name + ".scr", QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\n_SAVE %2\n_EXIT\n").arg(plan, other));
-        ASSERT_TRUE(home.RunScriptOn(plan, script));
+        const QString script =
+            Script(name + ".scr", QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\n_SAVE %2\n_EXIT\n").arg(plan, other));
+        ASSERT_TRUE(RunScriptOn(plan, script));
 
         const QString expected = QString(before[0]).replace(QStringLiteral(" 1.0 True"), QStringLiteral(" 7.0 True"));
         EXPECT_EQ(Describe({plan, other}), QStringList({expected, expected}));
@@ -108,8 +104,8 @@ TEST_F(DrawingSaveProgram, SavingThroughALinkChangesTheSharedDrawing)
     const QString link = Path("work/plan.dxf");
     ASSERT_TRUE(QFile::link("../shared/plan.dxf", link));
 
-    const QString script = home.Script("link.scr", QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\n_EXIT\n").arg(link));
-    ASSERT_TRUE(home.RunScriptOn(link, script));
+    const QString script = Script("link.scr", QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\n_EXIT\n").arg(link));
+    ASSERT_TRUE(RunScriptOn(link, script));
 
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), shared);
@@ -140,13 +136,13 @@ TEST_F(DrawingSaveProgram, ReadOnlyFolderRefusesTheSaveWithAMessage)
     // The refused save ends the script; the program then waits for its user,
     // so the test waits for the message and ends the program itself.
     const QString script =
-        home.Script("kept.scr", QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 7\n_SAVE %1\n_EXIT\n").arg(plan));
+        Script("kept.scr", QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 7\n_SAVE %1\n_EXIT\n").arg(plan));
     QProcess program;
-    program.setProcessEnvironment(home.ProgramEnvironment(true));
+    program.setProcessEnvironment(ProgramEnvironment(true));
     program.setWorkingDirectory(Path("work"));
     program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {"-nologo", plan, "-b", script});
     QDeadlineTimer deadline(60000);
-    while (!home.CommandLog().contains(QStringLiteral("its folder is read-only")) && !deadline.hasExpired() &&
+    while (!CommandLog().contains(QStringLiteral("its folder is read-only")) && !deadline.hasExpired() &&
            program.state() != QProcess::NotRunning)
         program.waitForFinished(200);
     program.kill();
@@ -157,7 +153,7 @@ TEST_F(DrawingSaveProgram, ReadOnlyFolderRefusesTheSaveWithAMessage)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(QDir(Path("kept")).entryList(QDir::Files | QDir::Hidden), QStringList({"plan.dxf"}));
-    const QString log = home.CommandLog();
+    const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("its folder is read-only"))) << log.toStdString();
 }
 
@@ -167,25 +163,25 @@ TEST_F(DrawingSaveProgram, NewDrawingIsUntitledUntilItsFirstSave)
 {
     const QString saved = Path("work/first.dxf");
     const QString script =
-        home.Script("titled.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                                 "(princ (strcat \"[T=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
-                                                 "_SAVE %1\n"
-                                                 "(princ (strcat \"[T=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
-                                                 "(princ (strcat \"[P=\" (getvar \"DWGPREFIX\") \"]\"))\n"
-                                                 "_EXIT\n")
-                                      .arg(saved));
-    ASSERT_TRUE(home.RunScript(script));
-    QString log = home.CommandLog();
+        Script("titled.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                            "(princ (strcat \"[T=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
+                                            "_SAVE %1\n"
+                                            "(princ (strcat \"[T=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
+                                            "(princ (strcat \"[P=\" (getvar \"DWGPREFIX\") \"]\"))\n"
+                                            "_EXIT\n")
+                                 .arg(saved));
+    ASSERT_TRUE(RunScript(script));
+    QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("[T=0]"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("[T=1]"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("[P=%1/]").arg(Path("work")))) << log.toStdString();
 
     const QString opened =
-        home.Script("opened.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                                 "(princ (strcat \"[O=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
-                                                 "_EXIT\n"));
-    ASSERT_TRUE(home.RunScriptOn(saved, opened));
-    log = home.CommandLog();
+        Script("opened.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                            "(princ (strcat \"[O=\" (itoa (getvar \"DWGTITLED\")) \"]\"))\n"
+                                            "_EXIT\n"));
+    ASSERT_TRUE(RunScriptOn(saved, opened));
+    log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("[O=1]"))) << log.toStdString();
 }
 
@@ -195,9 +191,9 @@ TEST_F(DrawingSaveProgram, NewDrawingsTakeThePlotStylePolicyAndTheProfilesVersio
 {
     for (const int policy : {0, 1}) {
         const QString saved = Path(QStringLiteral("work/policy%1.dxf").arg(policy));
-        const QString script = home.Script(
+        const QString script = Script(
             "policy.scr", QStringLiteral("SETVAR PSTYLEPOLICY %1\n_NEW\n_SAVE %2\n_EXIT\n").arg(policy).arg(saved));
-        ASSERT_TRUE(home.RunScript(script));
+        ASSERT_TRUE(RunScript(script));
         EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(saved, "$PSTYLEMODE"), QString::number(policy));
         EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(saved, "$ACADVER"), "AC1021");
     }

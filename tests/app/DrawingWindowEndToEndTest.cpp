@@ -6,6 +6,7 @@
 // table in a drawing's own window.
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/PythonRun.h"
 #include "tests/support/SeparateWindowsProfile.h"
 #include "tests/support/WaitUntil.h"
 
@@ -27,6 +28,12 @@ namespace {
 class DrawingWindowProgram : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
+    // Each script test starts from drawings the outside DXF library writes.
+    void SetUp() override
+    {
+        if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+            GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
+    }
     // A drawing written by the outside DXF library; empty where it is missing.
     QString OutsideDrawing(const QString& name, const QString& body) const
     {
@@ -68,8 +75,7 @@ TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNot
 {
     const QString part = OutsideDrawing(QStringLiteral("part.dxf"),
                                         QStringLiteral("m.add_line((0, 0), (10, 0))\nm.add_circle((5, 5), 3)"));
-    if (part.isEmpty())
-        GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
+    ASSERT_FALSE(part.isEmpty());
     // A template whose first sheet holds a circle of radius 7.
     const QString title =
         OutsideDrawing(QStringLiteral("title.dxf"), QStringLiteral("d.layouts.get('Layout1').add_circle((20, 20), 7)"));
@@ -132,8 +138,7 @@ QMap<QString, QString> InsertAt(const QStringList& lines, double x)
 TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAndSheetModeOnItsPaper)
 {
     const QString drawing = SheetWithViewport(QStringLiteral("viewport.dxf"));
-    if (drawing.isEmpty())
-        GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
+    ASSERT_FALSE(drawing.isEmpty());
     const QString part = OutsideDrawing(QStringLiteral("mark.dxf"), QStringLiteral("m.add_point((0, 0))"));
     const QString saved = Path("work/modes.dxf");
     const QString script = Write(QStringLiteral("work/modes.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"
@@ -164,8 +169,7 @@ TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAnd
 TEST_F(DrawingWindowProgram, ASheetBecomesCurrentOnItsPaperAndTheModelTabInItsViewport)
 {
     const QString drawing = SheetWithViewport(QStringLiteral("cvport.dxf"));
-    if (drawing.isEmpty())
-        GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
+    ASSERT_FALSE(drawing.isEmpty());
     const QString onSheet = Path("work/on-sheet.dxf");
     const QString inModel = Path("work/in-model.dxf");
     const QString script =
@@ -187,8 +191,7 @@ TEST_F(DrawingWindowProgram, ASheetBecomesCurrentOnItsPaperAndTheModelTabInItsVi
 TEST_F(DrawingWindowProgram, ModelModeIsUndoneAndZoomExtentsFillsTheViewportWithTheModel)
 {
     const QString drawing = SheetWithViewport(QStringLiteral("zoomed.dxf"), QStringLiteral("(40, 40)"));
-    if (drawing.isEmpty())
-        GTEST_SKIP() << "the outside DXF library (python3-ezdxf) is needed";
+    ASSERT_FALSE(drawing.isEmpty());
     const QString part = OutsideDrawing(QStringLiteral("dot.dxf"), QStringLiteral("m.add_point((0, 0))"));
     const QString saved = Path("work/zoomed-out.dxf");
     const QString script = Write(QStringLiteral("work/zoomed.scr"), QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n"
@@ -269,8 +272,7 @@ TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles
     // comes before the typed line that ends the program).
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     Key(QStringLiteral("F8"));
-    TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    ASSERT_TRUE(TypeExitAndWait());
     EXPECT_EQ(program.exitCode(), 0);
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("&lt;Ortho On&gt;")) || log.contains(QStringLiteral("<Ortho On>")))

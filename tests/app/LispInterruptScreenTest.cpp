@@ -16,9 +16,8 @@ TEST_F(LispInterrupt, EscStopsAnEndlessLoopAndTheProgramAnswersAgain)
 {
     const QString drawing = LineDrawing();
     ASSERT_FALSE(drawing.isEmpty());
-    const QString window = StartOnScreen(drawing);
-    ASSERT_FALSE(window.isEmpty()) << "the main window shows";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    const QString window = StartForTyping(drawing);
+    ASSERT_FALSE(window.isEmpty());
     Tool("xdotool", {"type", "--delay", "30", "(while t (setq a 1))"});
     Tool("xdotool", {"key", "Return"});
     // Esc until the engine says the evaluation was cancelled; the log shows it

@@ -20,13 +20,6 @@
 
 namespace {
 
-struct NetworkRun
-{
-    bool finished = false;
-    int exitCode = -1;
-    QString errors;
-};
-
 class NetworkEndToEnd : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
@@ -34,21 +27,10 @@ protected:
     static void SetUpTestSuite() { EnsureCoreApplication("orvel_app_tests"); }
 
     // Runs the program while this process goes on serving.
-    NetworkRun Run(const QStringList& arguments)
+    RunOutcome Run(const QStringList& arguments)
     {
-        QProcess process;
-        process.setProcessEnvironment(NetworkRunEnvironment());
-        process.setWorkingDirectory(Path("work"));
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
-        NetworkRun run;
-        run.finished = ServeUntilFinished(process, 60000);
-        if (!run.finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        run.exitCode = process.exitCode();
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return RunFor(NetworkRunEnvironment(), arguments,
+                      [](QProcess& process) { return ServeUntilFinished(process, 60000); });
     }
 
     QString ProxyFile() const
@@ -77,7 +59,7 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
     });
 
     // First run: straight to the server, through one redirection.
-    const NetworkRun first = Run({"-nologo", "-b", QString::fromLatin1(server.Url("/moved.scr"))});
+    const RunOutcome first = Run({"-nologo", "-b", QString::fromLatin1(server.Url("/moved.scr"))});
     ASSERT_TRUE(first.finished) << "the downloaded script's _EXIT must end the program";
     EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
     ASSERT_TRUE(QFile::exists(drawing)) << first.errors.toStdString();
@@ -129,7 +111,7 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
     closed.listen(QHostAddress::LocalHost, 0);
     const QByteArray unreachable = "http://127.0.0.1:" + QByteArray::number(closed.serverPort()) + "/scripts/run.scr";
     closed.close();
-    const NetworkRun second = Run({"-nologo", "-b", QString::fromLatin1(unreachable)});
+    const RunOutcome second = Run({"-nologo", "-b", QString::fromLatin1(unreachable)});
     ASSERT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
     EXPECT_TRUE(QFile::exists(drawing)) << second.errors.toStdString();

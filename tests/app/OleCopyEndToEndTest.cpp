@@ -62,13 +62,7 @@ protected:
         }
         return WriteDxfFile(*db, Path(QStringLiteral("work/rectangle.dxf")));
     }
-    QProcessEnvironment OnDisplay() const
-    {
-        QProcessEnvironment environment = ProgramEnvironment(true);
-        environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
-        environment.insert("DISPLAY", display);
-        return environment;
-    }
+    QProcessEnvironment OnDisplay() const { return VirtualDisplay::ShowingOn(ProgramEnvironment(true), display); }
     // The clipboard's entries of `formats`, as another program reads them.
     QMap<QString, QByteArray> ReadClipboard(const QStringList& formats)
     {

@@ -79,7 +79,7 @@ TEST_F(PrintPreviewOnScreen, ClosingThePreviewPrintsNothingAndPrintWritesThePdfN
     TypeLine(QStringLiteral("_.PRINT"));
     const QString again = WindowNamed(QStringLiteral("Print Preview"));
     ASSERT_FALSE(again.isEmpty()) << "no preview dialog the second time";
-    Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("400"), QStringLiteral("400")});
+    MoveTo(QPoint(400, 400));
     const qsizetype windows = ShownWindows().size();
     Xdo({QStringLiteral("click"), QStringLiteral("3")});
     ASSERT_TRUE(WaitForShownWindows(windows + 1)) << "no context menu in the preview";
@@ -89,8 +89,7 @@ TEST_F(PrintPreviewOnScreen, ClosingThePreviewPrintsNothingAndPrintWritesThePdfN
     Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     const QString pdf = Path("work/printed.pdf");
     TypeLine(pdf);
-    TypeLine(QStringLiteral("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    ASSERT_TRUE(TypeExitAndWait());
 
     const QString log = CommandLog();
     EXPECT_EQ(log.count(QStringLiteral("Print cancelled.")), 1) << log.toStdString();

@@ -1,6 +1,7 @@
 // End-to-end: the real program, driven by scripts under the offscreen platform,
 // judged by its exit code, what it reports and the files it writes.
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/PythonRun.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@
 
 namespace {
 
-struct ProgramRun
-{
-    int exitCode = -1;
-    bool finished = false;
-    QString errors;
-};
-
 // Every run gets its own configuration, data and runtime folders, so runs
 // never share profiles or find each other's instance.
 class ProgramEntry : public ::testing::Test, protected PrivateProgramHome
@@ -37,21 +31,10 @@ protected:
         return environment;
     }
 
-    ProgramRun Run(const QStringList& arguments, const QString& orvelArgs = QString(), bool setOrvelArgs = false) const
+    RunOutcome Run(const QStringList& arguments, const QString& orvelArgs = QString(), bool setOrvelArgs = false) const
     {
-        QProcess process;
-        process.setProcessEnvironment(Environment(orvelArgs, setOrvelArgs));
-        process.setWorkingDirectory(Path("work"));
-        process.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), arguments);
-        ProgramRun run;
-        run.finished = process.waitForFinished(60000);
-        if (!run.finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        run.exitCode = process.exitCode();
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return RunFor(Environment(orvelArgs, setOrvelArgs), arguments,
+                      [](QProcess& process) { return process.waitForFinished(60000); });
     }
 
     // "history.txt" lies in the profile's log folder ("log_file_path").
@@ -61,7 +44,7 @@ protected:
 TEST_F(ProgramEntry, ReportsSwitchErrorsOnStandardErrorAndStillRuns)
 {
     const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("_EXIT\n"));
-    const ProgramRun bad = Run({"/p", "/i", "profile", "-nologo", "-b", exit});
+    const RunOutcome bad = Run({"/p", "/i", "profile", "-nologo", "-b", exit});
     ASSERT_TRUE(bad.finished);
     EXPECT_EQ(bad.exitCode, 0);
     EXPECT_TRUE(bad.errors.contains("Invalid arguments for parameter /i")) << bad.errors.toStdString();
@@ -72,7 +55,7 @@ TEST_F(ProgramEntry, OrvelArgsReplacesTheCommandLine)
     const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("_EXIT\n"));
     // The command line alone would wait for the user; the environment's
     // arguments run the script that ends the session, and report their error.
-    const ProgramRun run = Run({"-nologo"}, QStringLiteral("-nologo -b \"%1\" /set \"-p\" x").arg(exit), true);
+    const RunOutcome run = Run({"-nologo"}, QStringLiteral("-nologo -b \"%1\" /set \"-p\" x").arg(exit), true);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.errors.contains("Invalid arguments for parameter -p")) << run.errors.toStdString();
@@ -87,7 +70,7 @@ TEST_F(ProgramEntry, AScriptSavesTheDrawingAndEndsTheSession)
                QStringLiteral("; sets drawing values, saves the new drawing\n"
                               "SETVAR GRIDMODE 1\nSETVAR SNAPUNIT 2.5,2.5\nSETVAR LTSCALE 2.5\n_SAVE %1\n_EXIT\n")
                    .arg(drawing));
-    const ProgramRun run = Run({"-nologo", "-b", script});
+    const RunOutcome run = Run({"-nologo", "-b", script});
     ASSERT_TRUE(run.finished) << "the script's _EXIT must end the program";
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     QFile saved(drawing);
@@ -121,13 +104,13 @@ TEST_F(ProgramEntry, AScriptSavesTheDrawingAndEndsTheSession)
 TEST_F(ProgramEntry, VariablesSetByScriptLiveOnInTheProfile)
 {
     const QString set = Script(QStringLiteral("set.scr"), QStringLiteral("SETVAR ZOOMFACTOR 45\n_EXIT\n"));
-    const ProgramRun first = Run({"-nologo", "-b", set});
+    const RunOutcome first = Run({"-nologo", "-b", set});
     ASSERT_TRUE(first.finished);
     EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
 
     // The next session loads the value and saves it again.
     const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("_EXIT\n"));
-    const ProgramRun second = Run({"-nologo", "-b", exit});
+    const RunOutcome second = Run({"-nologo", "-b", exit});
     ASSERT_TRUE(second.finished);
     QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
     ASSERT_TRUE(it.hasNext());
@@ -181,7 +164,7 @@ TEST_F(ProgramEntry, AHostileProfileNeitherStopsTheStartNorLaterSaves)
         }
         const QString change =
             Script(QStringLiteral("change.scr"), QStringLiteral("SETVAR ZOOMFACTOR %1\n_EXIT\n").arg(++zoom));
-        const ProgramRun run = Run({"-nologo", "-b", change});
+        const RunOutcome run = Run({"-nologo", "-b", change});
         ASSERT_TRUE(run.finished) << run.errors.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_EQ(QFile::exists(profilePath + QStringLiteral(".unreadable")), c.setAside);
@@ -212,7 +195,7 @@ TEST_F(ProgramEntry, ASecondStartHandsItsDrawingToTheRunningInstance)
     ASSERT_TRUE(WaitUntil([&] { return channel.sendCommandText(QString(), 100); }))
         << "the first instance never answered";
 
-    const ProgramRun second = Run({"-nologo", plan});
+    const RunOutcome second = Run({"-nologo", plan});
     ASSERT_TRUE(second.finished) << "the second start must hand over and end";
     EXPECT_EQ(second.exitCode, 0);
 
@@ -251,33 +234,28 @@ TEST_F(ProgramEntry, WithoutAScriptTheWindowWaitsUntilExitIsTyped)
 
 TEST_F(ProgramEntry, ADrawingFromAnotherProgramOpensAndSavesWithNothingLost)
 {
-    QProcess make;
-    make.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/make_other_writer_drawings.py"), Path("work")});
-    if (!make.waitForFinished(60000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0)
+    if (PythonPrinted({QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/make_other_writer_drawings.py"), Path("work")})
+            .isNull())
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";
     const QString copy = Path(QStringLiteral("work/copy.dxf"));
     const QString script = Script(QStringLiteral("save copy.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(copy));
-    const ProgramRun run = Run({"-nologo", Path(QStringLiteral("work/rich_r2018.dxf")), "-b", script});
+    const RunOutcome run = Run({"-nologo", Path(QStringLiteral("work/rich_r2018.dxf")), "-b", script});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     ASSERT_TRUE(QFile::exists(copy)) << run.errors.toStdString();
 
-    QProcess check;
-    check.setProcessChannelMode(QProcess::MergedChannels);
-    check.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("import sys\n"
-                                "from ezdxf import recover\n"
-                                "doc, auditor = recover.readfile(sys.argv[1])\n"
-                                "msp = doc.modelspace()\n"
-                                "ref = msp.query('INSERT').first\n"
-                                "print('ATTRIBS', ','.join(a.dxf.tag + '=' + a.dxf.text for a in ref.attribs))\n"
-                                "print('AUDIT', len(auditor.errors), len(auditor.fixes))\n"
-                                "print('KINDS', ','.join(sorted(set(e.dxftype() for e in msp))))\n"),
-                 copy});
-    ASSERT_TRUE(check.waitForFinished(60000));
-    const QString out = QString::fromUtf8(check.readAll());
+    // Read back by the outside library, which prints what it found.
+    const QString out =
+        PythonPrinted({QStringLiteral("-c"),
+                       QStringLiteral("import sys\n"
+                                      "from ezdxf import recover\n"
+                                      "doc, auditor = recover.readfile(sys.argv[1])\n"
+                                      "msp = doc.modelspace()\n"
+                                      "ref = msp.query('INSERT').first\n"
+                                      "print('ATTRIBS', ','.join(a.dxf.tag + '=' + a.dxf.text for a in ref.attribs))\n"
+                                      "print('AUDIT', len(auditor.errors), len(auditor.fixes))\n"
+                                      "print('KINDS', ','.join(sorted(set(e.dxftype() for e in msp))))\n"),
+                       copy});
     EXPECT_TRUE(out.contains(QStringLiteral("ATTRIBS NO=A-17,ROOM=Kitchen"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("AUDIT 0 0"))) << out.toStdString();
     EXPECT_TRUE(out.contains(
@@ -294,29 +272,26 @@ TEST_F(ProgramEntry, SavedExtentsFollowExactCurvesAndTransformedInserts)
 {
     QDir().mkpath(Path("work"));
     const QString source = Path(QStringLiteral("work/curves.dxf"));
-    QProcess make;
-    make.setProcessChannelMode(QProcess::MergedChannels);
-    make.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys, ezdxf\n"
-                               "d = ezdxf.new('R2010')\n"
-                               "m = d.modelspace()\n"
-                               "m.add_arc((0, 0), 10, 30, 150)\n"
-                               "m.add_ellipse((0, -40), major_axis=(10, 10), ratio=0.5)\n"
-                               "m.add_ray((500, 500, 0), (0, 1, 0))\n"
-                               "m.add_xline((-500, 0, 0), (1, 1, 0))\n"
-                               "m.add_lwpolyline([(200, 0, 0, 0, 2), (210, 0)], format='xyseb')\n"
-                               "b = d.blocks.new('DOT')\n"
-                               "b.add_circle((0, 0), 1)\n"
-                               "m.add_blockref('DOT', (100, 20), dxfattribs={'rotation': 90, 'xscale': 2, "
-                               "'yscale': 2})\n"
-                               "d.saveas(sys.argv[1])\n"),
-                source});
-    if (!make.waitForFinished(60000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0)
+    if (PythonPrinted({QStringLiteral("-c"),
+                       QStringLiteral("import sys, ezdxf\n"
+                                      "d = ezdxf.new('R2010')\n"
+                                      "m = d.modelspace()\n"
+                                      "m.add_arc((0, 0), 10, 30, 150)\n"
+                                      "m.add_ellipse((0, -40), major_axis=(10, 10), ratio=0.5)\n"
+                                      "m.add_ray((500, 500, 0), (0, 1, 0))\n"
+                                      "m.add_xline((-500, 0, 0), (1, 1, 0))\n"
+                                      "m.add_lwpolyline([(200, 0, 0, 0, 2), (210, 0)], format='xyseb')\n"
+                                      "b = d.blocks.new('DOT')\n"
+                                      "b.add_circle((0, 0), 1)\n"
+                                      "m.add_blockref('DOT', (100, 20), dxfattribs={'rotation': 90, 'xscale': 2, "
+                                      "'yscale': 2})\n"
+                                      "d.saveas(sys.argv[1])\n"),
+                       source})
+            .isNull())
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";
     const QString copy = Path(QStringLiteral("work/saved.dxf"));
     const QString script = Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(copy));
-    const ProgramRun run = Run({"-nologo", source, "-b", script});
+    const RunOutcome run = Run({"-nologo", source, "-b", script});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     ASSERT_TRUE(QFile::exists(copy)) << run.errors.toStdString();

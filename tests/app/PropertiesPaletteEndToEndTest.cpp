@@ -126,8 +126,7 @@ protected:
     // palette with its first entry.
     void ToggleFirstDock()
     {
-        Tool(QStringLiteral("xdotool"),
-             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1100"), QStringLiteral("10")});
+        MoveTo(QPoint(1100, 10));
         const qsizetype windows = ShownWindows().size();
         ASSERT_TRUE(ClickForMenu(QStringLiteral("3"))) << "no frame menu";
         Key(QStringLiteral("Down"));
@@ -136,11 +135,7 @@ protected:
     }
     // Over the drawing again, typed keys go to the command line (the keys
     // typed into the palette before are handled first: X keeps their order).
-    void BackToTheDrawing() const
-    {
-        Tool(QStringLiteral("xdotool"),
-             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("300"), QStringLiteral("400")});
-    }
+    void BackToTheDrawing() const { MoveTo(QPoint(300, 400)); }
     // Shows the palette and waits for layer RED's swatch in it; where the
     // swatch is, (-1, -1) when it never showed. The last shot goes to `shot`.
     QPoint ShowPaletteSwatch(QImage* shot = nullptr)
@@ -165,8 +160,7 @@ protected:
     bool SaveAndExit(const QString& path)
     {
         TypeLine(QStringLiteral("_SAVE ") + path);
-        TypeLine(QStringLiteral("_EXIT"));
-        return program.waitForFinished(kPatientMs);
+        return TypeExitAndWait();
     }
     // A screenshot taken again until the palette shows layer RED's swatch
     // (or, with `shown` false, does not); the last one.

@@ -36,13 +36,7 @@ protected:
     }
     void TearDown() override { xvfb.Stop(); }
 
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment environment = NetworkRunEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("DISPLAY", display);
-        return environment;
-    }
+    QProcessEnvironment Environment() const { return VirtualDisplay::ShowingOn(NetworkRunEnvironment(), display); }
 
     VirtualDisplay xvfb;
     QString display;

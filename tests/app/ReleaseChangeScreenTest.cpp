@@ -53,10 +53,9 @@ TEST_F(ReleaseChangeOnScreen, TheUsersOwnKeyAndButtonFromTheEarlierReleaseRunInT
                  "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"Mine\"/>");
     EarlierRelease(shipped, users);
 
-    const QString window = StartOnScreen(
+    const QString window = StartForTyping(
         Write(QStringLiteral("work/plain.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")));
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(TypeCommandLogOn()) << "the program did not take the keyboard";
     Tool("xdotool", {"key", "F3"});
     EXPECT_TRUE(LogShowsAfter(0, QStringLiteral("Enter new value for USERI3 <0>: 5"))) << CommandLog().toStdString();
     // The standard tool bar's third button shows the command's name, wider

@@ -15,9 +15,8 @@ TEST_F(SaveDialog, ANewNameTypedInTheDialogIsWhereTheDrawingIsSaved)
     const QString drawing = Write(QStringLiteral("work/plan.dxf"),
                                   "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n40\n21\n30\n31\n0\n"
                                   "0\nENDSEC\n0\nEOF\n");
-    const QString window = StartOnScreen(drawing);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    const QString window = StartForTyping(drawing);
+    ASSERT_FALSE(window.isEmpty());
     TypeLine("SETVAR FILEDIA 1");
     const QStringList before = ShownWindows();
     TypeLine("_SAVE");
@@ -32,8 +31,7 @@ TEST_F(SaveDialog, ANewNameTypedInTheDialogIsWhereTheDrawingIsSaved)
     Tool("xdotool", {"type", "--delay", "30", saved});
     Tool("xdotool", {"key", "Return"});
     EXPECT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().toStdString();
-    TypeLine("_EXIT");
-    EXPECT_TRUE(program.waitForFinished(kPatientMs)) << "_EXIT must end the program";
+    EXPECT_TRUE(TypeExitAndWait()) << "_EXIT must end the program";
 }
 
 } // namespace

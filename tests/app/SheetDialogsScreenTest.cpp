@@ -57,11 +57,10 @@ protected:
 
 TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
 {
-    const QString window = StartOnScreen(
+    const QString window = StartForTyping(
         Write(QStringLiteral("work/sheets.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n"
                                                                 "30\n0\n11\n100\n21\n50\n31\n0\n0\nENDSEC\n0\nEOF\n")));
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(TypeCommandLogOn()) << "the program did not take the keyboard";
     // The tabs (Model, then the drawing's one sheet) under the drawing of a 1200 by 900 window.
     const QPoint origin = Origin(window);
     tabRow = QRect(0, 724, 400, 16).translated(origin);
@@ -73,7 +72,7 @@ TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
     })) << "no sheet tab";
 
     // A double click puts an editor over the tab; Return renames the sheet.
-    Tool("xdotool", {"mousemove", "--sync", QString::number(sheetTab.x()), QString::number(sheetTab.y())});
+    MoveTo(sheetTab);
     Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
     Tool("xdotool", {"type", "--delay", "30", "Plan"});
     Tool("xdotool", {"key", "Return"});

@@ -44,12 +44,8 @@ public:
 
     QProcessEnvironment Environment() const
     {
-        QProcessEnvironment environment = ProgramEnvironment(true);
-        if (!display.isEmpty()) {
-            environment.insert("QT_QPA_PLATFORM", QStringLiteral("xcb"));
-            environment.insert("DISPLAY", display);
-        }
-        return environment;
+        return display.isEmpty() ? ProgramEnvironment(true)
+                                 : VirtualDisplay::ShowingOn(ProgramEnvironment(true), display);
     }
 
     std::unique_ptr<QProcess> Start(const QStringList& arguments, const QString& folder = QStringLiteral("work")) const

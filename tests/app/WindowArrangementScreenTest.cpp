@@ -53,8 +53,8 @@ protected:
     // window's top-left corner, or (-1, -1) when it did not come up.
     QPoint StartWithLog(const QString& drawing)
     {
-        const QString window = StartOnScreen(drawing);
-        if (window.isEmpty() || !TypeCommandLogOn())
+        const QString window = StartForTyping(drawing);
+        if (window.isEmpty())
             return {-1, -1};
         m_window = window;
         return Origin(window);
@@ -62,8 +62,7 @@ protected:
     bool Exit()
     {
         Tool("xdotool", {"windowfocus", "--sync", m_window});
-        TypeLine("_EXIT");
-        return program.waitForFinished(60000) && program.exitCode() == 0;
+        return TypeExitAndWait() && program.exitCode() == 0;
     }
     // The share of the pixels in `area` that two pictures have alike.
     static double Alike(const QImage& a, const QImage& b, const QRect& area) { return Alike(a, area, b, area); }

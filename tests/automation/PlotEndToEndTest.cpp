@@ -54,6 +54,12 @@ protected:
         const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
         return ChannelClient::ObjectOf(client.Call(documents, "Open", {Text(plotted)}));
     }
+    // The Plot object of that drawing; 0 when the drawing or its plot object did not come.
+    qint64 PlotOfDrawingOn(const QString& device)
+    {
+        const qint64 drawing = DrawingPlottedOn(device);
+        return drawing == 0 ? 0 : PlotOf(drawing);
+    }
 };
 
 TEST_F(PlotEndToEnd, SettingsKeepTheirRulesAndBadRequestsPlotNothing)
@@ -92,9 +98,7 @@ TEST_F(PlotEndToEnd, SettingsKeepTheirRulesAndBadRequestsPlotNothing)
 
 TEST_F(PlotEndToEnd, NamedLayoutsPlotToOnePdfAndEveryPlotEmptiesTheList)
 {
-    const qint64 drawing = DrawingPlottedOn("PDF");
-    ASSERT_NE(drawing, 0);
-    const qint64 plot = PlotOf(drawing);
+    const qint64 plot = PlotOfDrawingOn("PDF");
     ASSERT_NE(plot, 0);
 
     const QString target = Path("work/sheets.pdf");
@@ -134,9 +138,7 @@ TEST_F(PlotEndToEnd, NamedLayoutsPlotToOnePdfAndEveryPlotEmptiesTheList)
 
 TEST_F(PlotEndToEnd, DeviceOutputGoesBesideTheDrawingAsPng)
 {
-    const qint64 drawing = DrawingPlottedOn("PNG");
-    ASSERT_NE(drawing, 0);
-    const qint64 plot = PlotOf(drawing);
+    const qint64 plot = PlotOfDrawingOn("PNG");
     ASSERT_NE(plot, 0);
     const QJsonObject plotted = client.Call(plot, "PlotToDevice", {Text("Layout1")});
     EXPECT_EQ(ChannelClient::Hr(plotted), 0);

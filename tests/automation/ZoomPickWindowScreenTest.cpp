@@ -58,10 +58,9 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
     });
     ASSERT_GT(base.size(), 20u) << "the red line is not on the screen";
     ASSERT_GT(top.size(), 20u) << "the green line is not on the screen";
-    const auto [left, right] =
-        std::minmax_element(base.begin(), base.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
-    const int middleX = (left->x() + right->x()) / 2;
-    const int baseY = left->y();
+    const auto [left, right] = Ends(base);
+    const int middleX = (left.x() + right.x()) / 2;
+    const int baseY = left.y();
     const int topY = top.front().y();
 
     // The member returns only once both corners are picked: (0, 0) and (50, 60).
@@ -76,7 +75,7 @@ TEST_F(ZoomPickWindowScreen, TwoPickedCornersBecomeTheView)
                                      {"flags", 1},
                                      {"args", QJsonArray{}}});
     ASSERT_TRUE(WaitUntil([&] { return ChangedBelow(idle, Shot(), 700) > 150; })) << "no corner asked for";
-    Click(QPoint(left->x(), baseY));
+    Click(QPoint(left.x(), baseY));
     Click(QPoint(middleX, topY));
     EXPECT_EQ(ChannelClient::Hr(client.Await(picking)), 0);
     const QJsonArray centre = ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("VIEWCTR")})).toArray();

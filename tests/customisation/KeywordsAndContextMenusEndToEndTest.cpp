@@ -66,16 +66,15 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
 
     const QString input = RedLineDrawing(QStringLiteral("keywords.dxf"));
     const QString output = Path("work/keywords-out.dxf");
-    const QString window = StartOnScreen(input);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    const QString window = StartForTyping(input);
+    ASSERT_FALSE(window.isEmpty());
     TypeLine("SETVAR FILEDIA 0");
     // Menus with nothing selected and during commands, the latter with options.
     TypeLine("SETVAR SHORTCUTMENU 9");
 
     // The option bar starts hidden: its dock, third in the frame's menu (a
     // right click on the menu bar), shows it.
-    Tool("xdotool", {"mousemove", "--sync", "1100", "10"});
+    MoveTo(QPoint(1100, 10));
     const qsizetype windows = ShownWindows().size();
     ASSERT_TRUE(ClickForMenu("3")) << "no frame menu";
     for (int i = 0; i < 3; ++i)
@@ -148,8 +147,7 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     TypeLine("72");
 
     TypeLine(QStringLiteral("_SAVE %1").arg(output));
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
+    ASSERT_TRUE(TypeExitAndWait()) << CommandLog().right(2000).toStdString();
     const QString log = CommandLog();
     EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI1")), QStringLiteral("71")) << log.right(2000).toStdString();
     EXPECT_EQ(log.count(QStringLiteral("Specify first corner")), 2) << log.right(2000).toStdString();

@@ -28,55 +28,11 @@
 
 namespace {
 
-// Every line of a saved drawing as its colour (62) and its start and end
-// (10, 20, 11, 21).
-struct SavedLine
-{
-    int colour = 0;
-    std::vector<double> ends{0, 0, 0, 0};
-};
+// A red line under a green one.
+const QString kRedAndGreen = RedLineText(3);
+// Two green lines where kRedAndGreen has its two.
+const QString kGreenOnly = DxfDrawingOf(DxfLine(0, 0, 100, 0, 3) + DxfLine(0, 60, 100, 60, 3));
 
-std::vector<SavedLine> LinesOf(const QString& path)
-{
-    QFile saved(path);
-    if (!saved.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'));
-    std::vector<SavedLine> found;
-    bool inLine = false;
-    const QStringList codes{"10", "20", "11", "21"};
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-        const QString code = lines[i].trimmed();
-        const QString value = lines[i + 1].trimmed();
-        if (code == "0") {
-            inLine = value == "LINE";
-            if (inLine)
-                found.emplace_back();
-            continue;
-        }
-        if (!inLine)
-            continue;
-        if (code == "62")
-            found.back().colour = value.toInt();
-        else if (const qsizetype at = codes.indexOf(code); at >= 0)
-            found.back().ends[std::size_t(at)] = value.toDouble();
-    }
-    return found;
-}
-
-const char* const kRedAndGreen = "0\nSECTION\n2\nENTITIES\n"
-                                 "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-                                 "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n60\n30\n0\n11\n100\n21\n60\n31\n0\n"
-                                 "0\nENDSEC\n0\nEOF\n";
-const char* const kGreenOnly = "0\nSECTION\n2\nENTITIES\n"
-                               "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-                               "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n60\n30\n0\n11\n100\n21\n60\n31\n0\n"
-                               "0\nENDSEC\n0\nEOF\n";
-
-bool IsRed(const QColor& c)
-{
-    return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
-}
 bool IsBlue(const QColor& c)
 {
     return c.blue() > 110 && c.blue() > 2 * c.green() && c.blue() > 2 * c.red();
@@ -85,10 +41,6 @@ bool IsBlue(const QColor& c)
 class DragBetween : public ProgramOnScreen
 {
 protected:
-    void MoveTo(const QPoint& at)
-    {
-        Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-    }
     // Moves the pressed pointer from `from` to `to` in steps.
     void Glide(const QPoint& from, const QPoint& to)
     {
@@ -117,9 +69,8 @@ protected:
                                                             [&](const auto& all) { return inside(all).size() >= 20; }));
         if (found.size() < 20)
             return QPoint();
-        const auto [left, right] = std::minmax_element(found.begin(), found.end(),
-                                                       [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
-        return QPoint((left->x() + right->x()) / 2, left->y());
+        const auto [left, right] = Ends(found);
+        return QPoint((left.x() + right.x()) / 2, left.y());
     }
     // Drawings in top-level windows of their own ("TopLevelMode"), set in the
     // profile a first run leaves.
@@ -160,7 +111,7 @@ TEST_F(DragBetween, TheSelectionDraggedIntoAnotherDrawingIsCopiedThereOnce)
     // The first drawing is made current by its window, its red line selected
     // and dragged into the middle of the second drawing's window.
     Tool("xdotool", {"windowfocus", "--sync", firstWindow});
-    const QPoint red = MiddleOf(firstArea, IsRed);
+    const QPoint red = MiddleOf(firstArea, IsColourOneRed);
     ASSERT_FALSE(red.isNull()) << "the red line is not on the screen";
     const QPoint press = red + QPoint(40, 0);
     MoveTo(press);
@@ -197,24 +148,22 @@ TEST_F(DragBetween, TheSelectionDraggedIntoAnotherDrawingIsCopiedThereOnce)
         })) << CommandLog().right(1500).toStdString();
         TypeLine(QStringLiteral("_SAVE %1").arg(out));
     }
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs))
-        << CommandLog().right(2000).toStdString() << Errors().right(2000).toStdString();
+    ASSERT_TRUE(TypeExitAndWait()) << CommandLog().right(2000).toStdString() << Errors().right(2000).toStdString();
     const QString log = Errors();
     const QString said = CommandLog();
 
     EXPECT_TRUE(said.contains("1 entities dropped.")) << said.right(1500).toStdString();
     EXPECT_EQ(Occurrences(log, "drag out: "), 1) << "one drag for one long press\n" << log.right(2000).toStdString();
     // The first drawing keeps its red line where it was.
-    const std::vector<SavedLine> kept = LinesOf(firstOut);
+    const std::vector<DxfFileLine> kept = DxfFileLines(firstOut);
     ASSERT_EQ(kept.size(), 2u) << said.right(1500).toStdString();
     EXPECT_EQ(kept[0].colour, 1);
     EXPECT_EQ(kept[0].ends, (std::vector<double>{0, 0, 100, 0}));
     // The second got a copy of it: a red line as long as the original,
     // moved with it to the drop point.
-    const std::vector<SavedLine> got = LinesOf(secondOut);
+    const std::vector<DxfFileLine> got = DxfFileLines(secondOut);
     ASSERT_EQ(got.size(), 3u) << said.right(1500).toStdString();
-    const auto copy = std::find_if(got.begin(), got.end(), [](const SavedLine& line) { return line.colour == 1; });
+    const auto copy = std::find_if(got.begin(), got.end(), [](const DxfFileLine& line) { return line.colour == 1; });
     ASSERT_NE(copy, got.end());
     EXPECT_NEAR(copy->ends[2] - copy->ends[0], 100.0, 1e-9);
     EXPECT_NEAR(copy->ends[3], copy->ends[1], 1e-9);
@@ -240,10 +189,7 @@ TEST_F(DragBetween, AFileDraggedInFromAnotherProgramComesInAtTheDropPoint)
     TypeLine("SETVAR FILEDIA 0");
 
     QProcess source;
-    QProcessEnvironment environment = ProgramEnvironment(true);
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", display);
-    source.setProcessEnvironment(environment);
+    source.setProcessEnvironment(EnvironmentOnTheDisplay());
     source.start(QStringLiteral(GEOMETRY_DRAG_SOURCE), {dragged});
     const QString sourceWindow = WindowNamed(QStringLiteral("Geometry drag source$"));
     ASSERT_FALSE(sourceWindow.isEmpty()) << "the other program shows no window";
@@ -279,9 +225,8 @@ TEST_F(DragBetween, AFileDraggedInFromAnotherProgramComesInAtTheDropPoint)
     const QString output = Path(QStringLiteral("work/target-out.dxf"));
     Tool("xdotool", {"windowfocus", "--sync", window});
     TypeLine(QStringLiteral("_SAVE %1").arg(output));
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs))
-        << sourceSaid.toStdString() << CommandLog().right(2000).toStdString() << Errors().right(3000).toStdString();
+    ASSERT_TRUE(TypeExitAndWait()) << sourceSaid.toStdString() << CommandLog().right(2000).toStdString()
+                                   << Errors().right(3000).toStdString();
     const QString log = Errors();
     const QString said = CommandLog();
 
@@ -290,14 +235,14 @@ TEST_F(DragBetween, AFileDraggedInFromAnotherProgramComesInAtTheDropPoint)
     // While it moved over the view the file's line was drawn at the cursor.
     EXPECT_TRUE(log.contains("dragged geometry: 1 entities")) << log.right(2000).toStdString();
     EXPECT_GT(atCursor, 5) << "no dragged copy at the cursor";
-    const std::vector<SavedLine> lines = LinesOf(output);
+    const std::vector<DxfFileLine> lines = DxfFileLines(output);
     ASSERT_EQ(lines.size(), 3u) << said.right(1500).toStdString();
     // The drawing's own lines stay: the drag's forged handles touch nothing.
     EXPECT_EQ(lines[0].ends, (std::vector<double>{0, 0, 100, 0}));
     EXPECT_EQ(lines[1].ends, (std::vector<double>{0, 60, 100, 60}));
     // The blue line came in with its insertion base at the drop point, not by
     // the drag's own base point.
-    const SavedLine& dropped = lines[2];
+    const DxfFileLine& dropped = lines[2];
     EXPECT_EQ(dropped.colour, 5);
     EXPECT_NEAR(dropped.ends[2] - dropped.ends[0], 10.0, 1e-9);
     EXPECT_NEAR(dropped.ends[3], dropped.ends[1], 1e-9);

@@ -22,28 +22,6 @@
 
 namespace {
 
-// The start and end of the first line of a colour in a saved drawing
-// (groups 10, 20, 11, 21 after its colour 62); empty when there is none.
-std::vector<double> LineOfColour(const QString& path, int colour)
-{
-    QFile saved(path);
-    if (!saved.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'));
-    int at = 0;
-    while (at + 1 < lines.size() &&
-           !(lines[at].trimmed() == "62" && lines[at + 1].trimmed() == QString::number(colour)))
-        ++at;
-    if (at + 1 >= lines.size())
-        return {};
-    std::vector<double> groups{0, 0, 0, 0};
-    const QStringList codes{"10", "20", "11", "21"};
-    for (int i = at; i + 1 < lines.size() && lines[i].trimmed() != "0"; i += 2)
-        if (const qsizetype code = codes.indexOf(lines[i].trimmed()); code >= 0)
-            groups[std::size_t(code)] = lines[i + 1].trimmed().toDouble();
-    return groups;
-}
-
 int CountOf(const QString& path, const QString& word)
 {
     QFile saved(path);
@@ -55,18 +33,12 @@ int CountOf(const QString& path, const QString& word)
     return count;
 }
 
-const char* const kTwoLines = "0\nSECTION\n2\nENTITIES\n"
-                              "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-                              "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n60\n30\n0\n11\n100\n21\n60\n31\n0\n"
-                              "0\nENDSEC\n0\nEOF\n";
+// A red line under a green one.
+const QString kTwoLines = RedLineText(3);
 
 class GeometryDrag : public ProgramOnScreen
 {
 protected:
-    void MoveTo(const QPoint& at)
-    {
-        Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-    }
     // Selects with a click at `at`, then presses there again and holds the
     // button past the press-and-hold time, moves by `by` in steps and lets go.
     // The red pixels near the cursor while it is held are counted into
@@ -92,25 +64,22 @@ protected:
             }));
         };
         // A drag draws its copy at the cursor in its own time.
-        *redNearCursor = nearCursor(PixelsWhen(
-            QStringLiteral("geometry-drag-shot.png"),
-            [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); },
-            [&](const std::vector<QPoint>& red) { return !dragging || nearCursor(red) > 20; }));
+        *redNearCursor =
+            nearCursor(PixelsWhen(QStringLiteral("geometry-drag-shot.png"), &IsColourOneRed,
+                                  [&](const std::vector<QPoint>& red) { return !dragging || nearCursor(red) > 20; }));
         Tool("xdotool", {"mouseup", "1"});
         if (dragging)
             WaitUntil([&] { return CommandLog().mid(said).contains("entities moved."); });
     }
     QPoint RedLineMiddle()
     {
-        const std::vector<QPoint> line = PixelsWhen(
-            QStringLiteral("geometry-drag-shot.png"),
-            [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); },
-            [](const std::vector<QPoint>& found) { return found.size() >= 20; });
+        const std::vector<QPoint> line =
+            PixelsWhen(QStringLiteral("geometry-drag-shot.png"), &IsColourOneRed,
+                       [](const std::vector<QPoint>& found) { return found.size() >= 20; });
         if (line.size() < 20)
             return QPoint();
-        const auto [left, right] = std::minmax_element(line.begin(), line.end(),
-                                                       [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
-        return QPoint((left->x() + right->x()) / 2, left->y());
+        const auto [left, right] = Ends(line);
+        return QPoint((left.x() + right.x()) / 2, left.y());
     }
 };
 
@@ -135,23 +104,20 @@ TEST_F(GeometryDrag, ALongPressOnTheSelectionDragsItAndTheDropMovesIt)
         const QString input = Write(QStringLiteral("work/drag-%1.dxf").arg(c.folderExists), kTwoLines);
         const QString output = Path(QStringLiteral("work/dropped-%1.dxf").arg(c.folderExists));
         const qsizetype logBefore = CommandLog().size();
-        const QString window = StartOnScreen(input, {"QT_LOGGING_RULES=orvel.render.overlay.info=true"});
-        ASSERT_FALSE(window.isEmpty()) << "no main window";
-        ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+        ASSERT_FALSE(StartForTyping(input, {"QT_LOGGING_RULES=orvel.render.overlay.info=true"}).isEmpty());
         TypeLine("SETVAR FILEDIA 0");
         const QPoint middle = RedLineMiddle();
         ASSERT_FALSE(middle.isNull()) << "the red line is not on the screen";
         std::size_t dragged = 0;
         SelectAndDrag(middle + QPoint(40, 0), QPoint(0, -150), &dragged);
         TypeLine(QStringLiteral("_SAVE %1").arg(output));
-        TypeLine("_EXIT");
-        ASSERT_TRUE(program.waitForFinished(kPatientMs));
+        ASSERT_TRUE(TypeExitAndWait());
         const QString log = Errors();
         const QString said = CommandLog().mid(logBefore);
-        const std::vector<double> red = LineOfColour(output, 1);
+        const std::vector<double> red = DxfLineEnds(output, 1);
         ASSERT_EQ(red.size(), 4u) << said.right(1500).toStdString();
         // The green line never moves.
-        EXPECT_EQ(LineOfColour(output, 3), (std::vector<double>{0, 60, 100, 60}));
+        EXPECT_EQ(DxfLineEnds(output, 3), (std::vector<double>{0, 60, 100, 60}));
         if (!c.folderExists) {
             EXPECT_TRUE(said.contains("Unable to create temporary file.")) << said.toStdString();
             EXPECT_EQ(red, (std::vector<double>{0, 0, 100, 0})) << "a drag that never started moved the line";
@@ -220,8 +186,8 @@ TEST_F(DropGeometryScript, TheDraggedFileComesInAtTheDropPointAndForgedDataCount
                                           .arg(c.arguments, output));
         ASSERT_TRUE(RunScriptOn(target, script)) << CommandLog().mid(logBefore).toStdString();
         const QString said = CommandLog().mid(logBefore);
-        EXPECT_EQ(LineOfColour(output, 5), c.blueLine) << said.toStdString();
-        EXPECT_EQ(LineOfColour(output, 1), (std::vector<double>{0, 0, 100, 0}));
+        EXPECT_EQ(DxfLineEnds(output, 5), c.blueLine) << said.toStdString();
+        EXPECT_EQ(DxfLineEnds(output, 1), (std::vector<double>{0, 0, 100, 0}));
         EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
     }
 }

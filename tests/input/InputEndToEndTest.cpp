@@ -2,6 +2,7 @@
 // script's answers go through the document's input engine: a point typed
 // relative to the last point, a refused answer that is asked again, and a
 // transparent command inside a waiting point prompt.
+#include "tests/support/DxfText.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/PrivateProgramHome.h"
 
@@ -33,27 +34,6 @@ protected:
         return RunProgram(OrvelProgramPath(), arguments, {}, &errors);
     }
 
-    // The values of the group codes that follow `marker` in a DXF file, up to
-    // the next group 0.
-    static QMap<int, QString> GroupsAfter(const QString& dxf, const QString& marker)
-    {
-        QMap<int, QString> groups;
-        const QStringList lines = dxf.split(QLatin1Char('\n'));
-        int at = 0;
-        while (at < lines.size() && lines[at].trimmed() != marker)
-            ++at;
-        if (at == lines.size())
-            return groups;
-        for (int i = at + 1; i + 1 < lines.size(); i += 2) {
-            const int code = lines[i].trimmed().toInt();
-            if (code == 0 || code == 9)
-                break;
-            if (!groups.contains(code))
-                groups.insert(code, lines[i + 1].trimmed());
-        }
-        return groups;
-    }
-
     QString errors;
 };
 
@@ -70,17 +50,17 @@ TEST_F(InputEndToEnd, AScriptAnswersPointPromptsAndIsAskedAgainAfterABadAnswer)
     ASSERT_TRUE(QFile::exists(drawing));
     const QString dxf = QString::fromUtf8(ReadAll(drawing));
     // Relative to the last point, which starts at the origin.
-    const QMap<int, QString> insbase = GroupsAfter(dxf, QStringLiteral("$INSBASE"));
+    const QMap<int, QString> insbase = DxfGroupsAfter(dxf, QStringLiteral("$INSBASE"));
     EXPECT_EQ(insbase.value(10).toDouble(), 3.0);
     EXPECT_EQ(insbase.value(20).toDouble(), 4.0);
     // "abc" was refused and the next answer taken.
-    const QMap<int, QString> limmax = GroupsAfter(dxf, QStringLiteral("$LIMMAX"));
+    const QMap<int, QString> limmax = DxfGroupsAfter(dxf, QStringLiteral("$LIMMAX"));
     EXPECT_EQ(limmax.value(10).toDouble(), 20.0);
     EXPECT_EQ(limmax.value(20).toDouble(), 30.0);
     // The transparent command ran, and the point prompt then took its answer,
     // relative to the point given last (20,30).
-    EXPECT_EQ(GroupsAfter(dxf, QStringLiteral("$LTSCALE")).value(40).toDouble(), 2.0);
-    const QMap<int, QString> limmin = GroupsAfter(dxf, QStringLiteral("$LIMMIN"));
+    EXPECT_EQ(DxfGroupsAfter(dxf, QStringLiteral("$LTSCALE")).value(40).toDouble(), 2.0);
+    const QMap<int, QString> limmin = DxfGroupsAfter(dxf, QStringLiteral("$LIMMIN"));
     EXPECT_EQ(limmin.value(10).toDouble(), 19.0);
     EXPECT_EQ(limmin.value(20).toDouble(), 28.0);
 }
@@ -89,9 +69,7 @@ TEST_F(InputEndToEnd, ScriptsSelectAndDeleteByWindowPickFirstSmartSelectAndPSele
 {
     // Three lines along y = 0, 10 and 20, and two circles.
     QString entities;
-    const auto line = [&](int y) {
-        entities += QStringLiteral("0\nLINE\n8\n0\n10\n0\n20\n%1\n30\n0\n11\n10\n21\n%1\n31\n0\n").arg(y);
-    };
+    const auto line = [&](int y) { entities += DxfLine(0, y, 10, y); };
     const auto circle = [&](int x, int r) {
         entities += QStringLiteral("0\nCIRCLE\n8\n0\n10\n%1\n20\n%1\n30\n0\n40\n%2\n").arg(x).arg(r);
     };
@@ -101,10 +79,7 @@ TEST_F(InputEndToEnd, ScriptsSelectAndDeleteByWindowPickFirstSmartSelectAndPSele
     circle(50, 5);
     circle(80, 2);
     const QString input = Path("work/in.dxf");
-    QFile in(input);
-    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-    in.write(("0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n").toUtf8());
-    in.close();
+    ASSERT_NO_FATAL_FAILURE(WriteAll(input, DxfDrawingOf(entities).toUtf8()));
     const QString output = Path("work/out.dxf");
     ASSERT_TRUE(RunScript(QStringLiteral( // a window at the selection prompt, then Enter
                               "_DELETE W -1,-1 11,1\n\n"
@@ -123,17 +98,13 @@ TEST_F(InputEndToEnd, ScriptsSelectAndDeleteByWindowPickFirstSmartSelectAndPSele
         line = line.trimmed();
     EXPECT_EQ(lines.count(QStringLiteral("LINE")), 1);
     EXPECT_EQ(lines.count(QStringLiteral("CIRCLE")), 0);
-    EXPECT_EQ(GroupsAfter(dxf, QStringLiteral("LINE")).value(20).toDouble(), 20.0);
+    EXPECT_EQ(DxfGroupsAfter(dxf, QStringLiteral("LINE")).value(20).toDouble(), 20.0);
 }
 
 TEST_F(InputEndToEnd, ZoomAndPanMoveTheViewAndTheSavedViewportFollows)
 {
     const QString input = Path("work/view.dxf");
-    QFile in(input);
-    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-    in.write(
-        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n300\n21\n200\n31\n0\n0\nENDSEC\n0\nEOF\n");
-    in.close();
+    ASSERT_NO_FATAL_FAILURE(WriteAll(input, DxfDrawingOf(DxfLine(0, 0, 300, 200)).toUtf8()));
     const QString window = Path("work/window.dxf");
     const QString moved = Path("work/moved.dxf");
     const QString fitted = Path("work/fitted.dxf");
@@ -147,10 +118,7 @@ TEST_F(InputEndToEnd, ZoomAndPanMoveTheViewAndTheSavedViewportFollows)
                           input))
         << errors.toStdString();
     const auto view = [](const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QMap<int, QString>();
-        return GroupsAfter(QString::fromUtf8(file.readAll()), QStringLiteral("*ACTIVE"));
+        return DxfGroupsAfter(QString::fromUtf8(ReadAll(path)), QStringLiteral("*ACTIVE"));
     };
     const QMap<int, QString> a = view(window);
     ASSERT_FALSE(a.isEmpty());
@@ -177,13 +145,8 @@ TEST_F(InputEndToEnd, ZoomAndPanMoveTheViewAndTheSavedViewportFollows)
 TEST_F(InputEndToEnd, GripsStretchEndsChangeARadiusAndMoveTheSet)
 {
     const QString input = Path("work/grips.dxf");
-    QFile in(input);
-    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-    in.write("0\nSECTION\n2\nENTITIES\n"
-             "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
-             "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n30\n0\n40\n5\n"
-             "0\nENDSEC\n0\nEOF\n");
-    in.close();
+    ASSERT_NO_FATAL_FAILURE(WriteAll(
+        input, DxfDrawingOf(DxfLine(0, 0, 10, 0) + "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n30\n0\n40\n5\n").toUtf8()));
     const QString output = Path("work/gripped.dxf");
     ASSERT_TRUE(RunScript(QStringLiteral("_MAINSELECT 5,0\n"
                                          // the line's end goes elsewhere, then the whole set moves up
@@ -196,12 +159,12 @@ TEST_F(InputEndToEnd, GripsStretchEndsChangeARadiusAndMoveTheSet)
         << errors.toStdString();
     ASSERT_TRUE(QFile::exists(output));
     const QString dxf = QString::fromUtf8(ReadAll(output));
-    const QMap<int, QString> line = GroupsAfter(dxf, QStringLiteral("LINE"));
+    const QMap<int, QString> line = DxfGroupsAfter(dxf, QStringLiteral("LINE"));
     EXPECT_DOUBLE_EQ(line.value(10).toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(line.value(20).toDouble(), 10.0);
     EXPECT_DOUBLE_EQ(line.value(11).toDouble(), 20.0);
     EXPECT_DOUBLE_EQ(line.value(21).toDouble(), 15.0);
-    const QMap<int, QString> circle = GroupsAfter(dxf, QStringLiteral("CIRCLE"));
+    const QMap<int, QString> circle = DxfGroupsAfter(dxf, QStringLiteral("CIRCLE"));
     EXPECT_DOUBLE_EQ(circle.value(10).toDouble(), 50.0);
     EXPECT_DOUBLE_EQ(circle.value(40).toDouble(), 8.0);
 }

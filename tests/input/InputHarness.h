@@ -12,7 +12,7 @@
 #include "app/CZrEventFilter.h"
 #include "app/CZrModalEventLoop.h"
 #include "app/ModalWaitDocuments.h"
-#include "input/CZrUserIOHost.h"
+#include "tests/support/UserIOHostStandIn.h"
 #include "input/CZrUserIOImpl.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
@@ -58,7 +58,7 @@ public:
     }
 };
 
-class InputHarness : public ::testing::Test, public CZrUserIOHost, public ModalWaitDocuments
+class InputHarness : public ::testing::Test, public UserIOHostStandIn, public ModalWaitDocuments
 {
 protected:
     InputHarness()
@@ -128,7 +128,7 @@ protected:
 
     QString Output() const { return output.join(QString()); }
 
-    // ---- CZrUserIOHost
+    // ---- CZrUserIOHost (the rest as UserIOHostStandIn answers)
     void PutTextToCommandWindow(const CZrString& text, CZrDocument* target) override
     {
         output << text.toQString();
@@ -154,9 +154,6 @@ protected:
     }
     bool IsQuitting() override { return quitting; }
     void RecordAnswer(const OdResBufPtr&) override { ++recorded; }
-    void ClearRepeat() override {}
-    void SetInputStateFlag(bool) override {}
-    int MessageBox(const CZrString&, const CZrString&, int) override { return 0; }
     int GetFileName(int*, CZrString* path, quintptr, int, const CZrString&, const CZrString&, const CZrString&,
                     const CZrString&, int*, CZrString*, int) override
     {
@@ -164,15 +161,6 @@ protected:
         *path = CZrString(u"chosen.dxf");
         return OdRoadResult::kNormal;
     }
-    int GetFileNames(int*, std::vector<CZrString>* paths, int, const CZrString&, const CZrString&, const CZrString&,
-                     const CZrString&, int*, CZrString*, int, int*) override
-    {
-        ++dialogs;
-        paths->push_back(CZrString(u"one.dxf"));
-        return OdRoadResult::kNormal;
-    }
-    int GetSystemCodePage() override { return 29; }
-    bool GetFILEDIA() override { return false; }
     int GetOSMODE() override { return osmode; }
     // As the runner does for typed input: the answer is chained and the
     // waiting loop hears that a token is ready.
@@ -218,7 +206,6 @@ protected:
     QList<bool> withDocument;
     int waits = 0;
     int recorded = 0;
-    int dialogs = 0;
     bool quitting = false;
     int osmode = 0;
 };

@@ -88,12 +88,6 @@ protected:
         const QRect toggles = Toggles(strip);
         return strip.copy(toggles.left(), toggles.top(), kFirstGroupWidth, toggles.height());
     }
-    void ShowCvport()
-    {
-        // The variable's prompt shows its value; Esc leaves it as it is.
-        TypeLine("SETVAR CVPORT");
-        Tool("xdotool", {"key", "Escape"});
-    }
 
     static constexpr int kStripHeight = 28;
     static constexpr int kButtonPart = 44;
@@ -105,9 +99,8 @@ TEST_F(ModelSheetButton, ReadsWhatIsWorkedInAndAClickGoesBetweenPaperAndViewport
 {
     const QString input = WriteTwoViewportSheet();
     ASSERT_FALSE(input.isEmpty());
-    const QString window = StartOnScreen(input);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    const QString window = StartForTyping(input);
+    ASSERT_FALSE(window.isEmpty());
     TypeLine("_.SHEET_CONTROL _ACTIVATE Model");
     const QImage model = StatusStripWhen(window, [&](const QImage& strip) { return HasToggles(strip); });
     ASSERT_TRUE(HasToggles(model)) << "no status bar in the strip";
@@ -127,7 +120,7 @@ TEST_F(ModelSheetButton, ReadsWhatIsWorkedInAndAClickGoesBetweenPaperAndViewport
     // back into the viewport. The pointer rests over the button first (a line
     // typed after it got there is taken once the program saw it arrive).
     const QPoint at = ButtonIn(viewport).center() + stripOrigin;
-    Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    MoveTo(at);
     TypeLine("SETVAR USERI1 1");
     const QImage beforeClick = SteadyStatusStrip(window);
     Tool("xdotool", {"click", "1"});
@@ -138,8 +131,7 @@ TEST_F(ModelSheetButton, ReadsWhatIsWorkedInAndAClickGoesBetweenPaperAndViewport
     const QImage afterSecond =
         StatusStripWhen(window, [&](const QImage& strip) { return Button(beforeClick) == Button(strip); });
     ShowCvport();
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
+    ASSERT_TRUE(TypeExitAndWait()) << CommandLog().right(2000).toStdString();
 
     const QString log = CommandLog();
     EXPECT_EQ(ShownCvportValues(log), (QStringList{"1", "2"})) << log.right(2000).toStdString();
@@ -151,9 +143,8 @@ TEST_F(ModelSheetButton, AGridSwitchedOnInsideACommandShowsAtOnce)
 {
     const QString input = WriteTwoViewportSheet();
     ASSERT_FALSE(input.isEmpty());
-    const QString window = StartOnScreen(input);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    const QString window = StartForTyping(input);
+    ASSERT_FALSE(window.isEmpty());
     TypeLine("SETVAR GRIDMODE 0");
     TypeLine("_ZOOM");
     const QImage before = SteadyStatusStrip(window);
@@ -161,8 +152,7 @@ TEST_F(ModelSheetButton, AGridSwitchedOnInsideACommandShowsAtOnce)
     const QImage during =
         StatusStripWhen(window, [&](const QImage& strip) { return !(FirstGroup(before) == FirstGroup(strip)); });
     Tool("xdotool", {"key", "Escape"});
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
+    ASSERT_TRUE(TypeExitAndWait()) << CommandLog().right(2000).toStdString();
     const QString log = CommandLog();
     ASSERT_TRUE(log.contains(QStringLiteral("Enter new value for GRIDMODE <0>: 1"))) << log.right(2000).toStdString();
     ASSERT_TRUE(Toggles(before).isValid() && Toggles(before).width() > 200) << "no status bar in the strip";

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -25,68 +24,39 @@ class MouseActions : public ProgramOnScreen
 {
 protected:
     void Type(const QString& text) { Tool("xdotool", {"type", "--delay", "30", text}); }
-    // The user's main customisation file, as the first run left it.
-    QString MainFile() const
-    {
-        QDirIterator it(Path("config"), {QStringLiteral("menu.xml")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            if (const QString file = it.next(); !file.endsWith(QStringLiteral("StartupMenu/english/menu.xml")))
-                return file;
-        return {};
-    }
 };
 
 TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
 {
     ASSERT_TRUE(RunScript(Write(QStringLiteral("work/first.scr"), QStringLiteral("_EXIT\n"))));
-    const QString mainFile = MainFile();
-    ASSERT_FALSE(mainFile.isEmpty());
-    QFile file(mainFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray text = file.readAll();
-    file.close();
-    text.replace("<double_click_actions/>",
-                 "<double_click_actions><action uid=\"DCA_1\" name=\"Lines\" class=\"OdDbLine\" "
-                 "definition_ref=\"ID_MARKLINE\"/></double_click_actions>");
-    text.replace("<mouse_shift_clicks/>",
-                 "<mouse_shift_clicks><click UID=\"MB_1\" name=\"Mark\" definition_ref=\"ID_MARKSHIFT\" "
-                 "button_num=\"2\"/></mouse_shift_clicks>");
-    text.replace("<middle_button_double_click_action id=\"\"/>",
-                 "<middle_button_double_click_action id=\"ID_MARKMIDDLE\"/>");
-    text.replace("<definitions>",
-                 "<definitions><definition id=\"ID_MARKLINE\" name=\"Mark line\" command=\"_SETVAR USERI1 71\" "
-                 "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"
-                 "<definition id=\"ID_MARKMIDDLE\" name=\"Mark middle\" command=\"_SETVAR USERI4 74\" "
-                 "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"
-                 "<definition id=\"ID_MARKSHIFT\" name=\"Mark shift\" command=\"_SETVAR USERI3 73\" "
-                 "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-    file.close();
+    ASSERT_TRUE(EditMainCustomisation({
+        {"<double_click_actions/>", "<double_click_actions><action uid=\"DCA_1\" name=\"Lines\" class=\"OdDbLine\" "
+                                    "definition_ref=\"ID_MARKLINE\"/></double_click_actions>"},
+        {"<mouse_shift_clicks/>",
+         "<mouse_shift_clicks><click UID=\"MB_1\" name=\"Mark\" definition_ref=\"ID_MARKSHIFT\" "
+         "button_num=\"2\"/></mouse_shift_clicks>"},
+        {"<middle_button_double_click_action id=\"\"/>", "<middle_button_double_click_action id=\"ID_MARKMIDDLE\"/>"},
+        {"<definitions>",
+         "<definitions><definition id=\"ID_MARKLINE\" name=\"Mark line\" command=\"_SETVAR USERI1 71\" "
+         "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"
+         "<definition id=\"ID_MARKMIDDLE\" name=\"Mark middle\" command=\"_SETVAR USERI4 74\" "
+         "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"
+         "<definition id=\"ID_MARKSHIFT\" name=\"Mark shift\" command=\"_SETVAR USERI3 73\" "
+         "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"},
+    }));
 
-    const QString input = Path("work/mouse.dxf");
     const QString output = Path("work/clicked.dxf");
-    QFile in(input);
-    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-    in.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-             "0\nENDSEC\n0\nEOF\n");
-    in.close();
-    const QString window = StartOnScreen(input);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("mouse.dxf"))).isEmpty());
     TypeLine("SETVAR FILEDIA 0");
     TypeLine("SETVAR SHORTCUTMENU 0");
     // A middle press would start the view's pan, which takes the second click.
     TypeLine("SETVAR MBUTTONPAN 0");
 
-    const std::vector<QPoint> line = PixelsWhen(
-        QStringLiteral("mouse-actions-shot.png"),
-        [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); },
-        [](const std::vector<QPoint>& found) { return found.size() > 20; });
+    const std::vector<QPoint> line = PixelsWhen(QStringLiteral("mouse-actions-shot.png"), &IsColourOneRed,
+                                                [](const std::vector<QPoint>& found) { return found.size() > 20; });
     ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
-    const auto [left, right] =
-        std::minmax_element(line.begin(), line.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
-    const QPoint onLine((left->x() + right->x()) / 2, left->y());
+    const auto [left, right] = Ends(line);
+    const QPoint onLine((left.x() + right.x()) / 2, left.y());
     const QPoint empty(onLine.x(), onLine.y() - 150);
     // Each step waits for the command it ran to be taken: the pointer and
     // the keys of the next step then meet the program as the user's would.
@@ -120,8 +90,7 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
     EXPECT_TRUE(WaitForLog(before, "71")) << CommandLog().right(2000).toStdString();
 
     TypeLine(QStringLiteral("_SAVE %1").arg(output));
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
+    ASSERT_TRUE(TypeExitAndWait()) << CommandLog().right(2000).toStdString();
     const QString log = CommandLog();
     EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI2")), QStringLiteral("72")) << log.right(2000).toStdString();
     EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI3")), QStringLiteral("73")) << log.right(2000).toStdString();

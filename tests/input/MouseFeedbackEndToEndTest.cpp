@@ -37,10 +37,6 @@ bool IsBackground(const QColor& c)
 {
     return std::abs(c.red() - 33) < 12 && std::abs(c.green() - 40) < 12 && std::abs(c.blue() - 48) < 12;
 }
-bool IsRed(const QColor& c)
-{
-    return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
-}
 bool IsWindowBlue(const QColor& c)
 {
     return c.blue() > 200 && c.green() > 90 && c.green() < 150 && c.red() < 80;
@@ -66,42 +62,17 @@ protected:
     // to 100,60, opened on the screen with the command log on.
     void StartOnLines(const QStringList& settings = {})
     {
-        const QString drawing = Path("work/lines.dxf");
-        WriteAll(drawing, "0\nSECTION\n2\nENTITIES\n"
-                          "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-                          "0\nLINE\n8\n0\n62\n7\n10\n0\n20\n60\n30\n0\n11\n100\n21\n60\n31\n0\n"
-                          "0\nENDSEC\n0\nEOF\n");
-        ASSERT_FALSE(StartOnScreen(drawing, settings).isEmpty()) << "no main window";
-        ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+        ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("lines.dxf"), 7), settings).isEmpty());
         TypeLine("SETVAR FILEDIA 0");
     }
-    void MoveTo(const QPoint& at) { Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())}); }
     // The screen as it is now.
-    QImage Shot()
-    {
-        QImage image;
-        for (int attempt = 0; attempt < 3 && image.isNull(); ++attempt) {
-            const QString file = Path("work/shot.png");
-            QFile::remove(file);
-            Tool("import", {"-window", "root", file});
-            image = QImage(file);
-        }
-        return image;
-    }
-    // Takes screenshots until `condition` holds of one, for up to half a
-    // minute: true when it did. The last shot is kept beside the build folder.
+    QImage Shot() { return Screenshot(QStringLiteral("mouse-feedback-shot.png")); }
+    // Takes screenshots until `condition` holds of one: true when it did. The
+    // last shot is kept beside the build folder as `name`.
     template <class Condition>
     bool ShowsEventually(const char* name, Condition condition)
     {
-        QImage image;
-        const bool holds = WaitUntil(
-            [&] {
-                image = Shot();
-                return !image.isNull() && condition(image);
-            },
-            30000);
-        image.save(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../") + QString::fromLatin1(name));
-        return holds;
+        return ScreenShows(QString::fromLatin1(name), condition);
     }
     template <class Test>
     static int Count(const QImage& image, const QRect& area, Test test)
@@ -120,7 +91,7 @@ protected:
         QPoint left(-1, -1), right(-1, -1);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (IsRed(image.pixelColor(x, y))) {
+                if (IsColourOneRed(image.pixelColor(x, y))) {
                     if (left.x() < 0 || x < left.x())
                         left = QPoint(x, y);
                     if (x > right.x())
@@ -417,7 +388,7 @@ TEST_F(MouseFeedback, DraggingAGripShowsTheEntityAsTheStretchWouldLeaveIt)
     MoveTo(QPoint(right.x(), right.y() - 200));
     const QRect above(left.x(), right.y() - 190, right.x() - left.x(), 170);
     EXPECT_TRUE(ShowsEventually("grip-preview-shot.png", [&](const QImage& shot) {
-        return Count(shot, above, IsRed) > 30;
+        return Count(shot, above, IsColourOneRed) > 30;
     })) << "no preview of the stretched line";
     Tool("xdotool", {"key", "Escape"});
 }

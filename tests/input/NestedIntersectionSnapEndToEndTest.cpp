@@ -13,6 +13,7 @@
 // at its own size, and a paper line from (0,60) to (10,60). Through the
 // viewport the model point (x,y) lies at (x + 50, y + 100) on the paper.
 #include "tests/input/SavedInsbaseAnswers.h"
+#include "tests/input/TwoViewportSheet.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
@@ -80,40 +81,16 @@ TEST_F(NestedIntersectionSnap, AScriptsPicksReachCurvesInReferencesOnPaperAndThr
     ExpectSavedInsbase(*this, cases);
 }
 
-class NestedIntersectionSnapOnScreen : public ProgramOnScreen
-{
-protected:
-    // The heavy blue frame of the viewport model space is worked in through.
-    QRect CurrentFrame()
-    {
-        const std::vector<QPoint> blue = PixelsWhen(
-            QStringLiteral("nested-snap-shot.png"),
-            [](const QColor& c) { return c.red() < 40 && c.green() > 70 && c.green() < 110 && c.blue() > 220; },
-            [](const std::vector<QPoint>& found) { return found.size() > 40; });
-        QRect box;
-        for (const QPoint& p : blue)
-            box = box.united(QRect(p, QSize(1, 1)));
-        return blue.size() > 40 ? box : QRect();
-    }
-    void MoveTo(const QPoint& at)
-    {
-        Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-    }
-};
+using NestedIntersectionSnapOnScreen = ViewportsOnScreen;
 
 TEST_F(NestedIntersectionSnapOnScreen, TheCursorMovingOverTheSheetFindsACurveSeenThroughTheViewport)
 {
     const QString drawing = SheetWithNestedCurves();
     ASSERT_FALSE(drawing.isEmpty());
-    const QString window = StartOnScreen(Write(QStringLiteral("work/nested.dxf"), drawing));
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
-    TypeLine("SETVAR FILEDIA 0");
-    TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
     // Working through the viewport shows its frame, which gives where the
     // paper lies on the screen; then back to the paper.
-    TypeLine("._MODELMODE");
-    const QRect frame = CurrentFrame();
+    const QRect frame =
+        WorkInFirstViewport(Write(QStringLiteral("work/nested.dxf"), drawing), QStringLiteral("nested-snap-shot.png"));
     ASSERT_TRUE(frame.isValid()) << "no viewport frame after MODELMODE";
     TypeLine("._SHEETMODE");
     const double pixelsPerUnit = frame.width() / 80.0;
@@ -133,8 +110,7 @@ TEST_F(NestedIntersectionSnapOnScreen, TheCursorMovingOverTheSheetFindsACurveSee
         MoveTo(screen(x, 95));
     Tool("xdotool", {"click", "1"});
     TypeLine(QStringLiteral("_SAVE %1").arg(Path("work/snapped.dxf")));
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
+    ASSERT_TRUE(TypeExitAndWait()) << CommandLog().right(2000).toStdString();
     const QList<double> got = DxfHeaderPoint(QString::fromUtf8(ReadAll(Path("work/snapped.dxf"))), "$INSBASE");
     ASSERT_EQ(got.size(), 3) << CommandLog().right(2000).toStdString();
     EXPECT_NEAR(got[0], 50, 1e-9) << CommandLog().right(2000).toStdString();

@@ -40,8 +40,8 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
     dxf += "0\nENDSEC\n0\nEOF\n";
     const QString input = Write(QStringLiteral("work/circles.dxf"), QString::fromLatin1(dxf));
 
-    const QString window = StartOnScreen(input, {"QT_LOGGING_RULES=orvel.render.frames.info=true"});
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    ASSERT_FALSE(StartOnScreen(input, {"QT_LOGGING_RULES=orvel.render.frames.info=true"}).isEmpty())
+        << "no main window";
 
     // The cursor wanders without a pause while new views are asked for, until
     // a picture was stopped for it: a picture drawn while it rests has nothing
@@ -52,9 +52,7 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
     for (int i = 0; i < 30; ++i)
         moves += QStringLiteral(" mousemove %1 %2 sleep 0.01").arg(300 + (i * 37) % 500).arg(300 + (i * 53) % 300);
     QProcess mover;
-    QProcessEnvironment environment = ProgramEnvironment(true);
-    environment.insert("DISPLAY", display);
-    mover.setProcessEnvironment(environment);
+    mover.setProcessEnvironment(EnvironmentOnTheDisplay());
     mover.start("/bin/sh", {"-c", QStringLiteral("while :; do xdotool%1 || exit 1; done").arg(moves)});
     ASSERT_TRUE(mover.waitForStarted()) << "the cursor cannot be moved";
     const char* const zooms[] = {"'_ZOOM 0.8x", "'_ZOOM _E", "'_ZOOM 0.9x", "'_ZOOM _E"};
@@ -81,9 +79,8 @@ TEST_F(RegenAbort, AMovingCursorStopsAPictureWhichIsDrawnWholeOnceItRests)
     };
     WaitUntil([&] { return lastFrame() == kCircles; });
     EXPECT_EQ(lastFrame(), kCircles) << "the picture at rest is not whole";
-    TypeLine("_EXIT");
     // Ending frees every circle, which the address checker's leak scan makes slow on a small machine.
-    ASSERT_TRUE(program.waitForFinished(3 * kPatientMs));
+    ASSERT_TRUE(TypeExitAndWait(3 * kPatientMs));
 }
 
 } // namespace

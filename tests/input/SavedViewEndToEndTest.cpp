@@ -3,6 +3,8 @@
 // opens that file and zooms in twice as far, which keeps the centre only when
 // the drawing opened at its saved view. A drawing that carries no view of its
 // own opens fitted to its extents.
+#include "tests/support/DxfText.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -25,36 +27,15 @@ protected:
     // The active viewport's centre and height in a saved drawing.
     static std::array<double, 3> ActiveView(const QString& path)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {-1, -1, -1};
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-        qsizetype at = 0;
-        while (at < lines.size() && lines[at].trimmed() != QStringLiteral("*ACTIVE"))
-            ++at;
-        if (at == lines.size())
-            at = -1;
-        std::array<double, 3> view{-1, -1, -1};
-        for (qsizetype i = at + 1; at >= 0 && i + 1 < lines.size() && lines[i].trimmed() != "0"; i += 2) {
-            const int code = lines[i].trimmed().toInt();
-            const double value = lines[i + 1].trimmed().toDouble();
-            if (code == 12)
-                view[0] = value;
-            else if (code == 22)
-                view[1] = value;
-            else if (code == 40)
-                view[2] = value;
-        }
-        return view;
+        const QMap<int, QString> view = DxfGroupsAfter(QString::fromUtf8(ReadAll(path)), QStringLiteral("*ACTIVE"));
+        const auto value = [&](int code) { return view.contains(code) ? view.value(code).toDouble() : -1.0; };
+        return {value(12), value(22), value(40)};
     }
 };
 
 TEST_F(SavedView, ADrawingOpensAtItsSavedViewAndOneWithoutAViewOpensFitted)
 {
-    const QString plain =
-        Write(QStringLiteral("work/plain.dxf"),
-              QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n300\n21\n"
-                             "200\n31\n0\n0\nENDSEC\n0\nEOF\n"));
+    const QString plain = Write(QStringLiteral("work/plain.dxf"), DxfDrawingOf(DxfLine(0, 0, 300, 200)));
     const QString zoomed = Path("work/zoomed.dxf");
     const QString reopened = Path("work/reopened.dxf");
     const QString fitted = Path("work/fitted.dxf");

@@ -1,6 +1,7 @@
 // End-to-end: the real program answers a script's point prompts with object
 // snaps and point modifiers on the lines of an opened drawing.
 #include "tests/input/SavedInsbaseAnswers.h"
+#include "tests/support/DxfText.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
@@ -15,30 +16,11 @@ namespace {
 class SnapEndToEnd : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
+    // Runs the program on the script `text`; true when it ended by itself with 0.
     bool RunScript(const QString& text)
     {
-        const QString script = Path("work/snaps.scr");
-        WriteAll(script, text.toUtf8());
-        QProcess process;
-        process.setProcessEnvironment(ProgramEnvironment());
-        process.setWorkingDirectory(Path("work"));
-        process.start(OrvelProgramPath(), {"-nologo", "-b", script});
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return false;
-        }
-        errors = QString::fromUtf8(process.readAllStandardError());
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
-    static QByteArray Line(double x1, double y1, double x2, double y2)
-    {
-        return QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n30\n0\n11\n%3\n21\n%4\n31\n0\n")
-            .arg(x1)
-            .arg(y1)
-            .arg(x2)
-            .arg(y2)
-            .toLatin1();
+        return RunProgram(OrvelProgramPath(), {"-nologo", "-b", Script(QStringLiteral("snaps.scr"), text)}, {},
+                          &errors);
     }
 
     QString errors;
@@ -47,7 +29,7 @@ protected:
 TEST_F(SnapEndToEnd, AScriptSnapsToEndsIntersectionsAndMidpoints)
 {
     const QString drawing = Path("work/lines.dxf");
-    WriteAll(drawing, "0\nSECTION\n2\nENTITIES\n" + Line(0, 0, 10, 0) + Line(40, 5, 40, 20) + "0\nENDSEC\n0\nEOF\n");
+    WriteAll(drawing, DxfDrawingOf(DxfLine(0, 0, 10, 0) + DxfLine(40, 5, 40, 20)).toUtf8());
     const QString saved = Path("work/snapped.dxf");
     ASSERT_TRUE(RunScript(QStringLiteral("_OPEN %1\n"
                                          // the end of the first line nearest the pick

@@ -1,9 +1,11 @@
 #pragma once
 
-// The outside library's drawing with two floating viewports on its sheet,
-// side by side 100 paper units apart (numbers 2 and 3, each 80 by 60), for
-// the screen tests of clicks into viewports; and the heavy blue frame of the
-// viewport model space is worked in through, found in a screenshot.
+// Screen tests of the viewports of a sheet. ViewportsOnScreen works through
+// the first viewport of a drawing's sheet "Layout1" and finds the heavy blue
+// frame the view draws around the viewport model space is worked in through.
+// TwoViewportSheet adds the outside library's drawing with two floating
+// viewports on its sheet, side by side 100 paper units apart (numbers 2 and
+// 3, each 80 by 60), for the tests of clicks into viewports.
 #include "tests/support/ProgramOnScreen.h"
 
 #include <QColor>
@@ -17,34 +19,15 @@
 #include <functional>
 #include <vector>
 
-class TwoViewportSheet : public ProgramOnScreen
+class ViewportsOnScreen : public ProgramOnScreen
 {
 protected:
-    // Written into the private home as "work/sheet.dxf"; empty when the
-    // fixture drawing cannot be read.
-    QString WriteTwoViewportSheet()
-    {
-        QFile fixture(QStringLiteral(INPUT_TEST_DATA "/dxf/outside_library_r2010.dxf"));
-        if (!fixture.open(QIODevice::ReadOnly))
-            return {};
-        QByteArray text = fixture.readAll();
-        const qsizetype entities = text.indexOf("ENTITIES");
-        const qsizetype end = entities > 0 ? text.indexOf("ENDSEC", entities) : -1;
-        const qsizetype lineStart = end > 0 ? text.lastIndexOf("\n  0", end) : -1;
-        if (lineStart <= entities)
-            return {};
-        text.insert(lineStart + 1, FloatingViewport(2, 60, 100) + FloatingViewport(3, 160, 100));
-        return Write(QStringLiteral("work/sheet.dxf"), QString::fromUtf8(text));
-    }
-
     // Starts the program on `drawing`, with the command log and typed file
     // names, makes the sheet current and works in its first viewport; that
     // viewport's frame, invalid when no window or no frame showed.
     QRect WorkInFirstViewport(const QString& drawing, const QString& shotName)
     {
-        if (StartOnScreen(drawing).isEmpty())
-            return {};
-        if (!TypeCommandLogOn())
+        if (StartForTyping(drawing).isEmpty())
             return {};
         TypeLine("SETVAR FILEDIA 0");
         TypeLine("_.SHEET_CONTROL _ACTIVATE Layout1");
@@ -72,6 +55,27 @@ protected:
             box = box.united(QRect(p, QSize(1, 1)));
         return blue.size() > 40 ? box : QRect();
     }
+};
+
+class TwoViewportSheet : public ViewportsOnScreen
+{
+protected:
+    // Written into the private home as "work/sheet.dxf"; empty when the
+    // fixture drawing cannot be read.
+    QString WriteTwoViewportSheet()
+    {
+        QFile fixture(QStringLiteral(INPUT_TEST_DATA "/dxf/outside_library_r2010.dxf"));
+        if (!fixture.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray text = fixture.readAll();
+        const qsizetype entities = text.indexOf("ENTITIES");
+        const qsizetype end = entities > 0 ? text.indexOf("ENDSEC", entities) : -1;
+        const qsizetype lineStart = end > 0 ? text.lastIndexOf("\n  0", end) : -1;
+        if (lineStart <= entities)
+            return {};
+        text.insert(lineStart + 1, FloatingViewport(2, 60, 100) + FloatingViewport(3, 160, 100));
+        return Write(QStringLiteral("work/sheet.dxf"), QString::fromUtf8(text));
+    }
 
     // The values the typed "SETVAR CVPORT" prompts showed (each left by Esc),
     // in the order typed.
@@ -96,8 +100,7 @@ protected:
     template <class Step, std::size_t count>
     void ExpectShownCvports(const Step (&steps)[count])
     {
-        TypeLine(QStringLiteral("_EXIT"));
-        ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(2000).toStdString();
+        ASSERT_TRUE(TypeExitAndWait()) << CommandLog().right(2000).toStdString();
         const QString log = CommandLog();
         const QStringList values = ShownCvportValues(log);
         ASSERT_EQ(values.size(), qsizetype(count)) << log.right(2000).toStdString();

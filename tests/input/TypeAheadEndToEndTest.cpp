@@ -45,8 +45,7 @@ QStringList KeysOf(const QString& text)
 
 TEST_F(TypeAhead, LinesTypedAtFullSpeedAreTakenWordByWord)
 {
-    ASSERT_FALSE(StartOnScreen(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty()) << "the main window shows";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
     // The fault showed about one time in three: a few rounds in one run show it.
     struct Round
     {

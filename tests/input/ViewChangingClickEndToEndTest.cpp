@@ -46,8 +46,7 @@ TEST_F(ViewChangingClicks, AClickInAnotherViewportSwitchesUnlessTheWaitingComman
     };
     for (const Step& step : steps) {
         TypeLine(QString::fromLatin1(step.command));
-        Tool("xdotool", {"mousemove", "--sync", QString::number(second.x()), QString::number(second.y())});
-        Tool("xdotool", {"click", "1"});
+        Click(second);
         // Whatever still waits is cancelled; then the variable's prompt shows its value.
         Tool("xdotool", {"key", "Escape"});
         Tool("xdotool", {"key", "Escape"});

@@ -24,11 +24,6 @@ namespace {
 class ViewMouse : public ProgramOnScreen
 {
 protected:
-    void Click(const QPoint& at, const char* button = "1")
-    {
-        Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-        Tool("xdotool", {"click", button});
-    }
     template <class Test>
     std::vector<QPoint> Pixels(Test test)
     {
@@ -44,46 +39,33 @@ protected:
     {
         if (found.empty())
             return 0;
-        const auto [left, right] = std::minmax_element(found.begin(), found.end(),
-                                                       [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
-        return right->x() - left->x();
+        const auto [left, right] = Ends(found);
+        return right.x() - left.x();
     }
 };
 
 TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
 {
-    const QString input = Path("work/mouse.dxf");
     const QString output = Path("work/stretched.dxf");
     const QString undone = Path("work/undone.dxf");
-    QFile in(input);
-    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-    in.write("0\nSECTION\n2\nENTITIES\n"
-             "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-             "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n60\n30\n0\n11\n100\n21\n60\n31\n0\n"
-             "0\nENDSEC\n0\nEOF\n");
-    in.close();
-    const QString window = StartOnScreen(input);
-    ASSERT_FALSE(window.isEmpty()) << "no main window";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    // The red line under a green one.
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("mouse.dxf"), 3)).isEmpty());
     TypeLine("SETVAR FILEDIA 0");
 
     // Thin lines are smoothed: a clearly red pixel is enough.
-    const auto red = [](const QColor& c) { return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
+    const auto red = &IsColourOneRed;
     std::vector<QPoint> line = PixelsWhen(red, [](const auto& found) { return found.size() > 20; });
     ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
-    const auto [left, right] =
-        std::minmax_element(line.begin(), line.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
-    const int before = right->x() - left->x();
+    const auto [left, right] = Ends(line);
+    const int before = right.x() - left.x();
 
     // One notch forward about the line's middle enlarges it, and undoing at
     // the prompt names the zoom's own step.
-    const QPoint middle((left->x() + right->x()) / 2, left->y());
+    const QPoint middle((left.x() + right.x()) / 2, left.y());
     Click(middle, "4");
     line = PixelsWhen(red, [&](const auto& found) { return Width(found) > before + before / 10; });
     ASSERT_FALSE(line.empty());
-    const auto [left2, right2] =
-        std::minmax_element(line.begin(), line.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
-    EXPECT_GT(right2->x() - left2->x(), before + before / 10) << "the wheel did not zoom";
+    EXPECT_GT(Width(line), before + before / 10) << "the wheel did not zoom";
     TypeLine("_UNDO 1");
     // A notch back about the same point shows the line as before.
     Click(middle, "5");
@@ -124,35 +106,18 @@ TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
     EXPECT_EQ(PixelsWhen(blue, [](const auto& found) { return found.empty(); }).size(), 0u)
         << "the selection outlived the start of PAN";
     Tool("xdotool", {"key", "Escape"});
-    TypeLine("_EXIT");
-    ASSERT_TRUE(program.waitForFinished(kPatientMs));
+    ASSERT_TRUE(TypeExitAndWait());
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("INTELLIZOOM"))) << log.toStdString();
 
-    // The red line's start and end in a saved drawing: groups 10, 20, 11 and
-    // 21 after its colour.
-    const auto redLine = [](const QString& path) {
-        std::vector<double> groups{-1, -1, 0, 0};
-        QFile saved(path);
-        if (!saved.open(QIODevice::ReadOnly))
-            return std::vector<double>();
-        const QStringList lines = QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'));
-        int at = 0;
-        while (at + 1 < lines.size() && !(lines[at].trimmed() == "62" && lines[at + 1].trimmed() == "1"))
-            ++at;
-        const QStringList codes{"10", "20", "11", "21"};
-        for (int i = at; i + 1 < lines.size() && lines[i].trimmed() != "0"; i += 2)
-            if (const qsizetype code = codes.indexOf(lines[i].trimmed()); code >= 0)
-                groups[std::size_t(code)] = lines[i + 1].trimmed().toDouble();
-        return groups;
-    };
-    const std::vector<double> stretched = redLine(output);
+    // The red line's start and end in the saved drawings.
+    const std::vector<double> stretched = DxfLineEnds(output, 1);
     ASSERT_EQ(stretched.size(), 4u) << log.right(1500).toStdString();
     EXPECT_EQ(stretched[0], 0.0) << "the start stays";
     EXPECT_EQ(stretched[1], 0.0);
     EXPECT_LT(stretched[2], 99.0) << "the end moved left";
     EXPECT_GT(stretched[3], 1.0) << "and up";
-    EXPECT_EQ(redLine(undone), (std::vector<double>{0.0, 0.0, 100.0, 0.0})) << log.right(1500).toStdString();
+    EXPECT_EQ(DxfLineEnds(undone, 1), (std::vector<double>{0.0, 0.0, 100.0, 0.0})) << log.right(1500).toStdString();
 }
 
 } // namespace

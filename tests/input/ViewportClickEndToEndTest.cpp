@@ -26,7 +26,7 @@ class ViewportClicks : public TwoViewportSheet
 protected:
     void Click(const QPoint& at, bool twice)
     {
-        Tool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+        MoveTo(at);
         if (twice)
             Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
         else

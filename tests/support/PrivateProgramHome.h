@@ -82,6 +82,42 @@ public:
         return RunInHome(OrvelProgramPath(), arguments, {}, QProcess::MergedChannels, &output);
     }
 
+    // How a run of a program ended: whether by itself in time, whether
+    // normally and with which code, and what it wrote to its error stream
+    // (to both, in order, where they are merged).
+    struct RunOutcome
+    {
+        bool finished = false;
+        bool normalExit = false;
+        int exitCode = -1;
+        QString errors;
+    };
+    // Runs `program` (this build's by default) with `arguments` in the
+    // working folder in `environment`; `wait`, given the process, waits for
+    // its end and says whether it came. A run that did not end is killed.
+    template <class Wait>
+    RunOutcome RunFor(const QProcessEnvironment& environment, const QStringList& arguments, Wait wait,
+                      const QString& program = OrvelProgramPath(),
+                      QProcess::ProcessChannelMode channels = QProcess::SeparateChannels) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(Path("work"));
+        process.setProcessChannelMode(channels);
+        process.start(program, arguments);
+        RunOutcome run;
+        run.finished = wait(process);
+        if (!run.finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        run.normalExit = process.exitStatus() == QProcess::NormalExit;
+        run.exitCode = process.exitCode();
+        run.errors = QString::fromUtf8(channels == QProcess::MergedChannels ? process.readAll()
+                                                                            : process.readAllStandardError());
+        return run;
+    }
+
     // The command window's log ("SETVAR LOGFILEMODE 1"), in the profile's log folder.
     QString CommandLog() const { return ProfileFile(QStringLiteral("output.log")); }
 
@@ -248,6 +284,13 @@ public:
         environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
         return environment;
     }
+    // `environment` with "NAME=value" `settings` added.
+    static QProcessEnvironment WithSettings(QProcessEnvironment environment, const QStringList& settings)
+    {
+        for (const QString& setting : settings)
+            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        return environment;
+    }
     // The same for a run that reaches the network: no desktop session, so no
     // secret store keeps a user name, and no proxy but what the run is given.
     QProcessEnvironment NetworkRunEnvironment() const
@@ -269,22 +312,11 @@ private:
     bool RunInHome(const QString& program, const QStringList& arguments, const QStringList& environment,
                    QProcess::ProcessChannelMode channels, QString* text) const
     {
-        QProcess process;
-        QProcessEnvironment settings = ProgramEnvironment(true);
-        for (const QString& setting : environment)
-            settings.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-        process.setProcessEnvironment(settings);
-        process.setWorkingDirectory(Path("work"));
-        process.setProcessChannelMode(channels);
-        process.start(program, arguments);
-        const bool finished = process.waitForFinished(60000);
-        if (!finished) {
-            process.kill();
-            process.waitForFinished();
-        }
+        const RunOutcome run = RunFor(
+            WithSettings(ProgramEnvironment(true), environment), arguments,
+            [](QProcess& process) { return process.waitForFinished(60000); }, program, channels);
         if (text)
-            *text = QString::fromUtf8(channels == QProcess::MergedChannels ? process.readAll()
-                                                                           : process.readAllStandardError());
-        return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+            *text = run.errors;
+        return run.finished && run.normalExit && run.exitCode == 0;
     }
 };

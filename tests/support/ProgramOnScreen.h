@@ -3,6 +3,7 @@
 // A test of the real program on a virtual X server of its own (see
 // ScreenTest): the program started here runs in `program` and is ended after
 // the test; lines are typed into it and its drawings looked at on the screen.
+#include "tests/support/DxfText.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/ScreenTest.h"
 
@@ -59,21 +60,53 @@ protected:
     // display and leaves what it shows to the test.
     void StartOnDisplay(const QStringList& arguments, const QStringList& settings = {})
     {
-        QProcessEnvironment environment = this->ProgramEnvironment(true);
-        for (const auto& [name, value] : OnTheDisplay().asKeyValueRange())
-            environment.insert(name, value);
-        for (const QString& setting : settings)
-            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(this->WithSettings(EnvironmentOnTheDisplay(), settings));
         program.setWorkingDirectory(this->Path("work"));
         errors.clear();
-        program.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), QStringList{"-nologo"} + arguments);
+        program.start(OrvelProgramPath(), QStringList{"-nologo"} + arguments);
+    }
+    // The environment of a program run with the private home that shows its
+    // windows on the test's display.
+    QProcessEnvironment EnvironmentOnTheDisplay() const
+    {
+        return VirtualDisplay::ShowingOn(this->ProgramEnvironment(true), this->display);
     }
     // The command log turned on from the keyboard once the program takes it.
     bool TypeCommandLogOn()
     {
         return this->PrivateProgramHome::TypeCommandLogOn(
             [this](const QStringList& arguments) { return Tool("xdotool", arguments); });
+    }
+    // Starts the program on `drawing` (see StartOnScreen) and turns its
+    // command log on from the keyboard: lines typed next are taken in turn
+    // and what the program says is read from `CommandLog`. The main window's
+    // id; empty, with the test failed saying which, when no main window
+    // showed or no typed line reached the command line.
+    QString StartForTyping(const QString& drawing, const QStringList& settings = {})
+    {
+        return StartForTypingWith({drawing}, settings);
+    }
+    // The same with `arguments` after "-nologo" (none: the program starts on
+    // a new drawing).
+    QString StartForTypingWith(const QStringList& arguments, const QStringList& settings = {})
+    {
+        const QString window = StartOnScreenWith(arguments, settings);
+        if (window.isEmpty()) {
+            ADD_FAILURE() << "no main window";
+            return {};
+        }
+        if (!TypeCommandLogOn()) {
+            ADD_FAILURE() << "nothing typed reached the command line";
+            return {};
+        }
+        return window;
+    }
+    // Types _EXIT and waits until the program has ended; false when it had
+    // not within the patient wait.
+    bool TypeExitAndWait(int milliseconds = kPatientMs)
+    {
+        TypeLine(QStringLiteral("_EXIT"));
+        return program.waitForFinished(milliseconds);
     }
     // Types a line into the focused window and waits until the program took
     // it (see `TypeLineAndWait`); a line that ends the program is taken when
@@ -99,14 +132,12 @@ protected:
                                          return open >= 0 && said.indexOf(QStringLiteral("Command:"), open) > open;
                                      });
     }
-    // Writes a drawing of one red line from (0, 0) to (100, 0) into the
-    // working folder as `name`; its path.
-    QString RedLineDrawing(const QString& name)
+    // Writes the drawing of RedLineText (a red line from (0, 0) to (100, 0),
+    // and one of `colourAbove` 60 higher unless it is 0) into the working
+    // folder as `name`; its path.
+    QString RedLineDrawing(const QString& name, int colourAbove = 0)
     {
-        return this->Write(QStringLiteral("work/") + name,
-                           QStringLiteral("0\nSECTION\n2\nENTITIES\n"
-                                          "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
-                                          "0\nENDSEC\n0\nEOF\n"));
+        return this->Write(QStringLiteral("work/") + name, RedLineText(colourAbove));
     }
 
 #ifdef ORVEL_SOURCE_DIR

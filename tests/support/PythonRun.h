@@ -20,3 +20,10 @@ inline QString PythonPrinted(const QStringList& arguments, const QString& folder
     const QString printed = QString::fromUtf8(python.readAll());
     return printed.isNull() ? QStringLiteral("") : printed;
 }
+
+// The same for the program `code` ("python3 -c code arguments...").
+inline QString PythonCodePrinted(const QString& code, const QStringList& arguments = {},
+                                 const QString& folder = QString())
+{
+    return PythonPrinted(QStringList{QStringLiteral("-c"), code} + arguments, folder);
+}

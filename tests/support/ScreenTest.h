@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 template <class Fixture>
@@ -49,11 +51,16 @@ protected:
         return VirtualDisplay::RunTool(display, this->ProgramEnvironment(true), name, arguments);
     }
     void Key(const QString& key) const { Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), key}); }
-    // Moves the pointer to `at` and clicks `button` there.
-    void Click(const QPoint& at, const QString& button = QStringLiteral("1")) const
+    // Moves the pointer to `at` and waits until the server has it there.
+    void MoveTo(const QPoint& at) const
     {
         Tool(QStringLiteral("xdotool"),
              {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+    }
+    // Moves the pointer to `at` and clicks `button` there.
+    void Click(const QPoint& at, const QString& button = QStringLiteral("1")) const
+    {
+        MoveTo(at);
         Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), button});
     }
 
@@ -149,6 +156,15 @@ protected:
             return enough(found);
         });
         return found;
+    }
+
+    // The leftmost and the rightmost of `pixels`, which are not empty: where a
+    // line drawn across the screen begins and ends.
+    static std::pair<QPoint, QPoint> Ends(const std::vector<QPoint>& pixels)
+    {
+        const auto [left, right] = std::minmax_element(pixels.begin(), pixels.end(),
+                                                       [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+        return {*left, *right};
     }
 
     // A strong red, as the view draws colour 1.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,14 @@ public:
                 return QString::fromLatin1(tool) + QStringLiteral(" is needed (scripts/setup.sh installs it)");
         display = Start(extraArguments);
         return display.isEmpty() ? QStringLiteral("Xvfb did not start") : QString();
+    }
+
+    // `environment` with what a program needs to show its windows on `display`.
+    static QProcessEnvironment ShowingOn(QProcessEnvironment environment, const QString& display)
+    {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        return environment;
     }
 
     // For tests that type and look at the screen.
