@@ -35,8 +35,8 @@ void Add(CZrPropertyList& list, const char* name, const char* category, int type
             OdDbMText* text = As<OdDbMText>(object);
             return text && write(*text, value);
         };
-    list.Add(std::make_unique<property_rows::FunctionProperty>(name, category, type, guid, std::move(get),
-                                                              std::move(set)));
+    list.Add(
+        std::make_unique<property_rows::FunctionProperty>(name, category, type, guid, std::move(get), std::move(set)));
 }
 
 CZrVariant StyleList(const OdDbMText& text)
