@@ -10,6 +10,7 @@
 #include "platform/commandsbase/CZrUserIOTrackers.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/OdGeTol.h"
+#include "platform/drawing/VariableValueAsInt.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocument.h"
@@ -202,19 +203,7 @@ int CZrUserIOImpl::SelectionVariable(const char16_t* name, int fallback) const
     if (!database)
         return fallback;
     try {
-        OdResBufPtr value = database->getSysVar(OdString(name));
-        if (value.isNull())
-            return fallback;
-        switch (value->restype()) {
-        case OdResBuf::kRtInt16:
-            return value->getInt16();
-        case OdResBuf::kRtInt32:
-            return value->getInt32();
-        case OdResBuf::kRtDouble:
-            return int(value->getDouble());
-        default:
-            return value->getBool() ? 1 : 0;
-        }
+        return VariableValueAsInt(database->getSysVar(OdString(name)).get(), fallback);
     } catch (...) {
         return fallback;
     }

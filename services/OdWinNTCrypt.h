@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdCrypt.h"
+#include "platform/drawing/db/OdSecurityParams.h"
 
 #include <QByteArray>
 

@@ -15,6 +15,37 @@ QString Tr(const char* text)
 
 } // namespace
 
+CZrQtSymbolTableComboBox::CZrQtSymbolTableComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument,
+                                                   const char* variable, Table table)
+    : CZrQtComboBox(parent, database, followActiveDocument, variable), m_table(table)
+{}
+
+std::vector<CZrQtComboBox::Entry> CZrQtSymbolTableComboBox::ListEntries(OdDbDatabase& database) const
+{
+    return SymbolTableNames(database, m_table);
+}
+
+QVariant CZrQtSymbolTableComboBox::ReadValue(const OdDbDatabase& database) const
+{
+    return CurrentRecordName(database, m_table);
+}
+
+bool CZrQtSymbolTableComboBox::WriteValue(OdDbDatabase& database, const QVariant& value)
+{
+    return MakeRecordCurrent(database, m_table, value.toString());
+}
+
+CZrQtDictionaryComboBox::CZrQtDictionaryComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument,
+                                                 const char* variable, const char* dictionaryName)
+    : CZrQtComboBox(parent, database, followActiveDocument, variable),
+      m_dictionaryName(QString::fromLatin1(dictionaryName))
+{}
+
+std::vector<CZrQtComboBox::Entry> CZrQtDictionaryComboBox::ListEntries(OdDbDatabase& database) const
+{
+    return DictionaryNames(database, m_dictionaryName);
+}
+
 CZrQtStandardColorComboBox::CZrQtStandardColorComboBox(QWidget* parent, OdDbDatabase* database,
                                                        bool followActiveDocument)
     : CZrQtComboBox(parent, database, followActiveDocument, "CECOLOR")
@@ -30,7 +61,7 @@ std::vector<CZrQtComboBox::Entry> CZrQtStandardColorComboBox::ListEntries(OdDbDa
 }
 
 CZrQtLineTypeComboBox::CZrQtLineTypeComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument)
-    : CZrQtComboBox(parent, database, followActiveDocument, "CELTYPE")
+    : CZrQtSymbolTableComboBox(parent, database, followActiveDocument, "CELTYPE", Table::Linetypes)
 {
     Update();
 }
@@ -43,7 +74,7 @@ void CZrQtLineTypeComboBox::SetShowByLayerAndByBlock(bool show)
 
 std::vector<CZrQtComboBox::Entry> CZrQtLineTypeComboBox::ListEntries(OdDbDatabase& database) const
 {
-    std::vector<Entry> names = SymbolTableNames(database, Table::Linetypes);
+    std::vector<Entry> names = CZrQtSymbolTableComboBox::ListEntries(database);
     if (m_showByLayerAndByBlock || IsShowingObjects())
         for (const char* special : {"ByBlock", "ByLayer"}) {
             const QString name = QString::fromLatin1(special);
@@ -75,21 +106,16 @@ std::vector<CZrQtComboBox::Entry> CZrQtStandardLineWeightCombobox::ListEntries(O
 
 CZrQtDetailedLayerComboBox::CZrQtDetailedLayerComboBox(QWidget* parent, OdDbDatabase* database,
                                                        bool followActiveDocument)
-    : CZrQtComboBox(parent, database, followActiveDocument, "CLAYER")
+    : CZrQtSymbolTableComboBox(parent, database, followActiveDocument, "CLAYER", Table::Layers)
 {
     Update();
-}
-
-std::vector<CZrQtComboBox::Entry> CZrQtDetailedLayerComboBox::ListEntries(OdDbDatabase& database) const
-{
-    return SymbolTableNames(database, Table::Layers);
 }
 
 CZrQtPlotStylePropertiesComboBox::CZrQtPlotStylePropertiesComboBox(QWidget* parent, OdDbDatabase* database,
                                                                    bool followActiveDocument,
                                                                    PlotStyleInheritedChoices inherited)
-    : CZrQtComboBox(parent, database, followActiveDocument, "CPLOTSTYLE"), m_listByLayer(inherited.byLayer),
-      m_listByBlock(inherited.byBlock)
+    : CZrQtDictionaryComboBox(parent, database, followActiveDocument, "CPLOTSTYLE", "ACAD_PLOTSTYLENAME"),
+      m_listByLayer(inherited.byLayer), m_listByBlock(inherited.byBlock)
 {
     Update();
 }
@@ -102,94 +128,34 @@ std::vector<CZrQtComboBox::Entry> CZrQtPlotStylePropertiesComboBox::ListEntries(
     // An object's plot style cannot follow its block in a drawing file.
     if (m_listByBlock && !IsShowingObjects())
         entries.push_back({QStringLiteral("ByBlock"), QStringLiteral("ByBlock")});
-    for (Entry& entry : DictionaryNames(database, QStringLiteral("ACAD_PLOTSTYLENAME")))
+    for (Entry& entry : CZrQtDictionaryComboBox::ListEntries(database))
         entries.push_back(std::move(entry));
     return entries;
 }
 
 CZrQtTextStyleCombobox::CZrQtTextStyleCombobox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument)
-    : CZrQtComboBox(parent, database, followActiveDocument, "TEXTSTYLE")
+    : CZrQtSymbolTableComboBox(parent, database, followActiveDocument, "TEXTSTYLE", Table::TextStyles)
 {
     Update();
-}
-
-std::vector<CZrQtComboBox::Entry> CZrQtTextStyleCombobox::ListEntries(OdDbDatabase& database) const
-{
-    return SymbolTableNames(database, Table::TextStyles);
 }
 
 CZrQtDimStyleCombobox::CZrQtDimStyleCombobox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument)
-    : CZrQtComboBox(parent, database, followActiveDocument, "DIMSTYLE")
+    : CZrQtSymbolTableComboBox(parent, database, followActiveDocument, "DIMSTYLE", Table::DimStyles)
 {
     Update();
-}
-
-std::vector<CZrQtComboBox::Entry> CZrQtDimStyleCombobox::ListEntries(OdDbDatabase& database) const
-{
-    return SymbolTableNames(database, Table::DimStyles);
 }
 
 CZrQtRichLineStyleCombobox::CZrQtRichLineStyleCombobox(QWidget* parent, OdDbDatabase* database,
                                                        bool followActiveDocument)
-    : CZrQtComboBox(parent, database, followActiveDocument, "CMLSTYLE")
+    : CZrQtDictionaryComboBox(parent, database, followActiveDocument, "CMLSTYLE", "ACAD_MLINESTYLE")
 {
     Update();
-}
-
-std::vector<CZrQtComboBox::Entry> CZrQtRichLineStyleCombobox::ListEntries(OdDbDatabase& database) const
-{
-    return DictionaryNames(database, QStringLiteral("ACAD_MLINESTYLE"));
 }
 
 CZrQtTableStyleCombobox::CZrQtTableStyleCombobox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument)
-    : CZrQtComboBox(parent, database, followActiveDocument, "CTABLESTYLE")
+    : CZrQtDictionaryComboBox(parent, database, followActiveDocument, "CTABLESTYLE", "ACAD_TABLESTYLE")
 {
     Update();
-}
-
-std::vector<CZrQtComboBox::Entry> CZrQtTableStyleCombobox::ListEntries(OdDbDatabase& database) const
-{
-    return DictionaryNames(database, QStringLiteral("ACAD_TABLESTYLE"));
-}
-
-QVariant CZrQtLineTypeComboBox::ReadValue(const OdDbDatabase& database) const
-{
-    return CurrentRecordName(database, Table::Linetypes);
-}
-
-bool CZrQtLineTypeComboBox::WriteValue(OdDbDatabase& database, const QVariant& value)
-{
-    return MakeRecordCurrent(database, Table::Linetypes, value.toString());
-}
-
-QVariant CZrQtDetailedLayerComboBox::ReadValue(const OdDbDatabase& database) const
-{
-    return CurrentRecordName(database, Table::Layers);
-}
-
-bool CZrQtDetailedLayerComboBox::WriteValue(OdDbDatabase& database, const QVariant& value)
-{
-    return MakeRecordCurrent(database, Table::Layers, value.toString());
-}
-
-QVariant CZrQtTextStyleCombobox::ReadValue(const OdDbDatabase& database) const
-{
-    return CurrentRecordName(database, Table::TextStyles);
-}
-
-bool CZrQtTextStyleCombobox::WriteValue(OdDbDatabase& database, const QVariant& value)
-{
-    return MakeRecordCurrent(database, Table::TextStyles, value.toString());
-}
-
-QVariant CZrQtDimStyleCombobox::ReadValue(const OdDbDatabase& database) const
-{
-    return CurrentRecordName(database, Table::DimStyles);
-}
-
-bool CZrQtDimStyleCombobox::WriteValue(OdDbDatabase& database, const QVariant& value)
-{
-    return MakeRecordCurrent(database, Table::DimStyles, value.toString());
 }
 
 QVariant CZrQtLineTypeComboBox::ReadObjectValue(const OdDbEntity& entity) const

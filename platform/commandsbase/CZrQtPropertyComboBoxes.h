@@ -4,6 +4,36 @@
 
 // The property boxes a tool bar can hold, one per current-value variable.
 
+// A box over a symbol table whose current record the header references: it
+// lists the table's records and makes the chosen one current by name.
+class CZrQtSymbolTableComboBox : public CZrQtComboBox
+{
+protected:
+    CZrQtSymbolTableComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument, const char* variable,
+                             Table table);
+
+    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+    QVariant ReadValue(const OdDbDatabase& database) const override;
+    bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
+
+private:
+    Table m_table;
+};
+
+// A box over the entries of a named dictionary; its variable holds the
+// current entry's name.
+class CZrQtDictionaryComboBox : public CZrQtComboBox
+{
+protected:
+    CZrQtDictionaryComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument, const char* variable,
+                            const char* dictionaryName);
+
+    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+
+private:
+    QString m_dictionaryName;
+};
+
 // CECOLOR: ByLayer, ByBlock and the seven standard colours.
 class CZrQtStandardColorComboBox : public CZrQtComboBox
 {
@@ -15,7 +45,7 @@ protected:
 };
 
 // CELTYPE: the drawing's linetypes.
-class CZrQtLineTypeComboBox : public CZrQtComboBox
+class CZrQtLineTypeComboBox : public CZrQtSymbolTableComboBox
 {
 public:
     CZrQtLineTypeComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
@@ -26,8 +56,6 @@ public:
 
 protected:
     std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
-    QVariant ReadValue(const OdDbDatabase& database) const override;
-    bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
     QVariant ReadObjectValue(const OdDbEntity& entity) const override;
     bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
 
@@ -48,15 +76,10 @@ protected:
 };
 
 // CLAYER: the drawing's layers.
-class CZrQtDetailedLayerComboBox : public CZrQtComboBox
+class CZrQtDetailedLayerComboBox : public CZrQtSymbolTableComboBox
 {
 public:
     CZrQtDetailedLayerComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
-
-protected:
-    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
-    QVariant ReadValue(const OdDbDatabase& database) const override;
-    bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
 };
 
 // Which inheriting choices the plot-style list offers before the drawing's own styles.
@@ -67,7 +90,7 @@ struct PlotStyleInheritedChoices
 };
 
 // CPLOTSTYLE: ByLayer, ByBlock and the drawing's named plot styles.
-class CZrQtPlotStylePropertiesComboBox : public CZrQtComboBox
+class CZrQtPlotStylePropertiesComboBox : public CZrQtDictionaryComboBox
 {
 public:
     CZrQtPlotStylePropertiesComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument,
@@ -84,45 +107,29 @@ private:
 };
 
 // TEXTSTYLE: the drawing's text styles.
-class CZrQtTextStyleCombobox : public CZrQtComboBox
+class CZrQtTextStyleCombobox : public CZrQtSymbolTableComboBox
 {
 public:
     CZrQtTextStyleCombobox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
-
-protected:
-    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
-    QVariant ReadValue(const OdDbDatabase& database) const override;
-    bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
 };
 
 // DIMSTYLE: the drawing's dimension styles.
-class CZrQtDimStyleCombobox : public CZrQtComboBox
+class CZrQtDimStyleCombobox : public CZrQtSymbolTableComboBox
 {
 public:
     CZrQtDimStyleCombobox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
-
-protected:
-    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
-    QVariant ReadValue(const OdDbDatabase& database) const override;
-    bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
 };
 
 // CMLSTYLE: the drawing's rich line styles.
-class CZrQtRichLineStyleCombobox : public CZrQtComboBox
+class CZrQtRichLineStyleCombobox : public CZrQtDictionaryComboBox
 {
 public:
     CZrQtRichLineStyleCombobox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
-
-protected:
-    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
 };
 
 // CTABLESTYLE: the drawing's table styles.
-class CZrQtTableStyleCombobox : public CZrQtComboBox
+class CZrQtTableStyleCombobox : public CZrQtDictionaryComboBox
 {
 public:
     CZrQtTableStyleCombobox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
-
-protected:
-    std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
 };

@@ -97,29 +97,28 @@ void CZrFrameTracker::DrawTracker(QPainter* painter)
         p.drawPolygon(figure);
 }
 
-void CZrPickboxCursor::DrawTracker(QPainter* painter)
+void CZrCursorShapeTracker::DrawTracker(QPainter* painter)
 {
     const TrackerCanvas canvas(painter);
     if (!canvas || !m_cursor)
         return;
-    const double half = canvas.Variable(u"PICKBOX", 3);
-    const QPointF at = canvas.ToScreen(*m_cursor);
     canvas.Painter().setRenderHint(QPainter::Antialiasing, false);
+    DrawShape(canvas, canvas.ToScreen(*m_cursor));
+}
+
+void CZrPickboxCursor::DrawShape(const TrackerCanvas& canvas, const QPointF& at) const
+{
+    const double half = canvas.Variable(u"PICKBOX", 3);
     canvas.Painter().setPen(QPen(canvas.Ink(), 1));
     canvas.Painter().setBrush(Qt::NoBrush);
     canvas.Painter().drawRect(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half));
 }
 
-void CZrBigCrossCursor::DrawTracker(QPainter* painter)
+void CZrBigCrossCursor::DrawShape(const TrackerCanvas& canvas, const QPointF& at) const
 {
-    const TrackerCanvas canvas(painter);
-    if (!canvas || !m_cursor)
-        return;
-    const QPointF at = canvas.ToScreen(*m_cursor);
     const QRectF bounds = canvas.Bounds();
     QColor ink = canvas.Ink();
     ink.setAlpha(160);
-    canvas.Painter().setRenderHint(QPainter::Antialiasing, false);
     canvas.Painter().setPen(QPen(ink, 1));
     canvas.Painter().drawLine(QPointF(bounds.left(), at.y()), QPointF(bounds.right(), at.y()));
     canvas.Painter().drawLine(QPointF(at.x(), bounds.top()), QPointF(at.x(), bounds.bottom()));

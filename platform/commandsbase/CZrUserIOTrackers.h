@@ -9,6 +9,7 @@
 #include <vector>
 
 class CZrEdInputTracker;
+class TrackerCanvas;
 
 // Wraps a caller's tracker for one wait: the caller hears every cursor point.
 class CZrUserIOTracker : public CZrTracker
@@ -81,28 +82,41 @@ public:
     CZrPickDragEnablerTracker() : CZrTracker(u"CZrPickDragEnablerTracker") {}
 };
 
-// The cursor of a selection prompt that takes picks: a square of PICKBOX.
-class CZrPickboxCursor : public CZrTracker
+// A cursor shape a prompt draws where the mouse is in the view, without
+// smoothing; nothing before the mouse first moves.
+class CZrCursorShapeTracker : public CZrTracker
 {
 public:
-    CZrPickboxCursor() : CZrTracker(u"CZrPickboxCursor") {}
     void Update(const OdGePoint3d& point) override { m_cursor = point; }
     void DrawTracker(QPainter* painter) override;
 
+protected:
+    explicit CZrCursorShapeTracker(CZrTrackerName name) : CZrTracker(name) {}
+    // Draws the shape around the cursor's pixel `at`.
+    virtual void DrawShape(const TrackerCanvas& canvas, const QPointF& at) const = 0;
+
 private:
-    std::optional<OdGePoint3d> m_cursor; // none before the first move
+    std::optional<OdGePoint3d> m_cursor;
+};
+
+// The cursor of a selection prompt that takes picks: a square of PICKBOX.
+class CZrPickboxCursor : public CZrCursorShapeTracker
+{
+public:
+    CZrPickboxCursor() : CZrCursorShapeTracker(u"CZrPickboxCursor") {}
+
+protected:
+    void DrawShape(const TrackerCanvas& canvas, const QPointF& at) const override;
 };
 
 // The cursor of a corner or polygon prompt: a cross over the whole view.
-class CZrBigCrossCursor : public CZrTracker
+class CZrBigCrossCursor : public CZrCursorShapeTracker
 {
 public:
-    CZrBigCrossCursor() : CZrTracker(u"CZrBigCrossCursor") {}
-    void Update(const OdGePoint3d& point) override { m_cursor = point; }
-    void DrawTracker(QPainter* painter) override;
+    CZrBigCrossCursor() : CZrCursorShapeTracker(u"CZrBigCrossCursor") {}
 
-private:
-    std::optional<OdGePoint3d> m_cursor; // none before the first move
+protected:
+    void DrawShape(const TrackerCanvas& canvas, const QPointF& at) const override;
 };
 
 // Follows the Shift key through the input events of a selection, so a pick

@@ -1,21 +1,13 @@
 #pragma once
 
 #include "platform/drawing/OdRxObject.h"
-#include "platform/drawing/OdString.h"
 
 #include <cstdint>
 
-// What a password-protected drawing is enciphered with. The drawing format
-// fixes the values; the host's crypt service only follows them.
-struct OdSecurityParams
-{
-    std::uint32_t nFlags = 0;
-    OdString password;
-    std::uint32_t nProvType = 0;
-    OdString provName;
-    std::uint32_t nAlgId = 0;
-    std::uint32_t nKeyLength = 0;
-};
+// What a password-protected drawing is enciphered with: the drawing's own
+// protection settings (platform/drawing/db/OdSecurityParams.h). The drawing
+// format fixes the values; the host's crypt service only follows them.
+struct OdSecurityParams;
 
 // The crypt service the host program provides for password-protected
 // drawings; the platform creates instances through the class registered as

@@ -311,9 +311,9 @@ std::u16string formatWith(const Char* pattern, va_list args)
     return out;
 }
 
-} // namespace
-
-std::u16string odFormatPrintf(const char16_t* pattern, va_list args)
+// Reads the arguments from a copy, so the caller's list is left where it was.
+template <typename Char>
+std::u16string formatFromCopy(const Char* pattern, va_list args)
 {
     va_list copy;
     va_copy(copy, args);
@@ -322,11 +322,14 @@ std::u16string odFormatPrintf(const char16_t* pattern, va_list args)
     return text;
 }
 
+} // namespace
+
+std::u16string odFormatPrintf(const char16_t* pattern, va_list args)
+{
+    return formatFromCopy(pattern, args);
+}
+
 std::u16string odFormatPrintf(const char* pattern, va_list args)
 {
-    va_list copy;
-    va_copy(copy, args);
-    std::u16string text = formatWith(pattern, copy);
-    va_end(copy);
-    return text;
+    return formatFromCopy(pattern, args);
 }

@@ -19,6 +19,7 @@
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/kernel/CZrPropertyType.h"
 #include "platform/kernel/DimensionArrows.h"
+#include "platform/kernel/FunctionProperty.h"
 #include "platform/kernel/MTextProperties.h"
 #include "platform/kernel/PropertyIcons.h"
 
@@ -49,79 +50,10 @@ void CZrPropertyList::Add(std::unique_ptr<CZrProperty> property)
 
 namespace {
 
-using PropertyGetter = std::function<CZrVariant(const OdDbObject*, const CZrVariant&)>;
-// Answers whether the object took the value.
-using PropertySetter = std::function<bool(OdDbObject*, const CZrVariant&, const CZrVariant&)>;
-
-QString TrProperty(const char* text)
-{
-    return QCoreApplication::translate("property_names", text);
-}
-
-// A property made of a reader and, when it can be changed, a writer.
-class FunctionProperty : public CZrProperty
-{
-public:
-    FunctionProperty(const char* name, const char* category, int type, const char* guid, PropertyGetter get,
-                     PropertySetter set, PropertyGetter comparable)
-        : m_name(TrProperty(name)), m_category(TrProperty(category)), m_get(std::move(get)), m_set(std::move(set)),
-          m_comparable(std::move(comparable))
-    {
-        m_description.type = type;
-        if (guid)
-            m_description.guid = CZrString(QString::fromLatin1(guid));
-    }
-
-    CZrString GetDisplayName() const override { return m_name; }
-    CZrString GetCategoryName() const override { return m_category; }
-    const CZrPropertyDescription& GetDescription() const override { return m_description; }
-    CZrVariant GetValue(const OdDbObject* object, const CZrVariant& index) const override
-    {
-        return object ? m_get(object, index) : CZrVariant();
-    }
-    int SetValue(OdDbObject* object, const CZrVariant& value, const CZrVariant& index) const override
-    {
-        if (!object || !m_set || value.IsNone())
-            return kWriteRefused;
-        try {
-            return m_set(object, value, index) ? OdRoadResult::kNormal : kWriteRefused;
-        } catch (const OdError&) {
-            // The object refused the value (a radius that is not positive).
-            return kWriteRefused;
-        }
-    }
-    bool IsReadOnly(const OdDbObject*) const override { return !m_set; }
-    QIcon GetIcon() const override { return PropertyIcons::Draw(m_icon); }
-    void SetIcon(PropertyIcons::Kind icon) { m_icon = icon; }
-    CZrVariant GetComparable(const OdDbObject* object) const override
-    {
-        return m_comparable ? (object ? m_comparable(object, CZrVariant()) : CZrVariant())
-                            : GetValue(object, CZrVariant());
-    }
-
-private:
-    CZrString m_name;
-    CZrString m_category;
-    CZrPropertyDescription m_description;
-    PropertyGetter m_get;
-    PropertySetter m_set;
-    PropertyGetter m_comparable;
-    PropertyIcons::Kind m_icon = PropertyIcons::Kind::None;
-};
-
-// The object as class T, or null. The class dictionary answers faster than a
-// dynamic cast, which matters when thousands of objects are compared.
-template <class T>
-const T* As(const OdDbObject* object)
-{
-    return object && object->isKindOf(T::desc()) ? static_cast<const T*>(object) : nullptr;
-}
-
-template <class T>
-T* As(OdDbObject* object)
-{
-    return object && object->isKindOf(T::desc()) ? static_cast<T*>(object) : nullptr;
-}
+using property_rows::As;
+using property_rows::FunctionProperty;
+using PropertyGetter = FunctionProperty::Getter;
+using PropertySetter = FunctionProperty::Setter;
 
 FunctionProperty& Add(CZrPropertyList& list, const char* name, const char* category, int type, const char* guid,
                       PropertyGetter get, PropertySetter set = nullptr, PropertyGetter comparable = nullptr)

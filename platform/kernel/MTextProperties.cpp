@@ -1,12 +1,12 @@
 #include "platform/kernel/MTextProperties.h"
 
-#include "platform/drawing/OdError.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbMText.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/kernel/BackgroundFillChoice.h"
 #include "platform/kernel/CZrPropertyBase.h"
 #include "platform/kernel/CZrPropertyType.h"
+#include "platform/kernel/FunctionProperty.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -21,58 +21,22 @@ using Read = std::function<CZrVariant(const OdDbMText&)>;
 using Write = std::function<bool(OdDbMText&, const CZrVariant&)>;
 
 // One row of multiline text, read and written through the text's own calls.
-class MTextProperty : public CZrProperty
-{
-public:
-    MTextProperty(const char* name, const char* category, int type, const char* guid, Read read, Write write)
-        : m_name(QCoreApplication::translate("property_names", name)),
-          m_category(QCoreApplication::translate("property_names", category)), m_read(std::move(read)),
-          m_write(std::move(write))
-    {
-        m_description.type = type;
-        if (guid)
-            m_description.guid = CZrString(QString::fromLatin1(guid));
-    }
-
-    CZrString GetDisplayName() const override { return m_name; }
-    CZrString GetCategoryName() const override { return m_category; }
-    const CZrPropertyDescription& GetDescription() const override { return m_description; }
-    CZrVariant GetValue(const OdDbObject* object, const CZrVariant&) const override
-    {
-        const OdDbMText* text = Text(object);
-        return text ? m_read(*text) : CZrVariant();
-    }
-    int SetValue(OdDbObject* object, const CZrVariant& value, const CZrVariant&) const override
-    {
-        OdDbMText* text = object && object->isKindOf(OdDbMText::desc()) ? static_cast<OdDbMText*>(object) : nullptr;
-        if (!text || !m_write || value.IsNone())
-            return kWriteRefused;
-        try {
-            return m_write(*text, value) ? OdRoadResult::kNormal : kWriteRefused;
-        } catch (const OdError&) {
-            // The text refused the value (a height that is not positive).
-            return kWriteRefused;
-        }
-    }
-    bool IsReadOnly(const OdDbObject*) const override { return !m_write; }
-
-private:
-    static const OdDbMText* Text(const OdDbObject* object)
-    {
-        return object && object->isKindOf(OdDbMText::desc()) ? static_cast<const OdDbMText*>(object) : nullptr;
-    }
-
-    CZrString m_name;
-    CZrString m_category;
-    CZrPropertyDescription m_description;
-    Read m_read;
-    Write m_write;
-};
-
 void Add(CZrPropertyList& list, const char* name, const char* category, int type, const char* guid, Read read,
          Write write)
 {
-    list.Add(std::make_unique<MTextProperty>(name, category, type, guid, std::move(read), std::move(write)));
+    using property_rows::As;
+    auto get = [read = std::move(read)](const OdDbObject* object, const CZrVariant&) {
+        const OdDbMText* text = As<OdDbMText>(object);
+        return text ? read(*text) : CZrVariant();
+    };
+    property_rows::FunctionProperty::Setter set;
+    if (write)
+        set = [write = std::move(write)](OdDbObject* object, const CZrVariant& value, const CZrVariant&) {
+            OdDbMText* text = As<OdDbMText>(object);
+            return text && write(*text, value);
+        };
+    list.Add(
+        std::make_unique<property_rows::FunctionProperty>(name, category, type, guid, std::move(get), std::move(set)));
 }
 
 CZrVariant StyleList(const OdDbMText& text)

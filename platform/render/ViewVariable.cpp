@@ -3,6 +3,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/VariableValueAsInt.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 
 int ViewVariable(const OdDbDatabase* database, const char16_t* name, int fallback)
@@ -13,18 +14,7 @@ int ViewVariable(const OdDbDatabase* database, const char16_t* name, int fallbac
     if (entry.isNull() || !entry->getter)
         return fallback;
     try {
-        const OdResBufPtr value = entry->getter(database);
-        if (value.isNull())
-            return fallback;
-        switch (value->restype()) {
-        case OdResBuf::kRtInt16:
-            return value->getInt16();
-        case OdResBuf::kRtInt32:
-            return value->getInt32();
-        default:
-            // A switch (APBOX) holds a truth value.
-            return value->getBool() ? 1 : 0;
-        }
+        return VariableValueAsInt(entry->getter(database).get(), fallback);
     } catch (const OdError&) {
         return fallback;
     }

@@ -106,6 +106,21 @@ TEST_F(DrawingCryptTest, KeyLengthsEmptyPasswordsAndRefusals)
     EXPECT_FALSE(crypt->initialize(Rc4Params(u"SECRET", 44)));
 }
 
+TEST_F(DrawingCryptTest, ADrawingsFreshSettingsGiveTheFortyBitKey)
+{
+    // The service reads the record the drawing keeps: a fresh one names the
+    // cipher and the key length of the drawing format.
+    OdSecurityParams params;
+    params.password = OdString(u"SECRET");
+    OdCryptPtr crypt = NewCrypt();
+    ASSERT_TRUE(crypt->initialize(params));
+    std::array<std::uint8_t, 8> buffer{};
+    std::array<std::uint8_t, 8> expected{};
+    ASSERT_TRUE(crypt->encryptData(buffer.data(), 8));
+    OdWinNTCrypt::Rc4(OdWinNTCrypt::PasswordDigest(OdString(u"SECRET")).left(5), expected.data(), 8);
+    EXPECT_EQ(buffer, expected);
+}
+
 TEST(DrawingCryptRegistration, TheServiceExistsOnlyBetweenRegistrationAndRemoval)
 {
     const OdString service(u"OdCrypt");
