@@ -234,8 +234,7 @@ hrt_resbufW* CZrAPIImpl::GetEntityDataAnyDocumentW(const hrt_name name, int32_t 
 
 int32_t CZrAPIImpl::ModifyNotifiedEntityA(hrt_resbufA* list)
 {
-    return addon_text::WithWideList(list, HRT_ERROR,
-                                    [this](hrt_resbufW* wide) { return ModifyNotifiedEntityW(wide); });
+    return addon_text::WithWideList(list, HRT_ERROR, [this](hrt_resbufW* wide) { return ModifyNotifiedEntityW(wide); });
 }
 
 int32_t CZrAPIImpl::ModifyNotifiedEntityW(hrt_resbufW* list)

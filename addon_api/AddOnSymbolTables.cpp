@@ -65,6 +65,23 @@ int32_t FindNamedRecord(CHRTTableUtils& tables, const QString& table, const char
     return result == HRT_NORM ? tables.FindRecord(tableId, NameOf(name), recordId, false) : result;
 }
 
+// The table word and the record name a description list starts with (its
+// type item, then its name item): HRT_NORM, or why not.
+int32_t ReadTypeAndName(const hrt_resbufW* list, QString& type, QString& name)
+{
+    const int32_t result = GetListTypeName(list, type);
+    return result == HRT_NORM ? GetListName(list, name) : result;
+}
+
+// A copy of what a description list holds after its type and name items:
+// what the record is made of. HRT_ERROR when it cannot be copied.
+int32_t CopyAfterTypeAndName(const hrt_resbufW* list, hrt_resbufW*& copy)
+{
+    copy = nullptr;
+    const hrt_resbufW* rest = list->rbnext != nullptr ? list->rbnext->rbnext : nullptr;
+    return rest != nullptr && HrtDuplicateListW(rest, copy) != HRT_NORM ? HRT_ERROR : HRT_NORM;
+}
+
 } // namespace
 
 CHRTTableUtils& CZrAPIImpl::GetTableUtils()
@@ -200,10 +217,8 @@ int32_t CZrAPIImpl::TableModifyW(hrt_resbufW* list)
     if (GetDatabaseIfAny() == nullptr)
         return HRT_ERROR;
     QString type, name;
-    int32_t result = GetListTypeName(list, type);
+    int32_t result = ReadTypeAndName(list, type, name);
     if (result != HRT_NORM)
-        return result;
-    if ((result = GetListName(list, name)) != HRT_NORM)
         return result;
     try {
         CHRTTableUtils& tables = GetTableUtils();
@@ -216,9 +231,8 @@ int32_t CZrAPIImpl::TableModifyW(hrt_resbufW* list)
         OdDbObjectPtr record = recordId.openObject(OdDb::kForWrite);
         if (record.isNull())
             return HRT_ERROR;
-        const hrt_resbufW* rest = list->rbnext != nullptr ? list->rbnext->rbnext : nullptr;
         hrt_resbufW* copy = nullptr;
-        if (rest != nullptr && HrtDuplicateListW(rest, copy) != HRT_NORM)
+        if (CopyAfterTypeAndName(list, copy) != HRT_NORM)
             return HRT_ERROR;
         // A list the record refuses leaves it as it was and says so.
         result = EntityMaker().ApplyDataList(copy, record.get(), false);
@@ -241,10 +255,8 @@ int32_t CZrAPIImpl::TableMakeW(hrt_resbufW* list)
     if (database == nullptr)
         return HRT_ERROR;
     QString type, name;
-    int32_t result = GetListTypeName(list, type);
+    int32_t result = ReadTypeAndName(list, type, name);
     if (result != HRT_NORM)
-        return result;
-    if ((result = GetListName(list, name)) != HRT_NORM)
         return result;
     // Block definitions come from the entity maker's BLOCK ... ENDBLK lists.
     if (type == u"BLOCK")
@@ -269,8 +281,7 @@ int32_t CZrAPIImpl::TableMakeW(hrt_resbufW* list)
         // application data is an xrecord, whose data it all is (given whole, the
         // list would end at its own type item and leave the xrecord empty).
         hrt_resbufW* copy = nullptr;
-        const hrt_resbufW* rest = list->rbnext != nullptr ? list->rbnext->rbnext : nullptr;
-        if (rest != nullptr && HrtDuplicateListW(rest, copy) != HRT_NORM)
+        if (CopyAfterTypeAndName(list, copy) != HRT_NORM)
             return HRT_ERROR;
         if (type == u"APPDATA") {
             hrt_resbufW* marker = HrtNewRecordW(100);

@@ -368,10 +368,7 @@ public:
     ~FlatList() { m_api->FreeListW(m_head); }
     void Number(int32_t value) { Add(HRTRT_LONG)->resval.rlong = value; }
     void Real(double value) { Add(HRTRT_REAL)->resval.rreal = value; }
-    void Text(const char16_t* text)
-    {
-        Add(HRTRT_STR)->resval.rstring = CopyText(m_api, text ? text : u"");
-    }
+    void Text(const char16_t* text) { Add(HRTRT_STR)->resval.rstring = CopyText(m_api, text ? text : u""); }
     void Point(const double* point) { memcpy(Add(HRTRT_3DPOINT)->resval.rpoint, point, 3 * sizeof(double)); }
     // Every record of an interface list as its type followed by its value.
     void Records(const hrt_resbufW* list)
@@ -1170,8 +1167,7 @@ int32_t Serve(CZrAPI* api, int32_t code)
             for (double& value : matrix)
                 value = -1.0;
             hrt_resbufW* containers = nullptr;
-            out.Number(
-                api->SelectNestedEntityW(TextOf(a), name, point, KeyArgument(Next(a)), matrix, &containers));
+            out.Number(api->SelectNestedEntityW(TextOf(a), name, point, KeyArgument(Next(a)), matrix, &containers));
             out.Number(name[1]);
             out.Point(point);
             for (double value : matrix)
@@ -1213,9 +1209,8 @@ int32_t Serve(CZrAPI* api, int32_t code)
         if (first == nullptr) {
             out.Number(api->DeleteImageTracker(g_image));
         } else {
-            g_image =
-                api->CreateImageTracker(RealOf(first), RealOf(Next(first)), RealOf(Next(first, 2)),
-                                        RealOf(Next(first, 3)), 0, &PaintImage, 7);
+            g_image = api->CreateImageTracker(RealOf(first), RealOf(Next(first)), RealOf(Next(first, 2)),
+                                              RealOf(Next(first, 3)), 0, &PaintImage, 7);
             out.Number(g_image ? HRT_NORM : HRT_ERROR);
         }
         answer = out.Give();
