@@ -1,5 +1,7 @@
 // Commands sent by add-ons: they travel the road typed input takes, as tokens
 // for the document's command runner, never as text pasted into a line.
+#include "addon_api/AddOnErrno.h"
+#include "addon_api/AddOnTextArguments.h"
 #include "addon_api/CHRTWrapper.h"
 #include "addon_api/TypedArgumentReader.h"
 
@@ -15,9 +17,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int32_t kCommandErrnoBadType = 13;
-constexpr int32_t kCommandErrnoNoMemory = 52;
 
 double CommandDatabaseValue(OdDbDatabase* database, const char16_t* name)
 {
@@ -61,10 +60,10 @@ int32_t CHRTWrapper::CommandFromArguments(int32_t first, va_list arguments)
         ReadTypedArguments<Record>(first, arguments, elevation, PlanePointForm::RaiseToSpace);
     switch (read.fault) {
     case TypedArgumentFault::UnknownCode:
-        SetErrno(kCommandErrnoBadType);
+        SetErrno(AddOnErrno::kBadType);
         return HRT_ERROR;
     case TypedArgumentFault::NoMemory:
-        SetErrno(kCommandErrnoNoMemory);
+        SetErrno(AddOnErrno::kNoMemory);
         return HRT_NOMEM;
     case TypedArgumentFault::None:
         break;
@@ -113,14 +112,7 @@ int32_t CHRTWrapper::CommandW(int32_t first, ...)
 
 int32_t CHRTWrapper::CommandListA(hrt_resbufA* list)
 {
-    if (list == nullptr)
-        return CommandListW(nullptr);
-    hrt_resbufW* wide = HrtConvertListToW(list);
-    if (wide == nullptr)
-        return HRT_NOMEM;
-    const int32_t result = CommandListW(wide);
-    HrtFreeListW(wide);
-    return result;
+    return addon_text::WithWideList(list, HRT_NOMEM, [this](hrt_resbufW* wide) { return CommandListW(wide); });
 }
 
 int32_t CHRTWrapper::CommandListW(hrt_resbufW* list)

@@ -1,6 +1,7 @@
 // Documents for add-ons: menu commands, support files, new, replaced, opened,
 // loaded, saved and closed drawings, the document list and the display
 // colours. Narrow forms convert their texts and call the wide forms.
+#include "addon_api/AddOnErrno.h"
 #include "addon_api/CHRTWrapper.h"
 
 #include "documents/CZrDocumentImpl.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int kErrnoFileNotFound = 57;
 // The drawing-platform save version written by saving under a path.
 constexpr int32_t kSaveAsVersion = 29;
 
@@ -71,6 +71,23 @@ CZrString FindSupportFileUncached(const CZrString& name, bool report, OdRxObject
     }
     services->SetFindFileCacheEnabled(true);
     return found;
+}
+
+// Saves the drawing (under what `target` describes, when given) and marks it
+// unmodified; a save that fails or throws is the error answer and leaves the
+// mark as it was.
+int32_t SaveAndMarkUnmodified(CZrDatabase& database, const CZrFileData* target)
+{
+    bool saved = false;
+    try {
+        saved = database.Save(target, true);
+    } catch (...) {
+        saved = false;
+    }
+    if (!saved)
+        return HRT_ERROR;
+    database.SetDBMOD(0);
+    return HRT_NORM;
 }
 
 CZrFileData* FileDataOf(const CZrDocument* document)
@@ -126,7 +143,7 @@ int32_t CHRTWrapper::FindFileA(const char* name, char* buffer)
     const CZrString found =
         FindSupportFileUncached(CZrString::from_ansi_str(name ? name : ""), m_document != nullptr, nullptr);
     if (found.isEmpty()) {
-        SetErrno(kErrnoFileNotFound);
+        SetErrno(AddOnErrno::kFileNotFound);
         return HRT_ERROR;
     }
     const std::string bytes = found.ansi_str();
@@ -143,7 +160,7 @@ int32_t CHRTWrapper::FindFileW(const char16_t* name, char16_t* buffer)
         return HRT_ERROR;
     const CZrString found = FindSupportFileUncached(DocumentsText(name), false, GetDatabaseIfAny());
     if (found.isEmpty()) {
-        SetErrno(kErrnoFileNotFound);
+        SetErrno(AddOnErrno::kFileNotFound);
         return HRT_ERROR;
     }
     const std::u16string text = found.toQString().toStdU16String();
@@ -318,7 +335,6 @@ int32_t CHRTWrapper::SaveActiveDocument()
     const CZrFileData::FileType type = file->GetFileType();
     if ((type != CZrFileData::kDWG && type != CZrFileData::kDXF && type != CZrFileData::kDXB) || file->GetSaveAsFlag())
         return SaveActiveDocumentAsW(file->GetFileName().toQString().toStdU16String().c_str());
-    bool saved = false;
     try {
         CZrSystemServices* services = GetZrSystemServices();
         CZrHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
@@ -332,14 +348,10 @@ int32_t CHRTWrapper::SaveActiveDocument()
             if (!QFile::copy(name, backup))
                 return HRT_ERROR;
         }
-        saved = database->Save(nullptr, true);
     } catch (...) {
-        saved = false;
-    }
-    if (!saved)
         return HRT_ERROR;
-    database->SetDBMOD(0);
-    return HRT_NORM;
+    }
+    return SaveAndMarkUnmodified(*database, nullptr);
 }
 
 int32_t CHRTWrapper::SaveActiveDocumentAsA(const char* path)
@@ -376,16 +388,7 @@ int32_t CHRTWrapper::SaveActiveDocumentAsW(const char16_t* path)
     copy->SetFileType(type);
     copy->SetVersion(kSaveAsVersion);
     copy->SetVkrVersion(CZrFileData::kVkrVersionDefault);
-    bool saved = false;
-    try {
-        saved = database->Save(copy.get(), true);
-    } catch (...) {
-        saved = false;
-    }
-    if (!saved)
-        return HRT_ERROR;
-    database->SetDBMOD(0);
-    return HRT_NORM;
+    return SaveAndMarkUnmodified(*database, copy.get());
 }
 
 int32_t CHRTWrapper::CloseActiveDocument(int32_t save)
@@ -590,7 +593,7 @@ int32_t CHRTWrapper::GetFileDialogW(const char16_t* title, const char16_t* defau
         return answered;
     services->StoreFolderPath(5, chosen);
     if (record == nullptr) {
-        SetErrno(52);
+        SetErrno(AddOnErrno::kNoMemory);
         return HRT_ERROR;
     }
     QString path = chosen.toQString();

@@ -1,6 +1,8 @@
 // Entity names and data lists of the interface object: an entity's groups as
 // a list headed by its name, changing an entity from such a list, deleting,
 // checking, handles, and the single-item builders.
+#include "addon_api/AddOnErrno.h"
+#include "addon_api/AddOnTextArguments.h"
 #include "addon_api/CHRTTableUtils.h"
 #include "addon_api/CHRTWrapper.h"
 #include "addon_api/CZrEntityMaker.h"
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr int kErrnoNoEntity = 2;
 constexpr int kTextPieceLength = 250;
 
 // A name with any of these characters is a pattern rather than a plain name.
@@ -274,7 +275,7 @@ hrt_resbufW* CZrAPIImpl::GetEntityDataExW(const hrt_name name, hrt_resbufW* appl
     try {
         OdDbObjectId id;
         if (name == nullptr || CZrAPI::GetObjectId(id, name) != HRT_NORM) {
-            SetErrno(kErrnoNoEntity);
+            SetErrno(AddOnErrno::kBadName);
             return nullptr;
         }
         OdDbObjectPtr object = id.isNull() ? OdDbObjectPtr() : id.openObject(OdDb::kForRead, includeErased != 0);
@@ -303,7 +304,7 @@ int32_t CZrAPIImpl::ModifyEntityW(hrt_resbufW* list)
     if (GetDatabaseIfAny() == nullptr)
         return HRT_ERROR;
     if (list == nullptr || list->restype != -1) {
-        SetErrno(kErrnoNoEntity);
+        SetErrno(AddOnErrno::kBadName);
         return HRT_ERROR;
     }
     StartUndoRecord();
@@ -311,7 +312,7 @@ int32_t CZrAPIImpl::ModifyEntityW(hrt_resbufW* list)
         OdDbObjectId id;
         const int32_t converted = CZrAPI::GetObjectId(id, list->resval.rlname);
         if (converted != HRT_NORM) {
-            SetErrno(kErrnoNoEntity);
+            SetErrno(AddOnErrno::kBadName);
             return converted;
         }
         OdDbObjectPtr object = id.isNull() ? OdDbObjectPtr() : id.openObject(OdDb::kForWrite, false);
@@ -331,12 +332,7 @@ int32_t CZrAPIImpl::ModifyEntityW(hrt_resbufW* list)
 
 int32_t CZrAPIImpl::ModifyEntityA(hrt_resbufA* list)
 {
-    hrt_resbufW* wide = HrtConvertListToW(list);
-    if (list != nullptr && wide == nullptr)
-        return HRT_ERROR;
-    const int32_t result = ModifyEntityW(wide);
-    HrtFreeListW(wide);
-    return result;
+    return addon_text::WithWideList(list, HRT_ERROR, [this](hrt_resbufW* wide) { return ModifyEntityW(wide); });
 }
 
 // ---------------------------------------------------------------- single entities
@@ -362,7 +358,7 @@ int32_t CZrAPIImpl::UpdateEntity(const hrt_name name)
     if (GetDatabaseIfAny() == nullptr)
         return HRT_ERROR;
     if (name == nullptr) {
-        SetErrno(kErrnoNoEntity);
+        SetErrno(AddOnErrno::kBadName);
         return HRT_ERROR;
     }
     try {
@@ -374,7 +370,7 @@ int32_t CZrAPIImpl::UpdateEntity(const hrt_name name)
             return HRT_NORM;
     } catch (...) {
     }
-    SetErrno(kErrnoNoEntity);
+    SetErrno(AddOnErrno::kBadName);
     return HRT_ERROR;
 }
 
@@ -437,12 +433,8 @@ int32_t CZrAPIImpl::MakeEntityW(hrt_resbufW* list)
 
 int32_t CZrAPIImpl::MakeEntityExA(hrt_resbufA* list, hrt_name name)
 {
-    hrt_resbufW* wide = HrtConvertListToW(list);
-    if (list != nullptr && wide == nullptr)
-        return HRT_ERROR;
-    const int32_t result = MakeEntityExW(wide, name);
-    HrtFreeListW(wide);
-    return result;
+    return addon_text::WithWideList(list, HRT_ERROR,
+                                    [this, name](hrt_resbufW* wide) { return MakeEntityExW(wide, name); });
 }
 
 int32_t CZrAPIImpl::MakeEntityA(hrt_resbufA* list)

@@ -2,6 +2,7 @@
 // (both spaces merged by handle, a complex entity's members and sequence end
 // right after it), the active layout relative to the last appended entity,
 // and the drawing's last entity.
+#include "addon_api/AddOnErrno.h"
 #include "addon_api/CHRTWrapper.h"
 
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kErrnoNotAmongOwners = 8;
 
 std::uint64_t HandleOf(const OdDbObjectId& id)
 {
@@ -220,7 +219,7 @@ int32_t CZrAPIImpl::NextEntity(const hrt_name name, hrt_name next)
             // The block changed in a way its entry did not notice.
             positions = &walk.of(*block, true);
             if (!PositionIn(*positions, entity->objectId(), position)) {
-                SetErrno(kErrnoNotAmongOwners);
+                SetErrno(AddOnErrno::kNotAmongOwners);
                 return HRT_ERROR;
             }
         }

@@ -1,5 +1,6 @@
 // Where the installation and the current profile keep their files, the
 // process environment, and the one ini file all add-ons of a profile share.
+#include "addon_api/AddOnErrno.h"
 #include "addon_api/AddOnTextArguments.h"
 #include "addon_api/CHRTWrapper.h"
 
@@ -27,7 +28,6 @@ namespace {
 // The add-on header promises callers' folder buffers at least this many
 // characters, the terminating zero included.
 constexpr int kFolderBufferMinimum = 1040;
-constexpr int kErrnoValueTooLong = 99;
 
 CZrSystemFiles* CurrentSystemFiles()
 {
@@ -150,7 +150,7 @@ int32_t CHRTWrapper::GetFolderByKeyA(const char* key, char* buffer)
         return HRT_ERROR;
     const QByteArray bytes = value->toUtf8();
     if (bytes.size() > kFolderBufferMinimum - 1) {
-        SetErrno(kErrnoValueTooLong);
+        SetErrno(AddOnErrno::kValueTooLong);
         return HRT_ERROR;
     }
     CopyToBuffer(*value, buffer, kFolderBufferMinimum);
@@ -166,7 +166,7 @@ int32_t CHRTWrapper::GetFolderByKeyW(const char16_t* key, char16_t* buffer)
     if (!value)
         return HRT_ERROR;
     if (value->size() > kFolderBufferMinimum - 1) {
-        SetErrno(kErrnoValueTooLong);
+        SetErrno(AddOnErrno::kValueTooLong);
         return HRT_ERROR;
     }
     CopyToBuffer(*value, buffer, kFolderBufferMinimum);
@@ -187,7 +187,7 @@ int32_t CHRTWrapper::GetEnvA(const char* name, const char* section, const char* 
     if (result != HRT_NORM)
         return result;
     if (fit == EnvFit::Whole && value.toUtf8().size() > size - 1) {
-        SetErrno(kErrnoValueTooLong);
+        SetErrno(AddOnErrno::kValueTooLong);
         return HRT_ERROR;
     }
     CopyToBuffer(value, buffer, size);
@@ -206,7 +206,7 @@ int32_t CHRTWrapper::GetEnvW(const char16_t* name, const char16_t* section, cons
     if (result != HRT_NORM)
         return result;
     if (fit == EnvFit::Whole && value.size() > size - 1) {
-        SetErrno(kErrnoValueTooLong);
+        SetErrno(AddOnErrno::kValueTooLong);
         return HRT_ERROR;
     }
     CopyToBuffer(value, buffer, size);

@@ -1,6 +1,7 @@
 // Geometry for add-ons: line intersections, points between the world, the
 // user, the view and an entity's own coordinate systems, the box of a text
 // described by a data list and the extents of entities, sets or the space.
+#include "addon_api/AddOnErrno.h"
 #include "addon_api/CHRTWrapper.h"
 
 #include "database/EntityDataFunctions.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kErrnoNotAnEntity = 2;
 // Boxes start inside out, so that a box nothing was added to stays invalid.
 constexpr double kEmptyBox = 1e20;
 
@@ -280,7 +280,7 @@ int32_t CHRTWrapper::CheckEntityForTrans(const hrt_name name, OdGeVector3d& dire
     }
     const bool entity = !object.isNull() && dynamic_cast<OdDbEntity*>(object.get()) != nullptr;
     if (!entity && (object.isNull() || dynamic_cast<OdDbBlockTableRecord*>(object.get()) == nullptr)) {
-        SetErrno(kErrnoNotAnEntity);
+        SetErrno(AddOnErrno::kBadName);
         return HRT_ERROR;
     }
     if (dynamic_cast<OdDbVertex*>(object.get()) != nullptr) {
@@ -291,7 +291,7 @@ int32_t CHRTWrapper::CheckEntityForTrans(const hrt_name name, OdGeVector3d& dire
         } catch (...) {
         }
         if (owner.isNull() || dynamic_cast<OdDbEntity*>(owner.get()) == nullptr) {
-            SetErrno(kErrnoNotAnEntity);
+            SetErrno(AddOnErrno::kBadName);
             return HRT_ERROR;
         }
         object = owner;

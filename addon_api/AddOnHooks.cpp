@@ -1,6 +1,8 @@
 // The hooks add-ons register with a document (database and selection hooks,
 // the selection callback), the process-wide mouse hook, and what a database
 // hook may do with the entity it is told about.
+#include "addon_api/AddOnErrno.h"
+#include "addon_api/AddOnTextArguments.h"
 #include "addon_api/CHRTWrapper.h"
 
 #include "documents/CZrDocumentImpl.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-constexpr int32_t kErrnoSelectionHookFailed = 94;
-constexpr int32_t kErrnoSelectionCallbackBusy = 95;
 constexpr int kHookErrorStyle = 0x2010; // task-modal, error icon
 
 QString HookApplicationName(const char16_t* application)
@@ -97,14 +97,14 @@ int32_t CZrAPIImpl::FireSelectionHooks(const OdDbObjectId& id)
     const int32_t result = m_selectHooks.FireHooks(id);
     if (result == HRT_NORM)
         return HRT_NORM;
-    SetErrno(kErrnoSelectionHookFailed);
+    SetErrno(AddOnErrno::kSelectionHookFailed);
     return HRT_ERROR;
 }
 
 int32_t CZrAPIImpl::FireSelectionCallback(const void* set, int32_t length)
 {
     if (m_selectHooks.IsBusy()) {
-        SetErrno(kErrnoSelectionCallbackBusy);
+        SetErrno(AddOnErrno::kSelectionCallbackBusy);
         return HRT_ERROR;
     }
     if (m_selectHooks.Callback() == nullptr || set == nullptr || length < 1)
@@ -234,12 +234,7 @@ hrt_resbufW* CZrAPIImpl::GetEntityDataAnyDocumentW(const hrt_name name, int32_t 
 
 int32_t CZrAPIImpl::ModifyNotifiedEntityA(hrt_resbufA* list)
 {
-    hrt_resbufW* wide = HrtConvertListToW(list);
-    if (list != nullptr && wide == nullptr)
-        return HRT_ERROR;
-    const int32_t result = ModifyNotifiedEntityW(wide);
-    HrtFreeListW(wide);
-    return result;
+    return addon_text::WithWideList(list, HRT_ERROR, [this](hrt_resbufW* wide) { return ModifyNotifiedEntityW(wide); });
 }
 
 int32_t CZrAPIImpl::ModifyNotifiedEntityW(hrt_resbufW* list)

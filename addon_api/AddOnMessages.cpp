@@ -72,6 +72,22 @@ int32_t InWideClass(int32_t code, int (*test)(wint_t))
     return IsWideCode(code) && test(static_cast<wint_t>(code)) ? 1 : 0;
 }
 
+// An add-on's format filled from its arguments, in either width; the
+// arguments are read from a copy, so the caller's list stays as it was.
+template <class Char>
+CZrString FormattedText(const Char* format, va_list arguments)
+{
+    va_list copy;
+    va_copy(copy, arguments);
+    CZrString text;
+    if constexpr (sizeof(Char) == 1)
+        text.vformatA(format, copy);
+    else
+        text.vformat(format, copy);
+    va_end(copy);
+    return text;
+}
+
 // How the units formatter writes an angle or a real number.
 auto AngleText(double angle, int32_t unit, int32_t precision)
 {
@@ -200,13 +216,8 @@ int32_t CHRTWrapper::PrintVaA(const char* format, va_list arguments)
     ResetErrno();
     if (format == nullptr)
         return HRT_NORM;
-    va_list copy;
-    va_copy(copy, arguments);
-    CZrString text;
-    text.vformatA(format, copy);
-    va_end(copy);
     // An add-on's own narrow text may carry markup, so it is printed as it is.
-    Write(text);
+    Write(FormattedText(format, arguments));
     return HRT_NORM;
 }
 
@@ -224,11 +235,7 @@ int32_t CHRTWrapper::PrintVaW(const char16_t* format, va_list arguments)
     ResetErrno();
     if (format == nullptr)
         return HRT_NORM;
-    va_list copy;
-    va_copy(copy, arguments);
-    CZrString text;
-    text.vformat(format, copy);
-    va_end(copy);
+    CZrString text = FormattedText(format, arguments);
     text.EncodeHTML();
     Write(text);
     return HRT_NORM;

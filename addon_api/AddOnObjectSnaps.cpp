@@ -1,5 +1,6 @@
 // Object snaps for add-ons: mode strings to masks, and the snap point of a
 // mask or of mode words near a point, searched in the aperture box.
+#include "addon_api/AddOnErrno.h"
 #include "addon_api/CHRTWrapper.h"
 
 #include "documents/CZrDocumentImpl.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kErrnoBadOsnapMode = 72;
 constexpr int16_t kFromMode = 0x0800;
 constexpr int16_t kNoneMode = 0x1000;
 constexpr int16_t kAddOnApparent = 0x0400;
@@ -189,7 +189,7 @@ int32_t CHRTWrapper::OsnapW(const hrt_point point, const char16_t* modes, hrt_po
         int16_t mask = 0;
         const int32_t parsed = ParseOsnapModesW(reinterpret_cast<const char16_t*>(word.utf16()), &mask);
         if (parsed != HRT_NORM || mask == 0 || mask == kFromMode) {
-            SetErrno(kErrnoBadOsnapMode);
+            SetErrno(AddOnErrno::kBadOsnapMode);
             return HRT_ERROR;
         }
         if (OsnapByMask(point, mask, out) == HRT_NORM)

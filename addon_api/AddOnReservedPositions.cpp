@@ -1,16 +1,11 @@
 // Positions kept reserved in the table. They answer as the interface always
 // has (kError for most), and a few still look a document up or activate one.
+#include "addon_api/AddOnErrno.h"
 #include "addon_api/CHRTWrapper.h"
 
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "platform/drawing/OdDbObjectId.h"
-
-namespace {
-
-constexpr int kErrnoBadName = 2;
-
-} // namespace
 
 CZrUserIO* CHRTWrapper::GetUserIO2()
 {
@@ -79,7 +74,7 @@ int32_t CHRTWrapper::Reserved391(const hrt_name name, intptr_t, intptr_t, intptr
         return HRT_ERROR;
     OdDbObjectId id;
     if (name == nullptr || (name[0] == 0 && name[1] == 0) || CZrAPI::GetObjectId(id, name) != HRT_NORM)
-        SetErrno(kErrnoBadName);
+        SetErrno(AddOnErrno::kBadName);
     return HRT_ERROR;
 }
 

@@ -1,6 +1,7 @@
 // The filter-list test that decides which entities an add-on's selection
 // takes. Groups are kept on an explicit stack, so a deeply nested list costs
 // memory, never the call stack; the caller's list is never changed.
+#include "addon_api/AddOnErrno.h"
 #include "addon_api/CHRTWrapper.h"
 
 #include "platform/drawing/db/OdDbObject.h"
@@ -14,12 +15,6 @@
 
 namespace {
 
-constexpr int kFilterErrnoBadGroupEnd = 36;
-constexpr int kFilterErrnoBadOperator = 38;
-constexpr int kFilterErrnoTooManyOperands = 41;
-constexpr int kFilterErrnoTooDeep = 42;
-constexpr int kFilterErrnoBadCode = 43;
-constexpr int kFilterErrnoNoDataList = 73;
 constexpr int kFilterMaxDepth = 1000;
 
 enum FilterGroupKind
@@ -283,7 +278,7 @@ int32_t CZrAPIImpl::EvaluateFilter(const hrt_resbufW* cursor, const hrt_resbufW*
             const int marker = FilterMarker(upper, closing);
             if (marker >= 0 && !closing) {
                 if (cursor->rbnext == nullptr)
-                    return fail(kFilterErrnoBadOperator);
+                    return fail(AddOnErrno::kFilterBadOperator);
                 if (static_cast<int>(groups.size()) > kFilterMaxDepth)
                     return -2;
                 groups.push_back(OpenFilterGroup(marker));
@@ -292,28 +287,28 @@ int32_t CZrAPIImpl::EvaluateFilter(const hrt_resbufW* cursor, const hrt_resbufW*
                 // A closing marker must end the group it names; at the outermost
                 // level there is no group left to end.
                 if (groups.size() == 1 || groups.back().kind != marker)
-                    return fail(kFilterErrnoBadOperator);
+                    return fail(AddOnErrno::kFilterBadOperator);
                 const bool value = groups.back().value;
                 groups.pop_back();
                 if (!combine(value))
-                    return fail(kFilterErrnoTooManyOperands);
+                    return fail(AddOnErrno::kFilterTooManyOperands);
                 relation.clear();
             } else {
                 const QString head = upper.left(8);
                 if (!IsFilterRelation(head) && !IsCompositePointOperator(head))
-                    return fail(kFilterErrnoBadOperator);
+                    return fail(AddOnErrno::kFilterBadOperator);
                 relation = head;
             }
             continue;
         }
         if (code < -6 || code > 1099)
-            return fail(kFilterErrnoBadCode);
+            return fail(AddOnErrno::kFilterBadCode);
         bool passes = false;
         if (code == -3) {
             cursor = cursor->rbnext;
             if (cursor == nullptr) {
                 if (!combine(false))
-                    return fail(kFilterErrnoTooManyOperands);
+                    return fail(AddOnErrno::kFilterTooManyOperands);
                 break;
             }
             passes = FilterApplicationPasses(data, cursor);
@@ -328,11 +323,11 @@ int32_t CZrAPIImpl::EvaluateFilter(const hrt_resbufW* cursor, const hrt_resbufW*
                 passes = FilterDefaultPasses(cursor);
         }
         if (!combine(passes))
-            return fail(kFilterErrnoTooManyOperands);
+            return fail(AddOnErrno::kFilterTooManyOperands);
         relation.clear();
     }
     if (groups.size() > 1)
-        return fail(kFilterErrnoBadGroupEnd);
+        return fail(AddOnErrno::kFilterGroupOpen);
     return groups.back().value ? 0 : 1;
 }
 
@@ -351,12 +346,12 @@ bool CZrAPIImpl::MatchesFilter(const hrt_name name, const hrt_resbufW* filter)
         data = nullptr;
     }
     if (data == nullptr) {
-        SetErrno(kFilterErrnoNoDataList);
+        SetErrno(AddOnErrno::kNoDataList);
         return false;
     }
     const int32_t result = EvaluateFilter(filter, data, kFilterAnd);
     HrtFreeListW(data);
     if (result == -2)
-        SetErrno(kFilterErrnoTooDeep);
+        SetErrno(AddOnErrno::kFilterTooDeep);
     return result == 0;
 }

@@ -1,6 +1,7 @@
 // Selection sets of add-ons: making them through the document's input engine,
 // reading, changing and freeing them by name. A name reaches a set only while
 // this interface object's registry holds it.
+#include "addon_api/AddOnErrno.h"
 #include "addon_api/CHRTWrapper.h"
 
 #include "documents/CZrDocumentImpl.h"
@@ -23,9 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kSetErrnoBadName = 2;
-constexpr int kSetErrnoBadIndex = 88;
 
 QString TrSelection(const char* text)
 {
@@ -114,7 +112,7 @@ CZrSelectionSet* CHRTWrapper::RegisteredSet(const hrt_name set)
 {
     CZrSelectionSet* found = m_selectionSets.Find(set);
     if (found == nullptr)
-        SetErrno(kSetErrnoBadName);
+        SetErrno(AddOnErrno::kBadName);
     return found;
 }
 
@@ -124,7 +122,7 @@ int32_t CHRTWrapper::CheckEntityName(const hrt_name name)
     if (m_document == nullptr)
         return HRT_ERROR;
     if (name == nullptr || name[0] != 0) {
-        SetErrno(kSetErrnoBadName);
+        SetErrno(AddOnErrno::kBadName);
         return HRT_ERROR;
     }
     const OdDbObjectId id = NameToId(name);
@@ -135,7 +133,7 @@ int32_t CHRTWrapper::CheckEntityName(const hrt_name name)
             return HRT_NORM;
     } catch (...) {
     }
-    SetErrno(kSetErrnoBadName);
+    SetErrno(AddOnErrno::kBadName);
     return HRT_ERROR;
 }
 
@@ -313,7 +311,7 @@ int32_t CHRTWrapper::AddToSelectionSet(const hrt_name entity, const hrt_name set
     OdDbObjectId id;
     if (entity != nullptr) {
         if (entity[0] != 0) {
-            SetErrno(kSetErrnoBadName);
+            SetErrno(AddOnErrno::kBadName);
             return HRT_ERROR;
         }
         id = NameToId(entity);
@@ -372,7 +370,7 @@ int32_t CHRTWrapper::SelectionSetEntityName(const hrt_name set, int32_t index, h
     if (found == nullptr)
         return HRT_ERROR;
     if (index < 0 || index > found->GetLength() - 1) {
-        SetErrno(kSetErrnoBadIndex);
+        SetErrno(AddOnErrno::kBadIndex);
         return HRT_ERROR;
     }
     const OdDbObjectId id = found->GetId(index);
@@ -424,7 +422,7 @@ int32_t CHRTWrapper::SelectionSetDocument(const hrt_name set, int32_t* number)
     if (m_document == nullptr || number == nullptr)
         return HRT_ERROR;
     if (set == nullptr || (set[0] == 0 && set[1] == 0)) {
-        SetErrno(kSetErrnoBadName);
+        SetErrno(AddOnErrno::kBadName);
         return HRT_ERROR;
     }
     CZrSelectionSetImplPrivate* found = ss_impl(m_selectionSets.Find(set));
@@ -446,7 +444,7 @@ int32_t CHRTWrapper::MemberOperation(const hrt_name entity, const hrt_name set, 
     if (id.isNull())
         return HRT_ERROR;
     if (!found->IsMember(id)) {
-        SetErrno(kSetErrnoBadName);
+        SetErrno(AddOnErrno::kBadName);
         return HRT_ERROR;
     }
     if (remove)
@@ -472,7 +470,7 @@ int32_t CHRTWrapper::DeleteFromAllSelectionSets(const hrt_name entity)
     const OdDbObjectId id = NameToId(entity);
     if (!id.isNull() && m_selectionSets.RemoveEntityFromAll(id) == HRT_NORM)
         return HRT_NORM;
-    SetErrno(kSetErrnoBadName);
+    SetErrno(AddOnErrno::kBadName);
     return HRT_ERROR;
 }
 

@@ -2,6 +2,8 @@
 // searching, describing, changing, making, renaming, deleting and purge-
 // testing records by table word and name, making one current, and the
 // symbol-name checks.
+#include "addon_api/AddOnErrno.h"
+#include "addon_api/AddOnTextArguments.h"
 #include "addon_api/CHRTTableUtils.h"
 #include "addon_api/CHRTWrapper.h"
 #include "addon_api/CZrEntityMaker.h"
@@ -17,7 +19,10 @@
 
 namespace {
 
-constexpr int kErrnoNameTaken = 77;
+using addon_text::NarrowList;
+using addon_text::WideArgument;
+using addon_text::WithWideList;
+
 constexpr int32_t kInvalidName = 5019;
 constexpr int kLongestRecordName = 255;
 
@@ -29,38 +34,6 @@ QString WordOf(const char16_t* word)
 OdString NameOf(const char16_t* name)
 {
     return OdString(name ? name : u"");
-}
-
-std::u16string WideOf(const char* text)
-{
-    return HrtNarrowToString(text).toStdU16String();
-}
-
-const char16_t* WideOrNull(const char* text, std::u16string& storage)
-{
-    if (text == nullptr)
-        return nullptr;
-    storage = WideOf(text);
-    return storage.c_str();
-}
-
-hrt_resbufA* NarrowListOf(hrt_resbufW* wide)
-{
-    hrt_resbufA* narrow = HrtConvertListToA(wide);
-    HrtFreeListW(wide);
-    return narrow;
-}
-
-// A wide copy of a narrow list handed to `call`; kError when it cannot be made.
-template <class Call>
-int32_t WithWideList(hrt_resbufA* list, Call call)
-{
-    hrt_resbufW* wide = HrtConvertListToW(list);
-    if (list != nullptr && wide == nullptr)
-        return HRT_ERROR;
-    const int32_t result = call(wide);
-    HrtFreeListW(wide);
-    return result;
 }
 
 bool IsWord(const QString& word, const char* expected)
@@ -90,6 +63,23 @@ int32_t FindNamedRecord(CHRTTableUtils& tables, const QString& table, const char
 {
     const int32_t result = tables.GetTableId(table, tableId);
     return result == HRT_NORM ? tables.FindRecord(tableId, NameOf(name), recordId, false) : result;
+}
+
+// The table word and the record name a description list starts with (its
+// type item, then its name item): HRT_NORM, or why not.
+int32_t ReadTypeAndName(const hrt_resbufW* list, QString& type, QString& name)
+{
+    const int32_t result = GetListTypeName(list, type);
+    return result == HRT_NORM ? GetListName(list, name) : result;
+}
+
+// A copy of what a description list holds after its type and name items:
+// what the record is made of. HRT_ERROR when it cannot be copied.
+int32_t CopyAfterTypeAndName(const hrt_resbufW* list, hrt_resbufW*& copy)
+{
+    copy = nullptr;
+    const hrt_resbufW* rest = list->rbnext != nullptr ? list->rbnext->rbnext : nullptr;
+    return rest != nullptr && HrtDuplicateListW(rest, copy) != HRT_NORM ? HRT_ERROR : HRT_NORM;
 }
 
 } // namespace
@@ -132,8 +122,7 @@ int32_t CZrAPIImpl::ValidateSymbolNameW(const char16_t* name, int32_t kind)
 
 int32_t CZrAPIImpl::ValidateSymbolNameA(const char* name, int32_t kind)
 {
-    std::u16string wide;
-    return ValidateSymbolNameW(WideOrNull(name, wide), kind);
+    return ValidateSymbolNameW(WideArgument(name).get(), kind);
 }
 
 // ---------------------------------------------------------------- reading
@@ -170,8 +159,7 @@ hrt_resbufW* CZrAPIImpl::TableNextW(const char16_t* word, int32_t rewind)
 
 hrt_resbufA* CZrAPIImpl::TableNextA(const char* word, int32_t rewind)
 {
-    std::u16string wide;
-    return NarrowListOf(TableNextW(WideOrNull(word, wide), rewind));
+    return NarrowList(TableNextW(WideArgument(word).get(), rewind));
 }
 
 hrt_resbufW* CZrAPIImpl::TableSearchW(const char16_t* word, const char16_t* name, int32_t makeNext)
@@ -196,8 +184,7 @@ hrt_resbufW* CZrAPIImpl::TableSearchW(const char16_t* word, const char16_t* name
 
 hrt_resbufA* CZrAPIImpl::TableSearchA(const char* word, const char* name, int32_t makeNext)
 {
-    std::u16string wideWord, wideName;
-    return NarrowListOf(TableSearchW(WideOrNull(word, wideWord), WideOrNull(name, wideName), makeNext));
+    return NarrowList(TableSearchW(WideArgument(word).get(), WideArgument(name).get(), makeNext));
 }
 
 int32_t CZrAPIImpl::TableObjectNameW(const char16_t* word, const char16_t* name, hrt_name out)
@@ -219,8 +206,7 @@ int32_t CZrAPIImpl::TableObjectNameW(const char16_t* word, const char16_t* name,
 
 int32_t CZrAPIImpl::TableObjectNameA(const char* word, const char* name, hrt_name out)
 {
-    std::u16string wideWord, wideName;
-    return TableObjectNameW(WideOrNull(word, wideWord), WideOrNull(name, wideName), out);
+    return TableObjectNameW(WideArgument(word).get(), WideArgument(name).get(), out);
 }
 
 // ---------------------------------------------------------------- changing
@@ -231,10 +217,8 @@ int32_t CZrAPIImpl::TableModifyW(hrt_resbufW* list)
     if (GetDatabaseIfAny() == nullptr)
         return HRT_ERROR;
     QString type, name;
-    int32_t result = GetListTypeName(list, type);
+    int32_t result = ReadTypeAndName(list, type, name);
     if (result != HRT_NORM)
-        return result;
-    if ((result = GetListName(list, name)) != HRT_NORM)
         return result;
     try {
         CHRTTableUtils& tables = GetTableUtils();
@@ -247,9 +231,8 @@ int32_t CZrAPIImpl::TableModifyW(hrt_resbufW* list)
         OdDbObjectPtr record = recordId.openObject(OdDb::kForWrite);
         if (record.isNull())
             return HRT_ERROR;
-        const hrt_resbufW* rest = list->rbnext != nullptr ? list->rbnext->rbnext : nullptr;
         hrt_resbufW* copy = nullptr;
-        if (rest != nullptr && HrtDuplicateListW(rest, copy) != HRT_NORM)
+        if (CopyAfterTypeAndName(list, copy) != HRT_NORM)
             return HRT_ERROR;
         // A list the record refuses leaves it as it was and says so.
         result = EntityMaker().ApplyDataList(copy, record.get(), false);
@@ -262,7 +245,7 @@ int32_t CZrAPIImpl::TableModifyW(hrt_resbufW* list)
 
 int32_t CZrAPIImpl::TableModifyA(hrt_resbufA* list)
 {
-    return WithWideList(list, [this](hrt_resbufW* wide) { return TableModifyW(wide); });
+    return WithWideList(list, HRT_ERROR, [this](hrt_resbufW* wide) { return TableModifyW(wide); });
 }
 
 int32_t CZrAPIImpl::TableMakeW(hrt_resbufW* list)
@@ -272,10 +255,8 @@ int32_t CZrAPIImpl::TableMakeW(hrt_resbufW* list)
     if (database == nullptr)
         return HRT_ERROR;
     QString type, name;
-    int32_t result = GetListTypeName(list, type);
+    int32_t result = ReadTypeAndName(list, type, name);
     if (result != HRT_NORM)
-        return result;
-    if ((result = GetListName(list, name)) != HRT_NORM)
         return result;
     // Block definitions come from the entity maker's BLOCK ... ENDBLK lists.
     if (type == u"BLOCK")
@@ -289,7 +270,7 @@ int32_t CZrAPIImpl::TableMakeW(hrt_resbufW* list)
             return kInvalidName;
         OdDbObjectId existing;
         if (tables.FindRecord(tableId, OdString(name), existing, false) == HRT_NORM) {
-            SetErrno(kErrnoNameTaken);
+            SetErrno(AddOnErrno::kNameTaken);
             return HRT_ERROR;
         }
         OdDbObjectId madeId;
@@ -300,8 +281,7 @@ int32_t CZrAPIImpl::TableMakeW(hrt_resbufW* list)
         // application data is an xrecord, whose data it all is (given whole, the
         // list would end at its own type item and leave the xrecord empty).
         hrt_resbufW* copy = nullptr;
-        const hrt_resbufW* rest = list->rbnext != nullptr ? list->rbnext->rbnext : nullptr;
-        if (rest != nullptr && HrtDuplicateListW(rest, copy) != HRT_NORM)
+        if (CopyAfterTypeAndName(list, copy) != HRT_NORM)
             return HRT_ERROR;
         if (type == u"APPDATA") {
             hrt_resbufW* marker = HrtNewRecordW(100);
@@ -350,7 +330,7 @@ int32_t CZrAPIImpl::TableMakeW(hrt_resbufW* list)
 
 int32_t CZrAPIImpl::TableMakeA(hrt_resbufA* list)
 {
-    return WithWideList(list, [this](hrt_resbufW* wide) { return TableMakeW(wide); });
+    return WithWideList(list, HRT_ERROR, [this](hrt_resbufW* wide) { return TableMakeW(wide); });
 }
 
 int32_t CZrAPIImpl::TableSetCurrentW(const char16_t* word, const char16_t* name)
@@ -388,8 +368,7 @@ int32_t CZrAPIImpl::TableSetCurrentW(const char16_t* word, const char16_t* name)
 
 int32_t CZrAPIImpl::TableSetCurrentA(const char* word, const char* name)
 {
-    std::u16string wideWord, wideName;
-    return TableSetCurrentW(WideOrNull(word, wideWord), WideOrNull(name, wideName));
+    return TableSetCurrentW(WideArgument(word).get(), WideArgument(name).get());
 }
 
 int32_t CZrAPIImpl::TableRenameW(const char16_t* word, const char16_t* oldName, const char16_t* newName)
@@ -425,8 +404,7 @@ int32_t CZrAPIImpl::TableRenameW(const char16_t* word, const char16_t* oldName, 
 
 int32_t CZrAPIImpl::TableRenameA(const char* word, const char* oldName, const char* newName)
 {
-    std::u16string a, b, c;
-    return TableRenameW(WideOrNull(word, a), WideOrNull(oldName, b), WideOrNull(newName, c));
+    return TableRenameW(WideArgument(word).get(), WideArgument(oldName).get(), WideArgument(newName).get());
 }
 
 int32_t CZrAPIImpl::TablePurgeCheckW(const char16_t* word, const char16_t* name)
@@ -453,30 +431,21 @@ int32_t CZrAPIImpl::TablePurgeCheckW(const char16_t* word, const char16_t* name)
 
 int32_t CZrAPIImpl::TablePurgeCheckA(const char* word, const char* name)
 {
-    std::u16string wideWord, wideName;
-    return TablePurgeCheckW(WideOrNull(word, wideWord), WideOrNull(name, wideName));
+    return TablePurgeCheckW(WideArgument(word).get(), WideArgument(name).get());
 }
 
 int32_t CZrAPIImpl::TableDeleteW(const char16_t* word, const char16_t* name)
 {
-    ResetErrno();
-    if (GetDatabaseIfAny() == nullptr)
-        return HRT_ERROR;
-    const QString table = WordOf(word);
-    if (IsWord(table, "VPORT") || IsWord(table, "LAYOUT"))
+    // Only a record nothing refers to goes. The purge test also answers for
+    // a drawing, a table and a record that are not there, and for the tables
+    // whose records never go: each of those is the error answer here too.
+    if (TablePurgeCheckW(word, name) != HRT_NONE)
         return HRT_ERROR;
     try {
         CHRTTableUtils& tables = GetTableUtils();
         OdDbObjectId tableId, recordId;
-        int32_t result = tables.GetTableId(table, tableId);
-        if (result != HRT_NORM)
-            return result;
-        // Only a record nothing refers to goes.
-        if (TablePurgeCheckW(word, name) != HRT_NONE)
-            return HRT_ERROR;
-        if ((result = tables.FindRecord(tableId, NameOf(name), recordId, false)) != HRT_NORM)
-            return result;
-        if (IsStandardRecord(*GetDatabaseIfAny(), recordId))
+        if (FindNamedRecord(tables, WordOf(word), name, tableId, recordId) != HRT_NORM ||
+            IsStandardRecord(*GetDatabaseIfAny(), recordId))
             return HRT_ERROR;
         OdDbObjectPtr record = recordId.openObject(OdDb::kForWrite);
         if (record.isNull() || record->erase(true) != eOk)
@@ -489,6 +458,5 @@ int32_t CZrAPIImpl::TableDeleteW(const char16_t* word, const char16_t* name)
 
 int32_t CZrAPIImpl::TableDeleteA(const char* word, const char* name)
 {
-    std::u16string wideWord, wideName;
-    return TableDeleteW(WideOrNull(word, wideWord), WideOrNull(name, wideName));
+    return TableDeleteW(WideArgument(word).get(), WideArgument(name).get());
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// Texts, buffers and name lists at the add-on boundary, shared by the
-// utility operations: narrow arguments made wide (a null text stays null),
-// results copied into a caller's buffer cut to fit with a terminating zero,
-// and lists of names.
+// Texts, buffers and lists at the add-on boundary, shared by the operations
+// of both widths: narrow arguments and lists made wide (a null text stays
+// null), results copied into a caller's buffer cut to fit with a terminating
+// zero, lists of names, and wide result lists made narrow.
 #include "platform/kernel/HrtResBuf.h"
 
 #include <QString>
@@ -81,6 +81,20 @@ void AppendAfterLast(Record** list, Record* items)
     while (last->rbnext != nullptr)
         last = last->rbnext;
     last->rbnext = items;
+}
+
+// A narrow list made wide for `call` (the wide form) and freed after it; a
+// list that cannot be made wide (memory ran out) answers `failed` without the
+// call. A null list is passed on as null.
+template <class Call>
+int32_t WithWideList(const hrt_resbufA* list, int32_t failed, Call call)
+{
+    hrt_resbufW* wide = HrtConvertListToW(list);
+    if (list != nullptr && wide == nullptr)
+        return failed;
+    const int32_t result = call(wide);
+    HrtFreeListW(wide);
+    return result;
 }
 
 // A wide result list as its narrow form; the wide list is freed.

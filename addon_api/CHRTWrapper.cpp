@@ -1,4 +1,6 @@
 #include "addon_api/CHRTWrapper.h"
+#include "addon_api/AddOnErrno.h"
+#include "addon_api/AddOnTextArguments.h"
 #include "addon_api/CHRTTableUtils.h"
 
 #include "documents/CZrDocumentImpl.h"
@@ -23,11 +25,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int32_t kErrnoNoMemory = 52;
-constexpr int32_t kErrnoDuplicate = 35;
-constexpr int32_t kErrnoRefused = 1;
-constexpr int32_t kErrnoNotAdded = 73;
 
 std::u16string Wide(const char16_t* text)
 {
@@ -802,28 +799,28 @@ int32_t CHRTWrapper::RegAppW(const char16_t* name)
     try {
         OdDbSymbolTablePtr table = database->getRegAppTableId().safeOpenObject(OdDb::kForWrite);
         if (table->has(upper)) {
-            SetErrno(kErrnoDuplicate);
+            SetErrno(AddOnErrno::kDuplicate);
             return HRT_ERROR;
         }
         OdDbRegAppTableRecordPtr record = OdDbRegAppTableRecord::createObject();
         if (record.isNull()) {
-            SetErrno(kErrnoNoMemory);
+            SetErrno(AddOnErrno::kNoMemory);
             return HRT_NOMEM;
         }
         try {
             record->setName(upper);
         } catch (const OdError&) {
-            SetErrno(kErrnoRefused);
+            SetErrno(AddOnErrno::kRefused);
             return HRT_ERROR;
         }
         StartUndoRecord();
         if (table->add(record.get()).isNull()) {
-            SetErrno(kErrnoNotAdded);
+            SetErrno(AddOnErrno::kNotAdded);
             return HRT_ERROR;
         }
         return HRT_NORM;
     } catch (const std::bad_alloc&) {
-        SetErrno(kErrnoNoMemory);
+        SetErrno(AddOnErrno::kNoMemory);
         return HRT_NOMEM;
     } catch (...) {
         return HRT_ERROR;
@@ -1099,12 +1096,5 @@ int32_t CHRTWrapper::ReturnListA(hrt_resbufA* list)
 
 int32_t CHRTWrapper::ReturnResBufA(hrt_resbufA* list)
 {
-    if (list == nullptr)
-        return ReturnResBufW(nullptr);
-    hrt_resbufW* wide = HrtConvertListToW(list);
-    if (wide == nullptr)
-        return HRT_NOMEM;
-    const int32_t result = ReturnResBufW(wide);
-    HrtFreeListW(wide);
-    return result;
+    return addon_text::WithWideList(list, HRT_NOMEM, [this](hrt_resbufW* wide) { return ReturnResBufW(wide); });
 }

@@ -1,3 +1,4 @@
+#include "addon_api/AddOnErrno.h"
 #include "addon_api/CHRTWrapper.h"
 #include "addon_api/TypedArgumentReader.h"
 
@@ -14,8 +15,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int32_t kErrnoBadType = 13;
 
 // Copies `list` into `*copy`; a caller that asks for no copy gets the code alone,
 // and the copy made is freed.
@@ -61,7 +60,7 @@ Record* CZrAPIImpl::BuildList(int32_t first, va_list arguments)
     // A list that cannot be made whole is no list; only a code no value can be
     // read for says why.
     if (read.fault == TypedArgumentFault::UnknownCode)
-        SetErrno(kErrnoBadType);
+        SetErrno(AddOnErrno::kBadType);
     return read.list;
 }
 

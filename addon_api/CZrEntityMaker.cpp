@@ -1,4 +1,5 @@
 #include "addon_api/CZrEntityMaker.h"
+#include "addon_api/AddOnErrno.h"
 
 #include "addon_api/CHRTWrapper.h"
 #include "database/EntityDataFunctions.h"
@@ -23,7 +24,6 @@ namespace {
 
 // Extended data of an application the drawing does not know.
 constexpr OdResult kPlatformRefusedValue = eInvalidRegApp;
-constexpr int kErrnoUnknownApplication = 33;
 constexpr int32_t kBlockDefinitionMade = -5005;
 
 // The type names of the symbol-table records; their lists go to the table
@@ -178,7 +178,7 @@ int32_t CZrEntityMaker::ApplyDataList(hrt_resbufW*& list, OdDbObject* object, bo
         if (database != nullptr) {
             database->abortTransaction();
             if (error.code() == kPlatformRefusedValue)
-                m_api.SetErrno(kErrnoUnknownApplication);
+                m_api.SetErrno(AddOnErrno::kUnknownApplication);
         }
         return HRT_ERROR;
     } catch (...) {

@@ -2,7 +2,7 @@
 // that shows a dialog of its own through the interface's dialog positions.
 // The tests load it through the program's registry and call its functions
 // from LISP.
-#include "CZrAPI.h"
+#include "../AddOnLispFunctions.h"
 
 #include <string>
 
@@ -27,13 +27,7 @@ enum Function : int32_t
     kRefusals,
 };
 
-struct Definition
-{
-    const char16_t* name;
-    int32_t code;
-};
-
-const Definition kDefinitions[] = {
+const ProbeFunction kDefinitions[] = {
     {u"dialogprobe-load", kLoad},
     {u"dialogprobe-run", kRun},
     {u"dialogprobe-refusals", kRefusals},
@@ -175,12 +169,8 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
         return HRT_ERROR;
     switch (message) {
     case HRT_MSG_LOAD:
-        for (const Definition& definition : kDefinitions)
-            api->LispNameNumberW(definition.name, definition.code);
-        return HRT_NORM;
     case HRT_MSG_UNLOAD:
-        for (const Definition& definition : kDefinitions)
-            api->LispNameW(definition.name);
+        DefineFunctions(api, kDefinitions, message == HRT_MSG_LOAD);
         return HRT_NORM;
     case HRT_MSG_INVOKE:
         return Serve(api, code);

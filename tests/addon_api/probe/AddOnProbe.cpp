@@ -69,13 +69,7 @@ enum Function : int32_t
     kToolbar,
 };
 
-struct Definition
-{
-    const char16_t* name;
-    int32_t code;
-};
-
-const Definition kDefinitions[] = {
+const ProbeFunction kDefinitions[] = {
     {u"C:ADDONPROBE", kAddOnProbeCommand},
     {u"probe-add", kAdd},
     {u"probe-regapp", kRegApp},
@@ -225,15 +219,7 @@ hrt_resbufW* LongItem(CZrAPI* api, hrt_resbufW*& head, hrt_resbufW*& last, int32
 
 int32_t GiveLongs(CZrAPI* api, const std::vector<int32_t>& values)
 {
-    if (values.empty())
-        return api->ReturnNil();
-    hrt_resbufW* head = nullptr;
-    hrt_resbufW* last = nullptr;
-    for (int32_t value : values)
-        LongItem(api, head, last, value);
-    const int32_t result = api->ReturnListW(head);
-    api->FreeListW(head);
-    return result;
+    return values.empty() ? api->ReturnNil() : ::GiveLongs(api, values.data(), static_cast<int>(values.size()));
 }
 
 int32_t GiveResult(CZrAPI* api, int32_t result)
@@ -263,12 +249,7 @@ hrt_resbufW* ListFrom(CZrAPI* api, const hrt_resbufW* item)
             for (int i = 0; i < 3 && item != nullptr; ++i, item = item->rbnext)
                 made->resval.rpoint[i] = item->restype == HRTRT_REAL ? item->resval.rreal : item->resval.rint;
         } else if (item->restype == HRTRT_STR) {
-            const char16_t* text = item->resval.rstring;
-            int32_t length = 0;
-            while (text[length] != 0)
-                ++length;
-            made->resval.rstring = api->AllocStringW(length);
-            memcpy(made->resval.rstring, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+            made->resval.rstring = CopyText(api, item->resval.rstring);
             item = item->rbnext;
         } else if (item->restype == HRTRT_REAL) {
             made->resval.rreal = item->resval.rreal;
@@ -301,11 +282,7 @@ int32_t KeyArgument(const hrt_resbufW* item)
 // A key, or the result when the operation did not give a name.
 int32_t GiveName(CZrAPI* api, int32_t result, const hrt_name name)
 {
-    hrt_resbufW value;
-    memset(&value, 0, sizeof(value));
-    value.restype = HRTRT_LONG;
-    value.resval.rlong = result == HRT_NORM ? name[1] : result;
-    return api->ReturnResBufW(&value);
+    return GiveLong(api, result == HRT_NORM ? name[1] : result);
 }
 
 // A data list as a flat LISP list: each group code followed by its value
@@ -325,13 +302,8 @@ int32_t GiveDataList(CZrAPI* api, hrt_resbufW* list)
         add(api->NewResBufW(HRTRT_LONG))->resval.rlong = item->restype;
         const int32_t valueType = api->GroupCodeType(item->restype);
         if (valueType == HRTRT_STR) {
-            const char16_t* text = item->resval.rstring ? item->resval.rstring : u"";
-            int32_t length = 0;
-            while (text[length] != 0)
-                ++length;
-            hrt_resbufW* copy = add(api->NewResBufW(HRTRT_STR));
-            copy->resval.rstring = api->AllocStringW(length);
-            memcpy(copy->resval.rstring, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+            add(api->NewResBufW(HRTRT_STR))->resval.rstring =
+                CopyText(api, item->resval.rstring ? item->resval.rstring : u"");
         } else if (valueType == HRTRT_3DPOINT || valueType == HRTRT_POINT) {
             hrt_resbufW* point = add(api->NewResBufW(HRTRT_3DPOINT));
             memcpy(point->resval.rpoint, item->resval.rpoint, sizeof(point->resval.rpoint));
@@ -396,17 +368,7 @@ public:
     ~FlatList() { m_api->FreeListW(m_head); }
     void Number(int32_t value) { Add(HRTRT_LONG)->resval.rlong = value; }
     void Real(double value) { Add(HRTRT_REAL)->resval.rreal = value; }
-    void Text(const char16_t* text)
-    {
-        if (text == nullptr)
-            text = u"";
-        int32_t length = 0;
-        while (text[length] != 0)
-            ++length;
-        hrt_resbufW* item = Add(HRTRT_STR);
-        item->resval.rstring = m_api->AllocStringW(length);
-        memcpy(item->resval.rstring, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
-    }
+    void Text(const char16_t* text) { Add(HRTRT_STR)->resval.rstring = CopyText(m_api, text ? text : u""); }
     void Point(const double* point) { memcpy(Add(HRTRT_3DPOINT)->resval.rpoint, point, 3 * sizeof(double)); }
     // Every record of an interface list as its type followed by its value.
     void Records(const hrt_resbufW* list)
@@ -441,36 +403,11 @@ public:
     int32_t Give() { return m_head ? m_api->ReturnListW(m_head) : m_api->ReturnNil(); }
 
 private:
-    hrt_resbufW* Add(int16_t type)
-    {
-        hrt_resbufW* item = m_api->NewResBufW(type);
-        (m_last == nullptr ? m_head : m_last->rbnext) = item;
-        m_last = item;
-        return item;
-    }
+    hrt_resbufW* Add(int16_t type) { return AppendItem(m_api, m_head, m_last, type); }
     CZrAPI* m_api;
     hrt_resbufW* m_head = nullptr;
     hrt_resbufW* m_last = nullptr;
 };
-
-double RealArgument(const hrt_resbufW* item)
-{
-    if (item == nullptr)
-        return 0.0;
-    return item->restype == HRTRT_REAL ? item->resval.rreal : KeyArgument(item);
-}
-
-const char16_t* TextArgument(const hrt_resbufW* item)
-{
-    return item && item->restype == HRTRT_STR ? item->resval.rstring : nullptr;
-}
-
-const hrt_resbufW* Next(const hrt_resbufW* item, int count = 1)
-{
-    for (; item != nullptr && count > 0; --count)
-        item = item->rbnext;
-    return item;
-}
 
 // The picture the probe puts on the view (its callback paints nothing).
 void* g_image = nullptr;
@@ -524,6 +461,30 @@ int32_t ProbeInput(CZrAPI* api)
         return api->ReturnVoid();
     api->SetCfgW(u"APPDATA/AddOnProbe/Name", name);
     return api->ReturnVoid();
+}
+
+// The probe's parts, each with its table of functions and the function that
+// serves them, in the order they are defined and asked.
+struct ProbePart
+{
+    const ProbeFunction* (*functions)(int* count);
+    bool (*serve)(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int32_t& answer);
+};
+
+const ProbePart kParts[] = {
+    {UtilityProbeFunctions, ServeUtilityProbe},   {DocumentProbeFunctions, ServeDocumentProbe},
+    {GraphicsProbeFunctions, ServeGraphicsProbe}, {TableProbeFunctions, ServeTableProbe},
+    {ListProbeFunctions, ServeListProbe},         {SelectionProbeFunctions, ServeSelectionProbe},
+    {CallbackProbeFunctions, ServeCallbackProbe}, {ModelessProbeFunctions, ServeModelessProbe},
+};
+
+// A function of one of the parts: false when none of them has `code`.
+bool ServeInParts(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int32_t& answer)
+{
+    for (const ProbePart& part : kParts)
+        if (part.serve(api, code, arguments, answer))
+            return true;
+    return false;
 }
 
 int32_t Serve(CZrAPI* api, int32_t code)
@@ -670,12 +631,8 @@ int32_t Serve(CZrAPI* api, int32_t code)
             int32_t length = 0;
             while (piece->resval.rstring[length] != 0)
                 ++length;
-            for (int32_t value : {static_cast<int32_t>(piece->restype), length}) {
-                hrt_resbufW* item = api->NewResBufW(HRTRT_LONG);
-                item->resval.rlong = value;
-                (last == nullptr ? flat : last->rbnext) = item;
-                last = item;
-            }
+            for (int32_t value : {static_cast<int32_t>(piece->restype), length})
+                AppendItem(api, flat, last, HRTRT_LONG)->resval.rlong = value;
         }
         api->FreeListW(pieces);
         answer = flat ? api->ReturnListW(flat) : api->ReturnNil();
@@ -933,14 +890,7 @@ int32_t Serve(CZrAPI* api, int32_t code)
         hrt_resbufW* head = nullptr;
         hrt_resbufW* last = nullptr;
         const auto add = [&](int16_t type, const char16_t* text) {
-            hrt_resbufW* item = api->NewResBufW(type);
-            int32_t length = 0;
-            while (text[length] != 0)
-                ++length;
-            item->resval.rstring = api->AllocStringW(length);
-            memcpy(item->resval.rstring, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
-            (last == nullptr ? head : last->rbnext) = item;
-            last = item;
+            AppendItem(api, head, last, type)->resval.rstring = CopyText(api, text);
         };
         for (int32_t i = 0; i < depth; ++i)
             add(-4, u"<AND");
@@ -978,9 +928,7 @@ int32_t Serve(CZrAPI* api, int32_t code)
         for (size_t i = 0; i < found->types.size(); ++i) {
             LongItem(api, head, last, found->types[i]);
             if (found->types[i] == HRTRT_STR) {
-                hrt_resbufW* item = AppendItem(api, head, last, HRTRT_STR);
-                item->resval.rstring = api->AllocStringW(static_cast<int32_t>(found->texts[i].size()));
-                memcpy(item->resval.rstring, found->texts[i].c_str(), (found->texts[i].size() + 1) * sizeof(char16_t));
+                AppendItem(api, head, last, HRTRT_STR)->resval.rstring = CopyText(api, found->texts[i].c_str());
             } else {
                 LongItem(api, head, last, found->shorts[i]);
             }
@@ -1111,15 +1059,15 @@ int32_t Serve(CZrAPI* api, int32_t code)
         FlatList out(api);
         switch (position) {
         case 242:
-            out.Number(api->InitGetW(KeyArgument(a), TextArgument(b)));
+            out.Number(api->InitGetW(KeyArgument(a), TextOf(b)));
             break;
         case 244:
         case 250:
         case 248: {
             // (probe-input 244 "prompt" [x y z]): the angle, orientation or distance.
-            double base[3] = {RealArgument(b), RealArgument(Next(b)), RealArgument(Next(b, 2))};
+            double base[3] = {RealOf(b), RealOf(Next(b)), RealOf(Next(b, 2))};
             double value = -1.0;
-            const char16_t* prompt = TextArgument(a);
+            const char16_t* prompt = TextOf(a);
             const int32_t result = position == 244   ? api->GetAngleW(b ? base : nullptr, prompt, &value)
                                    : position == 250 ? api->GetOrientationW(b ? base : nullptr, prompt, &value)
                                                      : api->GetDistanceW(b ? base : nullptr, prompt, &value);
@@ -1131,23 +1079,23 @@ int32_t Serve(CZrAPI* api, int32_t code)
         case 252: {
             // (probe-input 252 "prompt" [x y z]): the point written, or the
             // untouched (-1 -1 -1).
-            double base[3] = {RealArgument(b), RealArgument(Next(b)), RealArgument(Next(b, 2))};
+            double base[3] = {RealOf(b), RealOf(Next(b)), RealOf(Next(b, 2))};
             double point[3] = {-1.0, -1.0, -1.0};
-            const int32_t result = position == 246 ? api->GetCornerW(base, TextArgument(a), point)
-                                                   : api->GetPointW(b ? base : nullptr, TextArgument(a), point);
+            const int32_t result = position == 246 ? api->GetCornerW(base, TextOf(a), point)
+                                                   : api->GetPointW(b ? base : nullptr, TextOf(a), point);
             out.Number(result);
             out.Point(point);
             break;
         }
         case 254: {
             int32_t value = -1;
-            out.Number(api->GetIntegerW(TextArgument(a), &value));
+            out.Number(api->GetIntegerW(TextOf(a), &value));
             out.Number(value);
             break;
         }
         case 258: {
             double value = -1.0;
-            out.Number(api->GetRealW(TextArgument(a), &value));
+            out.Number(api->GetRealW(TextOf(a), &value));
             out.Real(value);
             break;
         }
@@ -1162,9 +1110,9 @@ int32_t Serve(CZrAPI* api, int32_t code)
             buffer[63] = 0;
             int32_t result = HRT_ERROR;
             if (position == 256)
-                result = api->GetKeywordW(TextArgument(a), buffer, KeyArgument(b));
+                result = api->GetKeywordW(TextOf(a), buffer, KeyArgument(b));
             else if (position == 262)
-                result = api->GetStringW(KeyArgument(a), TextArgument(b), buffer, KeyArgument(Next(b)));
+                result = api->GetStringW(KeyArgument(a), TextOf(b), buffer, KeyArgument(Next(b)));
             else
                 result = api->GetInputW(buffer, KeyArgument(a));
             out.Number(result);
@@ -1189,7 +1137,7 @@ int32_t Serve(CZrAPI* api, int32_t code)
         }
         case 351: {
             // (probe-input 351 "prompt" options): the list's records.
-            hrt_resbufW* list = api->GetUserInputW(TextArgument(a), KeyArgument(b));
+            hrt_resbufW* list = api->GetUserInputW(TextOf(a), KeyArgument(b));
             out.Number(list ? HRT_NORM : HRT_ERROR);
             out.Records(list);
             api->FreeListW(list);
@@ -1209,9 +1157,9 @@ int32_t Serve(CZrAPI* api, int32_t code)
         const hrt_resbufW* a = Next(first);
         FlatList out(api);
         hrt_name name = {0, 0};
-        double point[3] = {RealArgument(Next(a, 2)), RealArgument(Next(a, 3)), RealArgument(Next(a, 4))};
+        double point[3] = {RealOf(Next(a, 2)), RealOf(Next(a, 3)), RealOf(Next(a, 4))};
         if (position == 211) {
-            out.Number(api->SelectEntityW(TextArgument(a), name, point));
+            out.Number(api->SelectEntityW(TextOf(a), name, point));
             out.Number(name[1]);
             out.Point(point);
         } else {
@@ -1219,8 +1167,7 @@ int32_t Serve(CZrAPI* api, int32_t code)
             for (double& value : matrix)
                 value = -1.0;
             hrt_resbufW* containers = nullptr;
-            out.Number(
-                api->SelectNestedEntityW(TextArgument(a), name, point, KeyArgument(Next(a)), matrix, &containers));
+            out.Number(api->SelectNestedEntityW(TextOf(a), name, point, KeyArgument(Next(a)), matrix, &containers));
             out.Number(name[1]);
             out.Point(point);
             for (double value : matrix)
@@ -1247,7 +1194,7 @@ int32_t Serve(CZrAPI* api, int32_t code)
             break;
         }
         const std::u16string modes = text ? text : u"";
-        const double point[3] = {RealArgument(x), RealArgument(Next(x)), RealArgument(Next(x, 2))};
+        const double point[3] = {RealOf(x), RealOf(Next(x)), RealOf(Next(x, 2))};
         api->FreeListW(arguments);
         arguments = nullptr;
         double snapped[3] = {-1.0, -1.0, -1.0};
@@ -1262,9 +1209,8 @@ int32_t Serve(CZrAPI* api, int32_t code)
         if (first == nullptr) {
             out.Number(api->DeleteImageTracker(g_image));
         } else {
-            g_image =
-                api->CreateImageTracker(RealArgument(first), RealArgument(Next(first)), RealArgument(Next(first, 2)),
-                                        RealArgument(Next(first, 3)), 0, &PaintImage, 7);
+            g_image = api->CreateImageTracker(RealOf(first), RealOf(Next(first)), RealOf(Next(first, 2)),
+                                              RealOf(Next(first, 3)), 0, &PaintImage, 7);
             out.Number(g_image ? HRT_NORM : HRT_ERROR);
         }
         answer = out.Give();
@@ -1301,13 +1247,8 @@ int32_t Serve(CZrAPI* api, int32_t code)
         const auto addList = [&](hrt_resbufW* list) {
             for (const hrt_resbufW* item = list; item != nullptr; item = item->rbnext) {
                 if (item->restype == HRTRT_STR) {
-                    int32_t length = 0;
-                    while (item->resval.rstring[length] != 0)
-                        ++length;
                     add(api->NewResBufW(HRTRT_STR));
-                    last->resval.rstring = api->AllocStringW(length);
-                    memcpy(last->resval.rstring, item->resval.rstring,
-                           (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+                    last->resval.rstring = CopyText(api, item->resval.rstring);
                 } else {
                     addLong(item->restype);
                 }
@@ -1399,10 +1340,7 @@ int32_t Serve(CZrAPI* api, int32_t code)
         answer = api->ReturnTrue();
         break;
     default:
-        if (!ServeUtility(api, code, &arguments, &answer) && !ServeDocumentProbe(api, code, arguments, answer) &&
-            !ServeGraphicsProbe(api, code, arguments, answer) && !ServeTableProbe(api, code, arguments, answer) &&
-            !ServeListProbe(api, code, arguments, answer) && !ServeSelectionProbe(api, code, arguments, answer) &&
-            !ServeCallbackProbe(api, code, arguments, answer) && !ServeModelessProbe(api, code, arguments, answer))
+        if (!ServeInParts(api, code, arguments, answer))
             answer = HRT_ERROR;
         break;
     }
@@ -1412,15 +1350,15 @@ int32_t Serve(CZrAPI* api, int32_t code)
     return answer == HRT_ERROR ? HRT_ERROR : HRT_NORM;
 }
 
-void LoadUtilityNames(CZrAPI* api, bool define)
+// The probe's own functions, then every part's, defined as it is loaded or
+// taken back (`define` false) as it is unloaded.
+void DefineAllFunctions(CZrAPI* api, bool define)
 {
-    size_t count = 0;
-    const ProbeDefinition* definitions = UtilityDefinitions(&count);
-    for (size_t i = 0; i < count; ++i) {
-        if (define)
-            api->LispNameNumberW(definitions[i].name, definitions[i].code);
-        else
-            api->LispNameW(definitions[i].name);
+    DefineFunctions(api, kDefinitions, define);
+    for (const ProbePart& part : kParts) {
+        int count = 0;
+        const ProbeFunction* functions = part.functions(&count);
+        DefineFunctions(api, functions, count, define);
     }
 }
 
@@ -1432,31 +1370,7 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
         return HRT_ERROR;
     switch (message) {
     case HRT_MSG_LOAD: {
-        for (const Definition& definition : kDefinitions)
-            api->LispNameNumberW(definition.name, definition.code);
-        LoadUtilityNames(api, true);
-        int count = 0;
-        const ProbeFunction* more = DocumentProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameNumberW(more[i].name, more[i].code);
-        const ProbeFunction* graphics = GraphicsProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameNumberW(graphics[i].name, graphics[i].code);
-        more = TableProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameNumberW(more[i].name, more[i].code);
-        more = ListProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameNumberW(more[i].name, more[i].code);
-        more = SelectionProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameNumberW(more[i].name, more[i].code);
-        more = CallbackProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameNumberW(more[i].name, more[i].code);
-        more = ModelessProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameNumberW(more[i].name, more[i].code);
+        DefineAllFunctions(api, true);
         // The probe hears of every change to the drawing it is loaded in.
         g_api = api;
         api->AddDatabaseHookW(&DatabaseHook, nullptr);
@@ -1464,31 +1378,7 @@ extern "C" __attribute__((visibility("default"))) int32_t hrt_addon_entry(int32_
     }
     case HRT_MSG_UNLOAD: {
         KeepUntilNextCall(api, nullptr, nullptr);
-        for (const Definition& definition : kDefinitions)
-            api->LispNameW(definition.name);
-        LoadUtilityNames(api, false);
-        int count = 0;
-        const ProbeFunction* more = DocumentProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameW(more[i].name);
-        const ProbeFunction* graphics = GraphicsProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameW(graphics[i].name);
-        more = TableProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameW(more[i].name);
-        more = ListProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameW(more[i].name);
-        more = SelectionProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameW(more[i].name);
-        more = CallbackProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameW(more[i].name);
-        more = ModelessProbeFunctions(&count);
-        for (int i = 0; i < count; ++i)
-            api->LispNameW(more[i].name);
+        DefineAllFunctions(api, false);
         ReleaseModelessProbe(api);
         ReleaseSelectionProbeLists(api);
         api->RemoveDatabaseHook(&DatabaseHook);

@@ -5,6 +5,7 @@
 // (calls length nested): how often the callback ran, the length of the last
 // set it was given, and what its own selection answered (0 before).
 #include "AddOnProbeCallbacks.h"
+#include "ProbeItems.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -55,17 +56,7 @@ int32_t ThrowingCallback(const int32_t*)
 
 int32_t Answer(CZrAPI* api, std::initializer_list<int32_t> numbers)
 {
-    hrt_resbufW* head = nullptr;
-    hrt_resbufW* last = nullptr;
-    for (int32_t number : numbers) {
-        hrt_resbufW* item = api->NewResBufW(HRTRT_LONG);
-        item->resval.rlong = number;
-        (last == nullptr ? head : last->rbnext) = item;
-        last = item;
-    }
-    const int32_t result = api->ReturnListW(head);
-    api->FreeListW(head);
-    return result;
+    return GiveLongs(api, numbers.begin(), static_cast<int>(numbers.size()));
 }
 
 } // namespace

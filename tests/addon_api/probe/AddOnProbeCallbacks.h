@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AddOnProbeDocuments.h"
+#include "../AddOnLispFunctions.h"
 
 // The probe's selection callback: installed, cleared, and what it was told.
 const ProbeFunction* CallbackProbeFunctions(int* count);

@@ -28,34 +28,6 @@ const ProbeFunction kDocumentFunctions[] = {
     {u"probe-doc", kDocument},
 };
 
-double RealOf(const hrt_resbufW* item)
-{
-    if (item == nullptr)
-        return 0.0;
-    if (item->restype == HRTRT_REAL)
-        return item->resval.rreal;
-    if (item->restype == HRTRT_SHORT)
-        return item->resval.rint;
-    return item->restype == HRTRT_LONG ? item->resval.rlong : 0.0;
-}
-
-int32_t IntegerOf(const hrt_resbufW* item)
-{
-    return static_cast<int32_t>(RealOf(item));
-}
-
-const char16_t* TextOf(const hrt_resbufW* item)
-{
-    return item != nullptr && item->restype == HRTRT_STR ? item->resval.rstring : nullptr;
-}
-
-const hrt_resbufW* Next(const hrt_resbufW* item, int steps = 1)
-{
-    for (int i = 0; i < steps && item != nullptr; ++i)
-        item = item->rbnext;
-    return item;
-}
-
 // The next `count` reals of the arguments; the cursor moves past them.
 void ReadReals(const hrt_resbufW*& item, double* out, int count)
 {
@@ -63,22 +35,6 @@ void ReadReals(const hrt_resbufW*& item, double* out, int count)
         out[i] = RealOf(item);
         item = Next(item);
     }
-}
-
-int32_t GiveCode(CZrAPI* api, int32_t result)
-{
-    hrt_resbufW value;
-    memset(&value, 0, sizeof(value));
-    value.restype = HRTRT_LONG;
-    value.resval.rlong = result;
-    return api->ReturnResBufW(&value);
-}
-
-// Reals as one flat LISP list.
-int32_t GiveReals(CZrAPI* api, const double* values, int count)
-{
-    return GiveValues(api, values, count, HRTRT_REAL,
-                      [](hrt_resbufW& item, double value) { item.resval.rreal = value; });
 }
 
 // A list the interface gave, flattened: numbers as numbers, texts as texts.
@@ -92,11 +48,7 @@ int32_t GiveList(CZrAPI* api, hrt_resbufW* list)
         hrt_resbufW* copy = nullptr;
         if (item->restype == HRTRT_STR) {
             copy = api->NewResBufW(HRTRT_STR);
-            int32_t length = 0;
-            while (item->resval.rstring[length] != 0)
-                ++length;
-            copy->resval.rstring = api->AllocStringW(length);
-            memcpy(copy->resval.rstring, item->resval.rstring, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+            copy->resval.rstring = CopyText(api, item->resval.rstring);
         } else {
             copy = api->NewResBufW(HRTRT_LONG);
             copy->resval.rlong = item->restype == HRTRT_SHORT ? item->resval.rint : item->resval.rlong;
@@ -148,7 +100,7 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
     const char16_t* textB = TextOf(b) ? TextOf(b) : u"";
     switch (position) {
     case 266:
-        return GiveCode(api, api->MenuCommandW(TextOf(a)));
+        return GiveLong(api, api->MenuCommandW(TextOf(a)));
     case 267: {
         // The narrow search: the name as plain ASCII, the path found back.
         std::string narrow;
@@ -157,7 +109,7 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
         char buffer[HRT_FIND_FILE_BUFFER];
         const int32_t result = api->FindFileA(narrow.c_str(), buffer);
         if (result != HRT_NORM)
-            return GiveCode(api, result);
+            return GiveLong(api, result);
         std::u16string wide;
         for (const char* c = buffer; *c != 0; ++c)
             wide += static_cast<char16_t>(static_cast<unsigned char>(*c));
@@ -166,7 +118,7 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
     case 268: {
         char16_t buffer[HRT_FIND_FILE_BUFFER];
         const int32_t result = api->FindFileW(textA, buffer);
-        return result == HRT_NORM ? api->ReturnStringW(buffer) : GiveCode(api, result);
+        return result == HRT_NORM ? api->ReturnStringW(buffer) : GiveLong(api, result);
     }
     case 270: {
         // (probe-doc 270 default extensions flags): the chosen path or the result.
@@ -179,36 +131,36 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
             record.resval.rstring = found;
         const int32_t result = api->GetFileDialogW(u"Probe", TextOf(a), extensions, flags, &record);
         if (result != HRT_NORM)
-            return GiveCode(api, result);
+            return GiveLong(api, result);
         const int32_t answer = api->ReturnStringW(record.resval.rstring);
         if ((flags & 0x08) == 0)
             api->FreeStringW(record.resval.rstring);
         return answer;
     }
     case 306:
-        return GiveCode(api, api->NewDocumentW(textA, textB));
+        return GiveLong(api, api->NewDocumentW(textA, textB));
     case 308:
-        return GiveCode(api, api->ReplaceDrawingW(textA, textB));
+        return GiveLong(api, api->ReplaceDrawingW(textA, textB));
     case 310:
-        return GiveCode(api, api->OpenDocumentW(textA, IntegerOf(b)));
+        return GiveLong(api, api->OpenDocumentW(textA, IntegerOf(b)));
     case 312:
-        return GiveCode(api, api->LoadIntoActiveDocumentW(textA, IntegerOf(b)));
+        return GiveLong(api, api->LoadIntoActiveDocumentW(textA, IntegerOf(b)));
     case 313:
-        return GiveCode(api, api->SaveActiveDocument());
+        return GiveLong(api, api->SaveActiveDocument());
     case 316:
-        return GiveCode(api, api->CloseActiveDocument(IntegerOf(a)));
+        return GiveLong(api, api->CloseActiveDocument(IntegerOf(a)));
     case 319: {
         hrt_resbufW* list = nullptr;
         const int32_t result = api->ListDocumentsW(&list);
-        return result == HRT_NORM ? GiveList(api, list) : GiveCode(api, result);
+        return result == HRT_NORM ? GiveList(api, list) : GiveLong(api, result);
     }
     case 334: {
         hrt_resbufW* list = nullptr;
         const int32_t result = api->GetActiveDocumentW(&list);
-        return result == HRT_NORM ? GiveList(api, list) : GiveCode(api, result);
+        return result == HRT_NORM ? GiveList(api, list) : GiveLong(api, result);
     }
     case 332:
-        return GiveCode(api, api->ColorIndexToRGB(IntegerOf(a)));
+        return GiveLong(api, api->ColorIndexToRGB(IntegerOf(a)));
     case 326: {
         // (probe-doc 326 index flag): the chosen index, or the result; -7 stays
         // when the dialog leaves the out value alone.
@@ -220,7 +172,7 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
     case 327: {
         int32_t colour = -1;
         const int32_t result = api->GetBackgroundColor(&colour);
-        return GiveCode(api, result == HRT_NORM ? colour : result);
+        return GiveLong(api, result == HRT_NORM ? colour : result);
     }
     case 328:
     case 330: {
@@ -228,10 +180,10 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
         int32_t colour = -1;
         const int32_t result =
             position == 328 ? api->GetScreenColor(IntegerOf(a), &colour) : api->GetDisplayColor(IntegerOf(a), &colour);
-        return GiveCode(api, result == HRT_NORM ? colour : result);
+        return GiveLong(api, result == HRT_NORM ? colour : result);
     }
     case 331:
-        return GiveCode(api, api->SetDisplayColor(IntegerOf(a), IntegerOf(b)));
+        return GiveLong(api, api->SetDisplayColor(IntegerOf(a), IntegerOf(b)));
     case 335: {
         // (probe-doc 335 number height dx dy dz): up along Y, no offset.
         const hrt_resbufW* cursor = Next(first, 3);
@@ -239,7 +191,7 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
         ReadReals(cursor, direction, 3);
         const double second[3] = {0.0, 1.0, 0.0};
         const double third[3] = {0.0, 0.0, 0.0};
-        return GiveCode(api, api->SetViewCamera(IntegerOf(a), 0, direction, second, third, RealOf(b)));
+        return GiveLong(api, api->SetViewCamera(IntegerOf(a), 0, direction, second, third, RealOf(b)));
     }
     case 338: {
         int16_t number = 0, current = 0;
@@ -249,26 +201,26 @@ int32_t ServeDocument(CZrAPI* api, const hrt_resbufW* first)
         return GiveReals(api, values, 3);
     }
     case 339:
-        return GiveCode(api, api->SetCurrentViewport(IntegerOf(a), IntegerOf(b)));
+        return GiveLong(api, api->SetCurrentViewport(IntegerOf(a), IntegerOf(b)));
     case 340:
-        return GiveCode(api, api->ZoomExtents(IntegerOf(a), 0));
+        return GiveLong(api, api->ZoomExtents(IntegerOf(a), 0));
     case 341: {
         intptr_t main = 0, area = -7;
         const int32_t result = api->GetMainWindowHandles(&main, &area);
-        return GiveCode(api, result);
+        return GiveLong(api, result);
     }
     case 386:
-        return GiveCode(api, api->EraseCurrentSpace());
+        return GiveLong(api, api->EraseCurrentSpace());
     case 387:
-        return GiveCode(api, api->ClearUndo());
+        return GiveLong(api, api->ClearUndo());
     case 395:
-        return GiveCode(api, api->DeleteImageTracker(nullptr));
+        return GiveLong(api, api->DeleteImageTracker(nullptr));
     case 573:
-        return GiveCode(api, api->PushModuleHandle(IntegerOf(a)));
+        return GiveLong(api, api->PushModuleHandle(IntegerOf(a)));
     case 574:
-        return GiveCode(api, api->PopModuleHandle());
+        return GiveLong(api, api->PopModuleHandle());
     default:
-        return GiveCode(api, HRT_ERROR);
+        return GiveLong(api, HRT_ERROR);
     }
 }
 
@@ -293,7 +245,7 @@ bool ServeDocumentProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int3
         return true;
     }
     case kSaveAs:
-        answer = GiveCode(api, api->SaveActiveDocumentAsW(TextOf(first) ? TextOf(first) : u""));
+        answer = GiveLong(api, api->SaveActiveDocumentAsW(TextOf(first) ? TextOf(first) : u""));
         return true;
     case kIntersect: {
         // (probe-intersect x1 y1 x2 y2 x3 y3 x4 y4 flag): points in the XY plane.
@@ -303,7 +255,7 @@ bool ServeDocumentProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int3
             ReadReals(cursor, point, 2);
         double out[3] = {0, 0, 0};
         const int32_t result = api->IntersectLines(p[0], p[1], p[2], p[3], IntegerOf(cursor), out);
-        answer = result == HRT_NORM ? GiveReals(api, out, 3) : GiveCode(api, result);
+        answer = result == HRT_NORM ? GiveReals(api, out, 3) : GiveLong(api, result);
         return true;
     }
     case kTrans: {
@@ -340,12 +292,7 @@ bool ServeDocumentProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int3
             const hrt_resbufW* value = Next(item);
             hrt_resbufW* made = api->NewResBufW(static_cast<int16_t>(groupCode));
             if (value->restype == HRTRT_STR) {
-                int32_t length = 0;
-                while (value->resval.rstring[length] != 0)
-                    ++length;
-                made->resval.rstring = api->AllocStringW(length);
-                memcpy(made->resval.rstring, value->resval.rstring,
-                       (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+                made->resval.rstring = CopyText(api, value->resval.rstring);
             } else if (api->GroupCodeType(groupCode) == HRTRT_REAL) {
                 made->resval.rreal = RealOf(value);
             } else if (api->GroupCodeType(groupCode) == HRTRT_ENAME) {
@@ -360,7 +307,7 @@ bool ServeDocumentProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int3
         const int32_t result = api->TextBoxW(list, low, high);
         api->FreeListW(list);
         const double values[6] = {low[0], low[1], low[2], high[0], high[1], high[2]};
-        answer = result == HRT_NORM ? GiveReals(api, values, 6) : GiveCode(api, result);
+        answer = result == HRT_NORM ? GiveReals(api, values, 6) : GiveLong(api, result);
         return true;
     }
     case kExtents: {
@@ -369,7 +316,7 @@ bool ServeDocumentProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int3
         double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
         const int32_t result = api->GetExtents(IntegerOf(first) == 0 ? nullptr : name, nullptr, low, high);
         const double values[6] = {low[0], low[1], low[2], high[0], high[1], high[2]};
-        answer = result == HRT_NORM ? GiveReals(api, values, 6) : GiveCode(api, result);
+        answer = result == HRT_NORM ? GiveReals(api, values, 6) : GiveLong(api, result);
         return true;
     }
     case kDocument:

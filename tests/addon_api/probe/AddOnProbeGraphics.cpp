@@ -1,6 +1,7 @@
 // The probe's temporary graphics: each function passes its LISP arguments to
 // one position and gives back the position's result (and what it wrote).
 #include "AddOnProbeGraphics.h"
+#include "ProbeItems.h"
 
 #include <string.h>
 
@@ -21,21 +22,10 @@ const ProbeFunction kGraphicsFunctions[] = {
     {u"probe-redraw", kRedraw}, {u"probe-regen", kRegen},   {u"probe-dragmove", kDragMove},
 };
 
-double NumberOf(const hrt_resbufW* item)
-{
-    if (item == nullptr)
-        return 0.0;
-    if (item->restype == HRTRT_REAL)
-        return item->resval.rreal;
-    if (item->restype == HRTRT_SHORT)
-        return item->resval.rint;
-    return item->restype == HRTRT_LONG ? item->resval.rlong : 0.0;
-}
-
 // The next number of the arguments; the cursor moves past it.
 double TakeNumber(const hrt_resbufW*& item)
 {
-    const double value = NumberOf(item);
+    const double value = RealOf(item);
     if (item != nullptr)
         item = item->rbnext;
     return value;
@@ -47,13 +37,7 @@ class OwnedList
 public:
     explicit OwnedList(CZrAPI* api) : m_api(api) {}
     ~OwnedList() { m_api->FreeListW(m_head); }
-    hrt_resbufW* Add(int16_t type)
-    {
-        hrt_resbufW* item = m_api->NewResBufW(type);
-        (m_last == nullptr ? m_head : m_last->rbnext) = item;
-        m_last = item;
-        return item;
-    }
+    hrt_resbufW* Add(int16_t type) { return AppendItem(m_api, m_head, m_last, type); }
     void Point(int16_t type, double x, double y)
     {
         hrt_resbufW* item = Add(type);
@@ -97,7 +81,7 @@ const ProbeFunction* GraphicsProbeFunctions(int* count)
     return FunctionTable(kGraphicsFunctions, count);
 }
 
-bool ServeGraphicsProbe(CZrAPI* api, int32_t code, const hrt_resbufW* arguments, int32_t& answer)
+bool ServeGraphicsProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int32_t& answer)
 {
     const hrt_resbufW* cursor = arguments;
     switch (code) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AddOnProbeDocuments.h"
+#include "../AddOnLispFunctions.h"
 
 // The probe's functions that build lists through the interface's own builder.
 const ProbeFunction* ListProbeFunctions(int* count);

@@ -11,6 +11,7 @@
 // (576) and closes it, and where ADDON_PROBE_NOTICE_FILE names a file it adds
 // the line "dialog closed <what 576 answered>".
 #include "AddOnProbeModeless.h"
+#include "ProbeItems.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -100,14 +101,6 @@ int32_t OpenDialog(CZrAPI* api)
     return api->AddModelessDialog(g_dialogHandle, 0);
 }
 
-hrt_resbufW* Add(CZrAPI* api, hrt_resbufW*& head, hrt_resbufW*& last, int16_t type)
-{
-    hrt_resbufW* item = api->NewResBufW(type);
-    (last == nullptr ? head : last->rbnext) = item;
-    last = item;
-    return item;
-}
-
 int32_t Give(CZrAPI* api, hrt_resbufW* head)
 {
     const int32_t result = api->ReturnListW(head);
@@ -130,16 +123,14 @@ bool ServeModelessProbe(CZrAPI* api, int32_t code, hrt_resbufW*&, int32_t& answe
     hrt_resbufW* head = nullptr;
     hrt_resbufW* last = nullptr;
     if (code == kDialogOpen) {
-        Add(api, head, last, HRTRT_LONG)->resval.rlong = OpenDialog(api);
-        Add(api, head, last, HRTRT_LONG)->resval.rlong = static_cast<int32_t>(g_dialogHandle);
+        AppendItem(api, head, last, HRTRT_LONG)->resval.rlong = OpenDialog(api);
+        AppendItem(api, head, last, HRTRT_LONG)->resval.rlong = static_cast<int32_t>(g_dialogHandle);
     } else {
-        Add(api, head, last, HRTRT_LONG)->resval.rlong = g_dialog.isNull() ? 0 : 1;
-        Add(api, head, last, HRTRT_LONG)->resval.rlong = g_removal;
-        Add(api, head, last, HRTRT_LONG)->resval.rlong = static_cast<int32_t>(g_dialogHandle);
+        AppendItem(api, head, last, HRTRT_LONG)->resval.rlong = g_dialog.isNull() ? 0 : 1;
+        AppendItem(api, head, last, HRTRT_LONG)->resval.rlong = g_removal;
+        AppendItem(api, head, last, HRTRT_LONG)->resval.rlong = static_cast<int32_t>(g_dialogHandle);
         std::u16string typed = g_typed.empty() ? u"-" : g_typed;
-        hrt_resbufW* text = Add(api, head, last, HRTRT_STR);
-        text->resval.rstring = api->AllocStringW(static_cast<int32_t>(typed.size()));
-        memcpy(text->resval.rstring, typed.c_str(), (typed.size() + 1) * sizeof(char16_t));
+        AppendItem(api, head, last, HRTRT_STR)->resval.rstring = CopyText(api, typed.c_str());
     }
     answer = Give(api, head);
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AddOnProbeDocuments.h"
+#include "../AddOnLispFunctions.h"
 
 // The probe's modeless dialog: a window of its own beside the drawing,
 // registered with the program while it is open, closed when its drawing ends.

@@ -38,22 +38,6 @@ void ForgetKeptLists(CZrAPI* api)
     }
 }
 
-int32_t NumberOf(const hrt_resbufW* item)
-{
-    if (item == nullptr)
-        return 0;
-    if (item->restype == HRTRT_SHORT)
-        return item->resval.rint;
-    if (item->restype == HRTRT_LONG)
-        return item->resval.rlong;
-    return item->restype == HRTRT_REAL ? static_cast<int32_t>(item->resval.rreal) : 0;
-}
-
-const hrt_resbufW* After(const hrt_resbufW* item)
-{
-    return item != nullptr ? item->rbnext : nullptr;
-}
-
 // UTF-8 of a wide text of the plain range the tests use.
 std::string Narrow(const char16_t* text)
 {
@@ -70,10 +54,10 @@ bool ReadPoint(const hrt_resbufW*& item, double point[3])
     if (item == nullptr || item->restype != HRTRT_LB)
         return false;
     const hrt_resbufW* at = item->rbnext;
-    for (int i = 0; i < 3; ++i, at = After(at)) {
+    for (int i = 0; i < 3; ++i, at = Next(at)) {
         if (at == nullptr || (at->restype != HRTRT_REAL && at->restype != HRTRT_SHORT && at->restype != HRTRT_LONG))
             return false;
-        point[i] = at->restype == HRTRT_REAL ? at->resval.rreal : NumberOf(at);
+        point[i] = RealOf(at);
     }
     if (at == nullptr || at->restype != HRTRT_LE)
         return false;
@@ -88,21 +72,17 @@ hrt_resbufW* FilterFrom(CZrAPI* api, const hrt_resbufW* item)
     hrt_resbufW* last = nullptr;
     while (item != nullptr && item->rbnext != nullptr &&
            (item->restype == HRTRT_SHORT || item->restype == HRTRT_LONG)) {
-        hrt_resbufW* made = AppendItem(api, head, last, static_cast<int16_t>(NumberOf(item)));
+        hrt_resbufW* made = AppendItem(api, head, last, static_cast<int16_t>(IntegerOf(item)));
         const hrt_resbufW* value = item->rbnext;
-        const int32_t valueType = api->GroupCodeType(NumberOf(item));
+        const int32_t valueType = api->GroupCodeType(IntegerOf(item));
         if (value->restype == HRTRT_STR) {
-            int32_t length = 0;
-            while (value->resval.rstring[length] != 0)
-                ++length;
-            made->resval.rstring = api->AllocStringW(length);
-            memcpy(made->resval.rstring, value->resval.rstring, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+            made->resval.rstring = CopyText(api, value->resval.rstring);
         } else if (valueType == HRTRT_REAL) {
-            made->resval.rreal = value->restype == HRTRT_REAL ? value->resval.rreal : NumberOf(value);
+            made->resval.rreal = RealOf(value);
         } else if (valueType == HRTRT_LONG) {
-            made->resval.rlong = NumberOf(value);
+            made->resval.rlong = IntegerOf(value);
         } else {
-            made->resval.rint = static_cast<int16_t>(NumberOf(value));
+            made->resval.rint = static_cast<int16_t>(IntegerOf(value));
         }
         item = value->rbnext;
     }
@@ -146,13 +126,13 @@ private:
 // corners. Answers (result set-key), the key 0 when no set was named.
 int32_t ServeSelect(CZrAPI* api, hrt_resbufW*& arguments)
 {
-    const bool narrow = NumberOf(arguments) == 8;
-    const hrt_resbufW* item = After(arguments);
+    const bool narrow = IntegerOf(arguments) == 8;
+    const hrt_resbufW* item = Next(arguments);
     const std::u16string mode = item != nullptr && item->restype == HRTRT_STR ? item->resval.rstring : u"";
-    item = After(item);
+    item = Next(item);
     std::string prompts[2];
     const bool ownPrompts = mode.find(u":$") != std::u16string::npos;
-    for (int i = 0; ownPrompts && i < 2 && item != nullptr && item->restype == HRTRT_STR; ++i, item = After(item))
+    for (int i = 0; ownPrompts && i < 2 && item != nullptr && item->restype == HRTRT_STR; ++i, item = Next(item))
         prompts[i] = Narrow(item->resval.rstring);
     double points[8][3];
     int count = 0;
@@ -203,9 +183,9 @@ int32_t ServeSelect(CZrAPI* api, hrt_resbufW*& arguments)
 // keys and narrow texts as they came; nil when refused.
 int32_t ServeMemberRecord(CZrAPI* api, hrt_resbufW*& arguments)
 {
-    const bool narrow = NumberOf(arguments) == 8;
-    const hrt_name set = {0, NumberOf(After(arguments))};
-    const int32_t index = NumberOf(After(After(arguments)));
+    const bool narrow = IntegerOf(arguments) == 8;
+    const hrt_name set = {0, IntegerOf(Next(arguments))};
+    const int32_t index = IntegerOf(Next(Next(arguments)));
     api->FreeListW(arguments);
     arguments = nullptr;
     ForgetKeptLists(api);

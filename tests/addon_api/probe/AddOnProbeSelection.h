@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AddOnProbeDocuments.h"
+#include "../AddOnLispFunctions.h"
 
 // The probe's selection functions in both widths: the narrow selection
 // request, the wide one with prompts of the add-on's own, and a member's

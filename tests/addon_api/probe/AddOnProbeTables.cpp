@@ -4,6 +4,7 @@
 // script reads it: the code waits for (probe-table-result). Entity names
 // travel as the key of their second word.
 #include "AddOnProbeTables.h"
+#include "ProbeItems.h"
 
 #include <string.h>
 
@@ -28,42 +29,6 @@ int32_t g_lastResult = 0;
 // The list the last operation was given, freed at the next call: freeing
 // clears ERRNO.
 hrt_resbufW* g_keptList = nullptr;
-
-int32_t IntegerOf(const hrt_resbufW* item)
-{
-    if (item == nullptr)
-        return 0;
-    if (item->restype == HRTRT_SHORT)
-        return item->resval.rint;
-    if (item->restype == HRTRT_LONG)
-        return item->resval.rlong;
-    return item->restype == HRTRT_REAL ? static_cast<int32_t>(item->resval.rreal) : 0;
-}
-
-double RealOf(const hrt_resbufW* item)
-{
-    return item != nullptr && item->restype == HRTRT_REAL ? item->resval.rreal : IntegerOf(item);
-}
-
-const char16_t* TextOf(const hrt_resbufW* item)
-{
-    return item != nullptr && item->restype == HRTRT_STR ? item->resval.rstring : nullptr;
-}
-
-const hrt_resbufW* Next(const hrt_resbufW* item)
-{
-    return item != nullptr ? item->rbnext : nullptr;
-}
-
-char16_t* CopyText(CZrAPI* api, const char16_t* text)
-{
-    int32_t length = 0;
-    while (text[length] != 0)
-        ++length;
-    char16_t* copy = api->AllocStringW(length);
-    memcpy(copy, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
-    return copy;
-}
 
 // "code value code value ...": a list for the interface, a point code taking
 // three reals, an entity name given as its key. Null when the arguments make
@@ -109,12 +74,7 @@ int32_t GiveFlatList(CZrAPI* api, hrt_resbufW* list)
         return api->ReturnNil();
     hrt_resbufW* flat = nullptr;
     hrt_resbufW* last = nullptr;
-    const auto add = [&](int16_t type) {
-        hrt_resbufW* item = api->NewResBufW(type);
-        (last == nullptr ? flat : last->rbnext) = item;
-        last = item;
-        return item;
-    };
+    const auto add = [&](int16_t type) { return AppendItem(api, flat, last, type); };
     for (const hrt_resbufW* item = list; item != nullptr; item = item->rbnext) {
         add(HRTRT_LONG)->resval.rlong = item->restype;
         const int32_t valueType = api->GroupCodeType(item->restype);
@@ -230,16 +190,11 @@ bool ServeTableProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int32_t
     case kTable:
         answer = ServeTable(api, arguments);
         return true;
-    case kTableResult: {
+    case kTableResult:
         api->FreeListW(g_keptList);
         g_keptList = nullptr;
-        hrt_resbufW value;
-        memset(&value, 0, sizeof(value));
-        value.restype = HRTRT_LONG;
-        value.resval.rlong = g_lastResult;
-        answer = api->ReturnResBufW(&value);
+        answer = GiveLong(api, g_lastResult);
         return true;
-    }
     case kFit: {
         // (probe-fit position key [step-kind tension]): 208, 346-349; the result.
         const int32_t position = IntegerOf(arguments);

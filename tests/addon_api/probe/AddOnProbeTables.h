@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AddOnProbeDocuments.h"
+#include "../AddOnLispFunctions.h"
 
 // The symbol-table and polyline-fitting functions of the probe.
 const ProbeFunction* TableProbeFunctions(int* count);

@@ -39,7 +39,7 @@ enum UtilityFunction : int32_t
     kServes,
 };
 
-const ProbeDefinition kUtilities[] = {
+const ProbeFunction kUtilities[] = {
     {u"probe-regset", kRegSet},
     {u"probe-regget", kRegGet},
     {u"probe-regkeys", kRegKeys},
@@ -66,24 +66,15 @@ const ProbeDefinition kUtilities[] = {
     {u"probe-serves", kServes},
 };
 
-// The n-th argument (from 0), or null.
-const hrt_resbufW* Argument(const hrt_resbufW* first, int n)
-{
-    while (first != nullptr && n-- > 0)
-        first = first->rbnext;
-    return first;
-}
-
-// A text argument; null for nil, a number or a missing one.
+// A text argument (the n-th, from 0); null for nil, a number or a missing one.
 const char16_t* TextArgument(const hrt_resbufW* first, int n)
 {
-    const hrt_resbufW* item = Argument(first, n);
-    return item && item->restype == HRTRT_STR ? item->resval.rstring : nullptr;
+    return TextOf(Next(first, n));
 }
 
 int32_t NumberArgument(const hrt_resbufW* first, int n, int32_t otherwise)
 {
-    const hrt_resbufW* item = Argument(first, n);
+    const hrt_resbufW* item = Next(first, n);
     if (item == nullptr)
         return otherwise;
     if (item->restype == HRTRT_SHORT)
@@ -113,13 +104,6 @@ int32_t TextOrResult(CZrAPI* api, int32_t result, const char16_t* text)
     return result == HRT_NORM ? api->ReturnStringW(text) : Result(api, result);
 }
 
-// Numbers as a LISP list.
-int32_t Numbers(CZrAPI* api, const int32_t* values, int count)
-{
-    return GiveValues(api, values, count, HRTRT_LONG,
-                      [](hrt_resbufW& item, int32_t value) { item.resval.rlong = value; });
-}
-
 // A list the interface made, handed back to LISP (a chunk as its length),
 // then freed; nil for none.
 int32_t GiveList(CZrAPI* api, hrt_resbufW* list)
@@ -144,12 +128,8 @@ hrt_resbufW* OneText(CZrAPI* api, const char16_t* text)
 {
     if (text == nullptr)
         return nullptr;
-    size_t length = 0;
-    while (text[length] != 0)
-        ++length;
     hrt_resbufW* item = api->NewResBufW(HRTRT_STR);
-    item->resval.rstring = api->AllocStringW(static_cast<int32_t>(length));
-    memcpy(item->resval.rstring, text, (length + 1) * sizeof(char16_t));
+    item->resval.rstring = CopyText(api, text);
     return item;
 }
 
@@ -165,20 +145,20 @@ int32_t ServeFile(CZrAPI* api, const hrt_resbufW* first)
     case 423: {
         int32_t values[2] = {0, -1};
         values[0] = api->CopyFileW(a, b, NumberArgument(first, 3, 0), &values[1]);
-        return Numbers(api, values, 2);
+        return GiveLongs(api, values, 2);
     }
     case 425:
         return Result(api, api->RenameFileW(a, b));
     case 427: {
         int32_t values[2] = {0, -1};
         values[0] = api->GetFileSizeW(a, &values[1]);
-        return Numbers(api, values, 2);
+        return GiveLongs(api, values, 2);
     }
     case 429: {
         int32_t values[9] = {};
         values[0] = api->GetFileDateW(a, &values[1], &values[2], &values[3], &values[4], &values[5], &values[6],
                                       &values[7], &values[8]);
-        return Numbers(api, values, values[0] == HRT_NORM ? 9 : 1);
+        return GiveLongs(api, values, values[0] == HRT_NORM ? 9 : 1);
     }
     case 431:
         return Result(api, api->IsDirectoryW(a));
@@ -219,56 +199,55 @@ int32_t ServeFile(CZrAPI* api, const hrt_resbufW* first)
 
 } // namespace
 
-const ProbeDefinition* UtilityDefinitions(size_t* count)
+const ProbeFunction* UtilityProbeFunctions(int* count)
 {
-    *count = sizeof(kUtilities) / sizeof(kUtilities[0]);
-    return kUtilities;
+    return FunctionTable(kUtilities, count);
 }
 
-bool ServeUtility(CZrAPI* api, int32_t code, hrt_resbufW** arguments, int32_t* answer)
+bool ServeUtilityProbe(CZrAPI* api, int32_t code, hrt_resbufW*& arguments, int32_t& answer)
 {
-    const hrt_resbufW* first = *arguments;
+    const hrt_resbufW* first = arguments;
     const char16_t* text = TextArgument(first, 0);
     switch (code) {
     case kRegSet:
         // (probe-regset path name text)
-        *answer = Result(api, api->RegSetValueW(text, TextArgument(first, 1), TextArgument(first, 2)));
+        answer = Result(api, api->RegSetValueW(text, TextArgument(first, 1), TextArgument(first, 2)));
         return true;
     case kRegGet:
-        *answer = GiveList(api, api->RegGetValueW(text, TextArgument(first, 1)));
+        answer = GiveList(api, api->RegGetValueW(text, TextArgument(first, 1)));
         return true;
     case kRegKeys:
-        *answer = GiveList(api, api->RegEnumKeysW(text, 0));
+        answer = GiveList(api, api->RegEnumKeysW(text, 0));
         return true;
     case kRegDelete:
-        *answer = Result(api, api->RegDeleteW(text, TextArgument(first, 1)));
+        answer = Result(api, api->RegDeleteW(text, TextArgument(first, 1)));
         return true;
     case kIniSet:
-        *answer = Result(api, api->SetAppIniStringW(text, TextArgument(first, 1), TextArgument(first, 2)));
+        answer = Result(api, api->SetAppIniStringW(text, TextArgument(first, 1), TextArgument(first, 2)));
         return true;
     case kIniSetInt:
-        *answer = Result(api, api->SetAppIniIntW(text, TextArgument(first, 1), NumberArgument(first, 2, 0)));
+        answer = Result(api, api->SetAppIniIntW(text, TextArgument(first, 1), NumberArgument(first, 2, 0)));
         return true;
     case kIniGet: {
         char16_t buffer[256];
-        *answer = TextOrResult(
+        answer = TextOrResult(
             api, api->GetAppIniStringW(text, TextArgument(first, 1), TextArgument(first, 2), buffer, 256), buffer);
         return true;
     }
     case kIniGetInt:
-        *answer = Result(api, api->GetAppIniIntW(text, TextArgument(first, 1), NumberArgument(first, 2, 0)));
+        answer = Result(api, api->GetAppIniIntW(text, TextArgument(first, 1), NumberArgument(first, 2, 0)));
         return true;
     case kAddSupport:
-        *answer = Result(api, api->AddSupportPathW(text));
+        answer = Result(api, api->AddSupportPathW(text));
         return true;
     case kRemoveSupport:
-        *answer = Result(api, api->RemoveSupportPathW(text));
+        answer = Result(api, api->RemoveSupportPathW(text));
         return true;
     case kTempName: {
         // (probe-tempname pattern folder extension [size])
         const int32_t size = NumberArgument(first, 3, 1024);
         std::u16string buffer(size > 0 ? static_cast<size_t>(size) : 1, u'#');
-        *answer = TextOrResult(
+        answer = TextOrResult(
             api, api->MakeTempFileNameW(text, TextArgument(first, 1), TextArgument(first, 2), buffer.data(), size),
             buffer.c_str());
         return true;
@@ -276,7 +255,7 @@ bool ServeUtility(CZrAPI* api, int32_t code, hrt_resbufW** arguments, int32_t* a
     case kFolder: {
         // The header's minimum for a folder buffer.
         char16_t buffer[1040];
-        *answer = TextOrResult(api, api->GetFolderByKeyW(text, buffer), buffer);
+        answer = TextOrResult(api, api->GetFolderByKeyW(text, buffer), buffer);
         return true;
     }
     case kEnv: {
@@ -288,25 +267,25 @@ bool ServeUtility(CZrAPI* api, int32_t code, hrt_resbufW** arguments, int32_t* a
         std::u16string copies[3];
         for (int i = 0; i < 3; ++i)
             copies[i] = texts[i] ? texts[i] : u"";
-        api->FreeListW(*arguments);
-        *arguments = nullptr;
+        api->FreeListW(arguments);
+        arguments = nullptr;
         std::u16string buffer(size > 0 ? static_cast<size_t>(size) : 1, u'#');
         const int32_t result =
             api->GetEnvW(texts[0] ? copies[0].c_str() : nullptr, texts[1] ? copies[1].c_str() : nullptr,
                          texts[2] ? copies[2].c_str() : nullptr, size, buffer.data());
-        *answer = result == HRT_NORM ? api->ReturnStringW(buffer.c_str()) : HRT_NORM;
+        answer = result == HRT_NORM ? api->ReturnStringW(buffer.c_str()) : HRT_NORM;
         return true;
     }
     case kSetEnv:
-        *answer = Result(api, api->SetEnvW(text, TextArgument(first, 1)));
+        answer = Result(api, api->SetEnvW(text, TextArgument(first, 1)));
         return true;
     case kFile:
-        *answer = ServeFile(api, first);
+        answer = ServeFile(api, first);
         return true;
     case kApplications: {
         hrt_resbufW* names = nullptr;
         const int32_t result = api->ListApplications(NumberArgument(first, 0, 0), &names);
-        *answer = result == HRT_NORM ? GiveList(api, names) : Result(api, result);
+        answer = result == HRT_NORM ? GiveList(api, names) : Result(api, result);
         return true;
     }
     case kPlot: {
@@ -316,9 +295,9 @@ bool ServeUtility(CZrAPI* api, int32_t code, hrt_resbufW** arguments, int32_t* a
         const int32_t result = text ? api->GetMediaNamesW(text, &list) : api->GetPlotDeviceNamesW(&list);
         if (result != HRT_NORM) {
             api->FreeListW(list);
-            *answer = Result(api, result);
+            answer = Result(api, result);
         } else {
-            *answer = GiveList(api, list);
+            answer = GiveList(api, list);
         }
         return true;
     }
@@ -326,17 +305,17 @@ bool ServeUtility(CZrAPI* api, int32_t code, hrt_resbufW** arguments, int32_t* a
         // (probe-translate context source size)
         const int32_t size = NumberArgument(first, 2, 256);
         std::u16string buffer(size > 0 ? static_cast<size_t>(size) : 1, u'#');
-        *answer = TextOrResult(api, api->TranslateW(text, TextArgument(first, 1), buffer.data(), size), buffer.c_str());
+        answer = TextOrResult(api, api->TranslateW(text, TextArgument(first, 1), buffer.data(), size), buffer.c_str());
         return true;
     }
     case kBitmap: {
         intptr_t bitmap = 0;
-        *answer = Result(api, api->GetImageBitmap(text, &bitmap));
+        answer = Result(api, api->GetImageBitmap(text, &bitmap));
         return true;
     }
     case kImages:
         // T when the document's image collection is there, the same at every call.
-        *answer =
+        answer =
             api->GetImages() != nullptr && api->GetImages() == api->GetImages() ? api->ReturnTrue() : api->ReturnNil();
         return true;
     case kDefinePair: {
@@ -344,31 +323,31 @@ bool ServeUtility(CZrAPI* api, int32_t code, hrt_resbufW** arguments, int32_t* a
         const char16_t* local = TextArgument(first, 1);
         const int32_t number = NumberArgument(first, 2, 0);
         if (TextArgument(first, 3) != nullptr)
-            *answer = Result(api, api->LispNamePairNumberA(Narrow(text).c_str(), Narrow(local).c_str(), number));
+            answer = Result(api, api->LispNamePairNumberA(Narrow(text).c_str(), Narrow(local).c_str(), number));
         else
-            *answer = Result(api, api->LispNamePairNumberW(text, local, number));
+            answer = Result(api, api->LispNamePairNumberW(text, local, number));
         return true;
     }
     case kUndefinePair:
         // (probe-undefpair global local ["narrow"])
         if (TextArgument(first, 2) != nullptr)
-            *answer = Result(api, api->LispNamePairA(Narrow(text).c_str(), Narrow(TextArgument(first, 1)).c_str()));
+            answer = Result(api, api->LispNamePairA(Narrow(text).c_str(), Narrow(TextArgument(first, 1)).c_str()));
         else
-            *answer = Result(api, api->LispNamePairW(text, TextArgument(first, 1)));
+            answer = Result(api, api->LispNamePairW(text, TextArgument(first, 1)));
         return true;
     case kFunctions:
         // (probe-functions ["narrow"]): the probe's external functions, as the engine lists them.
         if (text != nullptr) {
             hrt_resbufA* narrow = api->LispStateListA();
-            *answer = narrow != nullptr ? api->ReturnListA(narrow) : api->ReturnNil();
+            answer = narrow != nullptr ? api->ReturnListA(narrow) : api->ReturnNil();
             api->FreeListA(narrow);
         } else {
-            *answer = GiveList(api, api->LispStateListW());
+            answer = GiveList(api, api->LispStateListW());
         }
         return true;
     case kServes:
         // (probe-serves code): whether the probe serves a function of that number.
-        *answer = Result(api, api->EngineCallChecked(NumberArgument(first, 0, 0)));
+        answer = Result(api, api->EngineCallChecked(NumberArgument(first, 0, 0)));
         return true;
     default:
         return false;
