@@ -46,11 +46,7 @@ void CZrAcadPreferences::FinalRelease()
 
 HRESULT CZrAcadPreferences::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadPreferences) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadPreferences}, iid, object);
 }
 
 HRESULT CZrAcadPreferences::GetPage(PreferencesPageKind kind, IDispatch** page) const
@@ -62,12 +58,12 @@ HRESULT CZrAcadPreferences::GetPage(PreferencesPageKind kind, IDispatch** page) 
     return held ? held->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(page)) : E_FAIL;
 }
 
-const DispatchInterface& CZrAcadPreferences::Description() const
+const DispatchInterface* CZrAcadPreferences::DispatchTable()
 {
-    return RootInterface();
+    return &RootInterface();
 }
 
-HRESULT CZrAcadPreferences::Call(const DispatchMember& member, DispatchCall& call)
+HRESULT CZrAcadPreferences::CallMember(const DispatchMember& member, DispatchCall& call)
 {
     if (member.name == QLatin1String("Application"))
         return PreferencesApplication(call.Out());

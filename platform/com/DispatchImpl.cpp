@@ -158,10 +158,7 @@ HRESULT DispatchInvoke(const DispatchInterface* table, DISPID id, uint16_t flags
     if (!member && (flags & DISPATCH_PROPERTYGET))
         member = table->Find(id, DISPATCH_PROPERTYGET);
     if (!member)
-        return table->Find(id, DISPATCH_METHOD) || table->Find(id, DISPATCH_PROPERTYGET) ||
-                       table->Find(id, DISPATCH_PROPERTYPUT)
-                   ? DISP_E_MEMBERNOTFOUND
-                   : DISP_E_MEMBERNOTFOUND;
+        return DISP_E_MEMBERNOTFOUND; // an unknown id and a kind the member lacks answer alike
     // Named arguments other than a put's value are not supported, as in the class library.
     const bool put = member->kind == DISPATCH_PROPERTYPUT;
     if (params->cNamedArgs > (put ? 1u : 0u) ||

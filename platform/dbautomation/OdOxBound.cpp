@@ -51,11 +51,7 @@ CComPtr<IDispatch> OxBound::Application() const
 
 HRESULT OxBound::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == m_type->Table()->iid) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, m_type->Table()->iid}, iid, object);
 }
 
 HRESULT OxBound::GetTypeInfoCount(uint32_t* count)
@@ -74,8 +70,9 @@ HRESULT OxBound::GetIDsOfNames(const IID&, const char16_t* const* names, uint32_
 HRESULT OxBound::Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                         uint32_t* argumentError)
 {
-    return OxInvoke(*this, m_type->Table(), id, flags, params, result, argumentError,
-                    [this](const DispatchMember& member) { return m_type->Find(member); });
+    return DispatchInvoke(
+        m_type->Table(), id, flags, params, result, argumentError,
+        [this](const DispatchMember& member, DispatchCall& call) { return OxCallMember(*this, m_type->Find(member), call); });
 }
 
 IDispatch* OxMakeBound(OdDbDatabase* database, const OxBoundInterface& type, int index)
