@@ -117,11 +117,7 @@ void DisposeAutomationToolbarItems()
 
 HRESULT CZrAcadToolbarItem::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadToolbarItem) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadToolbarItem}, iid, object);
 }
 
 const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
@@ -218,11 +214,7 @@ void CZrAcadToolbar::FinalRelease()
 
 HRESULT CZrAcadToolbar::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadToolbar) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadToolbar}, iid, object);
 }
 
 HRESULT CZrAcadToolbar::ButtonFor(CZrUIToolbarItem* button, IDispatch** object)
@@ -320,11 +312,7 @@ void CZrAcadToolbars::FinalRelease()
 
 HRESULT CZrAcadToolbars::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadToolbars) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadToolbars}, iid, object);
 }
 
 HRESULT CZrAcadToolbars::ObjectFor(CZrUIToolbarItem* toolbar, IDispatch** object)

@@ -99,11 +99,7 @@ void CZrAcadDocuments::FinalRelease()
 
 HRESULT CZrAcadDocuments::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadDocuments) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadDocuments}, iid, object);
 }
 
 void CZrAcadDocuments::Add(CZrDocument* document)

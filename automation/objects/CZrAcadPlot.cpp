@@ -85,11 +85,7 @@ public:
 
 HRESULT CZrAcadPlot::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadPlot) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadPlot}, iid, object);
 }
 
 HRESULT CZrAcadPlot::get_QuietErrorMode(VARIANT_BOOL* quiet) const

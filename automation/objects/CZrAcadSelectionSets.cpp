@@ -289,11 +289,7 @@ void CZrAcadSelectionSet::SetOwner(CZrAcadSelectionSets* owner)
 
 HRESULT CZrAcadSelectionSet::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadSelectionSet) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadSelectionSet}, iid, object);
 }
 
 bool CZrAcadSelectionSet::IsBound() const
@@ -512,11 +508,7 @@ void CZrAcadSelectionSets::FinalRelease()
 
 HRESULT CZrAcadSelectionSets::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadSelectionSets) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadSelectionSets}, iid, object);
 }
 
 CHRTSelectionSets* CZrAcadSelectionSets::Registry() const

@@ -52,11 +52,7 @@ bool IsTypedArrayElement(int32_t type)
 
 HRESULT CZrAcadUtility::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadUtility) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadUtility}, iid, object);
 }
 
 CZrUnitsFormatter* CZrAcadUtility::Formatter() const
