@@ -1,5 +1,6 @@
 #include "automation/objects/CZrAcadPlot.h"
 
+#include "automation/objects/ArrayArguments.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -264,21 +265,7 @@ HRESULT CZrAcadPlot::SetLayoutsToPlot(const VARIANT& layoutList)
     m_layouts.clear();
     if (layoutList.vt != (VT_ARRAY | VT_BSTR) || !layoutList.parray || SafeArrayGetDim(layoutList.parray) != 1)
         return E_INVALIDARG;
-    int32_t lower = 0;
-    int32_t upper = -1;
-    if (const HRESULT hr = SafeArrayGetLBound(layoutList.parray, 1, &lower); FAILED(hr))
-        return hr;
-    if (const HRESULT hr = SafeArrayGetUBound(layoutList.parray, 1, &upper); FAILED(hr))
-        return hr;
-    m_layouts.assign(size_t(std::max(upper - lower + 1, 0)), QString());
-    for (int32_t index = lower; index <= upper; ++index) {
-        BSTR name = nullptr;
-        if (const HRESULT hr = SafeArrayGetElement(layoutList.parray, &index, &name); FAILED(hr))
-            return hr;
-        m_layouts[size_t(index - lower)] = QString::fromUtf16(name ? name : u"");
-        SysFreeString(name);
-    }
-    return S_OK;
+    return TextsOfArray(layoutList.parray, &m_layouts);
 }
 
 const DispatchBindings<CZrAcadPlot>& CZrAcadPlot::Bindings()

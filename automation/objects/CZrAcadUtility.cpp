@@ -1,5 +1,6 @@
 #include "automation/objects/CZrAcadUtility.h"
 
+#include "automation/objects/ArrayArguments.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationPromptScope.h"
 #include "automation/objects/CoordinateSystems.h"
@@ -262,20 +263,11 @@ HRESULT CZrAcadUtility::InitializeUserInput(int32_t bits, const VARIANT& keyword
         return E_FAIL;
     CZrKeywordArray list;
     if (keywords.vt == (VT_ARRAY | VT_BSTR) && keywords.parray) {
-        int32_t lower = 0;
-        int32_t upper = -1;
-        if (const HRESULT hr = SafeArrayGetLBound(keywords.parray, 1, &lower); FAILED(hr))
+        std::vector<QString> words;
+        if (const HRESULT hr = TextsOfArray(keywords.parray, &words); FAILED(hr))
             return hr;
-        if (const HRESULT hr = SafeArrayGetUBound(keywords.parray, 1, &upper); FAILED(hr))
-            return hr;
-        for (int32_t i = lower; i <= upper; ++i) {
-            BSTR word = nullptr;
-            if (const HRESULT hr = SafeArrayGetElement(keywords.parray, &i, &word); FAILED(hr))
-                return hr;
-            const CZrString text(QString::fromUtf16(word ? word : u""));
-            SysFreeString(word);
-            list.push_back(text, text);
-        }
+        for (const QString& word : words)
+            list.push_back(CZrString(word), CZrString(word));
     }
     input->InitGet(bits, list);
     return S_OK;
