@@ -3,6 +3,7 @@
 
 #include "addon_api/CHRTSelectionSets.h"
 #include "automation/objects/AutomationIds.h"
+#include "automation/objects/MemberResults.h"
 #include "automation/objects/PointConversions.h"
 #include "documents/CZrDocumentImpl.h"
 #include "platform/dbautomation/OdOxLinkManager.h"
@@ -229,16 +230,6 @@ namespace {
 
 // Members the set and the collection answer alike.
 template <class Self>
-HRESULT ReturnCount(Self& self, DispatchCall& call)
-{
-    int32_t count = 0;
-    const HRESULT hr = self.Count(&count);
-    if (SUCCEEDED(hr))
-        call.ReturnInt32(count);
-    return hr;
-}
-
-template <class Self>
 HRESULT ReturnItem(Self& self, DispatchCall& call)
 {
     CComPtr<IDispatch> item;
@@ -451,15 +442,8 @@ const DispatchBindings<CZrAcadSelectionSet>& CZrAcadSelectionSet::Bindings()
     static const DispatchBindings<Self> bindings(
         IID_IAcadSelectionSet,
         {
-            {{QStringLiteral("Count"), G}, &ReturnCount<Self>},
-            {{QStringLiteral("Name"), G},
-             [](Self& self, DispatchCall& call) {
-                 QString name;
-                 const HRESULT hr = self.Name(&name);
-                 if (SUCCEEDED(hr))
-                     call.ReturnText(name);
-                 return hr;
-             }},
+            {{QStringLiteral("Count"), G}, &ReturnResultOf<&Self::Count>},
+            {{QStringLiteral("Name"), G}, &ReturnResultOf<&Self::Name>},
             {{QStringLiteral("Highlight"), M}, [](Self& self, DispatchCall&) { return self.Highlight(); }},
             {{QStringLiteral("Erase"), M}, [](Self& self, DispatchCall&) { return self.Erase(); }},
             {{QStringLiteral("Clear"), M}, [](Self& self, DispatchCall&) { return self.Clear(); }},
@@ -600,7 +584,7 @@ const DispatchBindings<CZrAcadSelectionSets>& CZrAcadSelectionSets::Bindings()
     static const DispatchBindings<Self> bindings(
         IID_IAcadSelectionSets,
         {
-            {{QStringLiteral("Count"), G}, &ReturnCount<Self>},
+            {{QStringLiteral("Count"), G}, &ReturnResultOf<&Self::Count>},
             {{QStringLiteral("Add"), M},
              [](Self& self, DispatchCall& call) {
                  QString name;

@@ -4,6 +4,7 @@
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationPromptScope.h"
 #include "automation/objects/CoordinateSystems.h"
+#include "automation/objects/MemberResults.h"
 #include "automation/objects/PointConversions.h"
 #include "platform/dbautomation/OdOxObjects.h"
 #include "platform/drawing/OdResult.h"
@@ -429,19 +430,6 @@ namespace {
 // The members of one shape share one handler: the arguments read in order,
 // the member called, its answer returned on success.
 
-void Return(DispatchCall& call, int32_t value)
-{
-    call.ReturnInt32(value);
-}
-void Return(DispatchCall& call, double value)
-{
-    call.ReturnDouble(value);
-}
-void Return(DispatchCall& call, const QString& value)
-{
-    call.ReturnText(value);
-}
-
 // AngleToReal, DistanceToReal (Text, Unit): the value is returned even when the text is refused.
 template <HRESULT (CZrAcadUtility::*Read)(const QString&, int32_t, double*)>
 HRESULT ReadHandler(CZrAcadUtility& self, DispatchCall& call)
@@ -489,7 +477,7 @@ HRESULT PromptHandler(CZrAcadUtility& self, DispatchCall& call)
     Value value{};
     const HRESULT hr = (self.*Ask)(call.Arg(0), &value);
     if (hr == S_OK)
-        Return(call, value);
+        ReturnValue(call, value);
     return hr;
 }
 
