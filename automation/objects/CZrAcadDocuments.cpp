@@ -6,6 +6,7 @@
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadApplication.h"
 #include "automation/objects/CZrAcadDocument.h"
+#include "automation/objects/MemberResults.h"
 #include "platform/dbautomation/OdOxLinkManager.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrDocument.h"
@@ -279,13 +280,7 @@ const DispatchBindings<CZrAcadDocuments>& CZrAcadDocuments::Bindings()
              }},
             {{QStringLiteral("_NewEnum"), G},
              [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_documents)); }},
-            {{QStringLiteral("Count"), G},
-             [](Self& self, DispatchCall& call) {
-                 int32_t count = 0;
-                 const HRESULT hr = self.Count(&count);
-                 call.ReturnInt32(count);
-                 return hr;
-             }},
+            {{QStringLiteral("Count"), G}, &ReturnResultOf<&Self::Count>},
             {{QStringLiteral("Application"), G},
              [](Self& self, DispatchCall& call) {
                  CZrAcadApplication* application = GetZrAcadApplication();
