@@ -155,28 +155,12 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
                      return WithItem(self, [&](CZrUIToolbarItem& item) {
                          CZrUIItemDefinition* definition = item.GetDefinition();
                          CZrString resource;
-                         const QString names[2] = {
+                         const QStringList names = {
                              definition ? definition->GetSmallIconName(resource).toQString() : QString(),
                              definition ? definition->GetLargeIconName(resource).toQString() : QString()};
-                         for (size_t i = 0; i < 2; ++i) {
-                             VARIANT& out = *call.args[i];
-                             if (out.vt == (VT_BSTR | VT_BYREF) && out.pbstrVal) {
-                                 SysFreeString(*out.pbstrVal);
-                                 *out.pbstrVal = SysAllocQString(names[i]);
-                             }
-                         }
-                         SAFEARRAY* both = SafeArrayCreateVector(VT_BSTR, 0, 2);
-                         if (!both)
-                             return E_FAIL;
-                         for (int32_t i = 0; i < 2; ++i) {
-                             BSTR name = SysAllocQString(names[i]);
-                             SafeArrayPutElement(both, &i, name);
-                             SysFreeString(name);
-                         }
-                         VariantClear(call.Out());
-                         call.Out()->vt = VT_ARRAY | VT_BSTR;
-                         call.Out()->parray = both;
-                         return S_OK;
+                         call.SetOutText(0, names[0]);
+                         call.SetOutText(1, names[1]);
+                         return call.ReturnTexts(names);
                      });
                  }},
                 {{QStringLiteral("SetBitmaps"), M},

@@ -200,18 +200,7 @@ HRESULT GetAllProfileNames(DispatchCall& call)
     return With(Profiles(), [&](CZrProfileManager& manager) {
         QStringList names;
         manager.GetProfileNames(names);
-        SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, uint32_t(names.size()));
-        if (!array)
-            return E_FAIL;
-        for (int32_t i = 0; i < int32_t(names.size()); ++i) {
-            BSTR name = SysAllocQString(names[i]);
-            SafeArrayPutElement(array, &i, name);
-            SysFreeString(name);
-        }
-        VariantClear(call.Out());
-        call.Out()->vt = VT_ARRAY | VT_BSTR;
-        call.Out()->parray = array;
-        return S_OK;
+        return call.ReturnTexts(names);
     });
 }
 

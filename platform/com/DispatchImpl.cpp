@@ -116,6 +116,40 @@ void DispatchCall::ReturnUnknown(IUnknown* object)
     result->punkVal = object;
 }
 
+HRESULT DispatchCall::ReturnTexts(const QStringList& texts)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, uint32_t(texts.size()));
+    if (!array)
+        return E_FAIL;
+    for (int32_t i = 0; i < int32_t(texts.size()); ++i) {
+        BSTR text = SysAllocQString(texts[i]);
+        const HRESULT hr = SafeArrayPutElement(array, &i, text); // copies the text
+        SysFreeString(text);
+        if (FAILED(hr)) {
+            SafeArrayDestroy(array);
+            return hr;
+        }
+    }
+    VariantClear(result);
+    result->vt = VT_ARRAY | VT_BSTR;
+    result->parray = array;
+    return S_OK;
+}
+
+void DispatchCall::SetOutText(size_t index, const QString& text)
+{
+    if (index >= args.size())
+        return;
+    VARIANT& out = *args[index];
+    if (out.vt == (VT_BSTR | VT_BYREF) && out.pbstrVal) {
+        SysFreeString(*out.pbstrVal);
+        *out.pbstrVal = SysAllocQString(text);
+    } else if (out.vt == (VT_VARIANT | VT_BYREF) && out.pvarVal) {
+        CComVariant value(text);
+        VariantCopy(out.pvarVal, &value);
+    }
+}
+
 HRESULT DispatchTypeLibraryState()
 {
     // Kept once loaded, until the module ends, as the class library keeps its type information.

@@ -4,6 +4,8 @@
 #include "platform/com/TypeInfo.h"
 #include "platform/com/TypeLibrary.h"
 
+#include <QStringList>
+
 #include <map>
 #include <utility>
 
@@ -33,7 +35,12 @@ struct DispatchCall
     HRESULT ReturnEnumeration(const std::vector<IDispatch*>& objects);
     // An object the caller takes over together with its reference.
     void ReturnUnknown(IUnknown* object);
+    // The texts as a one-dimensional BSTR array from 0; E_FAIL when it cannot be made.
+    HRESULT ReturnTexts(const QStringList& texts);
     VARIANT* Out() { return result; }
+    // Writes a text into the caller's by-reference argument (a BSTR or a
+    // VARIANT) when it gave one; anything else is left as it is.
+    void SetOutText(size_t index, const QString& text);
 };
 
 template <class T>

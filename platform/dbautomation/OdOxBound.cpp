@@ -105,17 +105,3 @@ OxBoundMember OxBoundApplicationMember()
                 return S_OK;
             }};
 }
-
-void OxSetOutText(DispatchCall& call, size_t index, const QString& text)
-{
-    if (index >= call.args.size())
-        return;
-    VARIANT& out = *call.args[index];
-    if (out.vt == (VT_BSTR | VT_BYREF) && out.pbstrVal) {
-        SysFreeString(*out.pbstrVal);
-        *out.pbstrVal = SysAllocQString(text);
-    } else if (out.vt == (VT_VARIANT | VT_BYREF) && out.pvarVal) {
-        CComVariant value(text);
-        VariantCopy(out.pvarVal, &value);
-    }
-}
