@@ -4,15 +4,14 @@
 
 #include "platform/com/ComRuntime.h"
 
-HRESULT DispatchCall::Text(size_t index, QString* text) const
+HRESULT TextOfVariant(const VARIANT& value, QString* text)
 {
-    const VARIANT& v = *args[index];
-    if (v.vt == VT_BSTR) {
-        *text = QStringFromBSTR(v.bstrVal);
+    if (value.vt == VT_BSTR) {
+        *text = QStringFromBSTR(value.bstrVal);
         return S_OK;
     }
     CComVariant converted;
-    const HRESULT hr = VariantChangeType(&converted, &v, 0, VT_BSTR);
+    const HRESULT hr = VariantChangeType(&converted, &value, 0, VT_BSTR);
     if (SUCCEEDED(hr))
         *text = QStringFromBSTR(converted.bstrVal);
     return hr;
@@ -33,9 +32,40 @@ HRESULT CoercedArgument(const VARIANT* argument, Value* value)
 
 } // namespace
 
+HRESULT Int32OfVariant(const VARIANT& value, int32_t* number)
+{
+    return CoercedArgument<VT_I4, &VARIANT::lVal>(&value, number);
+}
+
+void SetVariantText(VARIANT* out, const QString& text)
+{
+    VariantClear(out);
+    out->vt = VT_BSTR;
+    out->bstrVal = SysAllocQString(text);
+}
+
+void SetVariantInt32(VARIANT* out, int32_t value)
+{
+    VariantClear(out);
+    out->vt = VT_I4;
+    out->lVal = value;
+}
+
+void SetVariantBool(VARIANT* out, bool value)
+{
+    VariantClear(out);
+    out->vt = VT_BOOL;
+    out->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+HRESULT DispatchCall::Text(size_t index, QString* text) const
+{
+    return TextOfVariant(*args[index], text);
+}
+
 HRESULT DispatchCall::Int32(size_t index, int32_t* value) const
 {
-    return CoercedArgument<VT_I4, &VARIANT::lVal>(args[index], value);
+    return Int32OfVariant(*args[index], value);
 }
 
 HRESULT DispatchCall::Bool(size_t index, VARIANT_BOOL* value) const
@@ -64,16 +94,12 @@ HRESULT DispatchCall::Object(size_t index, IDispatch** object) const
 
 void DispatchCall::ReturnText(const QString& text)
 {
-    VariantClear(result);
-    result->vt = VT_BSTR;
-    result->bstrVal = SysAllocQString(text);
+    SetVariantText(result, text);
 }
 
 void DispatchCall::ReturnInt32(int32_t value)
 {
-    VariantClear(result);
-    result->vt = VT_I4;
-    result->lVal = value;
+    SetVariantInt32(result, value);
 }
 
 void DispatchCall::ReturnDouble(double value)
@@ -85,9 +111,7 @@ void DispatchCall::ReturnDouble(double value)
 
 void DispatchCall::ReturnBool(bool value)
 {
-    VariantClear(result);
-    result->vt = VT_BOOL;
-    result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    SetVariantBool(result, value);
 }
 
 void DispatchCall::ReturnObject(IDispatch* object)

@@ -9,6 +9,14 @@
 #include <map>
 #include <utility>
 
+// A value as a type; a failed coercion returns its code. A null text is the empty text.
+HRESULT TextOfVariant(const VARIANT& value, QString* text);
+HRESULT Int32OfVariant(const VARIANT& value, int32_t* number);
+// Replaces what `out` held with a value of a type.
+void SetVariantText(VARIANT* out, const QString& text);
+void SetVariantInt32(VARIANT* out, int32_t value);
+void SetVariantBool(VARIANT* out, bool value);
+
 // One call as a member handler sees it: the arguments in declaration order (an
 // omitted optional one is VT_ERROR / DISP_E_PARAMNOTFOUND) and the result.
 struct DispatchCall
