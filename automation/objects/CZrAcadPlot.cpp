@@ -277,14 +277,7 @@ const DispatchBindings<CZrAcadPlot>& CZrAcadPlot::Bindings()
     static const DispatchBindings<Self> bindings(
         IID_IAcadPlot, {
                            {{QStringLiteral("Application"), G},
-                            [](Self&, DispatchCall& call) {
-                                IDispatch* application = GetZrAcadApplicationDispatch();
-                                if (!application)
-                                    return E_FAIL;
-                                call.ReturnObject(application);
-                                application->Release();
-                                return S_OK;
-                            }},
+                            [](Self&, DispatchCall& call) { return ReturnApplicationInto(call.Out()); }},
                            {{QStringLiteral("QuietErrorMode"), G},
                             [](Self& self, DispatchCall& call) {
                                 VARIANT_BOOL value = VARIANT_FALSE;

@@ -1,5 +1,7 @@
 #include "automation/preferences/CZrAcadPreferences.h"
 
+#include "automation/objects/AutomationApplication.h"
+
 namespace {
 
 const IID IID_IAcadPreferences = GUID::Parse("{F28FCDC3-BC4B-4AF6-BEE1-4471DA10ECE4}");
@@ -66,7 +68,7 @@ const DispatchInterface* CZrAcadPreferences::DispatchTable()
 HRESULT CZrAcadPreferences::CallMember(const DispatchMember& member, DispatchCall& call)
 {
     if (member.name == QLatin1String("Application"))
-        return PreferencesApplication(call.Out());
+        return ReturnApplicationInto(call.Out());
     for (int i = 0; i < kPreferencesPageCount; ++i) {
         if (member.name != QLatin1String(kPageNames[i]))
             continue;

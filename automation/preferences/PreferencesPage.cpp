@@ -2,19 +2,6 @@
 
 #include "automation/objects/AutomationApplication.h"
 
-HRESULT PreferencesApplication(VARIANT* out)
-{
-    if (!out)
-        return E_INVALIDARG;
-    IDispatch* application = GetZrAcadApplicationDispatch();
-    if (!application)
-        return E_FAIL; // the program's Application object has gone (or never came, when embedding)
-    VariantClear(out);
-    out->vt = VT_DISPATCH;
-    out->pdispVal = application; // the reference goes to the caller
-    return S_OK;
-}
-
 DispatchInterface PreferencesDispatchRows(const QString& name, const IID& iid,
                                           const std::vector<PreferenceProperty>& rows)
 {
@@ -58,7 +45,7 @@ const PreferenceProperty* CZrAcadPreferencesPage::Find(const QString& name) cons
 HRESULT CZrAcadPreferencesPage::GetProperty(const QString& name, VARIANT* out) const
 {
     if (name.compare(QLatin1String("Application"), Qt::CaseInsensitive) == 0)
-        return PreferencesApplication(out);
+        return ReturnApplicationInto(out);
     const PreferenceProperty* row = Find(name);
     return row && row->get ? row->get(out) : DISP_E_MEMBERNOTFOUND;
 }

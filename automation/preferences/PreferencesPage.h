@@ -66,8 +66,6 @@ private:
     const PreferencesPageTable& m_table;
 };
 
-// The Application property every page and the root share.
-HRESULT PreferencesApplication(VARIANT* out);
 // A page table's dispatch rows: Application first, then every row (a get and its
 // put share an id), numbered by slot from 0x60020000.
 DispatchInterface PreferencesDispatchRows(const QString& name, const IID& iid,
