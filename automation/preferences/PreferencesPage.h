@@ -43,8 +43,6 @@ enum class PreferencesPageKind
 inline constexpr int kPreferencesPageCount = 9;
 
 const PreferencesPageTable& PreferencesTable(PreferencesPageKind kind);
-// The root's interface: Application and the nine pages, in the root's order.
-const DispatchInterface& PreferencesRootInterface();
 
 // One page object: IDispatch over its table. It holds no data but the table's address.
 class CZrAcadPreferencesPage : public CComObjectRootEx, public TableDispatchImpl<CZrAcadPreferencesPage>
