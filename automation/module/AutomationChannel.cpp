@@ -250,7 +250,7 @@ private:
     // The interface of the object a request names by its handle: E_HANDLE for a
     // handle the peer does not hold, else what the object answers for `iid`.
     template <class Interface>
-    HRESULT RequestedObject(const QJsonObject& request, const IID& iid, CComPtr<Interface>* object) const;
+    HRESULT RequestedObject(const QJsonObject& request, const IID& iid, Interface** object) const;
     QJsonObject Invoke(const QJsonObject& request);
     QJsonObject Enumerate(const QString& op, const QJsonObject& request);
     QJsonObject Advise(const QJsonObject& request);
@@ -394,13 +394,12 @@ IUnknown* ChannelConnection::ObjectFor(uint32_t handle) const
 }
 
 template <class Interface>
-HRESULT ChannelConnection::RequestedObject(const QJsonObject& request, const IID& iid,
-                                           CComPtr<Interface>* object) const
+HRESULT ChannelConnection::RequestedObject(const QJsonObject& request, const IID& iid, Interface** object) const
 {
     IUnknown* named = ObjectFor(uint32_t(request.value(QStringLiteral("object")).toInteger()));
     if (!named)
         return E_HANDLE;
-    return named->QueryInterface(iid, reinterpret_cast<void**>(&*object));
+    return named->QueryInterface(iid, reinterpret_cast<void**>(object));
 }
 
 void ChannelConnection::Push(const QJsonObject& message)

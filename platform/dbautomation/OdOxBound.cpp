@@ -12,11 +12,7 @@ OxBoundInterface::OxBoundInterface(const char* name, const IID& iid, std::vector
     DISPID next = 0x60020000;
     for (const OxBoundMember& row : m_members) {
         const QString memberName = QString::fromLatin1(row.name);
-        DISPID id = m_table.IdOfName(memberName);
-        if (id == DISPID_UNKNOWN)
-            id = memberName == QLatin1String("Item")       ? 0
-                 : memberName == QLatin1String("_NewEnum") ? DISPID_NEWENUM
-                                                           : next++;
+        const DISPID id = m_table.IdForNewMember(memberName, next);
         m_table.members.push_back(DispatchMember{memberName, row.kind, row.params, row.optional, id});
     }
 }

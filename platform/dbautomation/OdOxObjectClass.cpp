@@ -23,12 +23,8 @@ OxClass::OxClass(const char* name, const IID& iid, std::initializer_list<const O
     for (const OxMembers* part : parts) {
         for (const OxMember& row : *part) {
             const QString memberName = QString::fromLatin1(row.name);
-            DISPID id = m_table.IdOfName(memberName);
-            if (id == DISPID_UNKNOWN)
-                id = memberName == QLatin1String("Item")       ? 0
-                     : memberName == QLatin1String("_NewEnum") ? DISPID_NEWENUM
-                                                               : next++;
-            else if (m_table.Find(id, row.kind))
+            const DISPID id = m_table.IdForNewMember(memberName, next);
+            if (m_table.Find(id, row.kind))
                 continue; // a later part declares the member again: the first one stands
             m_table.members.push_back(DispatchMember{memberName, row.kind, row.params, row.optional, id});
             m_handlers[{id, row.kind}] = row.handler;
