@@ -745,11 +745,13 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
              }},
             {{QStringLiteral("GetVariable"), M},
              [](Self& self, DispatchCall& call) {
-                 return WithNameArgument(self, call, [&](const QString& name) { return self.GetVariable(name, call.Out()); });
+                 return WithNameArgument(self, call,
+                                         [&](const QString& name) { return self.GetVariable(name, call.Out()); });
              }},
             {{QStringLiteral("SetVariable"), M},
              [](Self& self, DispatchCall& call) {
-                 return WithNameArgument(self, call, [&](const QString& name) { return self.SetVariable(name, call.Arg(1)); });
+                 return WithNameArgument(self, call,
+                                         [&](const QString& name) { return self.SetVariable(name, call.Arg(1)); });
              }},
             {{QStringLiteral("ObjectSnapMode"), G}, &ReturnResultOf<&Self::GetObjectSnapMode>},
             {{QStringLiteral("ObjectSnapMode"), P},
@@ -802,7 +804,8 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
              }},
             {{QStringLiteral("SaveAs"), M},
              [](Self& self, DispatchCall& call) {
-                 return WithNameArgument(self, call, [&](const QString& name) { return self.SaveAs(name, call.Arg(1), call.Arg(2)); });
+                 return WithNameArgument(
+                     self, call, [&](const QString& name) { return self.SaveAs(name, call.Arg(1), call.Arg(2)); });
              }},
             {{QStringLiteral("Close"), M},
              [](Self& self, DispatchCall& call) { return self.Close(call.Arg(0), call.Arg(1)); }},

@@ -142,10 +142,9 @@ public:
     {
         if (const HRESULT hr = Self().DispatchState(); FAILED(hr))
             return hr;
-        return DispatchInvoke(Self().DispatchTable(), id, flags, params, result, argumentError,
-                              [this](const DispatchMember& member, DispatchCall& call) {
-                                  return Self().CallMember(member, call);
-                              });
+        return DispatchInvoke(
+            Self().DispatchTable(), id, flags, params, result, argumentError,
+            [this](const DispatchMember& member, DispatchCall& call) { return Self().CallMember(member, call); });
     }
 
 protected:

@@ -66,9 +66,10 @@ HRESULT OxBound::GetIDsOfNames(const IID&, const char16_t* const* names, uint32_
 HRESULT OxBound::Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                         uint32_t* argumentError)
 {
-    return DispatchInvoke(
-        m_type->Table(), id, flags, params, result, argumentError,
-        [this](const DispatchMember& member, DispatchCall& call) { return OxCallMember(*this, m_type->Find(member), call); });
+    return DispatchInvoke(m_type->Table(), id, flags, params, result, argumentError,
+                          [this](const DispatchMember& member, DispatchCall& call) {
+                              return OxCallMember(*this, m_type->Find(member), call);
+                          });
 }
 
 IDispatch* OxMakeBound(OdDbDatabase* database, const OxBoundInterface& type, int index)

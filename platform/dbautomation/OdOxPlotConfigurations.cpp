@@ -150,9 +150,7 @@ const OxMembers& OxPlotConfigurationMembers()
              return S_OK;
          }},
         {"GetPlotDeviceNames", kOxMethod, 0,
-         [](OxObject&, DispatchCall& call) {
-             return ReturnTexts(call, Devices()->deviceNames());
-         }},
+         [](OxObject&, DispatchCall& call) { return ReturnTexts(call, Devices()->deviceNames()); }},
         {"GetCanonicalMediaNames", kOxMethod, 0,
          [](OxObject& self, DispatchCall& call) {
              OdString device;

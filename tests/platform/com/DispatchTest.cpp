@@ -186,9 +186,9 @@ TEST(Dispatch, ATableChosenPerObjectAnswersNamesCallsAndTypeInformation)
         << "the other object's table has no such member";
 
     CComVariant result;
-    ASSERT_EQ(collection.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, nullptr, &result, nullptr,
-                                nullptr),
-              S_OK);
+    ASSERT_EQ(
+        collection.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, nullptr, &result, nullptr, nullptr),
+        S_OK);
     EXPECT_EQ(collection.called, QStringList{QStringLiteral("Count")});
     EXPECT_EQ(QStringFromBSTR(result.bstrVal), QStringLiteral("Count"));
     EXPECT_TRUE(application.called.isEmpty());
@@ -206,9 +206,9 @@ TEST(Dispatch, ATableChosenPerObjectAnswersNamesCallsAndTypeInformation)
 
     TablePerObject unloaded(documents, TYPE_E_LIBNOTREGISTERED);
     EXPECT_EQ(unloaded.GetIDsOfNames(IID_NULL, count, 1, LOCALE_USER_DEFAULT, &id), TYPE_E_LIBNOTREGISTERED);
-    EXPECT_EQ(unloaded.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, nullptr, &result, nullptr,
-                              nullptr),
-              TYPE_E_LIBNOTREGISTERED);
+    EXPECT_EQ(
+        unloaded.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, nullptr, &result, nullptr, nullptr),
+        TYPE_E_LIBNOTREGISTERED);
     CComPtr<ITypeInfo> none;
     EXPECT_EQ(unloaded.GetTypeInfo(0, 0, &none), TYPE_E_LIBNOTREGISTERED);
     EXPECT_TRUE(unloaded.called.isEmpty()) << "no member runs while the state is a failure";
