@@ -89,11 +89,7 @@ IDispatch* CZrAcadMenuGroup::Toolbars() const
 
 HRESULT CZrAcadMenuGroup::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadMenuGroup) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadMenuGroup}, iid, object);
 }
 
 const DispatchBindings<CZrAcadMenuGroup>& CZrAcadMenuGroup::Bindings()
@@ -170,11 +166,7 @@ void CZrAcadMenuGroups::FinalRelease()
 
 HRESULT CZrAcadMenuGroups::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadMenuGroups) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadMenuGroups}, iid, object);
 }
 
 int32_t CZrAcadMenuGroups::Count() const

@@ -114,11 +114,7 @@ void CZrAcadPopupMenuItem::FinalRelease()
 
 HRESULT CZrAcadPopupMenuItem::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadPopupMenuItem) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadPopupMenuItem}, iid, object);
 }
 
 HRESULT CZrAcadPopupMenuItem::SubMenu(IDispatch** menu)
@@ -240,11 +236,7 @@ void CZrAcadPopupMenu::FinalRelease()
 
 HRESULT CZrAcadPopupMenu::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadPopupMenu) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadPopupMenu}, iid, object);
 }
 
 HRESULT CZrAcadPopupMenu::Entry(const VARIANT& index, IDispatch** entry)
@@ -386,11 +378,7 @@ void CZrAcadPopupMenus::FinalRelease()
 
 HRESULT CZrAcadPopupMenus::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadPopupMenus) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadPopupMenus}, iid, object);
 }
 
 HRESULT CZrAcadPopupMenus::ObjectFor(CZrUIMenuItem* menu, IDispatch** object)
@@ -475,11 +463,7 @@ void CZrAcadMenuBar::FinalRelease()
 
 HRESULT CZrAcadMenuBar::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadMenuBar) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadMenuBar}, iid, object);
 }
 
 const DispatchBindings<CZrAcadMenuBar>& CZrAcadMenuBar::Bindings()

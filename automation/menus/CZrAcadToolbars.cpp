@@ -117,11 +117,7 @@ void DisposeAutomationToolbarItems()
 
 HRESULT CZrAcadToolbarItem::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadToolbarItem) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadToolbarItem}, iid, object);
 }
 
 const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
@@ -159,28 +155,12 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
                      return WithItem(self, [&](CZrUIToolbarItem& item) {
                          CZrUIItemDefinition* definition = item.GetDefinition();
                          CZrString resource;
-                         const QString names[2] = {
+                         const QStringList names = {
                              definition ? definition->GetSmallIconName(resource).toQString() : QString(),
                              definition ? definition->GetLargeIconName(resource).toQString() : QString()};
-                         for (size_t i = 0; i < 2; ++i) {
-                             VARIANT& out = *call.args[i];
-                             if (out.vt == (VT_BSTR | VT_BYREF) && out.pbstrVal) {
-                                 SysFreeString(*out.pbstrVal);
-                                 *out.pbstrVal = SysAllocQString(names[i]);
-                             }
-                         }
-                         SAFEARRAY* both = SafeArrayCreateVector(VT_BSTR, 0, 2);
-                         if (!both)
-                             return E_FAIL;
-                         for (int32_t i = 0; i < 2; ++i) {
-                             BSTR name = SysAllocQString(names[i]);
-                             SafeArrayPutElement(both, &i, name);
-                             SysFreeString(name);
-                         }
-                         VariantClear(call.Out());
-                         call.Out()->vt = VT_ARRAY | VT_BSTR;
-                         call.Out()->parray = both;
-                         return S_OK;
+                         call.SetOutText(0, names[0]);
+                         call.SetOutText(1, names[1]);
+                         return call.ReturnTexts(names);
                      });
                  }},
                 {{QStringLiteral("SetBitmaps"), M},
@@ -218,11 +198,7 @@ void CZrAcadToolbar::FinalRelease()
 
 HRESULT CZrAcadToolbar::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadToolbar) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadToolbar}, iid, object);
 }
 
 HRESULT CZrAcadToolbar::ButtonFor(CZrUIToolbarItem* button, IDispatch** object)
@@ -320,11 +296,7 @@ void CZrAcadToolbars::FinalRelease()
 
 HRESULT CZrAcadToolbars::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadToolbars) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadToolbars}, iid, object);
 }
 
 HRESULT CZrAcadToolbars::ObjectFor(CZrUIToolbarItem* toolbar, IDispatch** object)

@@ -45,11 +45,7 @@ inline void ReturnObject(DispatchCall& call, IDispatch* object)
 // The Application object as every member hands it out.
 inline HRESULT ReturnApplication(DispatchCall& call)
 {
-    IDispatch* application = GetZrAcadApplicationDispatch();
-    if (!application)
-        return E_FAIL;
-    ReturnObject(call, application);
-    return S_OK;
+    return ReturnApplicationInto(call.Out());
 }
 
 inline QString WithoutTrailingBlanks(QString text)

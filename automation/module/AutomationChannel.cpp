@@ -31,6 +31,12 @@ quint32 Unsigned(HRESULT hr)
     return quint32(hr);
 }
 
+// A reply that carries a call's code alone; replies with more add to it.
+QJsonObject Answer(HRESULT hr)
+{
+    return QJsonObject{{QStringLiteral("hr"), qint64(Unsigned(hr))}};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- values
@@ -241,6 +247,10 @@ private:
     void WatchIncompleteFrame();
     void FrameDeadlinePassed();
     QJsonObject Handle(const QJsonObject& request);
+    // The interface of the object a request names by its handle: E_HANDLE for a
+    // handle the peer does not hold, else what the object answers for `iid`.
+    template <class Interface>
+    HRESULT RequestedObject(const QJsonObject& request, const IID& iid, Interface** object) const;
     QJsonObject Invoke(const QJsonObject& request);
     QJsonObject Enumerate(const QString& op, const QJsonObject& request);
     QJsonObject Advise(const QJsonObject& request);
@@ -383,6 +393,15 @@ IUnknown* ChannelConnection::ObjectFor(uint32_t handle) const
     return it == m_handles.end() ? nullptr : it->second;
 }
 
+template <class Interface>
+HRESULT ChannelConnection::RequestedObject(const QJsonObject& request, const IID& iid, Interface** object) const
+{
+    IUnknown* named = ObjectFor(uint32_t(request.value(QStringLiteral("object")).toInteger()));
+    if (!named)
+        return E_HANDLE;
+    return named->QueryInterface(iid, reinterpret_cast<void**>(object));
+}
+
 void ChannelConnection::Push(const QJsonObject& message)
 {
     if (!m_socket)
@@ -453,7 +472,7 @@ void ChannelConnection::RunFrames()
         const QJsonDocument document = QJsonDocument::fromJson(body, &error);
         QJsonObject reply;
         if (!document.isObject()) {
-            reply = {{QStringLiteral("hr"), qint64(Unsigned(E_INVALIDARG))}};
+            reply = Answer(E_INVALIDARG);
         } else {
             reply = Handle(document.object());
             reply.insert(QStringLiteral("id"), document.object().value(QStringLiteral("id")));
@@ -466,7 +485,6 @@ void ChannelConnection::RunFrames()
 QJsonObject ChannelConnection::Handle(const QJsonObject& request)
 {
     const QString op = request.value(QStringLiteral("op")).toString();
-    auto result = [](HRESULT hr) { return QJsonObject{{QStringLiteral("hr"), qint64(Unsigned(hr))}}; };
     if (op == QLatin1String("getActiveObject") || op == QLatin1String("createInstance")) {
         CLSID clsid;
         HRESULT hr = S_OK;
@@ -475,25 +493,22 @@ QJsonObject ChannelConnection::Handle(const QJsonObject& request)
         else if (!GUID::FromString(request.value(QStringLiteral("clsid")).toString(), &clsid))
             hr = CO_E_CLASSSTRING;
         if (FAILED(hr))
-            return result(hr);
+            return Answer(hr);
         CComPtr<IUnknown> object;
         hr = op == QLatin1String("getActiveObject")
                  ? GetActiveObject(clsid, &object)
                  : CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
                                     reinterpret_cast<void**>(&object));
-        QJsonObject reply = result(hr);
+        QJsonObject reply = Answer(hr);
         if (SUCCEEDED(hr) && object)
             reply.insert(QStringLiteral("object"), qint64(HandleFor(object)));
         return reply;
     }
     if (op == QLatin1String("getIDsOfNames")) {
-        IUnknown* object = ObjectFor(uint32_t(request.value(QStringLiteral("object")).toInteger()));
-        if (!object)
-            return result(E_HANDLE);
         CComPtr<IDispatch> dispatch;
-        HRESULT hr = object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+        HRESULT hr = RequestedObject(request, IID_IDispatch, &dispatch);
         if (FAILED(hr))
-            return result(hr);
+            return Answer(hr);
         const QJsonArray names = request.value(QStringLiteral("names")).toArray();
         std::vector<std::u16string> texts;
         std::vector<const char16_t*> pointers;
@@ -505,7 +520,7 @@ QJsonObject ChannelConnection::Handle(const QJsonObject& request)
         hr = pointers.empty() ? DISP_E_UNKNOWNNAME
                               : dispatch->GetIDsOfNames(IID_NULL, pointers.data(), uint32_t(pointers.size()),
                                                         LOCALE_USER_DEFAULT, ids.data());
-        QJsonObject reply = result(hr);
+        QJsonObject reply = Answer(hr);
         QJsonArray list;
         for (DISPID id : ids)
             list.append(qint64(id));
@@ -517,12 +532,12 @@ QJsonObject ChannelConnection::Handle(const QJsonObject& request)
         // handing out its IDispatch.
         IUnknown* object = ObjectFor(uint32_t(request.value(QStringLiteral("object")).toInteger()));
         if (!object)
-            return result(E_HANDLE);
+            return Answer(E_HANDLE);
         IID iid;
         if (!GUID::FromString(request.value(QStringLiteral("iid")).toString(), &iid))
-            return result(E_INVALIDARG);
+            return Answer(E_INVALIDARG);
         CComPtr<IUnknown> answered;
-        return result(object->QueryInterface(iid, reinterpret_cast<void**>(&answered)));
+        return Answer(object->QueryInterface(iid, reinterpret_cast<void**>(&answered)));
     }
     if (op == QLatin1String("invoke"))
         return Invoke(request);
@@ -530,11 +545,11 @@ QJsonObject ChannelConnection::Handle(const QJsonObject& request)
         const uint32_t handle = uint32_t(request.value(QStringLiteral("object")).toInteger());
         const auto it = m_handles.find(handle);
         if (it == m_handles.end())
-            return result(E_HANDLE);
+            return Answer(E_HANDLE);
         IUnknown* object = it->second;
         Forget(handle, object);
         object->Release();
-        return result(S_OK);
+        return Answer(S_OK);
     }
     if (op == QLatin1String("next") || op == QLatin1String("skip") || op == QLatin1String("reset") ||
         op == QLatin1String("clone"))
@@ -543,19 +558,15 @@ QJsonObject ChannelConnection::Handle(const QJsonObject& request)
         return Advise(request);
     if (op == QLatin1String("unadvise"))
         return Unadvise(request);
-    return result(E_NOTIMPL);
+    return Answer(E_NOTIMPL);
 }
 
 QJsonObject ChannelConnection::Invoke(const QJsonObject& request)
 {
-    auto result = [](HRESULT hr) { return QJsonObject{{QStringLiteral("hr"), qint64(Unsigned(hr))}}; };
-    IUnknown* object = ObjectFor(uint32_t(request.value(QStringLiteral("object")).toInteger()));
-    if (!object)
-        return result(E_HANDLE);
     CComPtr<IDispatch> dispatch;
-    HRESULT hr = object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+    HRESULT hr = RequestedObject(request, IID_IDispatch, &dispatch);
     if (FAILED(hr))
-        return result(hr);
+        return Answer(hr);
     const QJsonArray args = request.value(QStringLiteral("args")).toArray();
     std::vector<VARIANT> reversed(size_t(args.size()));
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -563,7 +574,7 @@ QJsonObject ChannelConnection::Invoke(const QJsonObject& request)
         if (FAILED(hr)) {
             for (VARIANT& v : reversed)
                 VariantClear(&v);
-            return result(hr);
+            return Answer(hr);
         }
     }
     const uint16_t flags = uint16_t(request.value(QStringLiteral("flags")).toInt(DISPATCH_METHOD));
@@ -580,7 +591,7 @@ QJsonObject ChannelConnection::Invoke(const QJsonObject& request)
     CComPtr<IDispatch> keep(dispatch);
     hr = dispatch->Invoke(DISPID(request.value(QStringLiteral("dispid")).toInteger()), IID_NULL, LOCALE_USER_DEFAULT,
                           flags, &params, &value, nullptr, nullptr);
-    QJsonObject reply = result(hr);
+    QJsonObject reply = Answer(hr);
     reply.insert(QStringLiteral("result"), ToJson(value));
     reply.insert(QStringLiteral("byref"), QJsonArray());
     VariantClear(&value);
@@ -593,33 +604,29 @@ QJsonObject ChannelConnection::Invoke(const QJsonObject& request)
 // "next" ("count" elements, at most 1,024 a call), "skip", "reset" and "clone".
 QJsonObject ChannelConnection::Enumerate(const QString& op, const QJsonObject& request)
 {
-    auto result = [](HRESULT hr) { return QJsonObject{{QStringLiteral("hr"), qint64(Unsigned(hr))}}; };
-    IUnknown* object = ObjectFor(uint32_t(request.value(QStringLiteral("object")).toInteger()));
-    if (!object)
-        return result(E_HANDLE);
     CComPtr<IEnumVARIANT> enumerator;
-    HRESULT hr = object->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&enumerator));
+    HRESULT hr = RequestedObject(request, IID_IEnumVARIANT, &enumerator);
     if (FAILED(hr))
-        return result(hr);
+        return Answer(hr);
     const qint64 count = request.value(QStringLiteral("count")).toInteger(1);
     if (op == QLatin1String("reset"))
-        return result(enumerator->Reset());
+        return Answer(enumerator->Reset());
     if (op == QLatin1String("skip"))
-        return count < 0 ? result(E_INVALIDARG) : result(enumerator->Skip(uint32_t(count)));
+        return count < 0 ? Answer(E_INVALIDARG) : Answer(enumerator->Skip(uint32_t(count)));
     if (op == QLatin1String("clone")) {
         CComPtr<IEnumVARIANT> copy;
         hr = enumerator->Clone(&copy);
-        QJsonObject reply = result(hr);
+        QJsonObject reply = Answer(hr);
         if (SUCCEEDED(hr) && copy)
             reply.insert(QStringLiteral("object"), qint64(HandleFor(copy)));
         return reply;
     }
     if (count < 1 || count > 1024)
-        return result(E_INVALIDARG);
+        return Answer(E_INVALIDARG);
     std::vector<VARIANT> items(static_cast<size_t>(count));
     uint32_t fetched = 0;
     hr = enumerator->Next(uint32_t(count), items.data(), &fetched);
-    QJsonObject reply = result(hr);
+    QJsonObject reply = Answer(hr);
     QJsonArray values;
     for (uint32_t i = 0; i < fetched; ++i) {
         values.append(ToJson(items[i]));
@@ -631,44 +638,41 @@ QJsonObject ChannelConnection::Enumerate(const QString& op, const QJsonObject& r
 
 QJsonObject ChannelConnection::Advise(const QJsonObject& request)
 {
-    auto result = [](HRESULT hr) { return QJsonObject{{QStringLiteral("hr"), qint64(Unsigned(hr))}}; };
     const uint32_t handle = uint32_t(request.value(QStringLiteral("object")).toInteger());
     IUnknown* object = ObjectFor(handle);
     if (!object)
-        return result(E_HANDLE);
+        return Answer(E_HANDLE);
     IID events;
     if (!GUID::FromString(request.value(QStringLiteral("iid")).toString(), &events))
-        return result(E_INVALIDARG);
+        return Answer(E_INVALIDARG);
     CComPtr<IConnectionPointContainer> container;
     HRESULT hr = object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
     if (FAILED(hr))
-        return result(hr);
+        return Answer(hr);
     CComPtr<IConnectionPoint> point;
     if (FAILED(hr = container->FindConnectionPoint(events, &point)))
-        return result(hr);
+        return Answer(hr);
     auto* sink = new ChannelSink(this, events, handle);
     uint32_t cookie = 0;
     hr = point->Advise(static_cast<IDispatch*>(sink), &cookie);
     if (FAILED(hr)) {
         sink->Release();
-        return result(hr);
+        return Answer(hr);
     }
     sink->SetCookie(cookie);
     m_connections.push_back({point, sink, cookie});
-    QJsonObject reply = result(hr);
+    QJsonObject reply = Answer(hr);
     reply.insert(QStringLiteral("cookie"), qint64(cookie));
     return reply;
 }
 
 QJsonObject ChannelConnection::Unadvise(const QJsonObject& request)
 {
-    auto result = [](HRESULT hr) { return QJsonObject{{QStringLiteral("hr"), qint64(Unsigned(hr))}}; };
     const uint32_t handle = uint32_t(request.value(QStringLiteral("object")).toInteger());
     if (!ObjectFor(handle))
-        return result(E_HANDLE);
+        return Answer(E_HANDLE);
     const uint32_t cookie = uint32_t(request.value(QStringLiteral("cookie")).toInteger());
     for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
-        CComPtr<IConnectionPointContainer> container;
         if (it->cookie != cookie)
             continue;
         Connection c = *it;
@@ -676,9 +680,9 @@ QJsonObject ChannelConnection::Unadvise(const QJsonObject& request)
         c.sink->Disconnect();
         const HRESULT hr = c.point->Unadvise(c.cookie);
         c.sink->Release();
-        return result(hr);
+        return Answer(hr);
     }
-    return result(CONNECT_E_NOCONNECTION);
+    return Answer(CONNECT_E_NOCONNECTION);
 }
 
 // ---------------------------------------------------------------- server

@@ -37,6 +37,19 @@ IDispatch* GetZrAcadApplicationDispatch()
     return dispatch;
 }
 
+HRESULT ReturnApplicationInto(VARIANT* out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    IDispatch* application = GetZrAcadApplicationDispatch();
+    if (!application)
+        return E_FAIL;
+    VariantClear(out);
+    out->vt = VT_DISPATCH;
+    out->pdispVal = application; // the reference goes to the caller
+    return S_OK;
+}
+
 void CreateZrAcadApplication(bool embedding)
 {
     ApplicationSlot& slot = Slot();

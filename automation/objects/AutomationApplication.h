@@ -14,6 +14,9 @@ class OdRxObject;
 // handed out as every object's Application property, released at shut-down.
 CZrAcadApplication* GetZrAcadApplication();
 IDispatch* GetZrAcadApplicationDispatch(); // one reference for the caller, or null
+// The Application object as every member hands it out: into `out`, with the
+// caller's reference; E_FAIL when there is none (gone, or when embedding).
+HRESULT ReturnApplicationInto(VARIANT* out);
 void CreateZrAcadApplication(bool embedding);
 void ReleaseZrAcadApplication();
 
@@ -39,8 +42,9 @@ public:
 void SetAutomationWindows(AutomationWindows* windows);
 
 // The drawing platform's automation library: the automation object (IAcadDatabase)
-// of a drawing's database, with a reference for the caller, or null. This platform
-// provides none, so the Document's database members answer E_FAIL.
+// of a drawing's database, with a reference for the caller, or null. The program
+// registers the drawing platform's; without one the Document's database members
+// answer E_FAIL.
 using DatabaseAutomationProvider = IDispatch* (*)(OdRxObject* database);
 void SetDatabaseAutomationProvider(DatabaseAutomationProvider provider);
 DatabaseAutomationProvider GetDatabaseAutomationProvider();

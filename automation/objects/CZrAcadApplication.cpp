@@ -100,27 +100,6 @@ HRESULT MoveMember(DispatchCall& call, void (*apply)(QRect&, int))
     });
 }
 
-// A one-dimensional BSTR array from 0 in the result, one element per text.
-HRESULT ReturnTextList(DispatchCall& call, const QStringList& texts)
-{
-    SAFEARRAY* list = SafeArrayCreateVector(VT_BSTR, 0, uint32_t(texts.size()));
-    if (!list)
-        return E_FAIL;
-    for (int32_t i = 0; i < int32_t(texts.size()); ++i) {
-        BSTR text = SysAllocQString(texts[i]);
-        const HRESULT hr = SafeArrayPutElement(list, &i, text);
-        SysFreeString(text);
-        if (FAILED(hr)) {
-            SafeArrayDestroy(list);
-            return hr;
-        }
-    }
-    VariantClear(call.Out());
-    call.Out()->vt = VT_ARRAY | VT_BSTR;
-    call.Out()->parray = list;
-    return S_OK;
-}
-
 HRESULT GetInterfaceObject(const QString& progId, IDispatch** object)
 {
     const qsizetype dot = progId.indexOf(u'.');
@@ -548,7 +527,7 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
                  QStringList files;
                  for (CZrAppInfo* record : records)
                      files.append(record->GetFile().toQString());
-                 return ReturnTextList(call, files);
+                 return call.ReturnTexts(files);
              }},
             {{QStringLiteral("ListDrx"), M},
              [](Self&, DispatchCall& call) {
@@ -562,7 +541,7 @@ const DispatchBindings<CZrAcadApplication>& CZrAcadApplication::Bindings()
                              modules.append(name);
                      }
                  }
-                 return ReturnTextList(call, modules);
+                 return call.ReturnTexts(modules);
              }},
             {{QStringLiteral("GetInterfaceObject"), M},
              [](Self&, DispatchCall& call) {

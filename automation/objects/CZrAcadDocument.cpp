@@ -12,6 +12,7 @@
 #include "automation/objects/DocumentCurrentObjects.h"
 #include "automation/objects/DocumentDrawingMembers.h"
 #include "automation/objects/DocumentWblock.h"
+#include "automation/objects/MemberResults.h"
 #include "automation/objects/PointConversions.h"
 #include "documents/CommandRunner.h"
 #include "platform/commandsbase/CZrSetVarValidator.h"
@@ -679,38 +680,6 @@ void BindDatabaseMembers(DispatchBindings<CZrAcadDocument>& bindings)
         });
 }
 
-// Members that hand on what a member of the document answers: an object (one
-// reference for the caller), a text or a flag.
-template <HRESULT (CZrAcadDocument::*Get)(IDispatch**)>
-HRESULT ReturnObjectOf(CZrAcadDocument& self, DispatchCall& call)
-{
-    CComPtr<IDispatch> object;
-    const HRESULT hr = (self.*Get)(&object);
-    if (SUCCEEDED(hr))
-        call.ReturnObject(object);
-    return hr;
-}
-
-template <HRESULT (CZrAcadDocument::*Get)(QString*)>
-HRESULT ReturnTextOf(CZrAcadDocument& self, DispatchCall& call)
-{
-    QString value;
-    const HRESULT hr = (self.*Get)(&value);
-    if (SUCCEEDED(hr))
-        call.ReturnText(value);
-    return hr;
-}
-
-template <HRESULT (CZrAcadDocument::*Get)(VARIANT_BOOL*)>
-HRESULT ReturnFlagOf(CZrAcadDocument& self, DispatchCall& call)
-{
-    VARIANT_BOOL value = 0;
-    const HRESULT hr = (self.*Get)(&value);
-    if (SUCCEEDED(hr))
-        call.ReturnBool(value == VARIANT_TRUE);
-    return hr;
-}
-
 // Members about the drawing's window; E_FAIL when the document has none.
 using WindowAnswer = void (*)(AutomationWindows& windows, CZrDocument* document, DispatchCall& call);
 
@@ -757,14 +726,14 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
     static DispatchBindings<Self> bindings(
         IID_IAcadDocument,
         {
-            {{QStringLiteral("Utility"), G}, &ReturnObjectOf<&Self::Utility>},
-            {{QStringLiteral("Plot"), G}, &ReturnObjectOf<&Self::Plot>},
-            {{QStringLiteral("SelectionSets"), G}, &ReturnObjectOf<&Self::SelectionSets>},
-            {{QStringLiteral("ActiveSelectionSet"), G}, &ReturnObjectOf<&Self::ActiveSelectionSet>},
-            {{QStringLiteral("PickfirstSelectionSet"), G}, &ReturnObjectOf<&Self::PickfirstSelectionSet>},
-            {{QStringLiteral("FullName"), G}, &ReturnTextOf<&Self::FullName>},
-            {{QStringLiteral("Name"), G}, &ReturnTextOf<&Self::Name>},
-            {{QStringLiteral("Path"), G}, &ReturnTextOf<&Self::Path>},
+            {{QStringLiteral("Utility"), G}, &ReturnResultOf<&Self::Utility>},
+            {{QStringLiteral("Plot"), G}, &ReturnResultOf<&Self::Plot>},
+            {{QStringLiteral("SelectionSets"), G}, &ReturnResultOf<&Self::SelectionSets>},
+            {{QStringLiteral("ActiveSelectionSet"), G}, &ReturnResultOf<&Self::ActiveSelectionSet>},
+            {{QStringLiteral("PickfirstSelectionSet"), G}, &ReturnResultOf<&Self::PickfirstSelectionSet>},
+            {{QStringLiteral("FullName"), G}, &ReturnResultOf<&Self::FullName>},
+            {{QStringLiteral("Name"), G}, &ReturnResultOf<&Self::Name>},
+            {{QStringLiteral("Path"), G}, &ReturnResultOf<&Self::Path>},
             {{QStringLiteral("SendCommand"), M},
              [](Self& self, DispatchCall& call) {
                  if (!self.m_document)
@@ -776,23 +745,15 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
              }},
             {{QStringLiteral("GetVariable"), M},
              [](Self& self, DispatchCall& call) {
-                 if (!self.m_document)
-                     return E_FAIL;
-                 QString name;
-                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                     return hr;
-                 return self.GetVariable(name, call.Out());
+                 return WithNameArgument(self, call,
+                                         [&](const QString& name) { return self.GetVariable(name, call.Out()); });
              }},
             {{QStringLiteral("SetVariable"), M},
              [](Self& self, DispatchCall& call) {
-                 if (!self.m_document)
-                     return E_FAIL;
-                 QString name;
-                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                     return hr;
-                 return self.SetVariable(name, call.Arg(1));
+                 return WithNameArgument(self, call,
+                                         [&](const QString& name) { return self.SetVariable(name, call.Arg(1)); });
              }},
-            {{QStringLiteral("ObjectSnapMode"), G}, &ReturnFlagOf<&Self::GetObjectSnapMode>},
+            {{QStringLiteral("ObjectSnapMode"), G}, &ReturnResultOf<&Self::GetObjectSnapMode>},
             {{QStringLiteral("ObjectSnapMode"), P},
              [](Self& self, DispatchCall& call) {
                  int32_t value = 0;
@@ -821,9 +782,9 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
                      return E_INVALIDARG;
                  return self.SetVariable(QStringLiteral("TILEMODE"), CComVariant(int32_t(space)));
              }},
-            {{QStringLiteral("Saved"), G}, &ReturnFlagOf<&Self::IsSaved>},
-            {{QStringLiteral("Active"), G}, &ReturnFlagOf<&Self::IsActive>},
-            {{QStringLiteral("ReadOnly"), G}, &ReturnFlagOf<&Self::IsReadOnly>},
+            {{QStringLiteral("Saved"), G}, &ReturnResultOf<&Self::IsSaved>},
+            {{QStringLiteral("Active"), G}, &ReturnResultOf<&Self::IsActive>},
+            {{QStringLiteral("ReadOnly"), G}, &ReturnResultOf<&Self::IsReadOnly>},
             {{QStringLiteral("Activate"), M}, [](Self& self, DispatchCall&) { return self.Activate(); }},
             {{QStringLiteral("Save"), M}, [](Self& self, DispatchCall&) { return self.Save(); }},
             {{QStringLiteral("Open"), M},
@@ -843,12 +804,8 @@ const DispatchBindings<CZrAcadDocument>& CZrAcadDocument::Bindings()
              }},
             {{QStringLiteral("SaveAs"), M},
              [](Self& self, DispatchCall& call) {
-                 if (!self.m_document)
-                     return E_FAIL;
-                 QString name;
-                 if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-                     return hr;
-                 return self.SaveAs(name, call.Arg(1), call.Arg(2));
+                 return WithNameArgument(
+                     self, call, [&](const QString& name) { return self.SaveAs(name, call.Arg(1), call.Arg(2)); });
              }},
             {{QStringLiteral("Close"), M},
              [](Self& self, DispatchCall& call) { return self.Close(call.Arg(0), call.Arg(1)); }},

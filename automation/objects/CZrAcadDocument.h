@@ -116,3 +116,17 @@ private:
     CZrAcadUtility* m_utility = nullptr;             // one reference
     CZrAcadPlot* m_plot = nullptr;                   // one reference
 };
+
+// A member whose first argument names what it works on (a variable, a file):
+// E_FAIL once the document has lost its drawing, before any argument is read;
+// else `work` with the name.
+template <class Work>
+HRESULT WithNameArgument(CZrAcadDocument& self, DispatchCall& call, Work work)
+{
+    if (!self.GetDocument())
+        return E_FAIL;
+    QString name;
+    if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
+        return hr;
+    return work(name);
+}

@@ -6,6 +6,7 @@
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadApplication.h"
 #include "automation/objects/CZrAcadDocument.h"
+#include "automation/objects/MemberResults.h"
 #include "platform/dbautomation/OdOxLinkManager.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrDocument.h"
@@ -99,11 +100,7 @@ void CZrAcadDocuments::FinalRelease()
 
 HRESULT CZrAcadDocuments::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadDocuments) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadDocuments}, iid, object);
 }
 
 void CZrAcadDocuments::Add(CZrDocument* document)
@@ -283,13 +280,7 @@ const DispatchBindings<CZrAcadDocuments>& CZrAcadDocuments::Bindings()
              }},
             {{QStringLiteral("_NewEnum"), G},
              [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_documents)); }},
-            {{QStringLiteral("Count"), G},
-             [](Self& self, DispatchCall& call) {
-                 int32_t count = 0;
-                 const HRESULT hr = self.Count(&count);
-                 call.ReturnInt32(count);
-                 return hr;
-             }},
+            {{QStringLiteral("Count"), G}, &ReturnResultOf<&Self::Count>},
             {{QStringLiteral("Application"), G},
              [](Self& self, DispatchCall& call) {
                  CZrAcadApplication* application = GetZrAcadApplication();

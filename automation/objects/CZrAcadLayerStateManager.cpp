@@ -4,11 +4,8 @@ const IID IID_IAcadLayerStateManager = GUID::Parse("{6E0C2A71-3B8D-4F5E-9A1C-2D7
 
 HRESULT CZrAcadLayerStateManager::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadLayerStateManager) {
-        *object = static_cast<IAcadLayerStateManager*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IAcadLayerStateManager*>(this), {IID_IDispatch, IID_IAcadLayerStateManager}, iid,
+                           object);
 }
 
 const DispatchBindings<CZrAcadLayerStateManager>& CZrAcadLayerStateManager::Bindings()

@@ -1,5 +1,6 @@
 #include "automation/objects/CZrAcadPlot.h"
 
+#include "automation/objects/ArrayArguments.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -85,11 +86,7 @@ public:
 
 HRESULT CZrAcadPlot::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadPlot) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadPlot}, iid, object);
 }
 
 HRESULT CZrAcadPlot::get_QuietErrorMode(VARIANT_BOOL* quiet) const
@@ -268,21 +265,7 @@ HRESULT CZrAcadPlot::SetLayoutsToPlot(const VARIANT& layoutList)
     m_layouts.clear();
     if (layoutList.vt != (VT_ARRAY | VT_BSTR) || !layoutList.parray || SafeArrayGetDim(layoutList.parray) != 1)
         return E_INVALIDARG;
-    int32_t lower = 0;
-    int32_t upper = -1;
-    if (const HRESULT hr = SafeArrayGetLBound(layoutList.parray, 1, &lower); FAILED(hr))
-        return hr;
-    if (const HRESULT hr = SafeArrayGetUBound(layoutList.parray, 1, &upper); FAILED(hr))
-        return hr;
-    m_layouts.assign(size_t(std::max(upper - lower + 1, 0)), QString());
-    for (int32_t index = lower; index <= upper; ++index) {
-        BSTR name = nullptr;
-        if (const HRESULT hr = SafeArrayGetElement(layoutList.parray, &index, &name); FAILED(hr))
-            return hr;
-        m_layouts[size_t(index - lower)] = QString::fromUtf16(name ? name : u"");
-        SysFreeString(name);
-    }
-    return S_OK;
+    return TextsOfArray(layoutList.parray, &m_layouts);
 }
 
 const DispatchBindings<CZrAcadPlot>& CZrAcadPlot::Bindings()
@@ -294,14 +277,7 @@ const DispatchBindings<CZrAcadPlot>& CZrAcadPlot::Bindings()
     static const DispatchBindings<Self> bindings(
         IID_IAcadPlot, {
                            {{QStringLiteral("Application"), G},
-                            [](Self&, DispatchCall& call) {
-                                IDispatch* application = GetZrAcadApplicationDispatch();
-                                if (!application)
-                                    return E_FAIL;
-                                call.ReturnObject(application);
-                                application->Release();
-                                return S_OK;
-                            }},
+                            [](Self&, DispatchCall& call) { return ReturnApplicationInto(call.Out()); }},
                            {{QStringLiteral("QuietErrorMode"), G},
                             [](Self& self, DispatchCall& call) {
                                 VARIANT_BOOL value = VARIANT_FALSE;

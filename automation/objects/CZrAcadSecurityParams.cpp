@@ -115,11 +115,7 @@ HRESULT GetPassword(CZrAcadSecurityParams&, DispatchCall& call)
 
 HRESULT CZrAcadSecurityParams::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadSecurityParams) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadSecurityParams}, iid, object);
 }
 
 const DispatchBindings<CZrAcadSecurityParams>& CZrAcadSecurityParams::Bindings()

@@ -2,6 +2,7 @@
 // and go as the drawing platform's automation objects.
 #include "automation/objects/CZrAcadSelectionSets.h"
 
+#include "automation/objects/ArrayArguments.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/AutomationPromptScope.h"
@@ -57,22 +58,16 @@ HRESULT ForEachObject(const VARIANT& objects, Each each)
 {
     if (objects.vt != (VT_ARRAY | VT_DISPATCH) || !objects.parray)
         return E_INVALIDARG;
-    int32_t lower = 0;
-    int32_t upper = -1;
-    if (const HRESULT hr = SafeArrayGetLBound(objects.parray, 1, &lower); FAILED(hr))
-        return hr;
-    if (const HRESULT hr = SafeArrayGetUBound(objects.parray, 1, &upper); FAILED(hr))
-        return hr;
-    for (int32_t i = lower; i <= upper; ++i) {
+    return ForEachArrayIndex(objects.parray, [&](int32_t index) {
         CComPtr<IDispatch> object;
-        if (const HRESULT hr = SafeArrayGetElement(objects.parray, &i, &object.p); FAILED(hr))
+        if (const HRESULT hr = SafeArrayGetElement(objects.parray, &index, &object.p); FAILED(hr))
             return hr;
         OdDbObjectId id;
         if (const HRESULT hr = EntityIdOf(object, &id); FAILED(hr))
             return hr;
         each(id);
-    }
-    return S_OK;
+        return S_OK;
+    });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "addon_api/CHRTSelectionSets.h"
 #include "automation/objects/AutomationIds.h"
+#include "automation/objects/MemberResults.h"
 #include "automation/objects/PointConversions.h"
 #include "documents/CZrDocumentImpl.h"
 #include "platform/dbautomation/OdOxLinkManager.h"
@@ -229,16 +230,6 @@ namespace {
 
 // Members the set and the collection answer alike.
 template <class Self>
-HRESULT ReturnCount(Self& self, DispatchCall& call)
-{
-    int32_t count = 0;
-    const HRESULT hr = self.Count(&count);
-    if (SUCCEEDED(hr))
-        call.ReturnInt32(count);
-    return hr;
-}
-
-template <class Self>
 HRESULT ReturnItem(Self& self, DispatchCall& call)
 {
     CComPtr<IDispatch> item;
@@ -289,11 +280,7 @@ void CZrAcadSelectionSet::SetOwner(CZrAcadSelectionSets* owner)
 
 HRESULT CZrAcadSelectionSet::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadSelectionSet) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadSelectionSet}, iid, object);
 }
 
 bool CZrAcadSelectionSet::IsBound() const
@@ -455,15 +442,8 @@ const DispatchBindings<CZrAcadSelectionSet>& CZrAcadSelectionSet::Bindings()
     static const DispatchBindings<Self> bindings(
         IID_IAcadSelectionSet,
         {
-            {{QStringLiteral("Count"), G}, &ReturnCount<Self>},
-            {{QStringLiteral("Name"), G},
-             [](Self& self, DispatchCall& call) {
-                 QString name;
-                 const HRESULT hr = self.Name(&name);
-                 if (SUCCEEDED(hr))
-                     call.ReturnText(name);
-                 return hr;
-             }},
+            {{QStringLiteral("Count"), G}, &ReturnResultOf<&Self::Count>},
+            {{QStringLiteral("Name"), G}, &ReturnResultOf<&Self::Name>},
             {{QStringLiteral("Highlight"), M}, [](Self& self, DispatchCall&) { return self.Highlight(); }},
             {{QStringLiteral("Erase"), M}, [](Self& self, DispatchCall&) { return self.Erase(); }},
             {{QStringLiteral("Clear"), M}, [](Self& self, DispatchCall&) { return self.Clear(); }},
@@ -512,11 +492,7 @@ void CZrAcadSelectionSets::FinalRelease()
 
 HRESULT CZrAcadSelectionSets::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadSelectionSets) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadSelectionSets}, iid, object);
 }
 
 CHRTSelectionSets* CZrAcadSelectionSets::Registry() const
@@ -608,7 +584,7 @@ const DispatchBindings<CZrAcadSelectionSets>& CZrAcadSelectionSets::Bindings()
     static const DispatchBindings<Self> bindings(
         IID_IAcadSelectionSets,
         {
-            {{QStringLiteral("Count"), G}, &ReturnCount<Self>},
+            {{QStringLiteral("Count"), G}, &ReturnResultOf<&Self::Count>},
             {{QStringLiteral("Add"), M},
              [](Self& self, DispatchCall& call) {
                  QString name;

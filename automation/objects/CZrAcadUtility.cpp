@@ -1,8 +1,10 @@
 #include "automation/objects/CZrAcadUtility.h"
 
+#include "automation/objects/ArrayArguments.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationPromptScope.h"
 #include "automation/objects/CoordinateSystems.h"
+#include "automation/objects/MemberResults.h"
 #include "automation/objects/PointConversions.h"
 #include "platform/dbautomation/OdOxObjects.h"
 #include "platform/drawing/OdResult.h"
@@ -52,11 +54,7 @@ bool IsTypedArrayElement(int32_t type)
 
 HRESULT CZrAcadUtility::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadUtility) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadUtility}, iid, object);
 }
 
 CZrUnitsFormatter* CZrAcadUtility::Formatter() const
@@ -266,20 +264,11 @@ HRESULT CZrAcadUtility::InitializeUserInput(int32_t bits, const VARIANT& keyword
         return E_FAIL;
     CZrKeywordArray list;
     if (keywords.vt == (VT_ARRAY | VT_BSTR) && keywords.parray) {
-        int32_t lower = 0;
-        int32_t upper = -1;
-        if (const HRESULT hr = SafeArrayGetLBound(keywords.parray, 1, &lower); FAILED(hr))
+        std::vector<QString> words;
+        if (const HRESULT hr = TextsOfArray(keywords.parray, &words); FAILED(hr))
             return hr;
-        if (const HRESULT hr = SafeArrayGetUBound(keywords.parray, 1, &upper); FAILED(hr))
-            return hr;
-        for (int32_t i = lower; i <= upper; ++i) {
-            BSTR word = nullptr;
-            if (const HRESULT hr = SafeArrayGetElement(keywords.parray, &i, &word); FAILED(hr))
-                return hr;
-            const CZrString text(QString::fromUtf16(word ? word : u""));
-            SysFreeString(word);
-            list.push_back(text, text);
-        }
+        for (const QString& word : words)
+            list.push_back(CZrString(word), CZrString(word));
     }
     input->InitGet(bits, list);
     return S_OK;
@@ -441,19 +430,6 @@ namespace {
 // The members of one shape share one handler: the arguments read in order,
 // the member called, its answer returned on success.
 
-void Return(DispatchCall& call, int32_t value)
-{
-    call.ReturnInt32(value);
-}
-void Return(DispatchCall& call, double value)
-{
-    call.ReturnDouble(value);
-}
-void Return(DispatchCall& call, const QString& value)
-{
-    call.ReturnText(value);
-}
-
 // AngleToReal, DistanceToReal (Text, Unit): the value is returned even when the text is refused.
 template <HRESULT (CZrAcadUtility::*Read)(const QString&, int32_t, double*)>
 HRESULT ReadHandler(CZrAcadUtility& self, DispatchCall& call)
@@ -501,7 +477,7 @@ HRESULT PromptHandler(CZrAcadUtility& self, DispatchCall& call)
     Value value{};
     const HRESULT hr = (self.*Ask)(call.Arg(0), &value);
     if (hr == S_OK)
-        Return(call, value);
+        ReturnValue(call, value);
     return hr;
 }
 

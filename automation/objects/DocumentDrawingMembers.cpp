@@ -314,33 +314,22 @@ void BindDocumentDrawingMembers(DispatchBindings<CZrAcadDocument>& bindings)
     });
     bindings.Add(QStringLiteral("PurgeAll"), M, [](Self& self, DispatchCall&) { return PurgeDrawing(self); });
     bindings.Add(QStringLiteral("LoadShapeFile"), M, [](Self& self, DispatchCall& call) {
-        if (!self.GetDocument())
-            return E_FAIL;
-        QString name;
-        if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-            return hr;
-        return AddShapeFileStyle(self, name);
+        return WithNameArgument(self, call, [&](const QString& name) { return AddShapeFileStyle(self, name); });
     });
     bindings.Add(QStringLiteral("Import"), M, [](Self& self, DispatchCall& call) {
-        if (!self.GetDocument())
-            return E_FAIL;
-        QString name;
-        double scale = 0;
-        if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = call.Double(2, &scale); FAILED(hr))
-            return hr;
-        return ImportDrawing(self, name, call.Arg(1), scale);
+        return WithNameArgument(self, call, [&](const QString& name) {
+            double scale = 0;
+            if (const HRESULT hr = call.Double(2, &scale); FAILED(hr))
+                return hr;
+            return ImportDrawing(self, name, call.Arg(1), scale);
+        });
     });
     bindings.Add(QStringLiteral("Export"), M, [](Self& self, DispatchCall& call) {
-        if (!self.GetDocument())
-            return E_FAIL;
-        QString name;
-        QString extension;
-        if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = call.Text(1, &extension); FAILED(hr))
-            return hr;
-        return ExportView(self, name, extension);
+        return WithNameArgument(self, call, [&](const QString& name) {
+            QString extension;
+            if (const HRESULT hr = call.Text(1, &extension); FAILED(hr))
+                return hr;
+            return ExportView(self, name, extension);
+        });
     });
 }

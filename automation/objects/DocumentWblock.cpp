@@ -106,14 +106,11 @@ HRESULT WriteBlock(CZrAcadDocument& self, const QString& fileName, IDispatch* se
 void BindDocumentWblock(DispatchBindings<CZrAcadDocument>& bindings)
 {
     bindings.Add(QStringLiteral("Wblock"), DISPATCH_METHOD, [](CZrAcadDocument& self, DispatchCall& call) {
-        if (!self.GetDocument())
-            return E_FAIL;
-        QString name;
-        if (const HRESULT hr = call.Text(0, &name); FAILED(hr))
-            return hr;
-        IDispatch* set = nullptr;
-        if (const HRESULT hr = call.Object(1, &set); FAILED(hr))
-            return hr;
-        return WriteBlock(self, name, set);
+        return WithNameArgument(self, call, [&](const QString& name) {
+            IDispatch* set = nullptr;
+            if (const HRESULT hr = call.Object(1, &set); FAILED(hr))
+                return hr;
+            return WriteBlock(self, name, set);
+        });
     });
 }

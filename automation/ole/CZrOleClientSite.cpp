@@ -27,11 +27,7 @@ OleFrameCorners RescaledOleFrame(const OleFrameCorners& frame, const SIZEL& base
 
 HRESULT CZrOleClientSite::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IOleClientSite) {
-        *object = static_cast<IOleClientSite*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IOleClientSite*>(this), {IID_IOleClientSite}, iid, object);
 }
 
 void CZrOleClientSite::FinalRelease()

@@ -1,5 +1,7 @@
 #include "automation/preferences/CZrAcadPreferences.h"
 
+#include "automation/objects/AutomationApplication.h"
+
 namespace {
 
 const IID IID_IAcadPreferences = GUID::Parse("{F28FCDC3-BC4B-4AF6-BEE1-4471DA10ECE4}");
@@ -46,11 +48,7 @@ void CZrAcadPreferences::FinalRelease()
 
 HRESULT CZrAcadPreferences::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAcadPreferences) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadPreferences}, iid, object);
 }
 
 HRESULT CZrAcadPreferences::GetPage(PreferencesPageKind kind, IDispatch** page) const
@@ -62,15 +60,15 @@ HRESULT CZrAcadPreferences::GetPage(PreferencesPageKind kind, IDispatch** page) 
     return held ? held->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(page)) : E_FAIL;
 }
 
-const DispatchInterface& CZrAcadPreferences::Description() const
+const DispatchInterface* CZrAcadPreferences::DispatchTable()
 {
-    return RootInterface();
+    return &RootInterface();
 }
 
-HRESULT CZrAcadPreferences::Call(const DispatchMember& member, DispatchCall& call)
+HRESULT CZrAcadPreferences::CallMember(const DispatchMember& member, DispatchCall& call)
 {
     if (member.name == QLatin1String("Application"))
-        return PreferencesApplication(call.Out());
+        return ReturnApplicationInto(call.Out());
     for (int i = 0; i < kPreferencesPageCount; ++i) {
         if (member.name != QLatin1String(kPageNames[i]))
             continue;

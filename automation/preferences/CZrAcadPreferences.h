@@ -4,7 +4,7 @@
 
 // The Preferences root: the nine pages, made with the root and held with one
 // reference each until it goes; every read of a page hands out the same object.
-class CZrAcadPreferences : public PreferencesDispatch
+class CZrAcadPreferences : public CComObjectRootEx, public TableDispatchImpl<CZrAcadPreferences>
 {
 public:
     HRESULT FinalConstruct();
@@ -14,11 +14,11 @@ public:
     // The page with a reference for the caller; E_INVALIDARG for a null out.
     HRESULT GetPage(PreferencesPageKind kind, IDispatch** page) const;
 
-protected:
-    const DispatchInterface& Description() const override;
-    HRESULT Call(const DispatchMember& member, DispatchCall& call) override;
-
 private:
+    friend class TableDispatchImpl<CZrAcadPreferences>;
+    static const DispatchInterface* DispatchTable();
+    HRESULT CallMember(const DispatchMember& member, DispatchCall& call);
+
     IDispatch* m_pages[kPreferencesPageCount] = {}; // one reference each
 };
 

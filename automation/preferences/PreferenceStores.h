@@ -8,7 +8,7 @@
 // row names the store and both the dispatch row and the accessor come from it.
 
 #include "automation/objects/AutomationIds.h"
-#include "platform/com/ComTypes.h"
+#include "platform/com/DispatchImpl.h"
 #include "platform/drawing/OdString.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/kernel/CZrHostAppServices.h"
@@ -38,13 +38,8 @@ Host* HostServices()
     return services ? dynamic_cast<Host*>(services->GetHostAppServices()) : nullptr;
 }
 
-void ReturnBool(VARIANT* out, bool value);
-void ReturnInt(VARIANT* out, int32_t value);
-void ReturnText(VARIANT* out, const QString& text);
 // A VARIANT_BOOL argument: true only for VARIANT_TRUE (-1), so 1 counts as false.
 HRESULT ArgBool(const VARIANT& value, bool* result);
-HRESULT ArgInt(const VARIANT& value, int32_t* result);
-HRESULT ArgText(const VARIANT& value, QString* result);
 
 // A value that does not fit the variable's type is outside its range as well.
 template <class T>
@@ -78,11 +73,11 @@ HRESULT GroupGet(VARIANT* out)
         const auto value = (group->*Get)();
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, bool>)
-            ReturnBool(out, value);
+            SetVariantBool(out, value);
         else if constexpr (std::is_same_v<T, CZrString>)
-            ReturnText(out, value.toQString());
+            SetVariantText(out, value.toQString());
         else
-            ReturnInt(out, int32_t(value));
+            SetVariantInt32(out, int32_t(value));
         return S_OK;
     });
 }
@@ -101,12 +96,12 @@ HRESULT GroupPut(const VARIANT& argument)
             return hr;
     } else if constexpr (std::is_same_v<T, CZrString>) {
         QString text;
-        if (const HRESULT hr = ArgText(argument, &text); FAILED(hr))
+        if (const HRESULT hr = TextOfVariant(argument, &text); FAILED(hr))
             return hr;
         value = CZrString(text);
     } else {
         int32_t number = 0;
-        if (const HRESULT hr = ArgInt(argument, &number); FAILED(hr))
+        if (const HRESULT hr = Int32OfVariant(argument, &number); FAILED(hr))
             return hr;
         value = T(number);
     }
@@ -128,9 +123,9 @@ HRESULT VariableGet(VARIANT* out)
         const auto value = (host.*Get)();
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, OdString>)
-            ReturnText(out, value.toQString());
+            SetVariantText(out, value.toQString());
         else
-            ReturnInt(out, int32_t(value));
+            SetVariantInt32(out, int32_t(value));
         return S_OK;
     });
 }
@@ -142,7 +137,7 @@ HRESULT VariableBoolGet(VARIANT* out)
     if (!out)
         return E_INVALIDARG;
     return With(HostServices<Host>(), [&](Host& host) {
-        ReturnBool(out, (host.*Get)() != 0);
+        SetVariantBool(out, (host.*Get)() != 0);
         return S_OK;
     });
 }
@@ -154,12 +149,12 @@ HRESULT VariablePut(const VARIANT& argument)
         using T = std::decay_t<decltype((host.*Get)())>;
         if constexpr (std::is_same_v<T, OdString>) {
             QString text;
-            if (const HRESULT hr = ArgText(argument, &text); FAILED(hr))
+            if (const HRESULT hr = TextOfVariant(argument, &text); FAILED(hr))
                 return hr;
             (host.*Set)(OdString(text));
         } else {
             int32_t number = 0;
-            if (const HRESULT hr = ArgInt(argument, &number); FAILED(hr))
+            if (const HRESULT hr = Int32OfVariant(argument, &number); FAILED(hr))
                 return hr;
             if (!Fits<T>(number))
                 return E_FAIL;
@@ -198,9 +193,9 @@ HRESULT BitGet(VARIANT* out)
     return With(HostServices<Host>(), [&](Host& host) {
         const bool set = (int32_t((host.*Get)()) & Mask) != 0;
         if (Form == BitForm::Bool)
-            ReturnBool(out, set);
+            SetVariantBool(out, set);
         else
-            ReturnInt(out, set ? 1 : 0);
+            SetVariantInt32(out, set ? 1 : 0);
         return S_OK;
     });
 }
@@ -214,7 +209,7 @@ HRESULT BitPut(const VARIANT& argument)
             return hr;
     } else {
         int32_t number = 0;
-        if (const HRESULT hr = ArgInt(argument, &number); FAILED(hr))
+        if (const HRESULT hr = Int32OfVariant(argument, &number); FAILED(hr))
             return hr;
         on = (number & 1) != 0;
     }
@@ -239,7 +234,7 @@ HRESULT LocationListGet(VARIANT* out)
         const QStringList entries = (files.*Get)();
         if (entries.isEmpty())
             return E_FAIL;
-        ReturnText(out, entries.join(QLatin1Char(';')));
+        SetVariantText(out, entries.join(QLatin1Char(';')));
         return S_OK;
     });
 }
@@ -248,7 +243,7 @@ template <auto Set>
 HRESULT LocationListPut(const VARIANT& argument)
 {
     QString text;
-    if (const HRESULT hr = ArgText(argument, &text); FAILED(hr))
+    if (const HRESULT hr = TextOfVariant(argument, &text); FAILED(hr))
         return hr;
     return With(Files(), [&](CZrSystemFiles& files) {
         (files.*Set)(CZrSystemFiles::SplitList(text));
@@ -263,7 +258,7 @@ HRESULT LocationTextGet(VARIANT* out)
     if (!out)
         return E_INVALIDARG;
     return With(Files(), [&](CZrSystemFiles& files) {
-        ReturnText(out, (files.*Get)());
+        SetVariantText(out, (files.*Get)());
         return S_OK;
     });
 }
@@ -272,7 +267,7 @@ template <auto Set>
 HRESULT LocationTextPut(const VARIANT& argument)
 {
     QString text;
-    if (const HRESULT hr = ArgText(argument, &text); FAILED(hr))
+    if (const HRESULT hr = TextOfVariant(argument, &text); FAILED(hr))
         return hr;
     return With(Files(), [&](CZrSystemFiles& files) {
         (files.*Set)(text);

@@ -2,19 +2,6 @@
 
 #include "automation/objects/AutomationApplication.h"
 
-HRESULT PreferencesApplication(VARIANT* out)
-{
-    if (!out)
-        return E_INVALIDARG;
-    IDispatch* application = GetZrAcadApplicationDispatch();
-    if (!application)
-        return E_FAIL; // the program's Application object has gone (or never came, when embedding)
-    VariantClear(out);
-    out->vt = VT_DISPATCH;
-    out->pdispVal = application; // the reference goes to the caller
-    return S_OK;
-}
-
 DispatchInterface PreferencesDispatchRows(const QString& name, const IID& iid,
                                           const std::vector<PreferenceProperty>& rows)
 {
@@ -44,11 +31,7 @@ DispatchInterface PreferencesDispatchRows(const QString& name, const IID& iid,
 
 HRESULT CZrAcadPreferencesPage::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == m_table.iid) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, m_table.iid}, iid, object);
 }
 
 const PreferenceProperty* CZrAcadPreferencesPage::Find(const QString& name) const
@@ -62,7 +45,7 @@ const PreferenceProperty* CZrAcadPreferencesPage::Find(const QString& name) cons
 HRESULT CZrAcadPreferencesPage::GetProperty(const QString& name, VARIANT* out) const
 {
     if (name.compare(QLatin1String("Application"), Qt::CaseInsensitive) == 0)
-        return PreferencesApplication(out);
+        return ReturnApplicationInto(out);
     const PreferenceProperty* row = Find(name);
     return row && row->get ? row->get(out) : DISP_E_MEMBERNOTFOUND;
 }
@@ -73,7 +56,7 @@ HRESULT CZrAcadPreferencesPage::PutProperty(const QString& name, const VARIANT& 
     return row && row->put ? row->put(value) : DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT CZrAcadPreferencesPage::Call(const DispatchMember& member, DispatchCall& call)
+HRESULT CZrAcadPreferencesPage::CallMember(const DispatchMember& member, DispatchCall& call)
 {
     if (member.kind == DISPATCH_PROPERTYGET)
         return GetProperty(member.name, call.Out());
@@ -81,40 +64,4 @@ HRESULT CZrAcadPreferencesPage::Call(const DispatchMember& member, DispatchCall&
         return PutProperty(member.name, call.Arg(0));
     const PreferenceProperty* row = Find(member.name);
     return row && row->method ? row->method(call) : DISP_E_MEMBERNOTFOUND;
-}
-
-HRESULT PreferencesDispatch::GetTypeInfoCount(uint32_t* count)
-{
-    if (!count)
-        return E_POINTER;
-    *count = 1;
-    return S_OK;
-}
-
-HRESULT PreferencesDispatch::GetTypeInfo(uint32_t index, LCID, ITypeInfo** info)
-{
-    if (!info)
-        return E_POINTER;
-    *info = nullptr;
-    if (index != 0)
-        return DISP_E_BADINDEX;
-    if (const HRESULT hr = DispatchTypeLibraryState(); FAILED(hr))
-        return hr;
-    return CreateTableTypeInfo(&Description(), info);
-}
-
-HRESULT PreferencesDispatch::GetIDsOfNames(const IID&, const char16_t* const* names, uint32_t count, LCID, DISPID* ids)
-{
-    if (const HRESULT hr = DispatchTypeLibraryState(); FAILED(hr))
-        return hr;
-    return DispatchGetIDsOfNames(&Description(), names, count, ids);
-}
-
-HRESULT PreferencesDispatch::Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                                    EXCEPINFO*, uint32_t* argumentError)
-{
-    if (const HRESULT hr = DispatchTypeLibraryState(); FAILED(hr))
-        return hr;
-    return DispatchInvoke(&Description(), id, flags, params, result, argumentError,
-                          [this](const DispatchMember& member, DispatchCall& call) { return Call(member, call); });
 }

@@ -43,26 +43,9 @@ enum class PreferencesPageKind
 inline constexpr int kPreferencesPageCount = 9;
 
 const PreferencesPageTable& PreferencesTable(PreferencesPageKind kind);
-// The root's interface: Application and the nine pages, in the root's order.
-const DispatchInterface& PreferencesRootInterface();
-
-// IDispatch over a dispatch description that the root and the pages build from their rows.
-class PreferencesDispatch : public CComObjectRootEx, public IDispatch
-{
-public:
-    HRESULT GetTypeInfoCount(uint32_t* count) override;
-    HRESULT GetTypeInfo(uint32_t index, LCID, ITypeInfo** info) override;
-    HRESULT GetIDsOfNames(const IID&, const char16_t* const* names, uint32_t count, LCID, DISPID* ids) override;
-    HRESULT Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-                   uint32_t* argumentError) override;
-
-protected:
-    virtual const DispatchInterface& Description() const = 0;
-    virtual HRESULT Call(const DispatchMember& member, DispatchCall& call) = 0;
-};
 
 // One page object: IDispatch over its table. It holds no data but the table's address.
-class CZrAcadPreferencesPage : public PreferencesDispatch
+class CZrAcadPreferencesPage : public CComObjectRootEx, public TableDispatchImpl<CZrAcadPreferencesPage>
 {
 public:
     explicit CZrAcadPreferencesPage(const PreferencesPageTable& table) : m_table(table) {}
@@ -72,17 +55,15 @@ public:
     HRESULT GetProperty(const QString& name, VARIANT* out) const;
     HRESULT PutProperty(const QString& name, const VARIANT& value) const;
 
-protected:
-    const DispatchInterface& Description() const override { return m_table.dispatch; }
-    HRESULT Call(const DispatchMember& member, DispatchCall& call) override;
-
 private:
+    friend class TableDispatchImpl<CZrAcadPreferencesPage>;
+    const DispatchInterface* DispatchTable() const { return &m_table.dispatch; }
+    HRESULT CallMember(const DispatchMember& member, DispatchCall& call);
+
     const PreferenceProperty* Find(const QString& name) const;
     const PreferencesPageTable& m_table;
 };
 
-// The Application property every page and the root share.
-HRESULT PreferencesApplication(VARIANT* out);
 // A page table's dispatch rows: Application first, then every row (a get and its
 // put share an id), numbered by slot from 0x60020000.
 DispatchInterface PreferencesDispatchRows(const QString& name, const IID& iid,

@@ -59,7 +59,7 @@ HRESULT EmptyText(VARIANT* out)
 {
     if (!out)
         return E_INVALIDARG;
-    ReturnText(out, QString());
+    SetVariantText(out, QString());
     return S_OK;
 }
 
@@ -88,7 +88,7 @@ HRESULT GetProjectFilePath(DispatchCall& call)
     if (const HRESULT hr = call.Text(0, &project); FAILED(hr))
         return hr;
     return With(Files(), [&](CZrSystemFiles& files) {
-        ReturnText(call.Out(), files.GetProjectFilePath(project));
+        SetVariantText(call.Out(), files.GetProjectFilePath(project));
         return S_OK;
     });
 }
@@ -101,7 +101,7 @@ HRESULT MRUNumber(VARIANT* out)
     return With(Profiles(), [&](CZrProfileManager& manager) {
         CZrProfile* fixed = manager.GetFixedProfile();
         CZrRecentFiles* recent = fixed ? fixed->GetRecentFiles() : nullptr;
-        ReturnInt(out, recent ? int32_t(recent->GetFiles().size()) : 0);
+        SetVariantInt32(out, recent ? int32_t(recent->GetFiles().size()) : 0);
         return S_OK;
     });
 }
@@ -132,7 +132,7 @@ HRESULT ActiveProfileGet(VARIANT* out)
     if (!out)
         return E_INVALIDARG;
     return With(CurrentProfile(), [&](CZrProfile& profile) {
-        ReturnText(out, profile.GetName());
+        SetVariantText(out, profile.GetName());
         return S_OK;
     });
 }
@@ -140,7 +140,7 @@ HRESULT ActiveProfileGet(VARIANT* out)
 HRESULT ActiveProfilePut(const VARIANT& argument)
 {
     QString name;
-    if (const HRESULT hr = ArgText(argument, &name); FAILED(hr))
+    if (const HRESULT hr = TextOfVariant(argument, &name); FAILED(hr))
         return hr;
     return With(Profiles(), [&](CZrProfileManager& manager) {
         // The manager quietly keeps the current profile for an unknown name.
@@ -200,18 +200,7 @@ HRESULT GetAllProfileNames(DispatchCall& call)
     return With(Profiles(), [&](CZrProfileManager& manager) {
         QStringList names;
         manager.GetProfileNames(names);
-        SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, uint32_t(names.size()));
-        if (!array)
-            return E_FAIL;
-        for (int32_t i = 0; i < int32_t(names.size()); ++i) {
-            BSTR name = SysAllocQString(names[i]);
-            SafeArrayPutElement(array, &i, name);
-            SysFreeString(name);
-        }
-        VariantClear(call.Out());
-        call.Out()->vt = VT_ARRAY | VT_BSTR;
-        call.Out()->parray = array;
-        return S_OK;
+        return call.ReturnTexts(names);
     });
 }
 
@@ -441,54 +430,11 @@ CZrSystemFiles* PreferenceStore::Files()
     return profile ? profile->GetSystemFiles() : nullptr;
 }
 
-void PreferenceStore::ReturnBool(VARIANT* out, bool value)
-{
-    VariantClear(out);
-    out->vt = VT_BOOL;
-    out->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-}
-
-void PreferenceStore::ReturnInt(VARIANT* out, int32_t value)
-{
-    VariantClear(out);
-    out->vt = VT_I4;
-    out->lVal = value;
-}
-
-void PreferenceStore::ReturnText(VARIANT* out, const QString& text)
-{
-    VariantClear(out);
-    out->vt = VT_BSTR;
-    out->bstrVal = SysAllocQString(text);
-}
-
 HRESULT PreferenceStore::ArgBool(const VARIANT& value, bool* result)
 {
     int32_t number = 0;
-    const HRESULT hr = ArgInt(value, &number);
+    const HRESULT hr = Int32OfVariant(value, &number);
     *result = number == VARIANT_TRUE;
-    return hr;
-}
-
-HRESULT PreferenceStore::ArgInt(const VARIANT& value, int32_t* result)
-{
-    CComVariant converted;
-    const HRESULT hr = VariantChangeType(&converted, &value, 0, VT_I4);
-    if (SUCCEEDED(hr))
-        *result = converted.lVal;
-    return hr;
-}
-
-HRESULT PreferenceStore::ArgText(const VARIANT& value, QString* result)
-{
-    if (value.vt == VT_BSTR) {
-        *result = QStringFromBSTR(value.bstrVal); // a null text is the empty text
-        return S_OK;
-    }
-    CComVariant converted;
-    const HRESULT hr = VariantChangeType(&converted, &value, 0, VT_BSTR);
-    if (SUCCEEDED(hr))
-        *result = QStringFromBSTR(converted.bstrVal);
     return hr;
 }
 

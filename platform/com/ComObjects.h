@@ -74,6 +74,17 @@ protected:
     std::atomic<uint32_t> m_refs{kFirstCount};
 };
 
+// InternalQueryInterface of an object that is `self` for IUnknown and each of
+// `answered`: no reference is added, as the class library's wrapper adds it.
+template <class Interface>
+HRESULT AnswerInterface(Interface* self, std::initializer_list<IID> answered, const IID& asked, void** object)
+{
+    if (!(asked == IID_IUnknown) && std::find(answered.begin(), answered.end(), asked) == answered.end())
+        return E_NOINTERFACE;
+    *object = self;
+    return S_OK;
+}
+
 // QueryInterface for an object that hands itself out as `self` for IUnknown
 // and each of `answered`, adding a reference.
 template <class Interface>
@@ -82,11 +93,10 @@ HRESULT HandOutInterface(Interface* self, std::initializer_list<IID> answered, c
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    if (!(asked == IID_IUnknown) && std::find(answered.begin(), answered.end(), asked) == answered.end())
-        return E_NOINTERFACE;
-    *object = self;
-    self->AddRef();
-    return S_OK;
+    const HRESULT hr = AnswerInterface(self, answered, asked, object);
+    if (SUCCEEDED(hr))
+        self->AddRef();
+    return hr;
 }
 
 inline constexpr uint16_t DISPATCH_METHOD = 1;

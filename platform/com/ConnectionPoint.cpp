@@ -11,15 +11,7 @@ ConnectionPoint::~ConnectionPoint()
 
 HRESULT ConnectionPoint::QueryInterface(const IID& iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IConnectionPoint) {
-        *object = static_cast<IConnectionPoint*>(this);
-        AddRef();
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return HandOutInterface(static_cast<IConnectionPoint*>(this), {IID_IConnectionPoint}, iid, object);
 }
 
 HRESULT ConnectionPoint::GetConnectionInterface(IID* iid)

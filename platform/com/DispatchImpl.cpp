@@ -4,15 +4,14 @@
 
 #include "platform/com/ComRuntime.h"
 
-HRESULT DispatchCall::Text(size_t index, QString* text) const
+HRESULT TextOfVariant(const VARIANT& value, QString* text)
 {
-    const VARIANT& v = *args[index];
-    if (v.vt == VT_BSTR) {
-        *text = QStringFromBSTR(v.bstrVal);
+    if (value.vt == VT_BSTR) {
+        *text = QStringFromBSTR(value.bstrVal);
         return S_OK;
     }
     CComVariant converted;
-    const HRESULT hr = VariantChangeType(&converted, &v, 0, VT_BSTR);
+    const HRESULT hr = VariantChangeType(&converted, &value, 0, VT_BSTR);
     if (SUCCEEDED(hr))
         *text = QStringFromBSTR(converted.bstrVal);
     return hr;
@@ -33,9 +32,40 @@ HRESULT CoercedArgument(const VARIANT* argument, Value* value)
 
 } // namespace
 
+HRESULT Int32OfVariant(const VARIANT& value, int32_t* number)
+{
+    return CoercedArgument<VT_I4, &VARIANT::lVal>(&value, number);
+}
+
+void SetVariantText(VARIANT* out, const QString& text)
+{
+    VariantClear(out);
+    out->vt = VT_BSTR;
+    out->bstrVal = SysAllocQString(text);
+}
+
+void SetVariantInt32(VARIANT* out, int32_t value)
+{
+    VariantClear(out);
+    out->vt = VT_I4;
+    out->lVal = value;
+}
+
+void SetVariantBool(VARIANT* out, bool value)
+{
+    VariantClear(out);
+    out->vt = VT_BOOL;
+    out->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+HRESULT DispatchCall::Text(size_t index, QString* text) const
+{
+    return TextOfVariant(*args[index], text);
+}
+
 HRESULT DispatchCall::Int32(size_t index, int32_t* value) const
 {
-    return CoercedArgument<VT_I4, &VARIANT::lVal>(args[index], value);
+    return Int32OfVariant(*args[index], value);
 }
 
 HRESULT DispatchCall::Bool(size_t index, VARIANT_BOOL* value) const
@@ -64,16 +94,12 @@ HRESULT DispatchCall::Object(size_t index, IDispatch** object) const
 
 void DispatchCall::ReturnText(const QString& text)
 {
-    VariantClear(result);
-    result->vt = VT_BSTR;
-    result->bstrVal = SysAllocQString(text);
+    SetVariantText(result, text);
 }
 
 void DispatchCall::ReturnInt32(int32_t value)
 {
-    VariantClear(result);
-    result->vt = VT_I4;
-    result->lVal = value;
+    SetVariantInt32(result, value);
 }
 
 void DispatchCall::ReturnDouble(double value)
@@ -85,9 +111,7 @@ void DispatchCall::ReturnDouble(double value)
 
 void DispatchCall::ReturnBool(bool value)
 {
-    VariantClear(result);
-    result->vt = VT_BOOL;
-    result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    SetVariantBool(result, value);
 }
 
 void DispatchCall::ReturnObject(IDispatch* object)
@@ -114,6 +138,40 @@ void DispatchCall::ReturnUnknown(IUnknown* object)
     VariantClear(result);
     result->vt = VT_UNKNOWN;
     result->punkVal = object;
+}
+
+HRESULT DispatchCall::ReturnTexts(const QStringList& texts)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, uint32_t(texts.size()));
+    if (!array)
+        return E_FAIL;
+    for (int32_t i = 0; i < int32_t(texts.size()); ++i) {
+        BSTR text = SysAllocQString(texts[i]);
+        const HRESULT hr = SafeArrayPutElement(array, &i, text); // copies the text
+        SysFreeString(text);
+        if (FAILED(hr)) {
+            SafeArrayDestroy(array);
+            return hr;
+        }
+    }
+    VariantClear(result);
+    result->vt = VT_ARRAY | VT_BSTR;
+    result->parray = array;
+    return S_OK;
+}
+
+void DispatchCall::SetOutText(size_t index, const QString& text)
+{
+    if (index >= args.size())
+        return;
+    VARIANT& out = *args[index];
+    if (out.vt == (VT_BSTR | VT_BYREF) && out.pbstrVal) {
+        SysFreeString(*out.pbstrVal);
+        *out.pbstrVal = SysAllocQString(text);
+    } else if (out.vt == (VT_VARIANT | VT_BYREF) && out.pvarVal) {
+        CComVariant value(text);
+        VariantCopy(out.pvarVal, &value);
+    }
 }
 
 HRESULT DispatchTypeLibraryState()
@@ -158,10 +216,7 @@ HRESULT DispatchInvoke(const DispatchInterface* table, DISPID id, uint16_t flags
     if (!member && (flags & DISPATCH_PROPERTYGET))
         member = table->Find(id, DISPATCH_PROPERTYGET);
     if (!member)
-        return table->Find(id, DISPATCH_METHOD) || table->Find(id, DISPATCH_PROPERTYGET) ||
-                       table->Find(id, DISPATCH_PROPERTYPUT)
-                   ? DISP_E_MEMBERNOTFOUND
-                   : DISP_E_MEMBERNOTFOUND;
+        return DISP_E_MEMBERNOTFOUND; // an unknown id and a kind the member lacks answer alike
     // Named arguments other than a put's value are not supported, as in the class library.
     const bool put = member->kind == DISPATCH_PROPERTYPUT;
     if (params->cNamedArgs > (put ? 1u : 0u) ||

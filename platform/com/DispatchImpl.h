@@ -4,8 +4,18 @@
 #include "platform/com/TypeInfo.h"
 #include "platform/com/TypeLibrary.h"
 
+#include <QStringList>
+
 #include <map>
 #include <utility>
+
+// A value as a type; a failed coercion returns its code. A null text is the empty text.
+HRESULT TextOfVariant(const VARIANT& value, QString* text);
+HRESULT Int32OfVariant(const VARIANT& value, int32_t* number);
+// Replaces what `out` held with a value of a type.
+void SetVariantText(VARIANT* out, const QString& text);
+void SetVariantInt32(VARIANT* out, int32_t value);
+void SetVariantBool(VARIANT* out, bool value);
 
 // One call as a member handler sees it: the arguments in declaration order (an
 // omitted optional one is VT_ERROR / DISP_E_PARAMNOTFOUND) and the result.
@@ -33,7 +43,12 @@ struct DispatchCall
     HRESULT ReturnEnumeration(const std::vector<IDispatch*>& objects);
     // An object the caller takes over together with its reference.
     void ReturnUnknown(IUnknown* object);
+    // The texts as a one-dimensional BSTR array from 0; E_FAIL when it cannot be made.
+    HRESULT ReturnTexts(const QStringList& texts);
     VARIANT* Out() { return result; }
+    // Writes a text into the caller's by-reference argument (a BSTR or a
+    // VARIANT) when it gave one; anything else is left as it is.
+    void SetOutText(size_t index, const QString& text);
 };
 
 template <class T>
@@ -87,10 +102,15 @@ HRESULT DispatchGetIDsOfNames(const DispatchInterface* table, const char16_t* co
                               DISPID* ids);
 HRESULT DispatchTypeLibraryState(); // S_OK once the type library is registered (cached), else its load code
 
-// IDispatch over the type library for the primary interface of T, which provides
-// `static const DispatchBindings<T>& Bindings()`.
-template <class T, class Interface>
-class IDispatchImpl : public Interface
+// IDispatch over a dispatch table that the object T names when asked, so one
+// class may answer for several interfaces. T provides
+// `const DispatchInterface* DispatchTable() const` and
+// `HRESULT CallMember(const DispatchMember& member, DispatchCall& call)`. Every
+// entry first answers DispatchState(): by default the program's type library
+// load, as the tables are that library's; T hides it with its own where its
+// table belongs to another library.
+template <class T, class Interface = IDispatch>
+class TableDispatchImpl : public Interface
 {
 public:
     HRESULT GetTypeInfoCount(uint32_t* count) override
@@ -107,26 +127,44 @@ public:
         *info = nullptr;
         if (index != 0)
             return DISP_E_BADINDEX;
-        if (const HRESULT hr = DispatchTypeLibraryState(); FAILED(hr))
+        if (const HRESULT hr = Self().DispatchState(); FAILED(hr))
             return hr;
-        return CreateTableTypeInfo(T::Bindings().Interface(), info);
+        return CreateTableTypeInfo(Self().DispatchTable(), info);
     }
     HRESULT GetIDsOfNames(const IID&, const char16_t* const* names, uint32_t count, LCID, DISPID* ids) override
     {
-        if (const HRESULT hr = DispatchTypeLibraryState(); FAILED(hr))
+        if (const HRESULT hr = Self().DispatchState(); FAILED(hr))
             return hr;
-        return DispatchGetIDsOfNames(T::Bindings().Interface(), names, count, ids);
+        return DispatchGetIDsOfNames(Self().DispatchTable(), names, count, ids);
     }
     HRESULT Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                    uint32_t* argumentError) override
     {
-        if (const HRESULT hr = DispatchTypeLibraryState(); FAILED(hr))
+        if (const HRESULT hr = Self().DispatchState(); FAILED(hr))
             return hr;
-        const auto& bindings = T::Bindings();
-        return DispatchInvoke(bindings.Interface(), id, flags, params, result, argumentError,
-                              [this, &bindings](const DispatchMember& member, DispatchCall& call) {
-                                  const DispatchHandler<T> handler = bindings.Find(member.id, member.kind);
-                                  return handler ? handler(*static_cast<T*>(this), call) : E_NOTIMPL;
-                              });
+        return DispatchInvoke(
+            Self().DispatchTable(), id, flags, params, result, argumentError,
+            [this](const DispatchMember& member, DispatchCall& call) { return Self().CallMember(member, call); });
+    }
+
+protected:
+    static HRESULT DispatchState() { return DispatchTypeLibraryState(); }
+
+private:
+    T& Self() { return static_cast<T&>(*this); }
+};
+
+// IDispatch over the type library for the primary interface of T, which provides
+// `static const DispatchBindings<T>& Bindings()`.
+template <class T, class Interface>
+class IDispatchImpl : public TableDispatchImpl<IDispatchImpl<T, Interface>, Interface>
+{
+    friend class TableDispatchImpl<IDispatchImpl<T, Interface>, Interface>;
+
+    static const DispatchInterface* DispatchTable() { return T::Bindings().Interface(); }
+    HRESULT CallMember(const DispatchMember& member, DispatchCall& call)
+    {
+        const DispatchHandler<T> handler = T::Bindings().Find(member.id, member.kind);
+        return handler ? handler(*static_cast<T*>(this), call) : E_NOTIMPL;
     }
 };

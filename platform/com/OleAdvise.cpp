@@ -14,11 +14,7 @@ class OleAdviseHolderImpl : public CComObjectRootEx, public IOleAdviseHolder
 public:
     HRESULT InternalQueryInterface(const IID& iid, void** object)
     {
-        if (iid == IID_IUnknown || iid == IID_IOleAdviseHolder) {
-            *object = static_cast<IOleAdviseHolder*>(this);
-            return S_OK;
-        }
-        return E_NOINTERFACE;
+        return AnswerInterface(static_cast<IOleAdviseHolder*>(this), {IID_IOleAdviseHolder}, iid, object);
     }
 
     HRESULT Advise(IAdviseSink* sink, uint32_t* cookie) override
@@ -66,11 +62,7 @@ class DataAdviseHolderImpl : public CComObjectRootEx, public IDataAdviseHolder
 public:
     HRESULT InternalQueryInterface(const IID& iid, void** object)
     {
-        if (iid == IID_IUnknown || iid == IID_IDataAdviseHolder) {
-            *object = static_cast<IDataAdviseHolder*>(this);
-            return S_OK;
-        }
-        return E_NOINTERFACE;
+        return AnswerInterface(static_cast<IDataAdviseHolder*>(this), {IID_IDataAdviseHolder}, iid, object);
     }
 
     HRESULT Advise(IDataObject*, const FORMATETC* format, uint32_t flags, IAdviseSink* sink, uint32_t* cookie) override

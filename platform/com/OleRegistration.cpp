@@ -1,5 +1,7 @@
 #include "platform/com/OleRegistration.h"
 
+#include "platform/com/SnapshotEnumerator.h"
+
 #include <map>
 #include <mutex>
 
@@ -25,67 +27,18 @@ std::map<CLSID, ClassEntries>& Entries()
     return entries;
 }
 
-class VerbEnumerator : public CComObjectRootEx, public IEnumOLEVERB
+// A verb is a plain value: held and handed out as a copy.
+struct VerbElement
 {
-public:
-    VerbEnumerator(std::vector<OLEVERB> verbs, size_t at) : m_verbs(std::move(verbs)), m_at(at) {}
-
-    HRESULT InternalQueryInterface(const IID& iid, void** object)
+    using Item = OLEVERB;
+    static void Hold(OLEVERB& kept, const OLEVERB& source) { kept = source; }
+    static HRESULT CopyOut(OLEVERB* out, const OLEVERB& kept)
     {
-        if (iid == IID_IUnknown || iid == IID_IEnumOLEVERB) {
-            *object = static_cast<IEnumOLEVERB*>(this);
-            return S_OK;
-        }
-        return E_NOINTERFACE;
-    }
-
-    HRESULT Next(uint32_t count, OLEVERB* verbs, uint32_t* fetched) override
-    {
-        if (!verbs)
-            return E_POINTER;
-        uint32_t given = 0;
-        while (given < count && m_at < m_verbs.size())
-            verbs[given++] = m_verbs[m_at++];
-        if (fetched)
-            *fetched = given;
-        return given == count ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(uint32_t count) override
-    {
-        const size_t left = m_verbs.size() - m_at;
-        m_at += std::min<size_t>(count, left);
-        return count <= left ? S_OK : S_FALSE;
-    }
-    HRESULT Reset() override
-    {
-        m_at = 0;
+        *out = kept;
         return S_OK;
     }
-    HRESULT Clone(IEnumOLEVERB** copy) override;
-
-private:
-    std::vector<OLEVERB> m_verbs;
-    size_t m_at = 0;
+    static void Clear(OLEVERB& item) { item = {}; }
 };
-
-HRESULT MakeVerbEnumerator(std::vector<OLEVERB> verbs, size_t at, IEnumOLEVERB** out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    CComObject<VerbEnumerator>* made = nullptr;
-    const HRESULT hr = CComObject<VerbEnumerator>::CreateInstance(&made, std::move(verbs), at);
-    if (FAILED(hr))
-        return hr;
-    made->AddRef();
-    *out = made;
-    return S_OK;
-}
-
-HRESULT VerbEnumerator::Clone(IEnumOLEVERB** copy)
-{
-    return MakeVerbEnumerator(m_verbs, m_at, copy);
-}
 
 } // namespace
 
@@ -120,7 +73,7 @@ HRESULT OleRegEnumVerbs(const CLSID& clsid, IEnumOLEVERB** verbs)
             return OLEOBJ_E_NOVERBS;
         list = found->second.verbs;
     }
-    return MakeVerbEnumerator(std::move(list), 0, verbs);
+    return MakeSnapshotEnumerator<IEnumOLEVERB, VerbElement>(IID_IEnumOLEVERB, list, verbs);
 }
 
 HRESULT OleRegGetMiscStatus(const CLSID& clsid, uint32_t aspect, uint32_t* status)

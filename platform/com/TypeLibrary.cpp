@@ -24,6 +24,17 @@ DISPID DispatchInterface::IdOfName(const QString& name) const
     return DISPID_UNKNOWN;
 }
 
+DISPID DispatchInterface::IdForNewMember(const QString& name, DISPID& next) const
+{
+    if (const DISPID known = IdOfName(name); known != DISPID_UNKNOWN)
+        return known;
+    if (name == QLatin1String("Item"))
+        return 0;
+    if (name == QLatin1String("_NewEnum"))
+        return DISPID_NEWENUM;
+    return next++;
+}
+
 namespace {
 
 constexpr uint16_t M = DISPATCH_METHOD;

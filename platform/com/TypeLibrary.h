@@ -27,6 +27,11 @@ struct DispatchInterface
     const DispatchMember* Find(DISPID id, uint16_t kind) const;
     // DISPID_UNKNOWN when no member has the name (compared without regard to case).
     DISPID IdOfName(const QString& name) const;
+    // The id for a member about to be added by name: that of the member of the
+    // same name already there (a put shares its get's), 0 for Item and
+    // DISPID_NEWENUM for _NewEnum, as clients expect of a collection; else
+    // `next`, which moves on.
+    DISPID IdForNewMember(const QString& name, DISPID& next) const;
 };
 
 namespace TypeLibrary {

@@ -12,11 +12,7 @@ OxBoundInterface::OxBoundInterface(const char* name, const IID& iid, std::vector
     DISPID next = 0x60020000;
     for (const OxBoundMember& row : m_members) {
         const QString memberName = QString::fromLatin1(row.name);
-        DISPID id = m_table.IdOfName(memberName);
-        if (id == DISPID_UNKNOWN)
-            id = memberName == QLatin1String("Item")       ? 0
-                 : memberName == QLatin1String("_NewEnum") ? DISPID_NEWENUM
-                                                           : next++;
+        const DISPID id = m_table.IdForNewMember(memberName, next);
         m_table.members.push_back(DispatchMember{memberName, row.kind, row.params, row.optional, id});
     }
 }
@@ -51,11 +47,7 @@ CComPtr<IDispatch> OxBound::Application() const
 
 HRESULT OxBound::InternalQueryInterface(const IID& iid, void** object)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == m_type->Table()->iid) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, m_type->Table()->iid}, iid, object);
 }
 
 HRESULT OxBound::GetTypeInfoCount(uint32_t* count)
@@ -74,8 +66,10 @@ HRESULT OxBound::GetIDsOfNames(const IID&, const char16_t* const* names, uint32_
 HRESULT OxBound::Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                         uint32_t* argumentError)
 {
-    return OxInvoke(*this, m_type->Table(), id, flags, params, result, argumentError,
-                    [this](const DispatchMember& member) { return m_type->Find(member); });
+    return DispatchInvoke(m_type->Table(), id, flags, params, result, argumentError,
+                          [this](const DispatchMember& member, DispatchCall& call) {
+                              return OxCallMember(*this, m_type->Find(member), call);
+                          });
 }
 
 IDispatch* OxMakeBound(OdDbDatabase* database, const OxBoundInterface& type, int index)
@@ -107,18 +101,4 @@ OxBoundMember OxBoundApplicationMember()
                 call.ReturnObject(application);
                 return S_OK;
             }};
-}
-
-void OxSetOutText(DispatchCall& call, size_t index, const QString& text)
-{
-    if (index >= call.args.size())
-        return;
-    VARIANT& out = *call.args[index];
-    if (out.vt == (VT_BSTR | VT_BYREF) && out.pbstrVal) {
-        SysFreeString(*out.pbstrVal);
-        *out.pbstrVal = SysAllocQString(text);
-    } else if (out.vt == (VT_VARIANT | VT_BYREF) && out.pvarVal) {
-        CComVariant value(text);
-        VariantCopy(out.pvarVal, &value);
-    }
 }

@@ -71,6 +71,3 @@ HRESULT OxReturnBound(DispatchCall& call, OdDbDatabase* database, const OxBoundI
 
 // The member every such object answers: the Application it belongs to.
 OxBoundMember OxBoundApplicationMember();
-
-// Writes a text into the caller's by-reference argument when it gave one.
-void OxSetOutText(DispatchCall& call, size_t index, const QString& text);

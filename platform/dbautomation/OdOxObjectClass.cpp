@@ -23,12 +23,8 @@ OxClass::OxClass(const char* name, const IID& iid, std::initializer_list<const O
     for (const OxMembers* part : parts) {
         for (const OxMember& row : *part) {
             const QString memberName = QString::fromLatin1(row.name);
-            DISPID id = m_table.IdOfName(memberName);
-            if (id == DISPID_UNKNOWN)
-                id = memberName == QLatin1String("Item")       ? 0
-                     : memberName == QLatin1String("_NewEnum") ? DISPID_NEWENUM
-                                                               : next++;
-            else if (m_table.Find(id, row.kind))
+            const DISPID id = m_table.IdForNewMember(memberName, next);
+            if (m_table.Find(id, row.kind))
                 continue; // a later part declares the member again: the first one stands
             m_table.members.push_back(DispatchMember{memberName, row.kind, row.params, row.optional, id});
             m_handlers[{id, row.kind}] = row.handler;
@@ -65,34 +61,9 @@ HRESULT OxObject::InternalQueryInterface(const IID& iid, void** object)
     return E_NOINTERFACE;
 }
 
-HRESULT OxObject::GetTypeInfoCount(uint32_t* count)
+HRESULT OxObject::CallMember(const DispatchMember& member, DispatchCall& call)
 {
-    if (!count)
-        return E_POINTER;
-    *count = 1;
-    return S_OK;
-}
-
-HRESULT OxObject::GetTypeInfo(uint32_t index, LCID, ITypeInfo** info)
-{
-    if (!info)
-        return E_POINTER;
-    *info = nullptr;
-    if (index != 0)
-        return DISP_E_BADINDEX;
-    return CreateTableTypeInfo(m_class->Table(), info);
-}
-
-HRESULT OxObject::GetIDsOfNames(const IID&, const char16_t* const* names, uint32_t count, LCID, DISPID* ids)
-{
-    return DispatchGetIDsOfNames(m_class->Table(), names, count, ids);
-}
-
-HRESULT OxObject::Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-                         uint32_t* argumentError)
-{
-    return OxInvoke(*this, m_class->Table(), id, flags, params, result, argumentError,
-                    [this](const DispatchMember& member) { return m_class->Find(member.id, member.kind); });
+    return OxCallMember(*this, m_class->Find(member.id, member.kind), call);
 }
 
 HRESULT OxObject::GetDatabase(OdDbDatabase** database)

@@ -66,18 +66,12 @@ private:
 // The automation object of one database object, whatever its kind: the class
 // says which members it answers. It keeps the object's id and a token of the
 // database's life, so a closed drawing makes every member E_FAIL, never a crash.
-class OxObject : public CComObjectRootEx, public IDispatch, public IOdOxObjectId
+class OxObject : public CComObjectRootEx, public TableDispatchImpl<OxObject>, public IOdOxObjectId
 {
 public:
     void Bind(const OdDbObjectId& id, IDispatch* application, const OxClass* cls, const IID* kind);
 
     HRESULT InternalQueryInterface(const IID& iid, void** object);
-
-    HRESULT GetTypeInfoCount(uint32_t* count) override;
-    HRESULT GetTypeInfo(uint32_t index, LCID, ITypeInfo** info) override;
-    HRESULT GetIDsOfNames(const IID&, const char16_t* const* names, uint32_t count, LCID, DISPID* ids) override;
-    HRESULT Invoke(DISPID id, const IID&, LCID, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-                   uint32_t* argumentError) override;
 
     HRESULT GetDatabase(OdDbDatabase** database) override;
     HRESULT GetObjectId(OdDbObjectId* id) override;
@@ -96,6 +90,13 @@ public:
     const std::vector<OdDbObjectId>& Elements();
 
 private:
+    friend class TableDispatchImpl<OxObject>;
+    // The classes' tables are the drawing platform's own, not the program's
+    // type library: they answer whether that library loaded or not.
+    static HRESULT DispatchState() { return S_OK; }
+    const DispatchInterface* DispatchTable() const { return m_class->Table(); }
+    HRESULT CallMember(const DispatchMember& member, DispatchCall& call);
+
     OdDbObjectId m_id;
     const OxClass* m_class = nullptr;
     const IID* m_kind = nullptr;

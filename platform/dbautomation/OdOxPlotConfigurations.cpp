@@ -29,12 +29,12 @@ HRESULT RangeArgument(DispatchCall& call, int32_t low, int32_t high, int32_t* va
     return S_OK;
 }
 
-void ReturnTexts(DispatchCall& call, const std::vector<OdString>& texts)
+HRESULT ReturnTexts(DispatchCall& call, const std::vector<OdString>& texts)
 {
-    std::vector<QString> list;
+    QStringList list;
     for (const OdString& text : texts)
         list.push_back(text.toQString());
-    OxReturnTexts(call, list);
+    return call.ReturnTexts(list);
 }
 
 HRESULT PutConfigName(OxObject& self, DispatchCall& call)
@@ -150,10 +150,7 @@ const OxMembers& OxPlotConfigurationMembers()
              return S_OK;
          }},
         {"GetPlotDeviceNames", kOxMethod, 0,
-         [](OxObject&, DispatchCall& call) {
-             ReturnTexts(call, Devices()->deviceNames());
-             return S_OK;
-         }},
+         [](OxObject&, DispatchCall& call) { return ReturnTexts(call, Devices()->deviceNames()); }},
         {"GetCanonicalMediaNames", kOxMethod, 0,
          [](OxObject& self, DispatchCall& call) {
              OdString device;
@@ -163,8 +160,7 @@ const OxMembers& OxPlotConfigurationMembers()
                  return hr;
              std::vector<OdString> papers;
              Devices()->canonicalMediaNames(device, papers);
-             ReturnTexts(call, papers);
-             return S_OK;
+             return ReturnTexts(call, papers);
          }},
     };
     return members;

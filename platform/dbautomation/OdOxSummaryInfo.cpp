@@ -120,10 +120,9 @@ const OxBoundInterface& OxSummaryInfoInterface()
                      return E_INVALIDARG;
                  OdString key, value;
                  info->getCustomSummaryInfo(index, key, value);
-                 OxSetOutText(call, 1, key.toQString());
-                 OxSetOutText(call, 2, value.toQString());
-                 OxReturnTexts(call, {key.toQString(), value.toQString()});
-                 return S_OK;
+                 call.SetOutText(1, key.toQString());
+                 call.SetOutText(2, value.toQString());
+                 return call.ReturnTexts({key.toQString(), value.toQString()});
              }},
             {"GetCustomByKey", DISPATCH_METHOD, 2,
              [](OxBound&, OdDbDatabase& database, DispatchCall& call) {
@@ -132,7 +131,7 @@ const OxBoundInterface& OxSummaryInfoInterface()
                  if (FAILED(KeyArgument(call, 0, &key)) ||
                      !oddbGetSummaryInfo(&database)->getCustomSummaryInfo(OdString(key), value))
                      return E_INVALIDARG;
-                 OxSetOutText(call, 1, value.toQString());
+                 call.SetOutText(1, value.toQString());
                  call.ReturnText(value.toQString());
                  return S_OK;
              }},

@@ -73,16 +73,3 @@ void OxReturnObjects(DispatchCall& call, const std::vector<IDispatch*>& objects)
     call.Out()->vt = VT_ARRAY | VT_VARIANT;
     call.Out()->parray = array;
 }
-
-void OxReturnTexts(DispatchCall& call, const std::vector<QString>& texts)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, uint32_t(texts.size()));
-    for (int32_t i = 0; array && i < int32_t(texts.size()); ++i) {
-        BSTR text = SysAllocQString(texts[size_t(i)]);
-        SafeArrayPutElement(array, &i, text); // copies the text
-        SysFreeString(text);
-    }
-    VariantClear(call.Out());
-    call.Out()->vt = VT_ARRAY | VT_BSTR;
-    call.Out()->parray = array;
-}

@@ -18,5 +18,4 @@ HRESULT OxNumberArgument(const DispatchCall& call, size_t index, double* number)
 
 void OxReturnDoubles(DispatchCall& call, const std::vector<double>& numbers);
 void OxReturnPoint(DispatchCall& call, const OdGePoint3d& point);
-void OxReturnTexts(DispatchCall& call, const std::vector<QString>& texts);
 void OxReturnObjects(DispatchCall& call, const std::vector<IDispatch*>& objects);

@@ -103,6 +103,117 @@ TEST(Dispatch, APutFindsItsOwnMemberAndNamesResolveOnlyMembers)
     EXPECT_EQ(id, DISPID_UNKNOWN);
 }
 
+TEST(Dispatch, TextsReachTheResultAndTheCallersByReferenceArguments)
+{
+    BSTR text = SysAllocString(u"old");
+    VARIANT inner;
+    VariantInit(&inner);
+    VARIANT byText;
+    byText.vt = VT_BSTR | VT_BYREF;
+    byText.pbstrVal = &text;
+    VARIANT byVariant;
+    byVariant.vt = VT_VARIANT | VT_BYREF;
+    byVariant.pvarVal = &inner;
+    CComVariant plain(int32_t(7));
+    CComVariant result;
+    DispatchCall call;
+    call.args = {&byText, &byVariant, &plain};
+    call.result = &result;
+
+    call.SetOutText(0, QStringLiteral("small.png"));
+    call.SetOutText(1, QStringLiteral("large.png"));
+    call.SetOutText(2, QStringLiteral("not by reference"));
+    call.SetOutText(3, QStringLiteral("no such argument"));
+    EXPECT_EQ(QStringFromBSTR(text), QStringLiteral("small.png"));
+    ASSERT_EQ(inner.vt, VT_BSTR);
+    EXPECT_EQ(QStringFromBSTR(inner.bstrVal), QStringLiteral("large.png"));
+    EXPECT_EQ(plain.vt, VT_I4) << "a value the caller passed is left as it is";
+
+    ASSERT_EQ(call.ReturnTexts({QStringLiteral("first"), QString()}), S_OK);
+    ASSERT_EQ(result.vt, VT_ARRAY | VT_BSTR);
+    int32_t lower = -1, upper = -1;
+    SafeArrayGetLBound(result.parray, 1, &lower);
+    SafeArrayGetUBound(result.parray, 1, &upper);
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(upper, 1);
+    BSTR element = nullptr;
+    const int32_t first = 0;
+    ASSERT_EQ(SafeArrayGetElement(result.parray, &first, &element), S_OK);
+    EXPECT_EQ(QStringFromBSTR(element), QStringLiteral("first"));
+    SysFreeString(element);
+    SysFreeString(text);
+    VariantClear(&inner);
+}
+
+// One class over a table that each object names, as the option pages are: every
+// entry answers from the object's own table, after the state its class reports.
+class TablePerObject final : public TableDispatchImpl<TablePerObject>
+{
+public:
+    TablePerObject(const DispatchInterface& table, HRESULT state) : m_table(table), m_state(state) {}
+    HRESULT QueryInterface(const IID&, void**) override { return E_NOINTERFACE; }
+    uint32_t AddRef() override { return 2; }
+    uint32_t Release() override { return 1; } // lives on the test's stack
+    QStringList called;
+
+private:
+    friend class TableDispatchImpl<TablePerObject>;
+    HRESULT DispatchState() const { return m_state; }
+    const DispatchInterface* DispatchTable() const { return &m_table; }
+    HRESULT CallMember(const DispatchMember& member, DispatchCall& call)
+    {
+        called.push_back(member.name);
+        call.ReturnText(member.name);
+        return S_OK;
+    }
+
+    const DispatchInterface& m_table;
+    HRESULT m_state;
+};
+
+TEST(Dispatch, ATableChosenPerObjectAnswersNamesCallsAndTypeInformation)
+{
+    const DispatchInterface& documents = Interface("IAcadDocuments");
+    TablePerObject collection(documents, S_OK);
+    TablePerObject application(Interface("IAcadApplication"), S_OK);
+
+    const char16_t* count[] = {u"Count"};
+    DISPID id = 0;
+    ASSERT_EQ(collection.GetIDsOfNames(IID_NULL, count, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+    EXPECT_EQ(id, documents.IdOfName(QStringLiteral("Count")));
+    DISPID elsewhere = 0;
+    EXPECT_EQ(application.GetIDsOfNames(IID_NULL, count, 1, LOCALE_USER_DEFAULT, &elsewhere), DISP_E_UNKNOWNNAME)
+        << "the other object's table has no such member";
+
+    CComVariant result;
+    ASSERT_EQ(
+        collection.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, nullptr, &result, nullptr, nullptr),
+        S_OK);
+    EXPECT_EQ(collection.called, QStringList{QStringLiteral("Count")});
+    EXPECT_EQ(QStringFromBSTR(result.bstrVal), QStringLiteral("Count"));
+    EXPECT_TRUE(application.called.isEmpty());
+
+    uint32_t infos = 0;
+    ASSERT_EQ(collection.GetTypeInfoCount(&infos), S_OK);
+    EXPECT_EQ(infos, 1u);
+    CComPtr<ITypeInfo> info;
+    EXPECT_EQ(collection.GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+    ASSERT_EQ(collection.GetTypeInfo(0, 0, &info), S_OK);
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+    EXPECT_TRUE(attributes->guid == documents.iid);
+    info->ReleaseTypeAttr(attributes);
+
+    TablePerObject unloaded(documents, TYPE_E_LIBNOTREGISTERED);
+    EXPECT_EQ(unloaded.GetIDsOfNames(IID_NULL, count, 1, LOCALE_USER_DEFAULT, &id), TYPE_E_LIBNOTREGISTERED);
+    EXPECT_EQ(
+        unloaded.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, nullptr, &result, nullptr, nullptr),
+        TYPE_E_LIBNOTREGISTERED);
+    CComPtr<ITypeInfo> none;
+    EXPECT_EQ(unloaded.GetTypeInfo(0, 0, &none), TYPE_E_LIBNOTREGISTERED);
+    EXPECT_TRUE(unloaded.called.isEmpty()) << "no member runs while the state is a failure";
+}
+
 } // namespace
 
 namespace {

@@ -2,6 +2,7 @@
 // references are neither lost nor leaked.
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/Enumerators.h"
+#include "platform/com/OleRegistration.h"
 #include "tests/platform/com/ComTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,41 @@ TEST(SnapshotEnumerator, ConnectionsAreTheSinksAndCookiesOfTheMoment)
     connections.Reset();
     EXPECT_EQ(third.refs, 1u);
     point.Unadvise(c1);
+}
+
+TEST(SnapshotEnumerator, TheVerbsOfAClassAreTheRecordOfTheMoment)
+{
+    const CLSID verbsClass = GUID::Parse("{0B7E4C2D-91A5-4F38-8D6E-3A1F5B9C7E02}");
+    EXPECT_EQ(OleRegEnumVerbs(verbsClass, nullptr), E_POINTER);
+    CComPtr<IEnumOLEVERB> verbs;
+    EXPECT_EQ(OleRegEnumVerbs(verbsClass, &verbs), OLEOBJ_E_NOVERBS) << "a class never recorded";
+
+    OleRegSetVerbs(verbsClass, {{0, QStringLiteral("&Edit"), 0, OLEVERBATTRIB_ONCONTAINERMENU},
+                                {1, QStringLiteral("&Open"), 0, OLEVERBATTRIB_ONCONTAINERMENU},
+                                {-3, QStringLiteral("Hide"), MF_GRAYED, 0}});
+    ASSERT_EQ(OleRegEnumVerbs(verbsClass, &verbs), S_OK);
+    OleRegRemoveClass(verbsClass); // later than the enumeration: it still lists what was recorded
+
+    OLEVERB got[4];
+    uint32_t fetched = 99;
+    ASSERT_EQ(verbs->Next(1, got, nullptr), S_OK);
+    EXPECT_EQ(got[0].name, QStringLiteral("&Edit"));
+    CComPtr<IEnumOLEVERB> clone;
+    ASSERT_EQ(verbs->Clone(&clone), S_OK);
+    ASSERT_EQ(verbs->Next(4, got, &fetched), S_FALSE) << "fewer left than asked";
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(got[0].lVerb, 1);
+    EXPECT_EQ(got[1].lVerb, -3);
+    EXPECT_EQ(got[1].fuFlags, MF_GRAYED);
+
+    ASSERT_EQ(clone->Next(1, got, nullptr), S_OK) << "a clone starts where its original stood";
+    EXPECT_EQ(got[0].name, QStringLiteral("&Open"));
+    EXPECT_EQ(clone->Skip(3), S_FALSE);
+    ASSERT_EQ(clone->Reset(), S_OK);
+    ASSERT_EQ(clone->Next(1, got, &fetched), S_OK);
+    EXPECT_EQ(got[0].lVerb, 0);
+    CComPtr<IDispatch> notDispatch;
+    EXPECT_EQ(clone->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&notDispatch)), E_NOINTERFACE);
 }
 
 } // namespace
