@@ -14,7 +14,6 @@
 #include "mainwindow/CZrDocumentWindow.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrStatusBarImpl.h"
-#include "platform/drawing/OdResBufInteger.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -36,6 +35,26 @@ OdSysVarInfoPtr DictionaryEntry(const char* name)
     OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
     return dictionary.isNull() ? OdSysVarInfoPtr()
                                : OdSysVarInfo::cast(dictionary->getAt(OdString(QString::fromLatin1(name))).get());
+}
+
+int VariableAsInt(const OdResBuf* value)
+{
+    if (!value)
+        return 0;
+    switch (value->restype()) {
+    case OdResBuf::kRtInt16:
+        return value->getInt16();
+    case OdResBuf::kRtInt32:
+        return value->getInt32();
+    case OdResBuf::kRtDouble:
+        return int(value->getDouble());
+    case 280:
+        return value->getInt8();
+    case 290:
+        return value->getBool() ? 1 : 0;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -146,7 +165,7 @@ int ProgramWindowServices::VariableInt(const char* name)
     if (entry.isNull() || !entry->getter)
         return 0;
     const OdResBufPtr value = entry->getter(DocumentDatabase(ActiveDocument()));
-    return value.isNull() ? 0 : odResBufInteger(*value).value_or(0);
+    return VariableAsInt(value.get());
 }
 
 void ProgramWindowServices::SetVariableInt(const char* name, int value)

@@ -9,7 +9,6 @@
 #include "input/UserIOText.h"
 #include "platform/commandsbase/CZrUserIOTrackers.h"
 #include "platform/drawing/OdGeMatrix3d.h"
-#include "platform/drawing/OdResBufInteger.h"
 #include "platform/drawing/OdGeTol.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/kernel/CZrDatabase.h"
@@ -204,7 +203,18 @@ int CZrUserIOImpl::SelectionVariable(const char16_t* name, int fallback) const
         return fallback;
     try {
         OdResBufPtr value = database->getSysVar(OdString(name));
-        return value.isNull() ? fallback : odResBufInteger(*value).value_or(fallback);
+        if (value.isNull())
+            return fallback;
+        switch (value->restype()) {
+        case OdResBuf::kRtInt16:
+            return value->getInt16();
+        case OdResBuf::kRtInt32:
+            return value->getInt32();
+        case OdResBuf::kRtDouble:
+            return int(value->getDouble());
+        default:
+            return value->getBool() ? 1 : 0;
+        }
     } catch (...) {
         return fallback;
     }

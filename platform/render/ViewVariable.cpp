@@ -1,7 +1,6 @@
 #include "platform/render/ViewVariable.h"
 
 #include "platform/drawing/OdError.h"
-#include "platform/drawing/OdResBufInteger.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -15,7 +14,17 @@ int ViewVariable(const OdDbDatabase* database, const char16_t* name, int fallbac
         return fallback;
     try {
         const OdResBufPtr value = entry->getter(database);
-        return value.isNull() ? fallback : odResBufInteger(*value).value_or(fallback);
+        if (value.isNull())
+            return fallback;
+        switch (value->restype()) {
+        case OdResBuf::kRtInt16:
+            return value->getInt16();
+        case OdResBuf::kRtInt32:
+            return value->getInt32();
+        default:
+            // A switch (APBOX) holds a truth value.
+            return value->getBool() ? 1 : 0;
+        }
     } catch (const OdError&) {
         return fallback;
     }

@@ -1,12 +1,10 @@
 #include "platform/drawing/OdDxfCode.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResBuf.h"
-#include "platform/drawing/OdResBufInteger.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -63,32 +61,6 @@ TEST(ResBufTest, AskingForAnotherKindIsRefusedNotGuessed)
     EXPECT_THROW(text->getDouble(), OdError);
     EXPECT_THROW(text->getPoint3d(), OdError);
     EXPECT_THROW(OdResBuf::newRb(5001, 1.0)->getString(), OdError);
-}
-
-TEST(ResBufTest, AWholeNumberIsReadFromEveryNumberKindAndFromNothingElse)
-{
-    const OdResBufPtr int8 = OdResBuf::newRb(280);
-    int8->setInt8(5);
-    struct Case
-    {
-        const char* what;
-        OdResBufPtr rb;
-        std::optional<int> expected;
-    };
-    const Case cases[] = {
-        {"int8", int8, 5},
-        {"int16", OdResBuf::newRb(5003, std::int16_t(-7)), -7},
-        {"int32", OdResBuf::newRb(5010, std::int32_t(70000)), 70000},
-        {"true", OdResBuf::newRb(290, true), 1},
-        {"false", OdResBuf::newRb(290, false), 0},
-        {"real, cut to its whole part", OdResBuf::newRb(5001, 2.9), 2},
-        {"negative real, cut towards zero", OdResBuf::newRb(5001, -2.9), -2},
-        {"text", OdResBuf::newRb(5005, OdString(u"12")), std::nullopt},
-        {"point", OdResBuf::newRb(5009, OdGePoint3d(1, 2, 3)), std::nullopt},
-        {"no value", OdResBuf::newRb(5000), std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(odResBufInteger(*c.rb), c.expected) << c.what;
 }
 
 TEST(ResBufTest, EqualityComparesTypeAndValueButNotLinks)
