@@ -88,15 +88,7 @@ void CZrUIAcceleratorImpl::ReadXml(const UIXmlNode& element, CZrUIGroupImpl* gro
 
 bool CZrUIAcceleratorImpl::WriteDifferences(UIXmlNode& change, const CZrUIAcceleratorImpl& base) const
 {
-    bool any = false;
-    if (m_name.compare(base.m_name) != 0) {
-        change.SetAttribute(QStringLiteral("name"), Q(m_name));
-        any = true;
-    }
-    if (DefinitionId() != base.DefinitionId()) {
-        change.SetAttribute(QStringLiteral("definition_ref"), DefinitionId());
-        any = true;
-    }
+    bool any = WriteNameAndDefinitionDifferences(change, base);
     if (m_key != base.m_key) {
         change.SetAttribute(QStringLiteral("accelerator"), PortableText(m_key));
         any = true;
@@ -106,10 +98,7 @@ bool CZrUIAcceleratorImpl::WriteDifferences(UIXmlNode& change, const CZrUIAccele
 
 void CZrUIAcceleratorImpl::ApplyChanges(const UIXmlNode& change)
 {
-    if (change.HasAttribute(QStringLiteral("name")))
-        m_name = CZrString(change.Attribute(QStringLiteral("name")));
-    if (change.HasAttribute(QStringLiteral("definition_ref")))
-        BindDefinitionById(change.Attribute(QStringLiteral("definition_ref")), nullptr);
+    ApplyNameAndDefinitionChanges(change);
     if (change.HasAttribute(QStringLiteral("accelerator")))
         SetKeySequence(QKeySequence(change.Attribute(QStringLiteral("accelerator")), QKeySequence::PortableText));
 }
@@ -117,17 +106,9 @@ void CZrUIAcceleratorImpl::ApplyChanges(const UIXmlNode& change)
 bool CZrUIAcceleratorImpl::ReadForeign(const UIXmlNode& element, CZrUIGroupImpl* group)
 {
     const UIXmlNode* accelerator = element.FirstDescendant(QStringLiteral("Accelerator"));
-    if (!accelerator || !group)
+    if (!accelerator || !group || !TakeForeignDefinition(group->ForeignMenuItemDefinition(*accelerator)))
         return false;
     const UIXmlNode* combo = accelerator->FirstDescendant(QStringLiteral("KeyCombo"));
-    const UIXmlNode* item = accelerator->FirstDescendant(QStringLiteral("MenuItem"));
-    const UIXmlNode* macro = item ? item->FirstDescendant(QStringLiteral("MacroRef")) : nullptr;
-    CZrUIItemDefinitionImpl* definition =
-        macro ? group->Definitions().Find(CZrString(macro->Attribute(QStringLiteral("MenuMacroID")))) : nullptr;
-    if (!definition)
-        return false;
-    m_name = definition->GetName();
-    SetDefinition(definition);
     const QString keys = combo ? combo->Attribute(QStringLiteral("accKeys")) : QString();
     const QString character = combo ? combo->Attribute(QStringLiteral("AccelChar")) : QString();
     SetKeySequence(QKeySequence(keys + QLatin1Char('+') + character, QKeySequence::PortableText));

@@ -57,6 +57,39 @@ public:
     }
 
 protected:
+    // The name and the definition of a change-set record, each written when it
+    // differs from the base entry's; true when one was.
+    bool WriteNameAndDefinitionDifferences(UIXmlNode& change, const CZrUIBoundItem& base) const
+    {
+        bool any = false;
+        if (m_name.compare(base.m_name) != 0) {
+            change.SetAttribute(QStringLiteral("name"), Q(m_name));
+            any = true;
+        }
+        if (DefinitionId() != base.DefinitionId()) {
+            change.SetAttribute(QStringLiteral("definition_ref"), DefinitionId());
+            any = true;
+        }
+        return any;
+    }
+    void ApplyNameAndDefinitionChanges(const UIXmlNode& change)
+    {
+        if (change.HasAttribute(QStringLiteral("name")))
+            m_name = CZrString(change.Attribute(QStringLiteral("name")));
+        if (change.HasAttribute(QStringLiteral("definition_ref")))
+            BindDefinitionById(change.Attribute(QStringLiteral("definition_ref")), nullptr);
+    }
+    // An entry read from a foreign file takes its command's name with the
+    // command; false, and nothing changed, without one.
+    bool TakeForeignDefinition(CZrUIItemDefinitionImpl* definition)
+    {
+        if (!definition)
+            return false;
+        m_name = definition->GetName();
+        SetDefinition(definition);
+        return true;
+    }
+
     // Keys and buttons move their definition into their own group.
     virtual bool AttachesDefinition() const { return true; }
 

@@ -30,40 +30,20 @@ bool CZrUIButtonImpl::WriteDifferences(UIXmlNode& change, const CZrUIButtonImpl&
         change.SetAttribute(QStringLiteral("button_num"), QString::number(m_number));
         any = true;
     }
-    if (m_name.compare(base.m_name) != 0) {
-        change.SetAttribute(QStringLiteral("name"), Q(m_name));
-        any = true;
-    }
-    if (DefinitionId() != base.DefinitionId()) {
-        change.SetAttribute(QStringLiteral("definition_ref"), DefinitionId());
-        any = true;
-    }
-    return any;
+    return WriteNameAndDefinitionDifferences(change, base) || any;
 }
 
 void CZrUIButtonImpl::ApplyChanges(const UIXmlNode& change)
 {
     if (change.HasAttribute(QStringLiteral("button_num")))
         m_number = ToInt(change.Attribute(QStringLiteral("button_num")));
-    if (change.HasAttribute(QStringLiteral("name")))
-        m_name = CZrString(change.Attribute(QStringLiteral("name")));
-    if (change.HasAttribute(QStringLiteral("definition_ref")))
-        BindDefinitionById(change.Attribute(QStringLiteral("definition_ref")), nullptr);
+    ApplyNameAndDefinitionChanges(change);
 }
 
 bool CZrUIButtonImpl::ReadForeign(const UIXmlNode& element, CZrUIGroupImpl* group, int number)
 {
     m_number = number;
-    const UIXmlNode* item = element.FirstDescendant(QStringLiteral("MenuItem"));
-    const UIXmlNode* macro = item ? item->FirstDescendant(QStringLiteral("MacroRef")) : nullptr;
-    CZrUIItemDefinitionImpl* definition =
-        macro && group ? group->Definitions().Find(CZrString(macro->Attribute(QStringLiteral("MenuMacroID"))))
-                       : nullptr;
-    if (!definition)
-        return false;
-    m_name = definition->GetName();
-    SetDefinition(definition);
-    return true;
+    return group && TakeForeignDefinition(group->ForeignMenuItemDefinition(element));
 }
 
 // ---------------------------------------------------------------------------

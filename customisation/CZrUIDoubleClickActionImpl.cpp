@@ -49,12 +49,9 @@ bool CZrUIDoubleClickActionImpl::WriteDifferences(UIXmlNode& change, const CZrUI
 
 void CZrUIDoubleClickActionImpl::ApplyChanges(const UIXmlNode& change)
 {
-    if (change.HasAttribute(QStringLiteral("name")))
-        m_name = CZrString(change.Attribute(QStringLiteral("name")));
+    ApplyNameAndDefinitionChanges(change);
     if (change.HasAttribute(QStringLiteral("class")))
         m_class = CZrString(change.Attribute(QStringLiteral("class")));
-    if (change.HasAttribute(QStringLiteral("definition_ref")))
-        BindDefinitionById(change.Attribute(QStringLiteral("definition_ref")), nullptr);
 }
 
 bool CZrUIDoubleClickActionImpl::ReadForeign(const UIXmlNode& element, CZrUIGroupImpl* group)

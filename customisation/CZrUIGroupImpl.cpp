@@ -382,6 +382,13 @@ bool CZrUIGroupImpl::ImportForeignFile(const QString& path)
     return ImportForeignXml(root);
 }
 
+CZrUIItemDefinitionImpl* CZrUIGroupImpl::ForeignMenuItemDefinition(const UIXmlNode& entry)
+{
+    const UIXmlNode* item = entry.FirstDescendant(QStringLiteral("MenuItem"));
+    const UIXmlNode* macro = item ? item->FirstDescendant(QStringLiteral("MacroRef")) : nullptr;
+    return macro ? m_definitions.Find(CZrString(macro->Attribute(QStringLiteral("MenuMacroID")))) : nullptr;
+}
+
 bool CZrUIGroupImpl::ImportForeignXml(const UIXmlNode& root)
 {
     m_definitions.ImportForeign(root.FirstDescendant(QStringLiteral("MacroGroup")));

@@ -113,6 +113,9 @@ public:
     // the same one when it has no group or is ours, else our definition of that
     // id, made as a copy when we have none.
     CZrUIItemDefinitionImpl* DefinitionForGroup(CZrUIItemDefinitionImpl* definition);
+    // The definition of this group that an entry of a foreign file runs: the
+    // "MenuMacroID" of the "MacroRef" of its "MenuItem"; null when it names none we have.
+    CZrUIItemDefinitionImpl* ForeignMenuItemDefinition(const UIXmlNode& entry);
 
     // The group file.
     bool WriteXml(UIXmlNode& root) const;

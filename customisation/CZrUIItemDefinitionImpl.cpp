@@ -36,9 +36,7 @@ CZrString CZrUIItemDefinitionImpl::GetSmallIconName(CZrString& resource) const
 
 void CZrUIItemDefinitionImpl::SetSmallIconName(const CZrString& name, const CZrString& resource)
 {
-    m_iconResource = resource;
-    m_smallIconName = name;
-    m_smallIcon = QIcon();
+    SetIconName(m_smallIconName, m_smallIcon, name, resource);
 }
 
 CZrString CZrUIItemDefinitionImpl::GetLargeIconName(CZrString& resource) const
@@ -49,23 +47,32 @@ CZrString CZrUIItemDefinitionImpl::GetLargeIconName(CZrString& resource) const
 
 void CZrUIItemDefinitionImpl::SetLargeIconName(const CZrString& name, const CZrString& resource)
 {
+    SetIconName(m_largeIconName, m_largeIcon, name, resource);
+}
+
+void CZrUIItemDefinitionImpl::SetIconName(CZrString& sizeName, QIcon& sizeIcon, const CZrString& name,
+                                          const CZrString& resource)
+{
     m_iconResource = resource;
-    m_largeIconName = name;
-    m_largeIcon = QIcon();
+    sizeName = name;
+    sizeIcon = QIcon();
 }
 
 QIcon CZrUIItemDefinitionImpl::GetSmallIcon()
 {
-    if (m_smallIcon.isNull())
-        m_smallIcon = LoadIcon(m_smallIconName);
-    return m_smallIcon.isNull() ? m_largeIcon : m_smallIcon;
+    return IconOfSize(m_smallIcon, m_smallIconName, m_largeIcon);
 }
 
 QIcon CZrUIItemDefinitionImpl::GetLargeIcon()
 {
-    if (m_largeIcon.isNull())
-        m_largeIcon = LoadIcon(m_largeIconName);
-    return m_largeIcon.isNull() ? m_smallIcon : m_largeIcon;
+    return IconOfSize(m_largeIcon, m_largeIconName, m_smallIcon);
+}
+
+QIcon CZrUIItemDefinitionImpl::IconOfSize(QIcon& sizeIcon, CZrString& sizeName, const QIcon& otherSizeIcon)
+{
+    if (sizeIcon.isNull())
+        sizeIcon = LoadIcon(sizeName);
+    return sizeIcon.isNull() ? otherSizeIcon : sizeIcon;
 }
 
 QIcon CZrUIItemDefinitionImpl::LoadIcon(CZrString& name)

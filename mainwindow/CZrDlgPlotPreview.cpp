@@ -1,6 +1,7 @@
 #include "mainwindow/CZrDlgPlotPreview.h"
 
 #include "mainwindow/CZrPlotPreviewScrollArea.h"
+#include "mainwindow/DrawnPixmap.h"
 #include "platform/export/CZrPlPreviewEngine.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
@@ -41,13 +42,8 @@ enum class PreviewGlyph
     Close
 };
 
-QIcon PreviewIcon(PreviewGlyph glyph)
+void DrawPreviewGlyph(QPainter& painter, PreviewGlyph glyph)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 40, 40), 1.4));
     const auto magnifier = [&] {
         painter.drawEllipse(QRectF(2, 2, 9, 9));
         painter.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
@@ -87,8 +83,12 @@ QIcon PreviewIcon(PreviewGlyph glyph)
         painter.drawLine(QPointF(13, 3), QPointF(3, 13));
         break;
     }
-    painter.end();
-    return QIcon(pixmap);
+}
+
+QIcon PreviewIcon(PreviewGlyph glyph)
+{
+    return QIcon(DrawnPixmap(QSize(16, 16), QPen(QColor(40, 40, 40), 1.4),
+                             [glyph](QPainter& painter) { DrawPreviewGlyph(painter, glyph); }));
 }
 
 } // namespace

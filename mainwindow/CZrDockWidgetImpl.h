@@ -19,7 +19,7 @@ class QWidget;
 // the on-top flag, the compact state record, the command window's close
 // confirmation and keys of a floating dock forwarded to the main window. The
 // variants combine it with a QDockWidget (docked layout) or a free-standing
-// QMainWindow (separate-windows mode).
+// QMainWindow (separate-windows mode) through DockWindow.
 class CZrDockWidgetImpl
 {
 public:

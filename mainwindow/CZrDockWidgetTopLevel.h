@@ -1,14 +1,12 @@
 #pragma once
 
-#include "mainwindow/CZrDockWidgetImpl.h"
+#include "mainwindow/DockWindow.h"
 
 #include <QMainWindow>
 
-class QAction;
-
 // A panel of separate-windows mode: a free-standing tool window with its own
 // toggle action. It stays hidden until the program has finished starting.
-class CZrDockWidgetTopLevel : public QMainWindow, public CZrDockWidgetImpl
+class CZrDockWidgetTopLevel : public DockWindow<QMainWindow>
 {
     Q_OBJECT
 
@@ -17,10 +15,7 @@ public:
                           Qt::WindowFlags flags = {});
     ~CZrDockWidgetTopLevel() override;
 
-    using QMainWindow::isVisible;
-
     void setVisible(bool visible) override;
-    QWidget* GetQWidget() const override { return const_cast<CZrDockWidgetTopLevel*>(this); }
     void SetContentWidget(QWidget* content) override { setCentralWidget(content); }
     QWidget* GetContentWidget() const override { return centralWidget(); }
     QAction* GetToggleViewAction() override;
@@ -33,17 +28,13 @@ signals:
     void positionChanged(QPoint oldPosition, QPoint newPosition);
 
 public slots:
-    void OnToggleViewAction();
     void OnTopLevelChanged(bool) override {}
-    void OnVisibilityChanged(bool visible) override { CZrDockWidgetImpl::OnVisibilityChanged(visible); }
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void OnMoved(const QPoint& oldPosition, const QPoint& newPosition) override
+    {
+        emit positionChanged(oldPosition, newPosition);
+    }
 
 private:
     QAction* m_toggleViewAction;

@@ -5,11 +5,8 @@
 #include "shared/CustomEventTypes.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiArea>
-#include <QMoveEvent>
-#include <QResizeEvent>
 
 namespace {
 
@@ -29,7 +26,7 @@ void Pin(QWidget* widget, const QSize& size)
 
 CZrDockWidgetWin::CZrDockWidgetWin(MainWindowServices* services, CZrMainWindowImpl* frame, QWidget* parent,
                                    Qt::WindowFlags flags)
-    : QDockWidget(parent, flags), CZrDockWidgetImpl(services, frame)
+    : DockWindow(services, frame, parent, flags)
 {
     connect(this, &QDockWidget::topLevelChanged, this, &CZrDockWidgetWin::OnTopLevelChanged);
     connect(this, &QDockWidget::visibilityChanged, this, &CZrDockWidgetWin::OnVisibilityChanged);
@@ -155,17 +152,6 @@ void CZrDockWidgetWin::UpdateTabification()
     emit tabified(joined);
 }
 
-void CZrDockWidgetWin::OnToggleViewAction()
-{
-    auto* action = qobject_cast<QAction*>(sender());
-    if (action && action->isChecked()) {
-        show();
-        raise();
-    } else {
-        close();
-    }
-}
-
 void CZrDockWidgetWin::OnTopLevelChanged(bool floating)
 {
     if (floating) {
@@ -180,42 +166,21 @@ void CZrDockWidgetWin::OnTopLevelChanged(bool floating)
 
 bool CZrDockWidgetWin::event(QEvent* event)
 {
-    if (OnEvent(event))
-        return true;
     if (IsNamed("MatrixToolbarWindow") && event->type() == QEvent::NonClientAreaMouseButtonPress) {
         // Grabbing the title frees the panel from the size it was pinned to.
         SetMinimumSize(0, 100);
         SetMaximumSize(kUnlimited, kUnlimited);
     }
-    return QDockWidget::event(event);
-}
-
-void CZrDockWidgetWin::keyPressEvent(QKeyEvent* event)
-{
-    QDockWidget::keyPressEvent(event);
-    OnKeyPress(event);
-}
-
-void CZrDockWidgetWin::moveEvent(QMoveEvent* event)
-{
-    QDockWidget::moveEvent(event);
-    emit positionChanged(event->oldPos(), event->pos());
+    return DockWindow::event(event);
 }
 
 void CZrDockWidgetWin::resizeEvent(QResizeEvent* event)
 {
-    OnResize(event);
-    QDockWidget::resizeEvent(event);
+    DockWindow::resizeEvent(event);
     if (!m_onTop || isFloating())
         return;
     for (CZrDockWidgetWin* other : VisibleNeighbours())
         other->resize(event->size());
-}
-
-void CZrDockWidgetWin::closeEvent(QCloseEvent* event)
-{
-    QDockWidget::closeEvent(event);
-    OnClose(event);
 }
 
 void CZrDockWidgetWin::showEvent(QShowEvent* event)
@@ -223,10 +188,4 @@ void CZrDockWidgetWin::showEvent(QShowEvent* event)
     QDockWidget::showEvent(event);
     QCoreApplication::postEvent(this, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::DockWidgetUpdate)));
     QCoreApplication::postEvent(this, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::DockWidgetShown)));
-}
-
-void CZrDockWidgetWin::hideEvent(QHideEvent* event)
-{
-    QDockWidget::hideEvent(event);
-    OnHide();
 }

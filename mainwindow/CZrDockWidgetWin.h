@@ -1,12 +1,12 @@
 #pragma once
 
-#include "mainwindow/CZrDockWidgetImpl.h"
+#include "mainwindow/DockWindow.h"
 
 #include <QDockWidget>
 
 // A dock of the normal docked layout. Showing a dock joins it to the tab group
 // of its area; a dock that floats becomes a dialog-type window.
-class CZrDockWidgetWin : public QDockWidget, public CZrDockWidgetImpl
+class CZrDockWidgetWin : public DockWindow<QDockWidget>
 {
     Q_OBJECT
 
@@ -14,10 +14,7 @@ public:
     CZrDockWidgetWin(MainWindowServices* services, CZrMainWindowImpl* frame, QWidget* parent = nullptr,
                      Qt::WindowFlags flags = {});
 
-    using QDockWidget::isVisible;
-
     void setVisible(bool visible) override;
-    QWidget* GetQWidget() const override { return const_cast<CZrDockWidgetWin*>(this); }
     void SetContentWidget(QWidget* content) override { setWidget(content); }
     QWidget* GetContentWidget() const override { return widget(); }
     QAction* GetToggleViewAction() override { return toggleViewAction(); }
@@ -30,18 +27,16 @@ signals:
     void positionChanged(QPoint oldPosition, QPoint newPosition);
 
 public slots:
-    void OnToggleViewAction();
     void OnTopLevelChanged(bool floating) override;
-    void OnVisibilityChanged(bool visible) override { CZrDockWidgetImpl::OnVisibilityChanged(visible); }
 
 protected:
+    void OnMoved(const QPoint& oldPosition, const QPoint& newPosition) override
+    {
+        emit positionChanged(oldPosition, newPosition);
+    }
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     Qt::DockWidgetArea Area() const;

@@ -6,6 +6,7 @@
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrMatrixToolbarWidget.h"
 #include "mainwindow/CZrToolBarImpl.h"
+#include "mainwindow/DrawnPixmap.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/kernel/CZrUIToolbarItem.h"
 
@@ -37,15 +38,8 @@ enum class Arrows
     Right
 };
 
-// Two chevrons pointing the way the panel or a column opens; the images are
-// drawn here in the palette's text colour so they follow the style.
-QIcon ArrowsIcon(Arrows direction, const QSize& size)
+void DrawArrows(QPainter& painter, Arrows direction, const QSize& size)
 {
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QApplication::palette().color(QPalette::WindowText), 1.5));
     const qreal w = size.width();
     const qreal h = size.height();
     for (int i = 0; i < 2; ++i) {
@@ -75,7 +69,14 @@ QIcon ArrowsIcon(Arrows direction, const QSize& size)
         }
         painter.drawPath(path);
     }
-    return QIcon(pixmap);
+}
+
+// Two chevrons pointing the way the panel or a column opens; the images are
+// drawn here in the palette's text colour so they follow the style.
+QIcon ArrowsIcon(Arrows direction, const QSize& size)
+{
+    return QIcon(DrawnPixmap(size, QPen(QApplication::palette().color(QPalette::WindowText), 1.5),
+                             [direction, &size](QPainter& painter) { DrawArrows(painter, direction, size); }));
 }
 
 void PutIntoColumn(QBoxLayout* layout, QWidget* widget, bool beforeLast)

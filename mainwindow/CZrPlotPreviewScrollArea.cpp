@@ -1,5 +1,6 @@
 #include "mainwindow/CZrPlotPreviewScrollArea.h"
 
+#include "mainwindow/DrawnPixmap.h"
 #include "platform/export/CZrPlPreviewEngine.h"
 #include "platform/render/CZrMouseWheelAccumulator.h"
 #include "platform/render/ViewVariable.h"
@@ -34,19 +35,15 @@ int PreviewVariable(const char16_t* name, int fallback)
 // A magnifying glass with its hot spot in the middle.
 QCursor MakeZoomCursor()
 {
-    QPixmap glass(32, 32);
-    glass.fill(Qt::transparent);
-    QPainter painter(&glass);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 4));
-    painter.drawEllipse(QRectF(8, 8, 14, 14));
-    painter.drawLine(QPointF(21, 21), QPointF(28, 28));
-    painter.setPen(QPen(Qt::black, 2));
-    painter.drawEllipse(QRectF(8, 8, 14, 14));
-    painter.drawLine(QPointF(21, 21), QPointF(28, 28));
-    painter.drawLine(QPointF(12, 15), QPointF(18, 15));
-    painter.drawLine(QPointF(15, 12), QPointF(15, 18));
-    painter.end();
+    const QPixmap glass = DrawnPixmap(QSize(32, 32), QPen(Qt::white, 4), [](QPainter& painter) {
+        painter.drawEllipse(QRectF(8, 8, 14, 14));
+        painter.drawLine(QPointF(21, 21), QPointF(28, 28));
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawEllipse(QRectF(8, 8, 14, 14));
+        painter.drawLine(QPointF(21, 21), QPointF(28, 28));
+        painter.drawLine(QPointF(12, 15), QPointF(18, 15));
+        painter.drawLine(QPointF(15, 12), QPointF(15, 18));
+    });
     return QCursor(glass, glass.width() / 2, glass.height() / 2);
 }
 

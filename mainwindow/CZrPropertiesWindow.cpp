@@ -2,6 +2,7 @@
 
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrPropertiesWindowLineEdit.h"
+#include "mainwindow/DrawnPixmap.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/commandsbase/CZrDlgDimStyleUserArrow.h"
 #include "platform/commandsbase/CZrQtObjectComboBoxes.h"
@@ -94,14 +95,8 @@ const CZrProperty* PropertyFromData(const QVariant& data)
     return reinterpret_cast<const CZrProperty*>(data.value<quintptr>());
 }
 
-// The buttons' images, drawn here so the palette needs no image files.
-QIcon DrawnButtonIcon(int kind)
+void DrawButtonImage(QPainter& painter, int kind)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 40, 40), 1.2));
     switch (kind) {
     case 0: // quick select: a funnel
         painter.setBrush(QColor(90, 140, 210));
@@ -120,7 +115,13 @@ QIcon DrawnButtonIcon(int kind)
             painter.drawRect(QRectF(6.5, 6.5, 8, 8));
         break;
     }
-    return QIcon(pixmap);
+}
+
+// The buttons' images, drawn here so the palette needs no image files.
+QIcon DrawnButtonIcon(int kind)
+{
+    return QIcon(DrawnPixmap(QSize(16, 16), QPen(QColor(40, 40, 40), 1.2),
+                             [kind](QPainter& painter) { DrawButtonImage(painter, kind); }));
 }
 
 } // namespace

@@ -1,26 +1,9 @@
 #!/usr/bin/env python3
 """Draws the command icons of the shipped customisation files into
 default_files/icons/ (run once; the outputs are committed). 16x16 RGBA PNGs."""
-import struct
-import zlib
 from pathlib import Path
 
-
-def png(pixels):
-    size = len(pixels)
-    rows = bytearray()
-    for row in pixels:
-        rows.append(0)
-        for px in row:
-            rows.extend(px)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-            + chunk(b"IEND", b""))
+from png_writer import png
 
 
 CLEAR = (0, 0, 0, 0)
@@ -71,4 +54,4 @@ if __name__ == "__main__":
     folder = Path(__file__).parent / "default_files" / "icons"
     folder.mkdir(parents=True, exist_ok=True)
     for name, pixels in icons().items():
-        (folder / f"{name}.png").write_bytes(png(pixels))
+        (folder / f"{name}.png").write_bytes(png(len(pixels[0]), len(pixels), lambda x, y: pixels[y][x]))
