@@ -24,6 +24,16 @@ protected:
     void SetUp() override { m_host.SetVariableSources(&m_sources); }
     void TearDown() override { m_host.SetVariableSources(nullptr); }
 
+    // A main window on screen that the sources watch.
+    std::unique_ptr<CZrMainWindowImpl> ShownMainWindow()
+    {
+        auto window = std::make_unique<CZrMainWindowImpl>(&m_windowServices);
+        m_sources.SetMainWindow(window.get());
+        window->show();
+        return window;
+    }
+
+    FakeMainWindowServices m_windowServices;
     CZrProfileManagerImpl m_profiles;
     CZrDocumentManagerImpl m_documents;
     ProgramHostVariableSources m_sources{m_profiles, m_documents};
@@ -33,10 +43,7 @@ protected:
 TEST_F(UserInterfaceState, CommandLineStateFollowsItsDockAndOutlivesNoWindow)
 {
     EXPECT_EQ(m_host.getCLISTATE(), 0) << "no main window yet";
-    FakeMainWindowServices services;
-    auto window = std::make_unique<CZrMainWindowImpl>(&services);
-    m_sources.SetMainWindow(window.get());
-    window->show();
+    auto window = ShownMainWindow();
     EXPECT_EQ(m_host.getCLISTATE(), 1);
 
     window->GetCommandWindowDock()->GetQWidget()->hide();
@@ -52,10 +59,7 @@ TEST_F(UserInterfaceState, CommandLineStateFollowsItsDockAndOutlivesNoWindow)
 TEST_F(UserInterfaceState, PropertiesPaletteStateFollowsItsDock)
 {
     EXPECT_EQ(m_host.getOPMSTATE(), 0) << "no main window yet";
-    FakeMainWindowServices services;
-    auto window = std::make_unique<CZrMainWindowImpl>(&services);
-    m_sources.SetMainWindow(window.get());
-    window->show();
+    auto window = ShownMainWindow();
     window->ShowPropertiesWindow(false);
     EXPECT_EQ(m_host.getOPMSTATE(), 0);
     window->ShowPropertiesWindow(true);
