@@ -50,7 +50,9 @@ public:
     bool IsLeftRelease() const { return m_released && m_button == Qt::LeftButton; }
     bool IsMiddlePress() const { return m_pressed && m_button == Qt::MiddleButton; }
     bool IsMiddleRelease() const { return m_released && m_button == Qt::MiddleButton; }
-    bool IsRightPress() const { return m_pressed && m_button == Qt::RightButton; }
+    // The second of two quick right clicks comes as a double click: no action
+    // is bound to a right double click, so it is the press it replaces.
+    bool IsRightPress() const { return (m_pressed || m_doubleClick) && m_button == Qt::RightButton; }
     bool IsRightRelease() const { return m_released && m_button == Qt::RightButton; }
     bool IsLeftDoubleClick() const { return m_doubleClick && m_button == Qt::LeftButton; }
     bool IsMiddleDoubleClick() const { return m_doubleClick && m_button == Qt::MiddleButton; }

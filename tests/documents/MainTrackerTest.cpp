@@ -198,6 +198,15 @@ TEST_F(MainTracker, TheRightButtonActsAsEnterOrRunsItsActionOnce)
     Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(buttons.back(), std::make_pair(2, 0));
+
+    // A Shift+right click soon after a right click comes as a double click:
+    // it is still a press of the right button with Shift held.
+    buttons.clear();
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    Mouse(QEvent::MouseButtonDblClick, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_EQ(buttons, (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}}));
 }
 
 TEST_F(MainTracker, AMiddleDoubleClickFitsTheDrawingAndAClickSelects)
