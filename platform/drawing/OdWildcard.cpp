@@ -37,6 +37,26 @@ struct Alternative
     std::vector<Token> tokens;
 };
 
+// The pattern characters that stand for a class of characters.
+struct ClassCharacter
+{
+    OdChar ch;
+    TokenKind kind;
+};
+constexpr ClassCharacter kClassCharacters[] = {
+    {u'#', TokenKind::Digit},  {u'@', TokenKind::Letter}, {u'.', TokenKind::NonAlphanumeric},
+    {u'?', TokenKind::AnyOne}, {u'*', TokenKind::AnyRun},
+};
+
+// The class `ch` stands for in a pattern; null for a character that stands for itself.
+const TokenKind* classOf(OdChar ch)
+{
+    for (const ClassCharacter& entry : kClassCharacters)
+        if (entry.ch == ch)
+            return &entry.kind;
+    return nullptr;
+}
+
 OdChar fold(OdChar ch, bool noCase)
 {
     return noCase ? odFoldCase(ch) : ch;
@@ -94,21 +114,6 @@ Alternative compile(const std::u16string& text, bool noCase)
         case u'`':
             token.literal = fold(i + 1 < text.size() ? text[++i] : c, noCase);
             break;
-        case u'#':
-            token.kind = TokenKind::Digit;
-            break;
-        case u'@':
-            token.kind = TokenKind::Letter;
-            break;
-        case u'.':
-            token.kind = TokenKind::NonAlphanumeric;
-            break;
-        case u'?':
-            token.kind = TokenKind::AnyOne;
-            break;
-        case u'*':
-            token.kind = TokenKind::AnyRun;
-            break;
         case u'[': {
             std::size_t j = i + 1;
             Token set;
@@ -147,7 +152,10 @@ Alternative compile(const std::u16string& text, bool noCase)
             break;
         }
         default:
-            token.literal = fold(c, noCase);
+            if (const TokenKind* kind = classOf(c))
+                token.kind = *kind;
+            else
+                token.literal = fold(c, noCase);
             break;
         }
         alt.tokens.push_back(std::move(token));

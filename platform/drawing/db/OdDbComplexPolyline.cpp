@@ -2,6 +2,7 @@
 #include "platform/drawing/db/CZrDbExtension.h"
 
 #include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/DxfOptionalGroups.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbSequenceEnd.h"
@@ -97,23 +98,17 @@ void OdDbComplexPolyline::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrSubclassMarker(OdString(polylineSubclass()));
     filer->wrInt16(66, 1);
     filer->wrPoint3d(10, m_elevation);
-    if (m_thickness != 0.0)
-        filer->wrDouble(39, m_thickness);
+    wrDoubleUnlessZero(filer, 39, m_thickness);
     filer->wrInt16(70, m_flags);
-    if (m_startWidth != 0.0)
-        filer->wrDouble(40, m_startWidth);
-    if (m_endWidth != 0.0)
-        filer->wrDouble(41, m_endWidth);
+    wrDoubleUnlessZero(filer, 40, m_startWidth);
+    wrDoubleUnlessZero(filer, 41, m_endWidth);
     if (m_meshM != 0 || m_meshN != 0) {
         filer->wrInt16(71, m_meshM);
         filer->wrInt16(72, m_meshN);
     }
-    if (m_smoothM != 0)
-        filer->wrInt16(73, m_smoothM);
-    if (m_smoothN != 0)
-        filer->wrInt16(74, m_smoothN);
-    if (m_curveType != 0)
-        filer->wrInt16(75, m_curveType);
+    wrInt16UnlessZero(filer, 73, m_smoothM);
+    wrInt16UnlessZero(filer, 74, m_smoothN);
+    wrInt16UnlessZero(filer, 75, m_curveType);
     if (!(m_normal == OdGeVector3d(0, 0, 1)))
         filer->wrVector3d(210, m_normal);
 }

@@ -1,6 +1,7 @@
 #include "platform/drawing/db/OdDbVertex.h"
 
 #include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/DxfOptionalGroups.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
 ODDB_NO_CONS_DEFINE_MEMBERS(OdDbVertex, OdDbEntity)
@@ -36,12 +37,9 @@ void OdDbVertex::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrSubclassMarker(OdString(u"AcDbVertex"));
     filer->wrSubclassMarker(OdString(vertexSubclass()));
     filer->wrPoint3d(10, m_position);
-    if (m_startWidth != 0.0)
-        filer->wrDouble(40, m_startWidth);
-    if (m_endWidth != 0.0)
-        filer->wrDouble(41, m_endWidth);
-    if (m_bulge != 0.0)
-        filer->wrDouble(42, m_bulge);
+    wrDoubleUnlessZero(filer, 40, m_startWidth);
+    wrDoubleUnlessZero(filer, 41, m_endWidth);
+    wrDoubleUnlessZero(filer, 42, m_bulge);
     filer->wrInt16(70, m_flags);
     if ((m_flags & 2) != 0)
         filer->wrAngle(50, m_tangent);
