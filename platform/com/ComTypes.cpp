@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+#include <type_traits>
+#include <variant>
 
 // ---- GUID
 
@@ -224,49 +226,68 @@ HRESULT ToInteger(double value, double low, double high, int64_t* result)
     return S_OK;
 }
 
-// The source as a double; false when it has no numeric reading.
+// Which member of a VARIANT holds a plain number of each type: the one table
+// that reading, converting and copying numbers (arrays' elements too) go by.
+using NumberMember =
+    std::variant<int8_t VARIANT::*, uint8_t VARIANT::*, int16_t VARIANT::*, uint16_t VARIANT::*, int32_t VARIANT::*,
+                 uint32_t VARIANT::*, int64_t VARIANT::*, uint64_t VARIANT::*, float VARIANT::*, double VARIANT::*>;
+struct NumberType
+{
+    VARTYPE type;
+    NumberMember member;
+};
+const NumberType kNumberTypes[] = {
+    {VT_I1, &VARIANT::cVal},      {VT_UI1, &VARIANT::bVal},    {VT_I2, &VARIANT::iVal},     {VT_UI2, &VARIANT::uiVal},
+    {VT_BOOL, &VARIANT::boolVal}, {VT_I4, &VARIANT::lVal},     {VT_INT, &VARIANT::lVal},    {VT_UI4, &VARIANT::ulVal},
+    {VT_UINT, &VARIANT::ulVal},   {VT_ERROR, &VARIANT::scode}, {VT_I8, &VARIANT::llVal},    {VT_UI8, &VARIANT::ullVal},
+    {VT_R4, &VARIANT::fltVal},    {VT_R8, &VARIANT::dblVal},   {VT_DATE, &VARIANT::dblVal},
+};
+
+// Hands `use` the member of `value` that holds a number of `type`; false (and
+// no call) for a type that is no plain number.
+template <class Value, class Use>
+bool WithNumberMember(Value& value, VARTYPE type, Use&& use)
+{
+    for (const NumberType& entry : kNumberTypes)
+        if (entry.type == type) {
+            std::visit([&](auto member) { use(value.*member); }, entry.member);
+            return true;
+        }
+    return false;
+}
+
+// Stores `number` in a member of type T. Whole numbers are rounded half to
+// even, as Windows does; DISP_E_OVERFLOW for a number beyond T's range.
+template <class T>
+HRESULT StoreNumber(double number, T* member)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<T>::max())
+            return DISP_E_OVERFLOW;
+        *member = T(number);
+        return S_OK;
+    } else {
+        int64_t whole = 0;
+        const HRESULT hr =
+            ToInteger(number, double(std::numeric_limits<T>::lowest()), double(std::numeric_limits<T>::max()), &whole);
+        if (SUCCEEDED(hr))
+            *member = T(whole);
+        return hr;
+    }
+}
+
+// The source as a double; DISP_E_TYPEMISMATCH when it has no numeric reading.
 HRESULT AsNumber(const VARIANT& source, double* value)
 {
     switch (source.vt) {
     case VT_EMPTY:
         *value = 0;
         return S_OK;
-    case VT_I2:
-        *value = source.iVal;
-        return S_OK;
-    case VT_I4:
-    case VT_INT:
-        *value = source.lVal;
-        return S_OK;
-    case VT_R4:
-        *value = source.fltVal;
-        return S_OK;
-    case VT_R8:
-    case VT_DATE:
-        *value = source.dblVal;
-        return S_OK;
     case VT_BOOL:
         *value = source.boolVal ? -1 : 0;
         return S_OK;
-    case VT_I1:
-        *value = source.cVal;
-        return S_OK;
-    case VT_UI1:
-        *value = source.bVal;
-        return S_OK;
-    case VT_UI2:
-        *value = source.uiVal;
-        return S_OK;
-    case VT_UI4:
-    case VT_UINT:
-        *value = source.ulVal;
-        return S_OK;
-    case VT_I8:
-        *value = double(source.llVal);
-        return S_OK;
-    case VT_UI8:
-        *value = double(source.ullVal);
-        return S_OK;
+    case VT_ERROR:
+        return DISP_E_TYPEMISMATCH;
     case VT_BSTR: {
         const QString text = QStringFromBSTR(source.bstrVal);
         if (ParseNumber(text, value))
@@ -282,8 +303,10 @@ HRESULT AsNumber(const VARIANT& source, double* value)
         }
         return DISP_E_TYPEMISMATCH;
     }
-    default:
-        return DISP_E_TYPEMISMATCH;
+    default: {
+        const auto read = [&](const auto& number) { *value = double(number); };
+        return WithNumberMember(source, source.vt, read) ? S_OK : DISP_E_TYPEMISMATCH;
+    }
     }
 }
 
@@ -330,7 +353,6 @@ HRESULT VariantChangeType(VARIANT* destination, const VARIANT* input, uint16_t /
     VARIANT result;
     result.vt = type;
     double number = 0;
-    int64_t whole = 0;
     HRESULT hr = S_OK;
     switch (type) {
     case VT_EMPTY:
@@ -347,17 +369,8 @@ HRESULT VariantChangeType(VARIANT* destination, const VARIANT* input, uint16_t /
         if (SUCCEEDED(hr = AsNumber(source, &number)))
             result.boolVal = number != 0 ? VARIANT_TRUE : VARIANT_FALSE;
         break;
-    case VT_R8:
-        if (SUCCEEDED(hr = AsNumber(source, &number)))
-            result.dblVal = number;
-        break;
     case VT_R4:
-        if (SUCCEEDED(hr = AsNumber(source, &number))) {
-            if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max())
-                hr = DISP_E_OVERFLOW;
-            result.fltVal = float(number);
-        }
-        break;
+    case VT_R8:
     case VT_I1:
     case VT_UI1:
     case VT_I2:
@@ -367,53 +380,10 @@ HRESULT VariantChangeType(VARIANT* destination, const VARIANT* input, uint16_t /
     case VT_UI4:
     case VT_UINT:
     case VT_I8:
-    case VT_UI8: {
-        if (FAILED(hr = AsNumber(source, &number)))
-            break;
-        struct Range
-        {
-            double low, high;
-        };
-        const Range range = type == VT_I1                         ? Range{-128, 127}
-                            : type == VT_UI1                      ? Range{0, 255}
-                            : type == VT_I2                       ? Range{-32768, 32767}
-                            : type == VT_UI2                      ? Range{0, 65535}
-                            : (type == VT_I4 || type == VT_INT)   ? Range{-2147483648.0, 2147483647.0}
-                            : (type == VT_UI4 || type == VT_UINT) ? Range{0, 4294967295.0}
-                            : type == VT_I8                       ? Range{-9223372036854775808.0, 9223372036854775807.0}
-                                                                  : Range{0, 18446744073709551615.0};
-        if (FAILED(hr = ToInteger(number, range.low, range.high, &whole)))
-            break;
-        switch (type) {
-        case VT_I1:
-            result.cVal = int8_t(whole);
-            break;
-        case VT_UI1:
-            result.bVal = uint8_t(whole);
-            break;
-        case VT_I2:
-            result.iVal = int16_t(whole);
-            break;
-        case VT_UI2:
-            result.uiVal = uint16_t(whole);
-            break;
-        case VT_I4:
-        case VT_INT:
-            result.lVal = int32_t(whole);
-            break;
-        case VT_UI4:
-        case VT_UINT:
-            result.ulVal = uint32_t(whole);
-            break;
-        case VT_I8:
-            result.llVal = whole;
-            break;
-        default:
-            result.ullVal = uint64_t(whole);
-            break;
-        }
+    case VT_UI8:
+        if (SUCCEEDED(hr = AsNumber(source, &number)))
+            WithNumberMember(result, type, [&](auto& member) { hr = StoreNumber(number, &member); });
         break;
-    }
     case VT_DISPATCH:
     case VT_UNKNOWN:
         if ((source.vt == VT_DISPATCH || source.vt == VT_UNKNOWN) && source.punkVal) {
@@ -491,26 +461,33 @@ uint32_t SafeArrayGetDim(const SAFEARRAY* array)
     return array ? uint32_t(array->bounds.size()) : 0;
 }
 
-HRESULT SafeArrayGetLBound(const SAFEARRAY* array, uint32_t dimension, int32_t* bound)
+namespace {
+
+// One bound of an array's dimension (the first is 1), as `pick` reads it from
+// the dimension's bounds.
+HRESULT ReadBound(const SAFEARRAY* array, uint32_t dimension, int32_t* bound,
+                  int32_t (*pick)(const SAFEARRAYBOUND& bounds))
 {
     if (!array || !bound)
         return E_INVALIDARG;
     if (dimension < 1 || dimension > array->bounds.size())
         return DISP_E_BADINDEX;
-    *bound = array->bounds[dimension - 1].lLbound;
+    *bound = pick(array->bounds[dimension - 1]);
     return S_OK;
+}
+
+} // namespace
+
+HRESULT SafeArrayGetLBound(const SAFEARRAY* array, uint32_t dimension, int32_t* bound)
+{
+    return ReadBound(array, dimension, bound, [](const SAFEARRAYBOUND& b) { return b.lLbound; });
 }
 
 HRESULT SafeArrayGetUBound(const SAFEARRAY* array, uint32_t dimension, int32_t* bound)
 {
-    if (!array || !bound)
-        return E_INVALIDARG;
-    if (dimension < 1 || dimension > array->bounds.size())
-        return DISP_E_BADINDEX;
-    const SAFEARRAYBOUND& b = array->bounds[dimension - 1];
     // In 64 bits: an array may end at the top of the index range.
-    *bound = int32_t(int64_t(b.lLbound) + int64_t(b.cElements) - 1);
-    return S_OK;
+    return ReadBound(array, dimension, bound,
+                     [](const SAFEARRAYBOUND& b) { return int32_t(int64_t(b.lLbound) + int64_t(b.cElements) - 1); });
 }
 
 HRESULT SafeArrayGetVartype(const SAFEARRAY* array, VARTYPE* type)
@@ -566,35 +543,12 @@ HRESULT SafeArrayGetElement(const SAFEARRAY* array, const int32_t* indices, void
         if (element.punkVal)
             element.punkVal->AddRef();
         return S_OK;
-    case VT_R8:
-    case VT_DATE:
-        *static_cast<double*>(value) = element.dblVal;
-        return S_OK;
-    case VT_R4:
-        *static_cast<float*>(value) = element.fltVal;
-        return S_OK;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-        *static_cast<int32_t*>(value) = element.lVal;
-        return S_OK;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-        *static_cast<int16_t*>(value) = element.iVal;
-        return S_OK;
-    case VT_I1:
-    case VT_UI1:
-        *static_cast<int8_t*>(value) = element.cVal;
-        return S_OK;
-    case VT_I8:
-    case VT_UI8:
-        *static_cast<int64_t*>(value) = element.llVal;
-        return S_OK;
-    default:
-        return DISP_E_BADVARTYPE;
+    default: {
+        const auto copyOut = [&](const auto& number) {
+            *static_cast<std::remove_cvref_t<decltype(number)>*>(value) = number;
+        };
+        return WithNumberMember(element, array->vt, copyOut) ? S_OK : DISP_E_BADVARTYPE;
+    }
     }
 }
 
@@ -628,35 +582,12 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, const void
         element.punkVal = object;
         return S_OK;
     }
-    case VT_R8:
-    case VT_DATE:
-        element.dblVal = *static_cast<const double*>(value);
-        return S_OK;
-    case VT_R4:
-        element.fltVal = *static_cast<const float*>(value);
-        return S_OK;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-        element.lVal = *static_cast<const int32_t*>(value);
-        return S_OK;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-        element.iVal = *static_cast<const int16_t*>(value);
-        return S_OK;
-    case VT_I1:
-    case VT_UI1:
-        element.cVal = *static_cast<const int8_t*>(value);
-        return S_OK;
-    case VT_I8:
-    case VT_UI8:
-        element.llVal = *static_cast<const int64_t*>(value);
-        return S_OK;
-    default:
-        return DISP_E_BADVARTYPE;
+    default: {
+        const auto copyIn = [&](auto& number) {
+            number = *static_cast<const std::remove_cvref_t<decltype(number)>*>(value);
+        };
+        return WithNumberMember(element, array->vt, copyIn) ? S_OK : DISP_E_BADVARTYPE;
+    }
     }
 }
 
@@ -682,7 +613,8 @@ int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator)
 {
     if (denominator == 0)
         return -1;
-    // Rounded half away from zero, as Windows does; -1 when the result does not fit.
+    // Rounded half away from zero, as Windows does; -1 when the result does not
+    // fit.
     const long double exact = (long double)number * numerator / denominator;
     const long double rounded = std::round(exact);
     if (rounded > INT32_MAX || rounded < INT32_MIN)

@@ -14,13 +14,24 @@ extern const IID IID_IEnumVARIANT;
 extern const IID IID_IEnumConnections;
 extern const IID IID_IEnumConnectionPoints;
 
-struct IEnumVARIANT : IUnknown
+// The contract every standard enumerator interface shares: Next hands out
+// copies of up to `count` items of type `Item`, Skip passes over items, Reset
+// starts again, and Clone hands out another enumerator of the same interface
+// (`Self`) at the same position.
+template <class Self, class Item>
+struct EnumeratorInterface : IUnknown
 {
-    virtual HRESULT Next(uint32_t count, VARIANT* items, uint32_t* fetched) = 0;
+    virtual HRESULT Next(uint32_t count, Item* items, uint32_t* fetched) = 0;
     virtual HRESULT Skip(uint32_t count) = 0;
     virtual HRESULT Reset() = 0;
-    virtual HRESULT Clone(IEnumVARIANT** copy) = 0;
+    virtual HRESULT Clone(Self** copy) = 0;
 
+protected:
+    ~EnumeratorInterface() = default;
+};
+
+struct IEnumVARIANT : EnumeratorInterface<IEnumVARIANT, VARIANT>
+{
 protected:
     ~IEnumVARIANT() = default;
 };
@@ -31,24 +42,14 @@ struct CONNECTDATA
     uint32_t dwCookie = 0;
 };
 
-struct IEnumConnections : IUnknown
+struct IEnumConnections : EnumeratorInterface<IEnumConnections, CONNECTDATA>
 {
-    virtual HRESULT Next(uint32_t count, CONNECTDATA* items, uint32_t* fetched) = 0;
-    virtual HRESULT Skip(uint32_t count) = 0;
-    virtual HRESULT Reset() = 0;
-    virtual HRESULT Clone(IEnumConnections** copy) = 0;
-
 protected:
     ~IEnumConnections() = default;
 };
 
-struct IEnumConnectionPoints : IUnknown
+struct IEnumConnectionPoints : EnumeratorInterface<IEnumConnectionPoints, IConnectionPoint*>
 {
-    virtual HRESULT Next(uint32_t count, IConnectionPoint** items, uint32_t* fetched) = 0;
-    virtual HRESULT Skip(uint32_t count) = 0;
-    virtual HRESULT Reset() = 0;
-    virtual HRESULT Clone(IEnumConnectionPoints** copy) = 0;
-
 protected:
     ~IEnumConnectionPoints() = default;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/com/Enumerators.h"
 #include "platform/com/OleObject.h"
 
 #include <QString>
@@ -25,13 +26,8 @@ struct OLEVERB
     uint32_t grfAttribs = 0;
 };
 
-struct IEnumOLEVERB : IUnknown
+struct IEnumOLEVERB : EnumeratorInterface<IEnumOLEVERB, OLEVERB>
 {
-    virtual HRESULT Next(uint32_t count, OLEVERB* verbs, uint32_t* fetched) = 0;
-    virtual HRESULT Skip(uint32_t count) = 0;
-    virtual HRESULT Reset() = 0;
-    virtual HRESULT Clone(IEnumOLEVERB** copy) = 0;
-
 protected:
     ~IEnumOLEVERB() = default;
 };

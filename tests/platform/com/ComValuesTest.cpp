@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -43,6 +46,44 @@ TEST(ComValues, VariantChangeTypeGivesWindowsCodes)
     CComVariant text;
     VariantChangeType(&text, &cases[9].from, 0, VT_BSTR);
     EXPECT_EQ(QStringFromBSTR(text.bstrVal), QStringLiteral("2.5"));
+}
+
+// Every whole-number type takes the numbers of its own range, exactly, and
+// refuses one beyond it; what it holds reads back as the same number.
+TEST(ComValues, WholeNumberTypesKeepTheirOwnRange)
+{
+    struct Range
+    {
+        VARTYPE type;
+        double inside[2];
+        double beyond;
+    };
+    const Range ranges[] = {
+        {VT_I1, {-128, 127}, 128},
+        {VT_UI1, {0, 255}, -1},
+        {VT_I2, {-32768, 32767}, -32769},
+        {VT_UI2, {0, 65535}, 65536},
+        {VT_I4, {-2147483648.0, 2147483647.0}, 2147483648.0},
+        {VT_INT, {-2147483648.0, 2147483647.0}, -2147483649.0},
+        {VT_UI4, {0, 4294967295.0}, 4294967296.0},
+        {VT_UINT, {0, 4294967295.0}, -1},
+        {VT_I8, {-1e18, 1e18}, 1e19},
+        {VT_UI8, {0, 1e18}, -1},
+    };
+    for (const Range& range : ranges) {
+        for (double number : range.inside) {
+            const CComVariant from(number);
+            CComVariant held;
+            ASSERT_EQ(VariantChangeType(&held, &from, 0, range.type), S_OK) << range.type << " " << number;
+            EXPECT_EQ(held.vt, range.type);
+            CComVariant back;
+            ASSERT_EQ(VariantChangeType(&back, &held, 0, VT_R8), S_OK) << range.type << " " << number;
+            EXPECT_EQ(back.dblVal, number) << range.type;
+        }
+        const CComVariant from(range.beyond);
+        CComVariant held;
+        EXPECT_EQ(VariantChangeType(&held, &from, 0, range.type), DISP_E_OVERFLOW) << range.type;
+    }
 }
 
 TEST(ComValues, NumbersAreReadUnderTheCLocaleWhateverTheProcessLocale)
@@ -112,6 +153,39 @@ TEST(ComValues, SafeArrayBoundsAndCopies)
     EXPECT_EQ(QStringFromBSTR(back), QStringLiteral("hello"));
     SysFreeString(back);
     SafeArrayDestroy(texts);
+}
+
+// An element of a plain-number array is copied in and out at its type's own
+// width: the bytes of the value and not one byte more.
+TEST(ComValues, SafeArrayElementsKeepTheirTypesWidth)
+{
+    const std::pair<VARTYPE, size_t> widths[] = {
+        {VT_I1, 1},   {VT_UI1, 1},   {VT_I2, 2}, {VT_UI2, 2}, {VT_BOOL, 2}, {VT_I4, 4}, {VT_UI4, 4},  {VT_INT, 4},
+        {VT_UINT, 4}, {VT_ERROR, 4}, {VT_R4, 4}, {VT_I8, 8},  {VT_UI8, 8},  {VT_R8, 8}, {VT_DATE, 8},
+    };
+    const unsigned char value[8] = {0x81, 0x42, 0x23, 0x94, 0x15, 0x66, 0x37, 0x48};
+    for (const auto& [type, width] : widths) {
+        SAFEARRAY* array = SafeArrayCreateVector(type, 0, 2);
+        const int32_t second = 1;
+        ASSERT_EQ(SafeArrayPutElement(array, &second, value), S_OK) << type;
+        unsigned char read[9];
+        std::memset(read, 0xEE, sizeof read);
+        ASSERT_EQ(SafeArrayGetElement(array, &second, read), S_OK) << type;
+        EXPECT_EQ(std::memcmp(read, value, width), 0) << type;
+        for (size_t i = width; i < sizeof read; ++i)
+            EXPECT_EQ(read[i], 0xEE) << type << " wrote past its width at " << i;
+        const int32_t first = 0;
+        std::memset(read, 0xEE, sizeof read);
+        ASSERT_EQ(SafeArrayGetElement(array, &first, read), S_OK) << type;
+        EXPECT_EQ(std::count(read, read + width, 0), ptrdiff_t(width)) << type << ": a new element is zero";
+        SafeArrayDestroy(array);
+    }
+    SAFEARRAY* money = SafeArrayCreateVector(VT_CY, 0, 1);
+    const int32_t only = 0;
+    unsigned char read[8] = {};
+    EXPECT_EQ(SafeArrayGetElement(money, &only, read), DISP_E_BADVARTYPE);
+    EXPECT_EQ(SafeArrayPutElement(money, &only, value), DISP_E_BADVARTYPE);
+    SafeArrayDestroy(money);
 }
 
 TEST(ComValues, BstrKeepsEmbeddedNullsAndNullIsEmpty)
