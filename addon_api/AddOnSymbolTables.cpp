@@ -99,6 +99,19 @@ CHRTTableUtils& CZrAPIImpl::GetTableUtils()
     return *m_tableUtils;
 }
 
+template <class Work>
+int32_t CZrAPIImpl::OnNamedRecord(const QString& table, const char16_t* name, Work work)
+{
+    try {
+        OdDbObjectId tableId, recordId;
+        if (const int32_t result = FindNamedRecord(GetTableUtils(), table, name, tableId, recordId); result != HRT_NORM)
+            return result;
+        return work(tableId, recordId);
+    } catch (const OdError&) {
+        return HRT_ERROR;
+    }
+}
+
 void CZrAPIImpl::ForgetTables()
 {
     if (m_tableUtils)
@@ -192,16 +205,9 @@ int32_t CZrAPIImpl::TableObjectNameW(const char16_t* word, const char16_t* name,
     ResetErrno();
     if (GetDatabaseIfAny() == nullptr || out == nullptr)
         return HRT_ERROR;
-    try {
-        CHRTTableUtils& tables = GetTableUtils();
-        OdDbObjectId tableId, found;
-        int32_t result = FindNamedRecord(tables, WordOf(word), name, tableId, found);
-        if (result == HRT_NORM)
-            result = CZrAPI::GetADSName(out, found);
-        return result;
-    } catch (const OdError&) {
-        return HRT_ERROR;
-    }
+    return OnNamedRecord(WordOf(word), name, [&](const OdDbObjectId&, const OdDbObjectId& found) {
+        return CZrAPI::GetADSName(out, found);
+    });
 }
 
 int32_t CZrAPIImpl::TableObjectNameA(const char* word, const char* name, hrt_name out)
@@ -379,11 +385,7 @@ int32_t CZrAPIImpl::TableRenameW(const char16_t* word, const char16_t* oldName, 
     const QString table = WordOf(word);
     if (IsWord(table, "APPID") || IsWord(table, "VPORT") || IsWord(table, "LAYOUT"))
         return HRT_ERROR;
-    try {
-        CHRTTableUtils& tables = GetTableUtils();
-        OdDbObjectId tableId, recordId;
-        if (const int32_t result = FindNamedRecord(tables, table, oldName, tableId, recordId); result != HRT_NORM)
-            return result;
+    return OnNamedRecord(table, oldName, [&](const OdDbObjectId& tableId, const OdDbObjectId& recordId) {
         if (IsStandardRecord(*GetDatabaseIfAny(), recordId))
             return HRT_ERROR;
         if (IsWord(table, "APPDATA")) {
@@ -397,9 +399,7 @@ int32_t CZrAPIImpl::TableRenameW(const char16_t* word, const char16_t* oldName, 
             return HRT_ERROR;
         record->setName(NameOf(newName));
         return HRT_NORM;
-    } catch (const OdError&) {
-        return HRT_ERROR;
-    }
+    });
 }
 
 int32_t CZrAPIImpl::TableRenameA(const char* word, const char* oldName, const char* newName)
@@ -416,17 +416,11 @@ int32_t CZrAPIImpl::TablePurgeCheckW(const char16_t* word, const char16_t* name)
     const QString table = WordOf(word);
     if (IsWord(table, "VPORT") || IsWord(table, "LAYOUT"))
         return HRT_ERROR;
-    try {
-        CHRTTableUtils& tables = GetTableUtils();
-        OdDbObjectId tableId, recordId;
-        if (const int32_t result = FindNamedRecord(tables, table, name, tableId, recordId); result != HRT_NORM)
-            return result;
+    return OnNamedRecord(table, name, [&](const OdDbObjectId&, const OdDbObjectId& recordId) {
         std::vector<OdDbObjectId> ids{recordId};
         database->purge(ids);
         return ids.empty() ? HRT_NORM : HRT_NONE;
-    } catch (const OdError&) {
-        return HRT_ERROR;
-    }
+    });
 }
 
 int32_t CZrAPIImpl::TablePurgeCheckA(const char* word, const char* name)

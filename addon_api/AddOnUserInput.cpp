@@ -84,6 +84,15 @@ CZrUserIOImpl* CHRTWrapper::EngineForDrawing(bool answerable)
     return engine != nullptr && GetDatabaseIfAny() != nullptr && answerable ? engine : nullptr;
 }
 
+template <class Ask>
+int32_t CHRTWrapper::AskOnDrawing(bool answerable, const CZrString& prompt, Ask ask)
+{
+    CZrUserIOImpl* engine = EngineForDrawing(answerable);
+    if (engine == nullptr)
+        return HRT_ERROR;
+    return ask(*engine, PreparePrompt(prompt));
+}
+
 CZrString CHRTWrapper::PreparePrompt(const CZrString& prompt)
 {
     CZrUserIOImpl* engine = InputEngine();
@@ -154,17 +163,16 @@ int32_t CHRTWrapper::EmptyAsNone(CZrUserIOImpl& engine, int32_t code)
 
 int32_t CHRTWrapper::AskAngle(bool orientation, const hrt_point base, const char16_t* prompt, double* angle)
 {
-    CZrUserIOImpl* engine = EngineForDrawing(angle != nullptr);
-    if (engine == nullptr)
-        return HRT_ERROR;
-    const CZrString prepared = PreparePrompt(WideText(prompt));
-    const OdGePoint3d basePoint = base ? InputPointOf(base) : OdGePoint3d();
-    double value = 0.0;
-    const int code =
-        engine->RequestAngle(prepared, orientation ? AngleMeasure::Orientation : AngleMeasure::FromAngleBase, &value,
-                             {.basePoint = base ? &basePoint : nullptr});
-    *angle = value < 0.0 ? value + kFullTurn : value;
-    return EmptyAsNone(*engine, code);
+    return AskOnDrawing(
+        angle != nullptr, WideText(prompt), [&](CZrUserIOImpl& engine, const CZrString& prepared) -> int32_t {
+            const OdGePoint3d basePoint = base ? InputPointOf(base) : OdGePoint3d();
+            double value = 0.0;
+            const int code =
+                engine.RequestAngle(prepared, orientation ? AngleMeasure::Orientation : AngleMeasure::FromAngleBase,
+                                    &value, {.basePoint = base ? &basePoint : nullptr});
+            *angle = value < 0.0 ? value + kFullTurn : value;
+            return EmptyAsNone(engine, code);
+        });
 }
 
 int32_t CHRTWrapper::GetCornerA(const hrt_point base, const char* prompt, hrt_point corner)
@@ -174,14 +182,13 @@ int32_t CHRTWrapper::GetCornerA(const hrt_point base, const char* prompt, hrt_po
 
 int32_t CHRTWrapper::GetCornerW(const hrt_point base, const char16_t* prompt, hrt_point corner)
 {
-    CZrUserIOImpl* engine = EngineForDrawing(base != nullptr && corner != nullptr);
-    if (engine == nullptr)
-        return HRT_ERROR;
-    const CZrString prepared = PreparePrompt(WideText(prompt));
-    OdGePoint3d point;
-    const int code = engine->RequestCorner(prepared, InputPointOf(base), &point, {});
-    WriteInputPoint(corner, point);
-    return code;
+    return AskOnDrawing(base != nullptr && corner != nullptr, WideText(prompt),
+                        [&](CZrUserIOImpl& engine, const CZrString& prepared) -> int32_t {
+                            OdGePoint3d point;
+                            const int code = engine.RequestCorner(prepared, InputPointOf(base), &point, {});
+                            WriteInputPoint(corner, point);
+                            return code;
+                        });
 }
 
 int32_t CHRTWrapper::GetDistanceA(const hrt_point base, const char* prompt, double* distance)
@@ -191,15 +198,14 @@ int32_t CHRTWrapper::GetDistanceA(const hrt_point base, const char* prompt, doub
 
 int32_t CHRTWrapper::GetDistanceW(const hrt_point base, const char16_t* prompt, double* distance)
 {
-    CZrUserIOImpl* engine = EngineForDrawing(distance != nullptr);
-    if (engine == nullptr)
-        return HRT_ERROR;
-    const CZrString prepared = PreparePrompt(WideText(prompt));
-    const OdGePoint3d basePoint = base ? InputPointOf(base) : OdGePoint3d();
-    double value = 0.0;
-    const int code = engine->RequestDistance(prepared, &value, {.basePoint = base ? &basePoint : nullptr});
-    *distance = value;
-    return EmptyAsNone(*engine, code);
+    return AskOnDrawing(
+        distance != nullptr, WideText(prompt), [&](CZrUserIOImpl& engine, const CZrString& prepared) -> int32_t {
+            const OdGePoint3d basePoint = base ? InputPointOf(base) : OdGePoint3d();
+            double value = 0.0;
+            const int code = engine.RequestDistance(prepared, &value, {.basePoint = base ? &basePoint : nullptr});
+            *distance = value;
+            return EmptyAsNone(engine, code);
+        });
 }
 
 int32_t CHRTWrapper::GetPointA(const hrt_point base, const char* prompt, hrt_point point)
@@ -234,14 +240,13 @@ int32_t CHRTWrapper::GetIntegerA(const char* prompt, int32_t* value)
 
 int32_t CHRTWrapper::GetIntegerW(const char16_t* prompt, int32_t* value)
 {
-    CZrUserIOImpl* engine = EngineForDrawing(value != nullptr);
-    if (engine == nullptr)
-        return HRT_ERROR;
-    const CZrString prepared = PreparePrompt(WideText(prompt));
-    int answer = *value;
-    const int code = engine->RequestInteger(prepared, &answer, {});
-    *value = answer;
-    return EmptyAsNone(*engine, code);
+    return AskOnDrawing(value != nullptr, WideText(prompt),
+                        [&](CZrUserIOImpl& engine, const CZrString& prepared) -> int32_t {
+                            int answer = *value;
+                            const int code = engine.RequestInteger(prepared, &answer, {});
+                            *value = answer;
+                            return EmptyAsNone(engine, code);
+                        });
 }
 
 int32_t CHRTWrapper::GetRealA(const char* prompt, double* value)
@@ -251,30 +256,28 @@ int32_t CHRTWrapper::GetRealA(const char* prompt, double* value)
 
 int32_t CHRTWrapper::GetRealW(const char16_t* prompt, double* value)
 {
-    CZrUserIOImpl* engine = EngineForDrawing(value != nullptr);
-    if (engine == nullptr)
-        return HRT_ERROR;
-    const CZrString prepared = PreparePrompt(WideText(prompt));
-    double answer = 0.0;
-    const int code = EmptyAsNone(*engine, engine->RequestReal(prepared, &answer, {}));
-    if (code != HRT_NONE)
-        *value = answer;
-    return code;
+    return AskOnDrawing(value != nullptr, WideText(prompt),
+                        [&](CZrUserIOImpl& engine, const CZrString& prepared) -> int32_t {
+                            double answer = 0.0;
+                            const int code = EmptyAsNone(engine, engine.RequestReal(prepared, &answer, {}));
+                            if (code != HRT_NONE)
+                                *value = answer;
+                            return code;
+                        });
 }
 
 template <class Char>
 int32_t CHRTWrapper::AskKeyword(const CZrString& prompt, Char* buffer, int32_t length, bool narrow)
 {
-    CZrUserIOImpl* engine = EngineForDrawing(BufferTakesText(buffer, length));
-    if (engine == nullptr)
-        return HRT_ERROR;
-    const CZrString prepared = PreparePrompt(prompt);
-    CZrString answer;
-    int code = engine->GetKeyword(prepared, CZrString(), answer, nullptr, nullptr);
-    if (code == HRT_INPUT || (!narrow && code == HRT_NORM))
-        code = answer.isEmpty() ? HRT_NONE : HRT_NORM;
-    CopyIntoBuffer(answer, buffer, length);
-    return code;
+    return AskOnDrawing(BufferTakesText(buffer, length), prompt,
+                        [&](CZrUserIOImpl& engine, const CZrString& prepared) -> int32_t {
+                            CZrString answer;
+                            int code = engine.GetKeyword(prepared, CZrString(), answer, nullptr, nullptr);
+                            if (code == HRT_INPUT || (!narrow && code == HRT_NORM))
+                                code = answer.isEmpty() ? HRT_NONE : HRT_NORM;
+                            CopyIntoBuffer(answer, buffer, length);
+                            return code;
+                        });
 }
 
 int32_t CHRTWrapper::GetKeywordA(const char* prompt, char* buffer, int32_t length)
@@ -290,16 +293,15 @@ int32_t CHRTWrapper::GetKeywordW(const char16_t* prompt, char16_t* buffer, int32
 template <class Char>
 int32_t CHRTWrapper::AskString(int32_t spaces, const CZrString& prompt, Char* buffer, int32_t length)
 {
-    CZrUserIOImpl* engine = EngineForDrawing(BufferTakesText(buffer, length));
-    if (engine == nullptr)
-        return HRT_ERROR;
-    const CZrString prepared = PreparePrompt(prompt);
-    CZrString answer;
-    int code = engine->GetString(spaces != 0 ? 1 : 0, prepared, CZrString(), answer, nullptr, nullptr);
-    if (code == HRT_INPUT && answer.isEmpty())
-        code = HRT_NORM;
-    CopyIntoBuffer(answer, buffer, length);
-    return code;
+    return AskOnDrawing(
+        BufferTakesText(buffer, length), prompt, [&](CZrUserIOImpl& engine, const CZrString& prepared) -> int32_t {
+            CZrString answer;
+            int code = engine.GetString(spaces != 0 ? 1 : 0, prepared, CZrString(), answer, nullptr, nullptr);
+            if (code == HRT_INPUT && answer.isEmpty())
+                code = HRT_NORM;
+            CopyIntoBuffer(answer, buffer, length);
+            return code;
+        });
 }
 
 int32_t CHRTWrapper::GetStringA(int32_t spaces, const char* prompt, char* buffer, int32_t length)
@@ -312,28 +314,28 @@ int32_t CHRTWrapper::GetStringW(int32_t spaces, const char16_t* prompt, char16_t
     return AskString(spaces, WideText(prompt), buffer, length);
 }
 
-int32_t CHRTWrapper::GetInputA(char* buffer, int32_t length)
+template <class Char>
+int32_t CHRTWrapper::LastInput(Char* buffer, int32_t length, bool emptyRefused)
 {
     CZrUserIOImpl* engine = EngineForDrawing(BufferTakesText(buffer, length));
     if (engine == nullptr)
         return HRT_ERROR;
     CZrString text;
     const int code = engine->GetInput(text);
+    if (emptyRefused && text.isEmpty())
+        return HRT_ERROR;
     CopyIntoBuffer(text, buffer, length);
     return code;
 }
 
+int32_t CHRTWrapper::GetInputA(char* buffer, int32_t length)
+{
+    return LastInput(buffer, length, false);
+}
+
 int32_t CHRTWrapper::GetInputW(char16_t* buffer, int32_t length)
 {
-    CZrUserIOImpl* engine = EngineForDrawing(BufferTakesText(buffer, length));
-    if (engine == nullptr)
-        return HRT_ERROR;
-    CZrString text;
-    const int code = engine->GetInput(text);
-    if (text.isEmpty())
-        return HRT_ERROR;
-    CopyIntoBuffer(text, buffer, length);
-    return code;
+    return LastInput(buffer, length, true);
 }
 
 int32_t CHRTWrapper::TestInputStateFlag()

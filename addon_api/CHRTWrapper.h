@@ -219,6 +219,11 @@ public:
     int32_t TablePurgeCheckW(const char16_t* word, const char16_t* name) override;
     // The table utilities, their map filled from the attached drawing.
     CHRTTableUtils& GetTableUtils();
+    // The answer of `work` given the ids of the table a word names and of its
+    // record of `name`; the look-up's answer when either is not found, and the
+    // error answer when the drawing fails.
+    template <class Work>
+    int32_t OnNamedRecord(const QString& table, const char16_t* name, Work work);
     // The description list of a record of a symbol table or the group
     // dictionary; any other dictionary's entry as its data list. Null when a
     // name in it does not convert.
@@ -764,6 +769,10 @@ private:
     // none without a drawing, or where the caller's arguments cannot take an
     // answer (`answerable` false).
     CZrUserIOImpl* EngineForDrawing(bool answerable = true);
+    // The answer of `ask` given that engine and the prompt prepared for it;
+    // the error answer where there is no engine for the request.
+    template <class Ask>
+    int32_t AskOnDrawing(bool answerable, const CZrString& prompt, Ask ask);
     void ReleaseImageTracker(CZrUserImageTracker* tracker);
     int32_t EmptyAsNone(CZrUserIOImpl& engine, int32_t code);
     int32_t AskAngle(bool orientation, const hrt_point base, const char16_t* prompt, double* angle);
@@ -771,6 +780,9 @@ private:
     int32_t AskKeyword(const CZrString& prompt, Char* buffer, int32_t length, bool narrow);
     template <class Char>
     int32_t AskString(int32_t spaces, const CZrString& prompt, Char* buffer, int32_t length);
+    // The text of the last input into the buffer; the wide form refuses an empty one.
+    template <class Char>
+    int32_t LastInput(Char* buffer, int32_t length, bool emptyRefused);
     CZrDocument* DocumentByNumber(intptr_t number) const;
     CZrUnitsFormatter* Formatter() const;
     // A point an add-on gives in the current coordinate system, in world

@@ -52,13 +52,32 @@ auto PassedWide(const Held& held)
         return held;
 }
 
+// `call` given the arguments as a wide form takes them.
+template <class Call, class... Arguments>
+int32_t WithWideTexts(Call call, Arguments... arguments)
+{
+    const std::tuple held{HeldWide(arguments)...};
+    return std::apply([&](const auto&... each) { return call(PassedWide(each)...); }, held);
+}
+
 } // namespace
 
 template <class Wide, class... Arguments>
 int32_t CZrAPIProgrammableDialogs::Widened(Wide wide, Arguments... arguments)
 {
-    const std::tuple held{HeldWide(arguments)...};
-    return std::apply([&](const auto&... each) { return (this->*wide)(PassedWide(each)...); }, held);
+    return WithWideTexts([&](auto... each) { return (this->*wide)(each...); }, arguments...);
+}
+
+template <class... Arguments>
+int32_t CZrAPIProgrammableDialogs::DialogsWidened(int operation, Arguments... arguments)
+{
+    return WithWideTexts([&](auto... each) { return Dialogs(operation, each...); }, arguments...);
+}
+
+template <class Export, class... Arguments>
+int32_t CZrAPIProgrammableDialogs::DclWidened(Export ZrDclExports::*function, Arguments... arguments)
+{
+    return WithWideTexts([&](auto... each) { return Dcl(function, each...); }, arguments...);
 }
 
 template <class... Arguments>
@@ -101,10 +120,12 @@ int32_t CZrAPIProgrammableDialogs::ThroughWideBuffer(char* buffer, int32_t size,
     return result;
 }
 
-void CZrAPIProgrammableDialogs::NoticeDialogMade(intptr_t handle)
+int32_t CZrAPIProgrammableDialogs::NoticedWhenMade(int32_t result, const intptr_t* handle)
 {
-    if (ViVOROEngine* engine = DialogEngine())
-        engine->dialogMade(handle);
+    if (result == OdRoadResult::kNormal)
+        if (ViVOROEngine* engine = DialogEngine())
+            engine->dialogMade(*handle);
+    return result;
 }
 
 void CZrAPIProgrammableDialogs::NoticeDialogStartReturned()
@@ -136,10 +157,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation6(intptr_t value)
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation7A(const char* text, intptr_t value, intptr_t value2, intptr_t value3)
 {
-    if (DialogsObject() == nullptr)
-        return OdRoadResult::kError;
-    const QString wide = HrtNarrowToString(text);
-    return Dialogs(7, DialogWideText(wide), value, value2, value3);
+    return DialogsWidened(7, text, value, value2, value3);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation8W(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4)
@@ -150,10 +168,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation8W(intptr_t value, intptr_t va
 int32_t CZrAPIProgrammableDialogs::DialogOperation9A(const char* text, intptr_t value, intptr_t value2, intptr_t value3,
                                                      intptr_t value4, intptr_t value5)
 {
-    if (DialogsObject() == nullptr)
-        return OdRoadResult::kError;
-    const QString wide = HrtNarrowToString(text);
-    return Dialogs(9, DialogWideText(wide), value, value2, value3, value4, value5);
+    return DialogsWidened(9, text, value, value2, value3, value4, value5);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation10W(intptr_t value, intptr_t value2, intptr_t value3, intptr_t value4,
@@ -184,10 +199,7 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation14()
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation15A(intptr_t value, const char* text, intptr_t value2)
 {
-    if (DialogsObject() == nullptr)
-        return OdRoadResult::kError;
-    const QString wide = HrtNarrowToString(text);
-    return Dialogs(15, value, DialogWideText(wide), value2);
+    return DialogsWidened(15, value, text, value2);
 }
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation16W(intptr_t value, intptr_t value2, intptr_t value3)
@@ -207,9 +219,8 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation17W(intptr_t value, const char
 
 int32_t CZrAPIProgrammableDialogs::DialogOperation18A(intptr_t value, const char* text, char* buffer, int32_t size)
 {
-    const QString wideText = HrtNarrowToString(text);
     return ThroughWideBuffer(buffer, size, [&](char16_t* scratch) {
-        return DialogOperation18W(value, DialogWideText(wideText), scratch, size);
+        return Widened(&CZrAPIProgrammableDialogs::DialogOperation18W, value, text, scratch, size);
     });
 }
 
@@ -435,19 +446,12 @@ int32_t CZrAPIProgrammableDialogs::DialogOperation39W(intptr_t value, intptr_t v
 
 int32_t CZrAPIProgrammableDialogs::NewDialogA(const char* text, intptr_t value, intptr_t value2, intptr_t* handle)
 {
-    const QString wide = HrtNarrowToString(text);
-    const int32_t result = Dcl(&ZrDclExports::new_dialogA, DialogWideText(wide), value, value2, handle);
-    if (result == OdRoadResult::kNormal)
-        NoticeDialogMade(*handle);
-    return result;
+    return NoticedWhenMade(DclWidened(&ZrDclExports::new_dialogA, text, value, value2, handle), handle);
 }
 
 int32_t CZrAPIProgrammableDialogs::NewDialogW(const char16_t* text, intptr_t value, intptr_t value2, intptr_t* handle)
 {
-    const int32_t result = Dcl(&ZrDclExports::new_dialogW, text, value, value2, handle);
-    if (result == OdRoadResult::kNormal)
-        NoticeDialogMade(*handle);
-    return result;
+    return NoticedWhenMade(Dcl(&ZrDclExports::new_dialogW, text, value, value2, handle), handle);
 }
 
 int32_t CZrAPIProgrammableDialogs::LoadDialogA(const char* text, intptr_t value)
@@ -488,21 +492,15 @@ int32_t CZrAPIProgrammableDialogs::DoneDialog(intptr_t value, intptr_t value2)
 int32_t CZrAPIProgrammableDialogs::NewPositionedDialogA(const char* text, intptr_t value, intptr_t value2,
                                                         intptr_t value3, intptr_t value4, intptr_t* handle)
 {
-    const QString wide = HrtNarrowToString(text);
-    const int32_t result =
-        Dcl(&ZrDclExports::new_positioned_dialogA, DialogWideText(wide), value, value2, value3, value4, handle);
-    if (result == OdRoadResult::kNormal)
-        NoticeDialogMade(*handle);
-    return result;
+    return NoticedWhenMade(
+        DclWidened(&ZrDclExports::new_positioned_dialogA, text, value, value2, value3, value4, handle), handle);
 }
 
 int32_t CZrAPIProgrammableDialogs::NewPositionedDialogW(const char16_t* text, intptr_t value, intptr_t value2,
                                                         intptr_t value3, intptr_t value4, intptr_t* handle)
 {
-    const int32_t result = Dcl(&ZrDclExports::new_positioned_dialogW, text, value, value2, value3, value4, handle);
-    if (result == OdRoadResult::kNormal)
-        NoticeDialogMade(*handle);
-    return result;
+    return NoticedWhenMade(Dcl(&ZrDclExports::new_positioned_dialogW, text, value, value2, value3, value4, handle),
+                           handle);
 }
 
 int32_t CZrAPIProgrammableDialogs::DonePositionedDialog(intptr_t value, intptr_t value2, intptr_t value3,
@@ -541,9 +539,8 @@ int32_t CZrAPIProgrammableDialogs::AddListW(const char16_t* text)
 int32_t CZrAPIProgrammableDialogs::GetListStringA(intptr_t value, const char* text, char* buffer, int32_t size,
                                                   intptr_t value2)
 {
-    const QString wideText = HrtNarrowToString(text);
     return ThroughWideBuffer(buffer, size, [&](char16_t* scratch) {
-        return GetListStringW(value, DialogWideText(wideText), scratch, size, value2);
+        return Widened(&CZrAPIProgrammableDialogs::GetListStringW, value, text, scratch, size, value2);
     });
 }
 
@@ -561,10 +558,8 @@ int32_t CZrAPIProgrammableDialogs::EndList()
 int32_t CZrAPIProgrammableDialogs::GetAttrA(intptr_t value, const char* text, const char* text2, char* buffer,
                                             int32_t size)
 {
-    const QString wideText = HrtNarrowToString(text);
-    const QString wideText2 = HrtNarrowToString(text2);
     return ThroughWideBuffer(buffer, size, [&](char16_t* scratch) {
-        return GetAttrW(value, DialogWideText(wideText), DialogWideText(wideText2), scratch, size);
+        return Widened(&CZrAPIProgrammableDialogs::GetAttrW, value, text, text2, scratch, size);
     });
 }
 
@@ -576,9 +571,8 @@ int32_t CZrAPIProgrammableDialogs::GetAttrW(intptr_t value, const char16_t* text
 
 int32_t CZrAPIProgrammableDialogs::GetAttrStringA(intptr_t value, const char* text, char* buffer, int32_t size)
 {
-    const QString wideText = HrtNarrowToString(text);
     return ThroughWideBuffer(buffer, size, [&](char16_t* scratch) {
-        return GetAttrStringW(value, DialogWideText(wideText), scratch, size);
+        return Widened(&CZrAPIProgrammableDialogs::GetAttrStringW, value, text, scratch, size);
     });
 }
 
@@ -589,9 +583,9 @@ int32_t CZrAPIProgrammableDialogs::GetAttrStringW(intptr_t value, const char16_t
 
 int32_t CZrAPIProgrammableDialogs::GetTileA(intptr_t value, const char* text, char* buffer, int32_t size)
 {
-    const QString wideText = HrtNarrowToString(text);
-    return ThroughWideBuffer(
-        buffer, size, [&](char16_t* scratch) { return GetTileW(value, DialogWideText(wideText), scratch, size); });
+    return ThroughWideBuffer(buffer, size, [&](char16_t* scratch) {
+        return Widened(&CZrAPIProgrammableDialogs::GetTileW, value, text, scratch, size);
+    });
 }
 
 int32_t CZrAPIProgrammableDialogs::GetTileW(intptr_t value, const char16_t* text, char16_t* buffer, int32_t size)
@@ -611,8 +605,7 @@ int32_t CZrAPIProgrammableDialogs::SetTileW(intptr_t value, const char16_t* text
 
 int32_t CZrAPIProgrammableDialogs::ActionTileA(intptr_t value, const char* text, intptr_t value2)
 {
-    const QString wide = HrtNarrowToString(text);
-    return Dcl(&ZrDclExports::action_tileA, value, DialogWideText(wide), value2);
+    return DclWidened(&ZrDclExports::action_tileA, value, text, value2);
 }
 
 int32_t CZrAPIProgrammableDialogs::ActionTileW(intptr_t value, const char16_t* text, intptr_t value2)
@@ -682,8 +675,7 @@ int32_t CZrAPIProgrammableDialogs::EndImage()
 
 int32_t CZrAPIProgrammableDialogs::ClientDataTileA(intptr_t value, const char* text, intptr_t value2)
 {
-    const QString wide = HrtNarrowToString(text);
-    return Dcl(&ZrDclExports::client_data_tileA, value, DialogWideText(wide), value2);
+    return DclWidened(&ZrDclExports::client_data_tileA, value, text, value2);
 }
 
 int32_t CZrAPIProgrammableDialogs::ClientDataTileW(intptr_t value, const char16_t* text, intptr_t value2)

@@ -154,11 +154,18 @@ private:
     // A narrow form: its texts converted, then the wide form `wide` with the same arguments.
     template <class Wide, class... Arguments>
     int32_t Widened(Wide wide, Arguments... arguments);
+    // A narrow form with no wide member of its own: its texts converted, then
+    // the dialogs object's operation or the dialog library's export.
+    template <class... Arguments>
+    int32_t DialogsWidened(int operation, Arguments... arguments);
     template <class Export, class... Arguments>
     int32_t Dcl(Export ZrDclExports::*function, Arguments... arguments);
+    template <class Export, class... Arguments>
+    int32_t DclWidened(Export ZrDclExports::*function, Arguments... arguments);
     template <class WideCall>
     static int32_t ThroughWideBuffer(char* buffer, int32_t size, WideCall call);
-    void NoticeDialogMade(intptr_t handle);
+    // The making call's answer; the LISP engine hears of the dialog when one was made.
+    int32_t NoticedWhenMade(int32_t result, const intptr_t* handle);
     void NoticeDialogStartReturned();
     void NoticeDialogsTerminated();
 };

@@ -5,6 +5,7 @@
 
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
+#include "automation/objects/CallArguments.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/CZrUI.h"
@@ -167,9 +168,7 @@ const DispatchBindings<CZrAcadToolbarItem>& CZrAcadToolbarItem::Bindings()
                  [](Self& self, DispatchCall& call) {
                      QString small;
                      QString large;
-                     if (const HRESULT hr = call.Text(0, &small); FAILED(hr))
-                         return hr;
-                     if (const HRESULT hr = call.Text(1, &large); FAILED(hr))
+                     if (const HRESULT hr = ReadArguments(call, 0, &small, &large); FAILED(hr))
                          return hr;
                      return WithItem(self, [&](CZrUIToolbarItem& item) {
                          CZrUIItemDefinition* definition = item.GetDefinition();

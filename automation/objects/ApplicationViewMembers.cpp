@@ -3,6 +3,7 @@
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadApplication.h"
 #include "automation/objects/CZrAcadDocuments.h"
+#include "automation/objects/CallArguments.h"
 #include "automation/objects/PointConversions.h"
 #include "documents/CZrDocumentImpl.h"
 #include "platform/commandsbase/CZrRectTracker.h"
@@ -182,9 +183,7 @@ void BindApplicationViewMembers(DispatchBindings<CZrAcadApplication>& bindings)
     bindings.Add(QStringLiteral("ZoomScaled"), M, [](Self& self, DispatchCall& call) {
         double scale = 0;
         int32_t type = 0;
-        if (const HRESULT hr = call.Double(0, &scale); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = call.Int32(1, &type); FAILED(hr))
+        if (const HRESULT hr = ReadArguments(call, 0, &scale, &type); FAILED(hr))
             return hr;
         if (type == acZoomScaledRelative || type == acZoomScaledRelativePSpace)
             return E_NOTIMPL;

@@ -3,6 +3,7 @@
 #include "automation/objects/ArrayArguments.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
+#include "automation/objects/MemberResults.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLayout.h"
@@ -268,6 +269,29 @@ HRESULT CZrAcadPlot::SetLayoutsToPlot(const VARIANT& layoutList)
     return TextsOfArray(layoutList.parray, &m_layouts);
 }
 
+namespace {
+
+// A flag property's setter given the flag the first argument holds.
+template <HRESULT (CZrAcadPlot::*Put)(VARIANT_BOOL)>
+HRESULT PutFlagHandler(CZrAcadPlot& self, DispatchCall& call)
+{
+    HRESULT hr = S_OK;
+    const bool flag = PlotFlagOf(call.Arg(0), &hr);
+    return FAILED(hr) ? hr : (self.*Put)(flag ? VARIANT_TRUE : VARIANT_FALSE);
+}
+
+// A member that takes the whole number the first argument holds.
+template <HRESULT (CZrAcadPlot::*Take)(int32_t)>
+HRESULT TakeNumberHandler(CZrAcadPlot& self, DispatchCall& call)
+{
+    int32_t value = 0;
+    if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
+        return hr;
+    return (self.*Take)(value);
+}
+
+} // namespace
+
 const DispatchBindings<CZrAcadPlot>& CZrAcadPlot::Bindings()
 {
     using Self = CZrAcadPlot;
@@ -278,57 +302,13 @@ const DispatchBindings<CZrAcadPlot>& CZrAcadPlot::Bindings()
         IID_IAcadPlot, {
                            {{QStringLiteral("Application"), G},
                             [](Self&, DispatchCall& call) { return ReturnApplicationInto(call.Out()); }},
-                           {{QStringLiteral("QuietErrorMode"), G},
-                            [](Self& self, DispatchCall& call) {
-                                VARIANT_BOOL value = VARIANT_FALSE;
-                                const HRESULT hr = self.get_QuietErrorMode(&value);
-                                if (SUCCEEDED(hr))
-                                    call.ReturnBool(value == VARIANT_TRUE);
-                                return hr;
-                            }},
-                           {{QStringLiteral("QuietErrorMode"), P},
-                            [](Self& self, DispatchCall& call) {
-                                HRESULT hr = S_OK;
-                                const bool flag = PlotFlagOf(call.Arg(0), &hr);
-                                return FAILED(hr) ? hr : self.put_QuietErrorMode(flag ? VARIANT_TRUE : VARIANT_FALSE);
-                            }},
-                           {{QStringLiteral("NumberOfCopies"), G},
-                            [](Self& self, DispatchCall& call) {
-                                int32_t value = 0;
-                                const HRESULT hr = self.get_NumberOfCopies(&value);
-                                if (SUCCEEDED(hr))
-                                    call.ReturnInt32(value);
-                                return hr;
-                            }},
-                           {{QStringLiteral("NumberOfCopies"), P},
-                            [](Self& self, DispatchCall& call) {
-                                int32_t value = 0;
-                                if (const HRESULT hr = call.Int32(0, &value); FAILED(hr))
-                                    return hr;
-                                return self.put_NumberOfCopies(value);
-                            }},
-                           {{QStringLiteral("BatchPlotProgress"), G},
-                            [](Self& self, DispatchCall& call) {
-                                VARIANT_BOOL value = VARIANT_FALSE;
-                                const HRESULT hr = self.get_BatchPlotProgress(&value);
-                                if (SUCCEEDED(hr))
-                                    call.ReturnBool(value == VARIANT_TRUE);
-                                return hr;
-                            }},
-                           {{QStringLiteral("BatchPlotProgress"), P},
-                            [](Self& self, DispatchCall& call) {
-                                HRESULT hr = S_OK;
-                                const bool flag = PlotFlagOf(call.Arg(0), &hr);
-                                return FAILED(hr) ? hr
-                                                  : self.put_BatchPlotProgress(flag ? VARIANT_TRUE : VARIANT_FALSE);
-                            }},
-                           {{QStringLiteral("DisplayPlotPreview"), M},
-                            [](Self& self, DispatchCall& call) {
-                                int32_t preview = 0;
-                                if (const HRESULT hr = call.Int32(0, &preview); FAILED(hr))
-                                    return hr;
-                                return self.DisplayPlotPreview(preview);
-                            }},
+                           {{QStringLiteral("QuietErrorMode"), G}, &ReturnResultOf<&Self::get_QuietErrorMode>},
+                           {{QStringLiteral("QuietErrorMode"), P}, &PutFlagHandler<&Self::put_QuietErrorMode>},
+                           {{QStringLiteral("NumberOfCopies"), G}, &ReturnResultOf<&Self::get_NumberOfCopies>},
+                           {{QStringLiteral("NumberOfCopies"), P}, &TakeNumberHandler<&Self::put_NumberOfCopies>},
+                           {{QStringLiteral("BatchPlotProgress"), G}, &ReturnResultOf<&Self::get_BatchPlotProgress>},
+                           {{QStringLiteral("BatchPlotProgress"), P}, &PutFlagHandler<&Self::put_BatchPlotProgress>},
+                           {{QStringLiteral("DisplayPlotPreview"), M}, &TakeNumberHandler<&Self::DisplayPlotPreview>},
                            {{QStringLiteral("PlotToFile"), M},
                             [](Self& self, DispatchCall& call) {
                                 QString file;
@@ -348,13 +328,7 @@ const DispatchBindings<CZrAcadPlot>& CZrAcadPlot::Bindings()
                             }},
                            {{QStringLiteral("SetLayoutsToPlot"), M},
                             [](Self& self, DispatchCall& call) { return self.SetLayoutsToPlot(call.Arg(0)); }},
-                           {{QStringLiteral("StartBatchMode"), M},
-                            [](Self& self, DispatchCall& call) {
-                                int32_t count = 0;
-                                if (const HRESULT hr = call.Int32(0, &count); FAILED(hr))
-                                    return hr;
-                                return self.StartBatchMode(count);
-                            }},
+                           {{QStringLiteral("StartBatchMode"), M}, &TakeNumberHandler<&Self::StartBatchMode>},
                        });
     return bindings;
 }

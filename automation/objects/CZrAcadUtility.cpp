@@ -3,6 +3,7 @@
 #include "automation/objects/ArrayArguments.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationPromptScope.h"
+#include "automation/objects/CallArguments.h"
 #include "automation/objects/CoordinateSystems.h"
 #include "automation/objects/MemberResults.h"
 #include "automation/objects/PointConversions.h"
@@ -438,9 +439,7 @@ HRESULT ReadHandler(CZrAcadUtility& self, DispatchCall& call)
         return E_FAIL;
     QString text;
     int32_t unit = 0;
-    if (const HRESULT hr = call.Text(0, &text); FAILED(hr))
-        return hr;
-    if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr))
+    if (const HRESULT hr = ReadArguments(call, 0, &text, &unit); FAILED(hr))
         return hr;
     double value = 0.0;
     const HRESULT hr = (self.*Read)(text, unit, &value);
@@ -457,11 +456,7 @@ HRESULT WriteHandler(CZrAcadUtility& self, DispatchCall& call)
     double value = 0.0;
     int32_t unit = 0;
     int32_t precision = 0;
-    if (const HRESULT hr = call.Double(0, &value); FAILED(hr))
-        return hr;
-    if (const HRESULT hr = call.Int32(1, &unit); FAILED(hr))
-        return hr;
-    if (const HRESULT hr = call.Int32(2, &precision); FAILED(hr))
+    if (const HRESULT hr = ReadArguments(call, 0, &value, &unit, &precision); FAILED(hr))
         return hr;
     QString text;
     const HRESULT hr = (self.*Write)(value, unit, precision, &text);
@@ -520,11 +515,7 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
                      int32_t from = 0;
                      int32_t to = 0;
                      int32_t displacement = 0;
-                     if (const HRESULT hr = call.Int32(1, &from); FAILED(hr))
-                         return hr;
-                     if (const HRESULT hr = call.Int32(2, &to); FAILED(hr))
-                         return hr;
-                     if (const HRESULT hr = call.Int32(3, &displacement); FAILED(hr))
+                     if (const HRESULT hr = ReadArguments(call, 1, &from, &to, &displacement); FAILED(hr))
                          return hr;
                      return self.TranslateCoordinates(call.Arg(0), from, to, displacement, call.Arg(4), call.Out());
                  }},
@@ -542,9 +533,7 @@ const DispatchBindings<CZrAcadUtility>& CZrAcadUtility::Bindings()
                          return E_FAIL;
                      double angle = 0.0;
                      double distance = 0.0;
-                     if (const HRESULT hr = call.Double(1, &angle); FAILED(hr))
-                         return hr;
-                     if (const HRESULT hr = call.Double(2, &distance); FAILED(hr))
+                     if (const HRESULT hr = ReadArguments(call, 1, &angle, &distance); FAILED(hr))
                          return hr;
                      return self.PolarPoint(call.Arg(0), angle, distance, call.Out());
                  }},

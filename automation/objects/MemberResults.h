@@ -36,6 +36,9 @@ struct GetterOf<HRESULT (Self::*)(Value*)>
     // An object is held while it is handed on; the getter adds the reference it holds.
     using Held = std::conditional_t<std::is_same_v<Value, IDispatch*>, CComPtr<IDispatch>, Value>;
 };
+template <class Self, class Value>
+struct GetterOf<HRESULT (Self::*)(Value*) const> : GetterOf<HRESULT (Self::*)(Value*)>
+{};
 
 // The handler of a property that answers with what the object's getter `Get`
 // gives, when the getter succeeds; its code either way.

@@ -2,6 +2,7 @@
 // property, naming its store; the dispatch rows and the accessors both come
 // from these rows.
 #include "automation/preferences/PreferenceStores.h"
+#include "automation/objects/CallArguments.h"
 #include "automation/preferences/PreferencesPage.h"
 
 #include "shared/CZrRecentFiles.h"
@@ -72,9 +73,7 @@ HRESULT SetProjectFilePath(DispatchCall& call)
 {
     QString project;
     QString path;
-    if (const HRESULT hr = call.Text(0, &project); FAILED(hr))
-        return hr;
-    if (const HRESULT hr = call.Text(1, &path); FAILED(hr))
+    if (const HRESULT hr = ReadArguments(call, 0, &project, &path); FAILED(hr))
         return hr;
     return With(Files(), [&](CZrSystemFiles& files) {
         files.SetProjectFilePath(project, path);

@@ -102,6 +102,20 @@ protected:
     }
     void TearDown() override { dlg_uninitialize(); }
 
+    // The id of a loaded definition file with one dialog, "probe", whose edit
+    // box "name" holds "Alpha".
+    int32_t LoadedProbe()
+    {
+        const QString path = folder.filePath(QStringLiteral("probe.dlg"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("dialog probe {\n  edit name value=\"Alpha\"\n  ok_cancel\n}\n");
+        file.close();
+        int32_t id = 0;
+        EXPECT_EQ(api.LoadDialogA(path.toUtf8().constData(), reinterpret_cast<intptr_t>(&id)), OdRoadResult::kNormal);
+        return id;
+    }
+
     RecordingDialogsObject dialogs;
     RecordingEngine engine;
     DialogInterface api;
@@ -151,14 +165,7 @@ TEST_F(DialogPositions, NarrowFormsConvertTextsAndCutTheirBuffersAndValuesPassWh
 
 TEST_F(DialogPositions, TheLibraryIsReachedAndTheEngineHearsOfDialogsMadeRunAndEnded)
 {
-    const QString path = folder.filePath(QStringLiteral("probe.dlg"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("dialog probe {\n  edit name value=\"Alpha\"\n  ok_cancel\n}\n");
-    }
-    int32_t id = 0;
-    ASSERT_EQ(api.LoadDialogA(path.toUtf8().constData(), reinterpret_cast<intptr_t>(&id)), OdRoadResult::kNormal);
+    const int32_t id = LoadedProbe();
     api.attached = true;
 
     intptr_t handle = 0;
@@ -186,6 +193,27 @@ TEST_F(DialogPositions, TheLibraryIsReachedAndTheEngineHearsOfDialogsMadeRunAndE
     api.attached = false;
     EXPECT_EQ(api.StartDialog(handle, 0), OdRoadResult::kError);
     EXPECT_EQ(engine.heard.size(), 3u);
+}
+
+TEST_F(DialogPositions, NarrowLibraryFormsConvertTheirTextsIntoTheLibrarysOwnNarrowEntries)
+{
+    const int32_t id = LoadedProbe();
+    api.attached = true;
+
+    intptr_t handle = 0;
+    EXPECT_EQ(api.NewPositionedDialogA("nosuch", id, 0, 30, 40, &handle), -5001);
+    EXPECT_TRUE(engine.heard.empty()) << "a dialog not made is no notice";
+    ASSERT_EQ(api.NewPositionedDialogA("probe", id, 0, 30, 40, &handle), OdRoadResult::kNormal);
+    EXPECT_EQ(engine.heard, (std::vector<std::string>{"18:" + std::to_string(handle)}));
+
+    // Two narrow texts in, a narrow buffer out, cut to its size.
+    char value[4] = "xyz";
+    EXPECT_EQ(api.GetAttrA(handle, "name", "value", value, 4), OdRoadResult::kNormal);
+    EXPECT_STREQ(value, "Alp");
+    EXPECT_EQ(api.ActionTileA(handle, "name", 0), OdRoadResult::kNormal);
+    EXPECT_EQ(api.ActionTileA(handle, "nosuch", 0), -5001);
+    EXPECT_EQ(api.ClientDataTileA(handle, "name", 7), OdRoadResult::kNormal);
+    EXPECT_EQ(api.TermDialog(), OdRoadResult::kNormal);
 }
 
 } // namespace
