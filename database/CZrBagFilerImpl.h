@@ -3,8 +3,6 @@
 #include "database/OnceRegisteredRxMembers.h"
 #include "platform/kernel/CZrBagFiler.h"
 
-class OdRxClass;
-
 // The program's bag filer: one object's DXF fields as a chain of add-on
 // result buffers whose type codes are the group codes, and back. Records,
 // texts and chunks come from the add-on interface's one allocator, so the
