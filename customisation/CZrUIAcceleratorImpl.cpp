@@ -72,8 +72,7 @@ void CZrUIAcceleratorImpl::WriteXml(UIXmlNode& parent) const
     element.SetAttribute(QStringLiteral("definition_ref"), DefinitionId());
     element.SetAttribute(QStringLiteral("name"), Q(m_name));
     element.SetAttribute(QStringLiteral("accelerator"), PortableText(m_key));
-    if (m_obsolete)
-        element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+    WriteObsoleteMark(element);
 }
 
 void CZrUIAcceleratorImpl::ReadXml(const UIXmlNode& element, CZrUIGroupImpl* group)
@@ -81,7 +80,7 @@ void CZrUIAcceleratorImpl::ReadXml(const UIXmlNode& element, CZrUIGroupImpl* gro
     m_uid = CZrString(element.Attribute(QStringLiteral("uid")));
     m_name = CZrString(element.Attribute(QStringLiteral("name")));
     const QString definition = element.Attribute(QStringLiteral("definition_ref"));
-    SetObsolete(element.Attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+    ReadObsoleteMark(element);
     BindDefinitionById(definition, group);
     SetKeySequence(QKeySequence(element.Attribute(QStringLiteral("accelerator")), QKeySequence::PortableText));
 }

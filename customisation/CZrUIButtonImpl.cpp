@@ -10,8 +10,7 @@ void CZrUIButtonImpl::WriteXml(UIXmlNode& parent) const
     element.SetAttribute(QStringLiteral("name"), Q(m_name));
     element.SetAttribute(QStringLiteral("definition_ref"), DefinitionId());
     element.SetAttribute(QStringLiteral("button_num"), QString::number(m_number));
-    if (m_obsolete)
-        element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+    WriteObsoleteMark(element);
 }
 
 void CZrUIButtonImpl::ReadXml(const UIXmlNode& element, CZrUIGroupImpl* group)
@@ -20,7 +19,7 @@ void CZrUIButtonImpl::ReadXml(const UIXmlNode& element, CZrUIGroupImpl* group)
     m_name = CZrString(element.Attribute(QStringLiteral("name")));
     BindDefinitionById(element.Attribute(QStringLiteral("definition_ref")), group);
     m_number = ToInt(element.Attribute(QStringLiteral("button_num")));
-    SetObsolete(element.Attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+    ReadObsoleteMark(element);
 }
 
 bool CZrUIButtonImpl::WriteDifferences(UIXmlNode& change, const CZrUIButtonImpl& base) const

@@ -16,8 +16,7 @@ void CZrUIDoubleClickActionImpl::WriteXml(UIXmlNode& parent) const
     element.SetAttribute(QStringLiteral("name"), Q(m_name));
     element.SetAttribute(QStringLiteral("class"), Q(m_class));
     element.SetAttribute(QStringLiteral("definition_ref"), DefinitionId());
-    if (m_obsolete)
-        element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+    WriteObsoleteMark(element);
 }
 
 void CZrUIDoubleClickActionImpl::ReadXml(const UIXmlNode& element, CZrUIGroupImpl* group)
@@ -26,7 +25,7 @@ void CZrUIDoubleClickActionImpl::ReadXml(const UIXmlNode& element, CZrUIGroupImp
     m_name = CZrString(element.Attribute(QStringLiteral("name")));
     m_class = CZrString(element.Attribute(QStringLiteral("class")));
     BindDefinitionById(element.Attribute(QStringLiteral("definition_ref")), group);
-    SetObsolete(element.Attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+    ReadObsoleteMark(element);
 }
 
 bool CZrUIDoubleClickActionImpl::WriteDifferences(UIXmlNode& change, const CZrUIDoubleClickActionImpl& base) const

@@ -132,8 +132,7 @@ bool CZrUIItemDefinitionImpl::Read(const UIXmlNode& element)
     SetLargeIconName(CZrString(element.Attribute(QStringLiteral("iconName"))), resource);
     SetSmallIconName(CZrString(element.Attribute(QStringLiteral("smallIconName"))), resource);
     m_description = CZrString(element.Attribute(QStringLiteral("description")));
-    m_obsolete = element.HasAttribute(QStringLiteral("obsolete")) &&
-                 element.Attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    ReadObsoleteMark(element);
     return true;
 }
 
@@ -150,8 +149,7 @@ bool CZrUIItemDefinitionImpl::Write(UIXmlNode& parent)
     element.SetAttribute(QStringLiteral("iconName"), Q(m_largeIconName));
     element.SetAttribute(QStringLiteral("smallIconName"), Q(m_smallIconName));
     element.SetAttribute(QStringLiteral("description"), Q(m_description));
-    if (m_obsolete)
-        element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+    WriteObsoleteMark(element);
     return true;
 }
 

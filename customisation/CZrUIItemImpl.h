@@ -1,5 +1,6 @@
 #pragma once
 
+#include "customisation/UIXmlNode.h"
 #include "platform/kernel/CZrString.h"
 
 class CZrUIGroupImpl;
@@ -58,6 +59,19 @@ public:
     }
 
 protected:
+    // The obsolete mark as the customisation files keep it: an attribute
+    // "obsolete" of "true" (in any case), left out while the item is current.
+    void WriteObsoleteMark(UIXmlNode& element) const
+    {
+        if (m_obsolete)
+            element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+    }
+    void ReadObsoleteMark(const UIXmlNode& element)
+    {
+        m_obsolete =
+            element.Attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+
     CZrUIImpl* m_root = nullptr;
     CZrString m_uid;
     CZrUIGroupImpl* m_group = nullptr;

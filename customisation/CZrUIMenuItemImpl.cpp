@@ -9,13 +9,6 @@
 #include <algorithm>
 #include <map>
 
-namespace {
-bool IsTrue(const QString& text)
-{
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
-} // namespace
-
 bool WriteStringListChanges(UIXmlNode& element, const std::vector<CZrString>& list, const std::vector<CZrString>& base)
 {
     std::vector<CZrString> left = base;
@@ -130,8 +123,7 @@ bool CZrUIMenuItemImpl::Write(UIXmlNode& parent) const
     element.SetAttribute(QStringLiteral("definition_ref"), m_definition ? Q(m_definition->GetId()) : QString());
     if (m_kind != 0)
         element.SetAttribute(QStringLiteral("type"), QString::number(m_kind));
-    if (m_obsolete)
-        element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+    WriteObsoleteMark(element);
     if (!m_aliases.empty()) {
         UIXmlNode& aliases = element.AppendChild(QStringLiteral("aliases"));
         for (const CZrString& alias : m_aliases)
@@ -160,7 +152,7 @@ bool CZrUIMenuItemImpl::Read(const UIXmlNode& element, CZrUIGroupImpl* group)
             if (underscore > 0 && text.left(underscore) == QLatin1String("OBJECT"))
                 m_objectName = CZrString(text.mid(underscore + 1));
         }
-    m_obsolete = IsTrue(element.Attribute(QStringLiteral("obsolete")));
+    ReadObsoleteMark(element);
     m_subItems.ReadAll(&element, group);
     return true;
 }

@@ -95,8 +95,7 @@ bool CZrUITabletMenuImpl::Write(UIXmlNode& parent) const
     UIXmlNode& element = parent.AppendChild(QStringLiteral("menu"));
     element.SetAttribute(QStringLiteral("rows_num"), QString::number(m_rows));
     element.SetAttribute(QStringLiteral("columns_num"), QString::number(m_columns));
-    if (m_obsolete)
-        element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+    WriteObsoleteMark(element);
     for (const auto& row : m_cells) {
         UIXmlNode& rowElement = element.AppendChild(QStringLiteral("row"));
         for (const CZrUIItemDefinitionImpl* cell : row)
@@ -116,9 +115,7 @@ bool CZrUITabletMenuImpl::Read(const UIXmlNode& element, CZrUIGroupImpl* group)
     }
     TakeGrid(ToInt(element.Attribute(QStringLiteral("rows_num"))),
              ToInt(element.Attribute(QStringLiteral("columns_num"))), cells);
-    if (element.HasAttribute(QStringLiteral("obsolete")))
-        m_obsolete =
-            element.Attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    ReadObsoleteMark(element);
     return true;
 }
 

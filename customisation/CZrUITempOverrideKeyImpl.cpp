@@ -14,11 +14,6 @@ QString PortableKeys(const QKeySequence& keys)
 {
     return keys.toString(QKeySequence::PortableText);
 }
-
-bool IsTrueText(const QString& text)
-{
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
 } // namespace
 
 QKeySequence CZrUITempOverrideKeyImpl::KeyOfVirtualKeyCode(int code)
@@ -57,8 +52,7 @@ bool CZrUITempOverrideKeyImpl::Write(UIXmlNode& parent) const
     element.SetAttribute(QStringLiteral("accelerator"), PortableKeys(m_keys));
     element.SetAttribute(QStringLiteral("macrodown"), Q(m_macroDown));
     element.SetAttribute(QStringLiteral("macroup"), Q(m_macroUp));
-    if (m_obsolete)
-        element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+    WriteObsoleteMark(element);
     return true;
 }
 
@@ -70,8 +64,7 @@ bool CZrUITempOverrideKeyImpl::Read(const UIXmlNode& element, CZrUIGroupImpl*)
     m_macroDown = CZrString(element.Attribute(QStringLiteral("macrodown")));
     m_macroUp = CZrString(element.Attribute(QStringLiteral("macroup")));
     SetKeySequence(QKeySequence(element.Attribute(QStringLiteral("accelerator"))));
-    if (element.HasAttribute(QStringLiteral("obsolete")))
-        m_obsolete = IsTrueText(element.Attribute(QStringLiteral("obsolete")));
+    ReadObsoleteMark(element);
     return true;
 }
 

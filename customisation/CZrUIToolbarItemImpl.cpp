@@ -94,8 +94,7 @@ bool CZrUIToolbarItemImpl::Write(UIXmlNode& parent, bool topLevel) const
         element.SetAttribute(QStringLiteral("dock_column"), QString::number(m_dockColumn));
         WriteMatrixSettings();
     }
-    if (m_obsolete)
-        element.SetAttribute(QStringLiteral("obsolete"), QStringLiteral("true"));
+    WriteObsoleteMark(element);
     m_subItems.WriteAll(element, false);
     return true;
 }
@@ -165,9 +164,7 @@ bool CZrUIToolbarItemImpl::Read(const UIXmlNode& element, CZrUIGroupImpl* group,
         m_dockColumn = ToInt(element.Attribute(QStringLiteral("dock_column")));
         ReadMatrixSettings();
     }
-    if (element.HasAttribute(QStringLiteral("obsolete")))
-        m_obsolete =
-            element.Attribute(QStringLiteral("obsolete")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    ReadObsoleteMark(element);
     return true;
 }
 

@@ -12,36 +12,11 @@
 
 #include <cstring>
 
-OdRxClass* CZrBagFilerImpl::g_pDesc = nullptr;
-
-OdRxClass* CZrBagFilerImpl::desc()
-{
-    return g_pDesc;
-}
-
-OdRxClass* CZrBagFilerImpl::isA() const
-{
-    return g_pDesc ? g_pDesc : CZrBagFiler::desc();
-}
+ORVEL_DEFINE_ONCE_REGISTERED_MEMBERS(CZrBagFilerImpl, CZrBagFiler)
 
 OdRxObjectPtr CZrBagFilerImpl::pseudoConstructor()
 {
     return OdRxObjectImpl<CZrBagFilerImpl>::createObject();
-}
-
-void CZrBagFilerImpl::rxInit()
-{
-    if (g_pDesc)
-        throw OdError(eExtendedError);
-    g_pDesc = ::newOdRxClass(OdString(u"CZrBagFilerImpl"), CZrBagFiler::desc(), &pseudoConstructor);
-}
-
-void CZrBagFilerImpl::rxUninit()
-{
-    if (!g_pDesc)
-        throw OdError(eNotInitializedYet);
-    ::deleteOdRxClass(g_pDesc);
-    g_pDesc = nullptr;
 }
 
 CZrBagFilerImplPtr CZrBagFilerImpl::createObject()

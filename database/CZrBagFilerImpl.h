@@ -1,8 +1,7 @@
 #pragma once
 
+#include "database/OnceRegisteredRxMembers.h"
 #include "platform/kernel/CZrBagFiler.h"
-
-class OdRxClass;
 
 // The program's bag filer: one object's DXF fields as a chain of add-on
 // result buffers whose type codes are the group codes, and back. Records,
@@ -11,14 +10,7 @@ class OdRxClass;
 // nothing of it. One filer serves one write or one read of one object.
 class CZrBagFilerImpl : public CZrBagFiler
 {
-public:
-    static OdRxClass* desc();
-    OdRxClass* isA() const override;
-    // Registers the run-time class "CZrBagFilerImpl"; a second registration
-    // throws OdError(eExtendedError), removing an unregistered one
-    // OdError(eNotInitializedYet).
-    static void rxInit();
-    static void rxUninit();
+    ORVEL_DECLARE_ONCE_REGISTERED_MEMBERS();
     // A new filer through the registered class; OdError(eNotInitializedYet)
     // before rxInit.
     static OdSmartPtr<CZrBagFilerImpl> createObject();
@@ -91,7 +83,6 @@ public:
     void wrBinaryChunk(int groupCode, const std::uint8_t* data, std::uint32_t size) override;
 
 private:
-    static OdRxClass* g_pDesc;
     static OdRxObjectPtr pseudoConstructor();
 
     // Moves to the next record without consuming it (the four tests).

@@ -43,32 +43,7 @@ CZrDatabasePtr CZrDatabase::LoadFile(const CZrString& path, OdCodePageId* codePa
 // ---------------------------------------------------------------------------
 // Run-time class
 
-OdRxClass* CZrDatabaseImpl::g_pDesc = nullptr;
-
-OdRxClass* CZrDatabaseImpl::desc()
-{
-    return g_pDesc;
-}
-
-OdRxClass* CZrDatabaseImpl::isA() const
-{
-    return g_pDesc ? g_pDesc : CZrDatabase::desc();
-}
-
-void CZrDatabaseImpl::rxInit()
-{
-    if (g_pDesc)
-        throw OdError(eExtendedError);
-    g_pDesc = ::newOdRxClass(OdString(u"CZrDatabaseImpl"), CZrDatabase::desc(), &pseudoConstructor);
-}
-
-void CZrDatabaseImpl::rxUninit()
-{
-    if (!g_pDesc)
-        throw OdError(eNotInitializedYet);
-    ::deleteOdRxClass(g_pDesc);
-    g_pDesc = nullptr;
-}
+ORVEL_DEFINE_ONCE_REGISTERED_MEMBERS(CZrDatabaseImpl, CZrDatabase)
 
 OdRxObjectPtr CZrDatabaseImpl::pseudoConstructor()
 {

@@ -2,6 +2,7 @@
 
 #include "database/DatabaseSysVarUndoTarget.h"
 #include "database/DrawingWriter.h"
+#include "database/OnceRegisteredRxMembers.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDatabaseReactor.h"
@@ -29,14 +30,7 @@ class OdDbDatabaseReactor;
 // opcode, and it saves through a temporary file with a backup copy.
 class CZrDatabaseImpl : public CZrDatabase
 {
-public:
-    static OdRxClass* desc();
-    OdRxClass* isA() const override;
-    // Registers "CZrDatabaseImpl" under CZrDatabase; a second registration
-    // throws OdError(eExtendedError).
-    static void rxInit();
-    // Removes it; without one it throws OdError(eNotInitializedYet).
-    static void rxUninit();
+    ORVEL_DECLARE_ONCE_REGISTERED_MEMBERS();
     // A new database, counted, owning its first reference; null when memory
     // runs out. The host services' databaseClass() creates drawings with it.
     static OdRxObjectPtr pseudoConstructor();
@@ -193,8 +187,6 @@ private:
     bool WriteDrawing(const CZrFileData& target, const QString& temporaryPath);
     OdString ReadUserText(int index);
     bool WriteUserText(int index, const OdString& value);
-
-    static OdRxClass* g_pDesc;
 
     std::shared_ptr<CZrFileData> m_fileData;
     std::unique_ptr<CZrRecentlyErasedImpl> m_recentlyErased;

@@ -51,36 +51,11 @@ void ReportSpillFailure(const QString& message)
 
 } // namespace
 
-OdRxClass* CZrUndoControllerImpl::g_pDesc = nullptr;
-
-OdRxClass* CZrUndoControllerImpl::desc()
-{
-    return g_pDesc;
-}
-
-OdRxClass* CZrUndoControllerImpl::isA() const
-{
-    return g_pDesc ? g_pDesc : OdDbUndoController::desc();
-}
+ORVEL_DEFINE_ONCE_REGISTERED_MEMBERS(CZrUndoControllerImpl, OdDbUndoController)
 
 OdRxObjectPtr CZrUndoControllerImpl::pseudoConstructor()
 {
     return createObject();
-}
-
-void CZrUndoControllerImpl::rxInit()
-{
-    if (g_pDesc)
-        throw OdError(eExtendedError);
-    g_pDesc = ::newOdRxClass(OdString(u"CZrUndoControllerImpl"), OdDbUndoController::desc(), &pseudoConstructor);
-}
-
-void CZrUndoControllerImpl::rxUninit()
-{
-    if (!g_pDesc)
-        throw OdError(eNotInitializedYet);
-    ::deleteOdRxClass(g_pDesc);
-    g_pDesc = nullptr;
 }
 
 CZrUndoControllerImpl::CZrUndoControllerImpl(std::uint32_t budget) : m_store(budget, &SpillFolder, &ReportSpillFailure)

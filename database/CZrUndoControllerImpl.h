@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/CZrUndoRecordStore.h"
+#include "database/OnceRegisteredRxMembers.h"
 #include "platform/drawing/OdDbUndoController.h"
 
 // The store into which the drawing platform writes one database's undo steps
@@ -10,14 +11,7 @@
 // closes) or is cleared.
 class CZrUndoControllerImpl : public OdDbUndoController
 {
-public:
-    static OdRxClass* desc();
-    OdRxClass* isA() const override;
-    // Registers the run-time class "CZrUndoControllerImpl"; a second
-    // registration throws OdError(eExtendedError).
-    static void rxInit();
-    // Removes it; without a registration it throws OdError(eNotInitializedYet).
-    static void rxUninit();
+    ORVEL_DECLARE_ONCE_REGISTERED_MEMBERS();
     static OdRxObjectPtr pseudoConstructor();
 
     // A controller with its own budget (tests force spilling with a small one).
@@ -36,7 +30,6 @@ protected:
     explicit CZrUndoControllerImpl(std::uint32_t budget = CZrUndoRecordStore::kDefaultBudget);
 
 private:
-    static OdRxClass* g_pDesc;
     CZrUndoRecordStore m_store;
 };
 
