@@ -35,7 +35,6 @@ QStringList namesInTabOrder(OdDbLayoutManager* lm, OdDbDatabase* db)
         names << OdDbLayout::cast(id.openObject())->getLayoutName().toQString();
     return names;
 }
-} // namespace
 
 // The services' layout manager, heard by `reactor` for the whole test, and
 // no longer once it ends however it ends.
@@ -141,3 +140,5 @@ TEST_F(LayoutManagerTest, SettingTheCurrentLayoutVariableSwitchesThroughTheManag
     EXPECT_THROW(db->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"Nowhere"))), OdError);
     EXPECT_TRUE(reactor.log.isEmpty());
 }
+
+} // namespace
