@@ -8,13 +8,11 @@
 #include "platform/drawing/OdFileBuf.h"
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdRxObjectImpl.h"
-#include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
-#include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbText.h"
-#include "platform/drawing/db/OdInitialize.h"
 
+#include "bench/BenchDrawing.h"
 #include "bench/BenchEntities.h"
 #include "bench/dxf/PlainGroupParse.h"
 #include "tests/support/DrawingFile.h"
@@ -28,13 +26,11 @@
 namespace {
 constexpr int kEntities = 100000;
 
-struct Fixture
+struct Fixture : BenchDrawing
 {
     Fixture()
     {
-        odInitialize(nullptr);
-        db = services.createDatabase(true);
-        OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbBlockTableRecordPtr ms = ModelSpaceForWrite();
         for (int i = 0; i < kEntities; ++i) {
             if (i % 3 == 0)
                 ms->appendOdDbEntity(BenchLine(i));
@@ -47,22 +43,14 @@ struct Fixture
         size = QFileInfo(path).size();
     }
 
-    OdStaticRxObject<OdDbHostAppServices> services;
-    OdDbDatabasePtr db;
     QTemporaryDir dir;
     QString path;
     std::int64_t size = 0;
 };
 
-Fixture& fixture()
-{
-    static Fixture f;
-    return f;
-}
-
 void BM_PlainGroupParse_Baseline(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = BuiltOnce<Fixture>();
     const QByteArray path = f.path.toLocal8Bit();
     std::size_t groups = 0;
     for (auto _ : state) {
@@ -76,7 +64,7 @@ void BM_PlainGroupParse_Baseline(benchmark::State& state)
 
 void BM_WriteDxf(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = BuiltOnce<Fixture>();
     for (auto _ : state) {
         OdWrFileBufPtr stream = OdRxObjectImpl<OdWrFileBuf>::createObject();
         stream->open(OdString(f.dir.filePath(QStringLiteral("saved.dxf"))), Oda::kShareDenyNo, Oda::kFileWrite,
@@ -90,7 +78,7 @@ void BM_WriteDxf(benchmark::State& state)
 
 void BM_ReadDxf(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = BuiltOnce<Fixture>();
     for (auto _ : state) {
         OdDbDatabasePtr db = f.services.readFile(OdString(f.path));
         benchmark::DoNotOptimize(db.get());

@@ -2,15 +2,12 @@
 // every property it shows of every line straight from the objects in the same
 // run: the palette's cost over the reads it cannot avoid (goal: at most three
 // times the plain reads).
+#include "bench/BenchDrawing.h"
 #include "bench/OffscreenBenchMain.h"
 #include "mainwindow/CZrPropertiesWindow.h"
-#include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/EntityPlotStyle.h"
-#include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
-#include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
-#include "platform/drawing/db/OdInitialize.h"
 #include "tests/mainwindow/FakeMainWindowServices.h"
 #include "tests/support/FakeDocuments.h"
 
@@ -24,13 +21,11 @@ namespace {
 
 constexpr int kLines = 10000;
 
-struct BenchDrawing
+struct SelectedLines : BenchDrawing
 {
-    BenchDrawing()
+    SelectedLines() : BenchDrawing(OdDb::kMetric)
     {
-        drawing = host.createDatabase(true, OdDb::kMetric);
-        OdDbBlockTableRecordPtr model =
-            OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbBlockTableRecordPtr model = ModelSpaceForWrite();
         for (int i = 0; i < kLines; ++i) {
             OdDbLinePtr line = OdDbLine::createObject();
             line->setStartPoint(OdGePoint3d(0, i, 0));
@@ -38,21 +33,12 @@ struct BenchDrawing
             ids.push_back(model->appendOdDbEntity(line));
         }
     }
-    OdStaticRxObject<OdDbHostAppServices> host;
-    OdDbDatabasePtr drawing;
-    std::vector<OdDbObjectId> ids;
 };
-
-BenchDrawing& Drawing()
-{
-    static BenchDrawing drawing;
-    return drawing;
-}
 
 // What the palette shows of a line, read directly.
 void PlainReads(benchmark::State& state)
 {
-    BenchDrawing& drawing = Drawing();
+    SelectedLines& drawing = BuiltOnce<SelectedLines>();
     for (auto _ : state) {
         double sum = 0;
         for (const OdDbObjectId& id : drawing.ids) {
@@ -70,9 +56,9 @@ BENCHMARK(PlainReads)->Unit(benchmark::kMillisecond);
 
 void PaletteUpdate(benchmark::State& state)
 {
-    BenchDrawing& drawing = Drawing();
+    SelectedLines& drawing = BuiltOnce<SelectedLines>();
     FakeMainWindowServices services;
-    services.database = drawing.drawing.get();
+    services.database = drawing.db.get();
     services.open = {FakeDocument(1)};
     services.active = FakeDocument(1);
     services.pickFirst = drawing.ids;
@@ -89,5 +75,5 @@ BENCHMARK(PaletteUpdate)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksOffscreen<QApplication>(argc, argv, [] { odInitialize(nullptr); });
+    return RunBenchmarksOffscreen<QApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // events through its notification export and calls the database and mouse
 // hooks the probe installs; a -b script drives it and reads back what the
 // probe heard through its LISP functions, in the command window's log.
+#include "tests/addon_api/ProbeOnScreen.h"
 #include "tests/support/AddOnScripts.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/ProgramOnScreen.h"
@@ -221,7 +222,7 @@ TEST_F(AddOnNotifications, TheLibrariesOfTheCurrentDrawingHearOfNewAndOpenedDraw
 
 // Under a virtual X server: clicks in the drawing view reach the mouse hook
 // through the main tracker. Skipped where Xvfb or xdotool is missing.
-class AddOnMouseHookOnScreen : public ProgramOnScreen
+class AddOnMouseHookOnScreen : public ProbeOnScreen
 {
 protected:
     // A pixel of the red line the drawing holds, once it shows; else (-1, -1).
@@ -235,11 +236,8 @@ protected:
 
 TEST_F(AddOnMouseHookOnScreen, LeftMiddleAndRightClicksInTheViewCallTheHookWithTheirKinds)
 {
-    const QString input = RedLineDrawing(QStringLiteral("hook.dxf"));
-    const QString window = StartForTyping(input);
+    const QString window = StartOnRedLineWithTheProbe(QStringLiteral("hook.dxf"), QStringLiteral("SETVAR PICKFIRST 0"));
     ASSERT_FALSE(window.isEmpty());
-    TypeLine("SETVAR PICKFIRST 0");
-    TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
     TypeLine("(probe-mousehook 7)");
     const QPoint onLine = RedPixel();
     ASSERT_GE(onLine.x(), 0) << "the line is not on the screen";

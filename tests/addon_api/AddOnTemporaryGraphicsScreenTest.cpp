@@ -3,8 +3,8 @@
 // its drag shows the dragged set following the cursor. The screenshots are
 // kept beside the test's build folder. Skipped where Xvfb, xdotool or import
 // is missing.
+#include "tests/addon_api/ProbeOnScreen.h"
 #include "tests/support/AddOnScripts.h"
-#include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +20,13 @@
 
 namespace {
 
-using AddOnGraphicsOnScreen = ProgramOnScreen;
+using AddOnGraphicsOnScreen = ProbeOnScreen;
 
 TEST_F(AddOnGraphicsOnScreen, TemporaryVectorsShowUntilARedrawAndADragShowsTheSetAtTheCursor)
 {
-    const QString input = RedLineDrawing(QStringLiteral("graphics.dxf"));
-    const QString window = StartForTyping(input);
+    const QString window =
+        StartOnRedLineWithTheProbe(QStringLiteral("graphics.dxf"), QStringLiteral("SETVAR DEVOPTIONS 0"));
     ASSERT_FALSE(window.isEmpty());
-    TypeLine("SETVAR DEVOPTIONS 0");
-    TypeLine(QStringLiteral("(addon-load \"%1\")").arg(QStringLiteral(ADDON_PROBE_PATH)));
 
     const auto red = &IsColourOneRed;
     const auto blue = [](const QColor& c) { return c.blue() > 150 && c.red() < 60 && c.green() < 60; };

@@ -1,11 +1,11 @@
 #include "app/CZrStartupSwitches.h"
 #include "platform/kernel/CZrUtils.h"
 #include "platform/kernel/ZrKernel.h"
+#include "tests/support/FileContents.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -121,9 +121,7 @@ TEST(CZrStartupSwitches, ExistingDrawingSetsTheWorkingFolder)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("plan.dxf");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(WriteAll(path, QByteArray()));
 
     parse({path});
     EXPECT_EQ(CZrUtils::workingDirPath().toQString(), QDir(dir.path()).absolutePath());

@@ -84,6 +84,20 @@ protected:
         settings->SetValue<QString>(QStringLiteral("files"), QStringLiteral("menu_file"), menuFile);
         return settings->Sync();
     }
+    // Writes `menu` as the user's older menu file work/mine.mnu, names it the
+    // main customisation file of `profile` and runs the program; the group
+    // file the program converted it to beside it, work/mine.xml. Empty, with
+    // the test failed, when the profile was not saved or the run failed.
+    QString ConvertedAtStartUp(const QString& profile, const QByteArray& menu)
+    {
+        const QString menuFile = Path("work/mine.mnu");
+        WriteAll(menuFile, menu);
+        if (!SetMainMenuFile(profile, menuFile) || RunScript("") != 0) {
+            ADD_FAILURE() << "the profile was not saved or the program failed: " << Log().toStdString();
+            return {};
+        }
+        return QString::fromUtf8(ReadAll(Path("work/mine.xml")));
+    }
 
     // The command window's log, in the profile's log folder.
     QString Log() const
@@ -251,23 +265,19 @@ TEST_F(CustomisationUser, AnOlderMenuFileBecomesTheMainGroupFile)
 {
     const QString profile = FirstRunProfile();
     ASSERT_FALSE(profile.isEmpty());
-    const QString menuFile = Path("work/mine.mnu");
-    WriteAll(menuFile, "***MENUGROUP=Mine\n"
-                       "***POP1\n"
-                       "**FILE\n"
-                       "ID_File [/FFile]\n"
-                       "ID_New [/NNew\\tCtrl+N]^C^C_new\n"
-                       "[--]\n"
-                       "ID_Quit [E/xit]^C^C_quit\n"
-                       "***AUX1\n"
-                       ";\n"
-                       "***TOOLBARS\n"
-                       "**MINE\n"
-                       "ID_Mine [_Toolbar(\"Mine\", _Top, _Show, 0, 0, 1)]\n"
-                       "ID_Line [_Button(\"Line\", line.png)]^C^C_line\n");
-    ASSERT_TRUE(SetMainMenuFile(profile, menuFile));
-    ASSERT_EQ(RunScript(""), 0);
-    const QString written = QString::fromUtf8(ReadAll(Path("work/mine.xml")));
+    const QString written = ConvertedAtStartUp(profile, "***MENUGROUP=Mine\n"
+                                                        "***POP1\n"
+                                                        "**FILE\n"
+                                                        "ID_File [/FFile]\n"
+                                                        "ID_New [/NNew\\tCtrl+N]^C^C_new\n"
+                                                        "[--]\n"
+                                                        "ID_Quit [E/xit]^C^C_quit\n"
+                                                        "***AUX1\n"
+                                                        ";\n"
+                                                        "***TOOLBARS\n"
+                                                        "**MINE\n"
+                                                        "ID_Mine [_Toolbar(\"Mine\", _Top, _Show, 0, 0, 1)]\n"
+                                                        "ID_Line [_Button(\"Line\", line.png)]^C^C_line\n");
     ASSERT_FALSE(written.isEmpty()) << Log().toStdString();
     EXPECT_TRUE(written.contains(QStringLiteral("<group name=\"Mine\"")));
     EXPECT_TRUE(written.contains(QStringLiteral("name=\"&amp;New\"")));
@@ -276,7 +286,7 @@ TEST_F(CustomisationUser, AnOlderMenuFileBecomesTheMainGroupFile)
     EXPECT_TRUE(written.contains(QStringLiteral("<toolbar UID=\"ID_Mine\" name=\"Mine\"")));
     EXPECT_TRUE(written.contains(QStringLiteral("name=\"Line\" definition_ref=\"ID_Line\"")));
     // The menu file itself is never written.
-    EXPECT_TRUE(ReadAll(menuFile).startsWith("***MENUGROUP=Mine"));
+    EXPECT_TRUE(ReadAll(Path("work/mine.mnu")).startsWith("***MENUGROUP=Mine"));
 }
 
 // A user's tool-bar edits in the earlier release's customisation file reach
@@ -384,25 +394,21 @@ TEST_F(CustomisationUserOnScreen, AnOlderMenuFileShowsItsMenusAndToolbarOnTheScr
 {
     const QString profile = FirstRunProfile();
     ASSERT_FALSE(profile.isEmpty());
-    const QString menuFile = Path("work/mine.mnu");
-    WriteAll(menuFile, "***MENUGROUP=Mine\n"
-                       "***POP1\n"
-                       "**FILE\n"
-                       "ID_MineFile [&File]\n"
-                       "ID_MineLine [/LLine]^C^C_LINE\n"
-                       "[--]\n"
-                       "ID_MineExit [/XExit]^C^C_EXIT\n"
-                       "***POP2\n"
-                       "**SHAPES\n"
-                       "ID_Shapes [&Shapes]\n"
-                       "ID_Circle [/CCircle]^C^C_CIRCLE\n"
-                       "***TOOLBARS\n"
-                       "**MINE\n"
-                       "ID_MineBar [_Toolbar(\"Mine\", _Top, _Show, 0, 0, 1)]\n"
-                       "ID_MineLineButton [_Button(\"Line\", line.png)]^C^C_LINE\n");
-    ASSERT_TRUE(SetMainMenuFile(profile, menuFile));
-    ASSERT_EQ(RunScript(""), 0);
-    const QString converted = QString::fromUtf8(ReadAll(Path("work/mine.xml")));
+    const QString converted = ConvertedAtStartUp(profile, "***MENUGROUP=Mine\n"
+                                                          "***POP1\n"
+                                                          "**FILE\n"
+                                                          "ID_MineFile [&File]\n"
+                                                          "ID_MineLine [/LLine]^C^C_LINE\n"
+                                                          "[--]\n"
+                                                          "ID_MineExit [/XExit]^C^C_EXIT\n"
+                                                          "***POP2\n"
+                                                          "**SHAPES\n"
+                                                          "ID_Shapes [&Shapes]\n"
+                                                          "ID_Circle [/CCircle]^C^C_CIRCLE\n"
+                                                          "***TOOLBARS\n"
+                                                          "**MINE\n"
+                                                          "ID_MineBar [_Toolbar(\"Mine\", _Top, _Show, 0, 0, 1)]\n"
+                                                          "ID_MineLineButton [_Button(\"Line\", line.png)]^C^C_LINE\n");
     const qsizetype idAt = converted.indexOf(QStringLiteral("id=\"{"));
     ASSERT_GE(idAt, 0) << converted.toStdString();
     const QString groupId = converted.mid(idAt + 4, converted.indexOf(QLatin1Char('"'), idAt + 4) - idAt - 4);

@@ -58,6 +58,13 @@ protected:
                                                    "size=(80, 60), view_center_point=%1, view_height=30)")
                                         .arg(viewCentre));
     }
+    // Runs `commands` on a SheetWithViewport around `viewCentre` named
+    // NAME.dxf, with %1 in them a drawing of one point to insert and %2 the
+    // file to save to; the saved file's lines, trimmed (see SavedLines).
+    // None, with the test failed, when a drawing could not be made or the
+    // program failed.
+    QStringList LinesSavedAfter(const QString& name, const QString& commands,
+                                const QString& viewCentre = QStringLiteral("(0, 0)")) const;
 };
 
 // The lines of a saved drawing, trimmed; none when it cannot be read.
@@ -69,6 +76,24 @@ QStringList SavedLines(const QString& path)
         for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
             lines << line.trimmed();
     return lines;
+}
+
+QStringList DrawingWindowProgram::LinesSavedAfter(const QString& name, const QString& commands,
+                                                  const QString& viewCentre) const
+{
+    const QString drawing = SheetWithViewport(name + QStringLiteral(".dxf"), viewCentre);
+    const QString point = OutsideDrawing(name + QStringLiteral("_mark.dxf"), QStringLiteral("m.add_point((0, 0))"));
+    if (drawing.isEmpty() || point.isEmpty()) {
+        ADD_FAILURE() << "the outside DXF library made no drawing";
+        return {};
+    }
+    const QString saved = Path(QStringLiteral("work/") + name + QStringLiteral("-saved.dxf"));
+    if (!RunScriptOn(drawing,
+                     Write(QStringLiteral("work/") + name + QStringLiteral(".scr"), commands.arg(point, saved)))) {
+        ADD_FAILURE() << "the script did not end well: " << CommandLog().toStdString();
+        return {};
+    }
+    return SavedLines(saved);
 }
 
 TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNothing)
@@ -137,21 +162,15 @@ QMap<QString, QString> InsertAt(const QStringList& lines, double x)
 
 TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAndSheetModeOnItsPaper)
 {
-    const QString drawing = SheetWithViewport(QStringLiteral("viewport.dxf"));
-    ASSERT_FALSE(drawing.isEmpty());
-    const QString part = OutsideDrawing(QStringLiteral("mark.dxf"), QStringLiteral("m.add_point((0, 0))"));
-    const QString saved = Path("work/modes.dxf");
-    const QString script = Write(QStringLiteral("work/modes.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                                                                  "(command \"._MODELMODE\")\n"
-                                                                                  "_.SHEET_CONTROL _ACTIVATE Layout1\n"
-                                                                                  "._MODELMODE\n"
-                                                                                  "_-INSERTBLOCK %1 1,1\n"
-                                                                                  "._SHEETMODE\n"
-                                                                                  "_-INSERTBLOCK %1 2,2\n"
-                                                                                  "_SAVE %2\n_EXIT\n")
-                                                                       .arg(part, saved));
-    ASSERT_TRUE(RunScriptOn(drawing, script));
-    const QStringList lines = SavedLines(saved);
+    const QStringList lines =
+        LinesSavedAfter(QStringLiteral("modes"), QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                                "(command \"._MODELMODE\")\n"
+                                                                "_.SHEET_CONTROL _ACTIVATE Layout1\n"
+                                                                "._MODELMODE\n"
+                                                                "_-INSERTBLOCK %1 1,1\n"
+                                                                "._SHEETMODE\n"
+                                                                "_-INSERTBLOCK %1 2,2\n"
+                                                                "_SAVE %2\n_EXIT\n"));
     ASSERT_FALSE(lines.isEmpty());
     const QMap<QString, QString> inModel = InsertAt(lines, 1.0);
     const QMap<QString, QString> onPaper = InsertAt(lines, 2.0);
@@ -190,20 +209,15 @@ TEST_F(DrawingWindowProgram, ASheetBecomesCurrentOnItsPaperAndTheModelTabInItsVi
 // model space while the sheet stays where it is.
 TEST_F(DrawingWindowProgram, ModelModeIsUndoneAndZoomExtentsFillsTheViewportWithTheModel)
 {
-    const QString drawing = SheetWithViewport(QStringLiteral("zoomed.dxf"), QStringLiteral("(40, 40)"));
-    ASSERT_FALSE(drawing.isEmpty());
-    const QString part = OutsideDrawing(QStringLiteral("dot.dxf"), QStringLiteral("m.add_point((0, 0))"));
-    const QString saved = Path("work/zoomed-out.dxf");
-    const QString script = Write(QStringLiteral("work/zoomed.scr"), QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n"
-                                                                                   "._MODELMODE\n"
-                                                                                   "_ZOOM _Extents\n"
-                                                                                   "._SHEETMODE\n"
-                                                                                   "_UNDO 1\n"
-                                                                                   "_-INSERTBLOCK %1 3,3\n"
-                                                                                   "_SAVE %2\n_EXIT\n")
-                                                                        .arg(part, saved));
-    ASSERT_TRUE(RunScriptOn(drawing, script));
-    const QStringList lines = SavedLines(saved);
+    const QStringList lines = LinesSavedAfter(QStringLiteral("zoomed"),
+                                              QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n"
+                                                             "._MODELMODE\n"
+                                                             "_ZOOM _Extents\n"
+                                                             "._SHEETMODE\n"
+                                                             "_UNDO 1\n"
+                                                             "_-INSERTBLOCK %1 3,3\n"
+                                                             "_SAVE %2\n_EXIT\n"),
+                                              QStringLiteral("(40, 40)"));
     const QMap<QString, QString> inserted = InsertAt(lines, 3.0);
     ASSERT_FALSE(inserted.isEmpty());
     EXPECT_FALSE(inserted.contains(QStringLiteral("67"))) << "undoing the switch to the paper works in the model again";

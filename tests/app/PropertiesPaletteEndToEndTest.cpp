@@ -103,25 +103,28 @@ protected:
         return QPoint(-1, -1);
     }
 
-    // The real program on the drawing, its window at the top left, 1200 x 900.
+    // The real program on the drawing, its window at the top left, 1200 x 900,
+    // taking typed lines.
     void StartOn(const QString& drawing)
     {
         const QString window = StartOnScreen(drawing);
         ASSERT_FALSE(window.isEmpty()) << "no main window";
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), window,
                                          QStringLiteral("0"), QStringLiteral("0")});
-    }
-    // Selecting at the prompt fills the pick-first set the palette follows.
-    void SelectTheLine()
-    {
         ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    }
+    // Selecting at the prompt fills the pick-first set the palette follows:
+    // a crossing window from `from` to `to`.
+    void SelectCrossing(const QString& from, const QString& to)
+    {
         TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
         TypeLine(QStringLiteral("_PSELECT"));
         TypeLine(QStringLiteral("C"));
-        TypeLine(QStringLiteral("40,10"));
-        TypeLine(QStringLiteral("60,30"));
+        TypeLine(from);
+        TypeLine(to);
         TypeLine(QString());
     }
+    void SelectTheLine() { SelectCrossing(QStringLiteral("40,10"), QStringLiteral("60,30")); }
     // The frame's menu (a right click on the menu bar) shows and hides the
     // palette with its first entry.
     void ToggleFirstDock()
@@ -162,6 +165,15 @@ protected:
         TypeLine(QStringLiteral("_SAVE ") + path);
         return TypeExitAndWait();
     }
+    // Saves the drawing as `changed`, takes the last change back with one
+    // UNDO and saves it again as `undone`, then ends the program; false when
+    // it did not end.
+    bool SaveUndoAndExit(const QString& changed, const QString& undone)
+    {
+        TypeLine(QStringLiteral("_SAVE ") + changed);
+        TypeLine(QStringLiteral("_UNDO 1"));
+        return SaveAndExit(undone);
+    }
     // A screenshot taken again until the palette shows layer RED's swatch
     // (or, with `shown` false, does not); the last one.
     QImage PaletteShot(const QString& name, bool shown = true)
@@ -189,6 +201,24 @@ QString RunPython(const QString& python, const QString& script, const QStringLis
     p.start(python, QStringList{QStringLiteral("-c"), script} + arguments);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+}
+
+// A drawing `python`'s DXF library writes to `path`: a new one with layer RED
+// (colour 1) to which `body` adds, where `doc` is the drawing. `path`, or
+// empty (with the test failed, saying what the library said) when it was not
+// written.
+QString OutsideDrawingWithLayerRed(const QString& python, const QString& path, const QString& body)
+{
+    const QString said = RunPython(python,
+                                   QStringLiteral("import sys, ezdxf\n"
+                                                  "doc = ezdxf.new(\"R2010\")\n"
+                                                  "doc.layers.add(\"RED\", color=1)\n") +
+                                       body + QStringLiteral("doc.saveas(sys.argv[1])\nprint(\"made\")\n"),
+                                   {path});
+    if (said == QStringLiteral("made"))
+        return path;
+    ADD_FAILURE() << said.toStdString();
+    return {};
 }
 
 // A line that prints OPMSTATE to the command window as [OPM=n].
@@ -223,9 +253,7 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
 
     const QString changed = Path("work/changed.dxf");
     const QString undone = Path("work/undone.dxf");
-    TypeLine(QStringLiteral("_SAVE ") + changed);
-    TypeLine(QStringLiteral("_UNDO 1"));
-    ASSERT_TRUE(SaveAndExit(undone));
+    ASSERT_TRUE(SaveUndoAndExit(changed, undone));
     EXPECT_EQ(LineLayer(changed), QStringLiteral("WALLS")) << CommandLog().toStdString();
     EXPECT_EQ(LineLayer(undone), QStringLiteral("RED")) << CommandLog().toStdString();
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("Undo PROPERTIES"))) << CommandLog().toStdString();
@@ -275,21 +303,15 @@ TEST_F(PropertiesPaletteOnScreen, ACustomArrowChosenForADimensionIsSavedAsItsOwn
     // A dimension made by another program, on layer RED, with its own small
     // arrow size (so no arrow is taken for the layer's swatch), and a block
     // TICK to draw as an arrow.
-    const QString drawing = Path("work/dimension.dxf");
-    const QString made = RunPython(python, QStringLiteral(R"(import sys, ezdxf
-doc = ezdxf.new("R2010")
-doc.header["$ANGBASE"] = 1.0
-doc.layers.add("RED", color=1)
+    const QString drawing =
+        OutsideDrawingWithLayerRed(python, Path("work/dimension.dxf"), QStringLiteral(R"(doc.header["$ANGBASE"] = 1.0
 tick = doc.blocks.new("TICK")
 tick.add_line((-0.5, -0.5), (0.5, 0.5))
 dim = doc.modelspace().add_linear_dim(base=(50, 20), p1=(0, 0), p2=(100, 0), dimstyle="Standard",
                                       override={"dimasz": 0.5}, dxfattribs={"layer": "RED"})
 dim.render()
-doc.saveas(sys.argv[1])
-print("made")
-)"),
-                                   {drawing});
-    ASSERT_EQ(made, QStringLiteral("made"));
+)"));
+    ASSERT_FALSE(drawing.isEmpty());
 
     StartOn(drawing);
     SelectTheLine(); // the crossing window takes the dimension line
@@ -363,28 +385,16 @@ TEST_F(PropertiesPaletteOnScreen, TheBackgroundColourRowFillsASelectedTextAndUnd
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";
     // Multiline text made by another program, without a fill, on layer RED
     // but blue itself (so its letters are not taken for the layer's swatch).
-    const QString drawing = Path("work/note.dxf");
-    const QString made = RunPython(python, QStringLiteral(R"(import sys, ezdxf
-doc = ezdxf.new("R2010")
-doc.layers.add("RED", color=1)
+    const QString drawing = OutsideDrawingWithLayerRed(python, Path("work/note.dxf"), QStringLiteral(R"(
 doc.modelspace().add_mtext("NOTE\\Psecond line", dxfattribs={"insert": (0, 40), "char_height": 5, "width": 100,
                            "layer": "RED", "color": 5})
-doc.saveas(sys.argv[1])
-print("made")
-)"),
-                                   {drawing});
-    ASSERT_EQ(made, QStringLiteral("made"));
+)"));
+    ASSERT_FALSE(drawing.isEmpty());
 
     StartOn(drawing);
     // A crossing window over the text's right edge takes the text alone.
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
     TypeLine(QStringLiteral("_ZOOM E"));
-    TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
-    TypeLine(QStringLiteral("_PSELECT"));
-    TypeLine(QStringLiteral("C"));
-    TypeLine(QStringLiteral("60,36"));
-    TypeLine(QStringLiteral("120,50"));
-    TypeLine(QString());
+    SelectCrossing(QStringLiteral("60,36"), QStringLiteral("120,50"));
     QImage shown;
     const QPoint swatch = ShowPaletteSwatch(&shown);
     ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the text";
@@ -406,9 +416,7 @@ print("made")
 
     const QString changed = Path("work/filled.dxf");
     const QString undone = Path("work/unfilled.dxf");
-    TypeLine(QStringLiteral("_SAVE ") + changed);
-    TypeLine(QStringLiteral("_UNDO 1"));
-    ASSERT_TRUE(SaveAndExit(undone));
+    ASSERT_TRUE(SaveUndoAndExit(changed, undone));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << CommandLog().toStdString();
     const QString read = QStringLiteral(R"(import sys, ezdxf
 text = ezdxf.readfile(sys.argv[1]).modelspace().query("MTEXT").first

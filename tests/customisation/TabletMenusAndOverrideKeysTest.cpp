@@ -7,6 +7,7 @@
 #include <QKeySequence>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -25,14 +26,26 @@ protected:
         return group;
     }
 
-    // The group written out and its one section of that name.
-    const UIXmlNode* Saved(CZrUIGroupImpl& group, const QString& section)
+    // The group written out, and the `entry` elements of its one section of
+    // that name; none when there is no such section.
+    std::vector<const UIXmlNode*> SavedEntries(CZrUIGroupImpl& group, const QString& section, const QString& entry)
     {
         EXPECT_TRUE(group.Save(Path("saved.xml")));
         saved = UIXmlNode();
         UIXmlError error;
         EXPECT_TRUE(ParseUIXmlFile(Path("saved.xml"), saved, error));
-        return saved.FirstDescendant(section);
+        const UIXmlNode* element = saved.FirstDescendant(section);
+        EXPECT_TRUE(element) << section.toStdString();
+        return element ? element->ChildElements(entry) : std::vector<const UIXmlNode*>{};
+    }
+
+    // An element's attributes in their order, as "name=value".
+    static QStringList AttributeList(const UIXmlNode& element)
+    {
+        QStringList attributes;
+        for (const auto& [name, value] : element.Attributes())
+            attributes << name + "=" + value;
+        return attributes;
     }
 
     static QStringList Cells(CZrUITabletMenuImpl& menu)
@@ -106,9 +119,7 @@ TEST_F(TabletAndKeysTest, TabletMenusTravelThroughTheGroupFileWithoutUids)
     EXPECT_EQ(group->Definitions().Find(CZrString("ID_A"))->GetUseCount(), 2);
     EXPECT_EQ(Q(menus.ItemAt(1)->GetUid()), "TMI_2");
 
-    const UIXmlNode* section = Saved(*group, "tablet_menus");
-    ASSERT_TRUE(section);
-    const auto written = section->ChildElements("menu");
+    const auto written = SavedEntries(*group, "tablet_menus", "menu");
     ASSERT_EQ(written.size(), 4u);
     EXPECT_FALSE(written[0]->HasAttribute("uid"));
     EXPECT_FALSE(written[0]->HasAttribute("UID"));
@@ -143,15 +154,11 @@ TEST_F(TabletAndKeysTest, OverrideKeysTravelThroughTheGroupFile)
     EXPECT_EQ(keys.FindByKeySequence(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)), keys.ItemAt(0));
     EXPECT_THROW(keys.GetAt(3), OdError_InvalidIndex);
 
-    const UIXmlNode* section = Saved(*group, "temp_override_keys");
-    ASSERT_TRUE(section);
-    const auto written = section->ChildElements("key");
+    const auto written = SavedEntries(*group, "temp_override_keys", "key");
     ASSERT_EQ(written.size(), 3u);
-    QStringList names;
-    for (const auto& [name, value] : written[0]->Attributes())
-        names << name + "=" + value;
-    EXPECT_EQ(names, (QStringList{"uid=MINE", "name=Snap", "description=d", "accelerator=Ctrl+Shift+A",
-                                  "macrodown=^P'_osnap", "macroup=^P'_up"}));
+    EXPECT_EQ(AttributeList(*written[0]),
+              (QStringList{"uid=MINE", "name=Snap", "description=d", "accelerator=Ctrl+Shift+A", "macrodown=^P'_osnap",
+                           "macroup=^P'_up"}));
 }
 
 TEST_F(TabletAndKeysTest, OverrideKeyChangesCarryOverToTheBase)
@@ -174,10 +181,7 @@ TEST_F(TabletAndKeysTest, OverrideKeyChangesCarryOverToTheBase)
     ASSERT_TRUE(records);
     const auto changed = records->ChildElements("changed");
     ASSERT_EQ(changed.size(), 1u);
-    QStringList names;
-    for (const auto& [name, value] : changed[0]->Attributes())
-        names << name + "=" + value;
-    EXPECT_EQ(names, (QStringList{"id=K1", "description=mine", "macrodown=b"}));
+    EXPECT_EQ(AttributeList(*changed[0]), (QStringList{"id=K1", "description=mine", "macrodown=b"}));
     ASSERT_EQ(records->ChildElements("removed").size(), 1u);
     EXPECT_EQ(records->ChildElements("removed")[0]->Attribute("id"), "K2");
     ASSERT_EQ(records->ChildElements("added").size(), 1u);

@@ -33,22 +33,30 @@ protected:
         arguments << "-b" << script;
         return RunProgram(OrvelProgramPath(), arguments, {}, &errors);
     }
+    // Runs `text`, a script that saves the drawing as %1, on `drawing` (see
+    // RunScript); the saved drawing's DXF text. Empty, with the test failed,
+    // when the program failed or saved nothing.
+    QString SavedByScript(const QString& text, const QString& drawing = QString())
+    {
+        const QString saved = Path(QStringLiteral("work/saved.dxf"));
+        if (!RunScript(text.arg(saved), drawing) || !QFile::exists(saved)) {
+            ADD_FAILURE() << "nothing saved: " << errors.toStdString();
+            return {};
+        }
+        return QString::fromUtf8(ReadAll(saved));
+    }
 
     QString errors;
 };
 
 TEST_F(InputEndToEnd, AScriptAnswersPointPromptsAndIsAskedAgainAfterABadAnswer)
 {
-    const QString drawing = Path("work/answers.dxf");
-    ASSERT_TRUE(RunScript(QStringLiteral("SETVAR INSBASE @3,4\n"
-                                         "SETVAR LIMMAX abc 20,30\n"
-                                         // a transparent command inside the waiting point prompt
-                                         "SETVAR LIMMIN 'SETVAR LTSCALE 2 @-1,-2\n"
-                                         "_SAVE %1\n_EXIT\n")
-                              .arg(drawing)))
-        << errors.toStdString();
-    ASSERT_TRUE(QFile::exists(drawing));
-    const QString dxf = QString::fromUtf8(ReadAll(drawing));
+    const QString dxf = SavedByScript(QStringLiteral("SETVAR INSBASE @3,4\n"
+                                                     "SETVAR LIMMAX abc 20,30\n"
+                                                     // a transparent command inside the waiting point prompt
+                                                     "SETVAR LIMMIN 'SETVAR LTSCALE 2 @-1,-2\n"
+                                                     "_SAVE %1\n_EXIT\n"));
+    ASSERT_FALSE(dxf.isEmpty());
     // Relative to the last point, which starts at the origin.
     const QMap<int, QString> insbase = DxfGroupsAfter(dxf, QStringLiteral("$INSBASE"));
     EXPECT_EQ(insbase.value(10).toDouble(), 3.0);
@@ -80,19 +88,15 @@ TEST_F(InputEndToEnd, ScriptsSelectAndDeleteByWindowPickFirstSmartSelectAndPSele
     circle(80, 2);
     const QString input = Path("work/in.dxf");
     ASSERT_NO_FATAL_FAILURE(WriteAll(input, DxfDrawingOf(entities).toUtf8()));
-    const QString output = Path("work/out.dxf");
-    ASSERT_TRUE(RunScript(QStringLiteral( // a window at the selection prompt, then Enter
-                              "_DELETE W -1,-1 11,1\n\n"
-                              // a pick into the pick-first set, the same kind and
-                              // layer added, and DELETE takes the set without asking
-                              "_MAINSELECT 55,50\n_SMARTSELECT\n_DELETE\n"
-                              "_PSELECT 5,10\n\n_DELETE\n"
-                              "_SAVE %1\n_EXIT\n")
-                              .arg(output),
-                          input))
-        << errors.toStdString();
-    ASSERT_TRUE(QFile::exists(output));
-    const QString dxf = QString::fromUtf8(ReadAll(output));
+    const QString dxf = SavedByScript(QStringLiteral( // a window at the selection prompt, then Enter
+                                          "_DELETE W -1,-1 11,1\n\n"
+                                          // a pick into the pick-first set, the same kind and
+                                          // layer added, and DELETE takes the set without asking
+                                          "_MAINSELECT 55,50\n_SMARTSELECT\n_DELETE\n"
+                                          "_PSELECT 5,10\n\n_DELETE\n"
+                                          "_SAVE %1\n_EXIT\n"),
+                                      input);
+    ASSERT_FALSE(dxf.isEmpty());
     QStringList lines = dxf.split(QLatin1Char('\n'));
     for (QString& line : lines)
         line = line.trimmed();
@@ -147,18 +151,14 @@ TEST_F(InputEndToEnd, GripsStretchEndsChangeARadiusAndMoveTheSet)
     const QString input = Path("work/grips.dxf");
     ASSERT_NO_FATAL_FAILURE(WriteAll(
         input, DxfDrawingOf(DxfLine(0, 0, 10, 0) + "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n30\n0\n40\n5\n").toUtf8()));
-    const QString output = Path("work/gripped.dxf");
-    ASSERT_TRUE(RunScript(QStringLiteral("_MAINSELECT 5,0\n"
-                                         // the line's end goes elsewhere, then the whole set moves up
-                                         "._SNAPGRIP 10,0 20,5\n._GRIP_MOVE 0,0 0,10\n"
-                                         // the circle joins the set; its right quadrant sets the radius
-                                         "_MAINSELECT 50,45\n._SNAPGRIP 55,50 58,50\n"
-                                         "_SAVE %1\n_EXIT\n")
-                              .arg(output),
-                          input))
-        << errors.toStdString();
-    ASSERT_TRUE(QFile::exists(output));
-    const QString dxf = QString::fromUtf8(ReadAll(output));
+    const QString dxf = SavedByScript(QStringLiteral("_MAINSELECT 5,0\n"
+                                                     // the line's end goes elsewhere, then the whole set moves up
+                                                     "._SNAPGRIP 10,0 20,5\n._GRIP_MOVE 0,0 0,10\n"
+                                                     // the circle joins the set; its right quadrant sets the radius
+                                                     "_MAINSELECT 50,45\n._SNAPGRIP 55,50 58,50\n"
+                                                     "_SAVE %1\n_EXIT\n"),
+                                      input);
+    ASSERT_FALSE(dxf.isEmpty());
     const QMap<int, QString> line = DxfGroupsAfter(dxf, QStringLiteral("LINE"));
     EXPECT_DOUBLE_EQ(line.value(10).toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(line.value(20).toDouble(), 10.0);

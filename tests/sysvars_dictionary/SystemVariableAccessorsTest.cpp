@@ -70,6 +70,22 @@ void giveOwnValue(T& value, std::uint16_t id)
 
 using AccessorsTest = DictionaryFixture;
 
+// Writes `value` to the variable `name` of `db` and expects the write refused
+// with `outcome` and the value the variable had kept. Where the clock moves
+// the value between two reads (DATE, CDATE), it is enough that the refused
+// value did not take.
+void ExpectWriteRefused(CZrDatabaseImpl* db, const OdString& name, const OdResBufPtr& value, const std::string& outcome)
+{
+    SCOPED_TRACE(utf8(name));
+    const OdResBufPtr before = db->getSysVar(name);
+    EXPECT_EQ(Outcome([&] { db->setSysVar(name, value.get()); }), outcome);
+    if (name != OdString(u"DATE") && name != OdString(u"CDATE")) {
+        EXPECT_TRUE(*db->getSysVar(name) == *before);
+    } else {
+        EXPECT_FALSE(*db->getSysVar(name) == *value);
+    }
+}
+
 TEST_F(AccessorsTest, EveryNameReadsItsHoldersValueInAnyLetterCase)
 {
     CZrDatabaseImpl* db = NewDatabase();
@@ -116,19 +132,8 @@ TEST_F(AccessorsTest, ReadOnlyVariablesRefuseWritesAndKeepTheirValue)
         {u"DATE", OdResBuf::newRb(OdResBuf::kRtDouble, 2450000.5)},
         {u"LOGINNAME", OdResBuf::newRb(OdResBuf::kRtString, OdString(u"intruder"))},
     };
-    for (const Case& c : cases) {
-        const OdString name(c.name);
-        SCOPED_TRACE(utf8(name));
-        const OdResBufPtr before = db->getSysVar(name);
-        EXPECT_EQ(Outcome([&] { db->setSysVar(name, c.value.get()); }), "error 99");
-        // The clock moves DATE and CDATE between two reads: for them it is
-        // enough that the refused value did not take.
-        if (name != OdString(u"DATE") && name != OdString(u"CDATE")) {
-            EXPECT_TRUE(*db->getSysVar(name) == *before);
-        } else {
-            EXPECT_FALSE(*db->getSysVar(name) == *c.value);
-        }
-    }
+    for (const Case& c : cases)
+        ExpectWriteRefused(db, OdString(c.name), c.value, "error 99");
 }
 
 TEST_F(AccessorsTest, DocumentWriteGoesThroughTheDatabaseSetterWithNotificationsAndUndo)
@@ -201,13 +206,8 @@ TEST_F(AccessorsTest, RefusedValuesNameTheVariableAndKeepTheOldValue)
         {u"PICKFIRST", OdResBuf::newRb(OdResBuf::kRtInt32, std::int32_t(-1)), "invalid PICKFIRST"},
         {u"UCSFOLLOW", OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(2)), "invalid UCSFOLLOW"},
     };
-    for (const Case& c : cases) {
-        const OdString key(c.key);
-        SCOPED_TRACE(utf8(key));
-        const OdResBufPtr before = db->getSysVar(key);
-        EXPECT_EQ(Outcome([&] { db->setSysVar(key, c.value.get()); }), c.outcome);
-        EXPECT_TRUE(*db->getSysVar(key) == *before);
-    }
+    for (const Case& c : cases)
+        ExpectWriteRefused(db, OdString(c.key), c.value, c.outcome);
 }
 
 // A buffer that cannot give the variable's type is refused before the holder
@@ -232,13 +232,8 @@ TEST_F(AccessorsTest, WrongTypeBuffersAreRefusedAsInvalidValues)
         {u"SNAPUNIT", OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(1))},
         {u"ATTREQ", OdResBuf::newRb(OdResBuf::kRtNone)},
     };
-    for (const Case& c : cases) {
-        const OdString key(c.key);
-        SCOPED_TRACE(utf8(key));
-        const OdResBufPtr before = db->getSysVar(key);
-        EXPECT_EQ(Outcome([&] { db->setSysVar(key, c.value.get()); }), "invalid " + utf8(key));
-        EXPECT_TRUE(*db->getSysVar(key) == *before);
-    }
+    for (const Case& c : cases)
+        ExpectWriteRefused(db, OdString(c.key), c.value, "invalid " + utf8(OdString(c.key)));
     // No buffer at all is refused the same way.
     EXPECT_EQ(Outcome([&] { db->setSysVar(OdString(u"HPSCALE"), nullptr); }), "invalid HPSCALE");
 }

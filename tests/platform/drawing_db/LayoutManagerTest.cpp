@@ -35,18 +35,33 @@ QStringList namesInTabOrder(OdDbLayoutManager* lm, OdDbDatabase* db)
         names << OdDbLayout::cast(id.openObject())->getLayoutName().toQString();
     return names;
 }
-} // namespace
 
+// The services' layout manager, heard by `reactor` for the whole test, and
+// no longer once it ends however it ends.
 class LayoutManagerTest : public DrawingTest
-{};
+{
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        lm = services.layoutManager();
+        ASSERT_NE(lm, nullptr);
+        lm->addReactor(&reactor);
+    }
+    void TearDown() override
+    {
+        if (lm)
+            lm->removeReactor(&reactor);
+        DrawingTest::TearDown();
+    }
+
+    OdDbLayoutManager* lm = nullptr;
+    RecordingLayoutReactor reactor;
+};
 
 TEST_F(LayoutManagerTest, CreateSwitchRenameReorderDeleteAndTellTheReactors)
 {
     OdDbDatabasePtr db = newDrawing();
-    OdDbLayoutManager* lm = services.layoutManager();
-    ASSERT_NE(lm, nullptr);
-    RecordingLayoutReactor reactor;
-    lm->addReactor(&reactor);
 
     OdDbObjectId sheetId, sheetBlock;
     ASSERT_EQ(lm->createLayout(OdString(u"Sheet"), sheetId, &sheetBlock, db), eOk);
@@ -79,13 +94,11 @@ TEST_F(LayoutManagerTest, CreateSwitchRenameReorderDeleteAndTellTheReactors)
     EXPECT_EQ(reactor.log.join(u','),
               QStringLiteral("created Sheet,activating Sheet,switched Sheet,renamed Sheet>Plan,reordered,"
                              "removing Plan,activating Model,switched Model,removed Plan"));
-    lm->removeReactor(&reactor);
 }
 
 TEST_F(LayoutManagerTest, LayoutsAndTheirEntitiesSurviveWritingAndReading)
 {
     OdDbDatabasePtr db = newDrawing();
-    OdDbLayoutManager* lm = services.layoutManager();
     OdDbObjectId sheetId, sheetBlock;
     ASSERT_EQ(lm->createLayout(OdString(u"Sheet"), sheetId, &sheetBlock, db), eOk);
     {
@@ -114,10 +127,6 @@ TEST_F(LayoutManagerTest, LayoutsAndTheirEntitiesSurviveWritingAndReading)
 TEST_F(LayoutManagerTest, SettingTheCurrentLayoutVariableSwitchesThroughTheManager)
 {
     OdDbDatabasePtr db = newDrawing();
-    OdDbLayoutManager* lm = services.layoutManager();
-    ASSERT_NE(lm, nullptr);
-    RecordingLayoutReactor reactor;
-    lm->addReactor(&reactor);
 
     db->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"Layout1")));
     EXPECT_EQ(reactor.log, QStringList({"activating Layout1", "switched Layout1"}));
@@ -130,5 +139,6 @@ TEST_F(LayoutManagerTest, SettingTheCurrentLayoutVariableSwitchesThroughTheManag
     reactor.log.clear();
     EXPECT_THROW(db->setSysVar(OdString(u"CTAB"), OdResBuf::newRb(OdResBuf::kRtString, OdString(u"Nowhere"))), OdError);
     EXPECT_TRUE(reactor.log.isEmpty());
-    lm->removeReactor(&reactor);
 }
+
+} // namespace

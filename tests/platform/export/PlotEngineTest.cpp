@@ -12,7 +12,7 @@
 #include "platform/export/CZrPlPlotFactory.h"
 #include "platform/export/CZrPlPlotInfo.h"
 #include "platform/render/CZrBitmapDeviceImpl.h"
-#include "tests/support/DrawingContents.h"
+#include "tests/support/OneLineDrawingTest.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -35,15 +35,14 @@ public:
     bool withDevice = true;
 };
 
-class PlotEngineTest : public ::testing::Test
+class PlotEngineTest : public OneLineDrawingTest<BitmapDeviceHost>
 {
 protected:
+    PlotEngineTest() : OneLineDrawingTest(OdGePoint3d(100, 50, 0)) {}
+
     void SetUp() override
     {
-        odInitialize(nullptr);
-        db = services.createDatabase(true, OdDb::kMetric);
-        AddLineToModelSpace(*db, OdGePoint3d(0, 0, 0), OdGePoint3d(100, 50, 0));
-        model = db->findLayoutNamed(OdString(u"Model"));
+        OneLineDrawingTest::SetUp();
         OdDbLayoutPtr layout = OdDbLayout::cast(model.openObject(OdDb::kForWrite));
         layout->setPlotCfgName(OdString(u"PNG"));
         GetPlotConfigManager()->Prepare(0);
@@ -52,8 +51,7 @@ protected:
     void TearDown() override
     {
         CZrPlPlotFactory::SetRefuseEngines(false);
-        db.release();
-        odUninitialize();
+        OneLineDrawingTest::TearDown();
     }
 
     // Every step of one page in order; the first non-zero answer.
@@ -70,9 +68,6 @@ protected:
         return 0;
     }
 
-    OdStaticRxObject<BitmapDeviceHost> services;
-    OdDbDatabasePtr db;
-    OdDbObjectId model;
     CZrPlPlotInfo info;
     QTemporaryDir dir;
 };

@@ -1,4 +1,5 @@
 #include "platform/kernel/CZrFileData.h"
+#include "tests/support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +54,7 @@ TEST(CZrFileData, LockIsSeenByAnotherSession)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("plan.dxf");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0\nEOF\n");
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(WriteAll(path, "0\nEOF\n"));
 
     auto mine = CZrFileData::Create(CZrString(path));
     auto other = CZrFileData::Create(CZrString(path));

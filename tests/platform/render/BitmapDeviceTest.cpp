@@ -9,7 +9,7 @@
 #include "platform/kernel/CZrRenderBaseGate.h"
 #include "platform/render/CZrBitmapDeviceImpl.h"
 #include "platform/render/CZrPainterRendererImpl.h"
-#include "tests/support/DrawingContents.h"
+#include "tests/support/OneLineDrawingTest.h"
 
 #include <QImage>
 
@@ -19,21 +19,10 @@
 
 namespace {
 
-class BitmapDevice : public ::testing::Test
+class BitmapDevice : public OneLineDrawingTest<>
 {
 protected:
-    void SetUp() override
-    {
-        odInitialize(nullptr);
-        db = services.createDatabase(true, OdDb::kMetric);
-        AddLineToModelSpace(*db, OdGePoint3d(0, 0, 0), OdGePoint3d(100, 100, 0));
-        model = db->findLayoutNamed(OdString(u"Model"));
-    }
-    void TearDown() override
-    {
-        db.release();
-        odUninitialize();
-    }
+    BitmapDevice() : OneLineDrawingTest(OdGePoint3d(100, 100, 0)) {}
 
     // Pixels darker and lighter than middle grey.
     static std::pair<int, int> DarkAndLight(const QImage& picture)
@@ -44,10 +33,6 @@ protected:
                 (qGray(picture.pixel(x, y)) < 128 ? dark : light) += 1;
         return {dark, light};
     }
-
-    OdStaticRxObject<OdDbHostAppServices> services;
-    OdDbDatabasePtr db;
-    OdDbObjectId model;
 };
 
 TEST_F(BitmapDevice, AnUpdateDrawsTheLayoutsVectorsOnItsBackground)
