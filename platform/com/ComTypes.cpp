@@ -214,18 +214,6 @@ QString FormatNumber(double value)
     return QString::number(value, 'g', 15);
 }
 
-// Integer targets round half to even, as Windows does.
-HRESULT ToInteger(double value, double low, double high, int64_t* result)
-{
-    if (std::isnan(value))
-        return DISP_E_TYPEMISMATCH;
-    const double rounded = std::nearbyint(value);
-    if (rounded < low || rounded > high)
-        return DISP_E_OVERFLOW;
-    *result = int64_t(rounded);
-    return S_OK;
-}
-
 // Which member of a VARIANT holds a plain number of each type: the one table
 // that reading, converting and copying numbers (arrays' elements too) go by.
 using NumberMember =
@@ -267,12 +255,18 @@ HRESULT StoreNumber(double number, T* member)
         *member = T(number);
         return S_OK;
     } else {
-        int64_t whole = 0;
-        const HRESULT hr =
-            ToInteger(number, double(std::numeric_limits<T>::lowest()), double(std::numeric_limits<T>::max()), &whole);
-        if (SUCCEEDED(hr))
-            *member = T(whole);
-        return hr;
+        if (std::isnan(number))
+            return DISP_E_TYPEMISMATCH;
+        // Integer targets round half to even, as Windows does.
+        const double rounded = std::nearbyint(number);
+        // One past the largest value, 2^digits, is exact as a double where the
+        // largest 64-bit values are not; the number goes to its type directly,
+        // so the upper half of the unsigned range is kept too.
+        const double pastLargest = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        if (rounded < double(std::numeric_limits<T>::lowest()) || rounded >= pastLargest)
+            return DISP_E_OVERFLOW;
+        *member = T(rounded);
+        return S_OK;
     }
 }
 

@@ -69,6 +69,10 @@ TEST(ComValues, WholeNumberTypesKeepTheirOwnRange)
         {VT_UINT, {0, 4294967295.0}, -1},
         {VT_I8, {-1e18, 1e18}, 1e19},
         {VT_UI8, {0, 1e18}, -1},
+        // The 64-bit ends, where the largest value has no double of its own:
+        // 2^63 and 2^64 are one past them.
+        {VT_I8, {-9223372036854775808.0, 9223372036854774784.0}, 9223372036854775808.0},
+        {VT_UI8, {9223372036854775808.0, 18446744073709549568.0}, 18446744073709551616.0},
     };
     for (const Range& range : ranges) {
         for (double number : range.inside) {
