@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtEndian>
 
@@ -256,6 +257,11 @@ private:
     QJsonObject Advise(const QJsonObject& request);
     QJsonObject Unadvise(const QJsonObject& request);
     void ReleaseAll();
+    // The peer hung up: what it held is given back at once, and the connection
+    // goes once no call of it runs any more (a call may wait in a prompt's or an
+    // alert's event loop, where the hang-up is noticed).
+    void HungUp();
+    void Dispose();
 
     QPointer<QLocalSocket> m_socket;
     QByteArray m_buffer;
@@ -275,6 +281,11 @@ private:
     };
     std::vector<Connection> m_connections;
     bool m_scheduled = false;
+    // Frame runs on the stack: a call that waits in a nested event loop lets
+    // further frames, and the hang-up, be handled inside it.
+    int m_running = 0;
+    bool m_hungUp = false;
+    bool m_disposed = false;
     QTimer m_frameDeadline;
 };
 
@@ -328,11 +339,7 @@ ChannelConnection::ChannelConnection(QLocalSocket* socket) : QObject(socket), m_
     m_frameDeadline.setInterval(kFrameDeadlineMs);
     connect(&m_frameDeadline, &QTimer::timeout, this, [this] { FrameDeadlinePassed(); });
     connect(socket, &QLocalSocket::readyRead, this, [this] { Read(); });
-    connect(socket, &QLocalSocket::disconnected, this, [this] {
-        ReleaseAll();
-        if (m_socket)
-            m_socket->deleteLater();
-    });
+    connect(socket, &QLocalSocket::disconnected, this, [this] { HungUp(); });
 }
 
 ChannelConnection::~ChannelConnection()
@@ -354,6 +361,26 @@ void ChannelConnection::ReleaseAll()
     m_handleOfIdentity.clear();
     for (auto& [handle, object] : handles)
         object->Release();
+}
+
+void ChannelConnection::HungUp()
+{
+    m_hungUp = true;
+    m_frameDeadline.stop();
+    m_buffer.clear();
+    ReleaseAll();
+    // The connection is the socket's child: deleting the socket while a call of
+    // this connection still runs below would pull the connection from under it.
+    if (m_running == 0)
+        Dispose();
+}
+
+void ChannelConnection::Dispose()
+{
+    if (m_disposed || !m_socket)
+        return;
+    m_disposed = true;
+    m_socket->deleteLater();
 }
 
 IUnknown* ChannelConnection::IdentityOf(IUnknown* object)
@@ -404,7 +431,8 @@ HRESULT ChannelConnection::RequestedObject(const QJsonObject& request, const IID
 
 void ChannelConnection::Push(const QJsonObject& message)
 {
-    if (!m_socket)
+    // The answer to a call whose peer hung up goes nowhere.
+    if (!m_socket || m_hungUp)
         return;
     const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
     const quint32 length = qToLittleEndian(quint32(body.size()));
@@ -415,7 +443,7 @@ void ChannelConnection::Push(const QJsonObject& message)
 
 void ChannelConnection::Read()
 {
-    if (!m_socket)
+    if (!m_socket || m_hungUp)
         return;
     m_buffer += m_socket->readAll();
     // Frames run from a posted call, not inside the socket's signal: a call may wait
@@ -450,8 +478,13 @@ void ChannelConnection::FrameDeadlinePassed()
 void ChannelConnection::RunFrames()
 {
     m_scheduled = false;
+    ++m_running;
+    const auto done = qScopeGuard([this] {
+        if (--m_running == 0 && m_hungUp)
+            Dispose();
+    });
     // Each frame is taken off the buffer before it runs.
-    while (m_socket && m_buffer.size() >= 4) {
+    while (m_socket && !m_hungUp && m_buffer.size() >= 4) {
         const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData());
         if (length > kMaxFrame) {
             m_socket->abort();
@@ -479,7 +512,8 @@ void ChannelConnection::RunFrames()
         }
         Push(reply);
     }
-    WatchIncompleteFrame();
+    if (!m_hungUp)
+        WatchIncompleteFrame();
 }
 
 QJsonObject ChannelConnection::Handle(const QJsonObject& request)
