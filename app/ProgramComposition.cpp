@@ -27,6 +27,7 @@
 // steps 8 to 1 in that order. The destructor below follows this list.
 #include "automation/objects/AutomationApplication.h"
 #include "app/ProgramComposition.h"
+#include "app/UnattendedScriptEnd.h"
 #include "app/LispEngineWiring.h"
 #include "app/EditorReactorWiring.h"
 
@@ -107,6 +108,10 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     } else {
         m_dialogs = std::make_unique<QtUserDialogs>();
     }
+    // Only the offscreen platform has no display to hand a stopped script's session to.
+    m_unattendedScript =
+        std::make_unique<UnattendedScriptEnd>(QGuiApplication::platformName() == QLatin1String("offscreen"),
+                                              [this](int exitStatus) { m_services.Quit(exitStatus); });
 
     // 2. What the profiles report goes the host's way: kept until a drawing shows.
     m_layoutPaper = std::make_unique<CZrLayoutPaper>();
@@ -148,6 +153,11 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_applications->Environment().startupScriptPath = [this] {
         return m_application.GetStartupSwitches().GetScriptPath();
     };
+    m_applications->Environment().runScript =
+        [this, run = m_applications->Environment().runScript](CZrDocument* document, const CZrString& script) {
+            if (run)
+                m_unattendedScript->Run([&] { run(document, script); });
+        };
 
     // 6.
     m_windowServices = std::make_unique<ProgramWindowServices>(m_application, m_services, *m_documents, *m_profiles,
@@ -186,6 +196,9 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     FillDocumentEnvironment(m_documents->GetEnvironment(),
                             {m_application, m_services, *m_documents, *m_profiles, m_host, *m_applications,
                              *m_customisation, m_windows, *m_windowServices, *m_modalWait});
+    m_documents->GetEnvironment().scriptStopped = [this](const CZrString& reason) {
+        m_unattendedScript->Stopped(reason);
+    };
     m_lispWiring = std::make_unique<LispEngineWiring>(*m_documents, *m_applications, m_applications->Environment(),
                                                       m_documents->GetEnvironment());
 
@@ -251,6 +264,7 @@ ProgramComposition::~ProgramComposition()
     m_profileMessages.reset();
     m_layoutPaper.reset();
     // 1.
+    m_unattendedScript.reset();
     m_unattendedAnswers.reset();
     m_dialogs.reset();
 }

@@ -49,6 +49,7 @@ class ScopedDatabaseServices;
 class ServicesEnvironment;
 class ServicesMainWindow;
 class StatusBarProgress;
+class UnattendedScriptEnd;
 
 // The composition root: it builds the program's parts in one order, links
 // them to the services object and to each other, and takes them down in the
@@ -107,6 +108,8 @@ private:
     std::unique_ptr<CZrUserDialogs> m_dialogs;
     // Answers the program's message boxes where nobody can (offscreen, embedded).
     std::unique_ptr<CZrMessageBoxAnswererScope> m_unattendedAnswers;
+    // Ends a session with no display when its "-b" script stops on a failure.
+    std::unique_ptr<UnattendedScriptEnd> m_unattendedScript;
     std::unique_ptr<CZrLayoutPaper> m_layoutPaper;
     // The profile manager's parts come before it and go after it.
     std::unique_ptr<ProgramMessageChannel> m_profileMessages;

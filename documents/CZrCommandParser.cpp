@@ -429,10 +429,14 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
     // A command that stops on an error is reported once, with its name and the
     // error's text, in the command window and so in the history. A command
     // says why it fails by the error it throws, never by a message before it.
+    const auto failureText = [&](const QString& reason) {
+        const QString name = command ? FromOd(command->globalName()).toQString() : QString();
+        return CZrString(reason.isEmpty() ? name : QStringLiteral("%1: %2").arg(name, reason));
+    };
     const auto reportFailure = [&](const QString& reason) {
         if (command == nullptr || document == nullptr || reason.isEmpty())
             return;
-        WriteLine(Escaped(CZrString(QStringLiteral("%1: %2").arg(FromOd(command->globalName()).toQString(), reason))));
+        WriteLine(Escaped(failureText(reason)));
     };
     try {
         OdEdCommandPtr supplied;
@@ -449,6 +453,9 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
                       CZrString(u". ") +
                       CZrString(Tr("Press %1 for help.").toQString().arg(HelpKeyText().toQString())));
             result = NewResult(OdRoadResult::kDone);
+            if (scriptRunning)
+                ScriptStopped(document,
+                              Tr("Unrecognized command") + CZrString(u" ") + token.GetCommandName() + CZrString(u"."));
         } else {
             BeginHistoryCommand(command);
             if (stack == nullptr)
@@ -462,19 +469,26 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
         result = NewResult(OdRoadResult::kCancel);
         if (scriptRunning || (document && document->GetContext().HasLISP()))
             ClearBuffer();
+        if (scriptRunning && command)
+            ScriptStopped(document, CZrString(QStringLiteral("%1: %2").arg(FromOd(command->globalName()).toQString(),
+                                                                           Tr("cancelled").toQString())));
     } catch (const OdError& error) {
         BeginHistoryCommand(nullptr);
         reportFailure(error.description().toQString());
         result = NewResult(OdRoadResult::kError);
-        if (scriptRunning)
+        if (scriptRunning) {
             ClearBuffer();
+            ScriptStopped(document, failureText(error.description().toQString()));
+        }
     } catch (const std::exception& error) {
         // Nothing a command throws may leave the road towards the event loop.
         BeginHistoryCommand(nullptr);
         reportFailure(QString::fromLocal8Bit(error.what()));
         result = NewResult(OdRoadResult::kError);
-        if (scriptRunning)
+        if (scriptRunning) {
             ClearBuffer();
+            ScriptStopped(document, failureText(QString::fromLocal8Bit(error.what())));
+        }
     }
 
     if (environment && environment->notifyAddOnsShort) {
@@ -485,6 +499,12 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
     }
     if (document)
         document->GetContext().SetNumber(0);
+}
+
+void CZrCommandParser::ScriptStopped(CZrDocumentImpl* document, const CZrString& reason)
+{
+    if (document && document->GetEnvironment().scriptStopped)
+        document->GetEnvironment().scriptStopped(reason);
 }
 
 void CZrCommandParser::ProcessLISPToken(const CZrString& expression, OdResBufPtr& result)

@@ -37,6 +37,9 @@ private:
     void AfterToken();
     void Echo(const CZrString& text, bool newLine);
     void WriteLine(const CZrString& text);
+    // The running script was stopped before its end by the token's failure,
+    // cancel or unknown name; `reason` says so as the command window did.
+    static void ScriptStopped(CZrDocumentImpl* document, const CZrString& reason);
 
     CZrDocumentImpl* m_impl;
 };

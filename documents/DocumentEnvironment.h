@@ -109,6 +109,10 @@ struct DocumentEnvironment
     // The document's start-up applications and LISP files, after a command that
     // asks for them (DOCINIT).
     std::function<void(CZrDocument* document)> loadStartupScripts;
+    // A running script stopped before its end: a command in it failed or was
+    // cancelled, or it named no command. `reason` is the plain text the command
+    // window showed about it.
+    std::function<void(const CZrString& reason)> scriptStopped;
 
     // The panels that macros reach (the ORTHO button, menu areas); empty until
     // those panels exist.

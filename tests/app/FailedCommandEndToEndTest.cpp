@@ -1,12 +1,15 @@
 // End-to-end: a command that stops on an error says why once, on a line that
 // starts with its name: the error's own text when the command said nothing,
-// the command's own words when it gave them, never both.
+// the command's own words when it gave them, never both. With no display to
+// hand the session to, a "-b" script stopped so ends the run.
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 namespace {
@@ -34,23 +37,16 @@ TEST_F(FailedCommand, SaysWhyOnceAfterTheCommandsName)
         // Only what this run adds to the command log counts.
         const qsizetype before = CommandLog().size();
         const auto runLog = [&] { return CommandLog().mid(before); };
-        // A script stops at a failed command, and the program then waits for
-        // its user: it is ended here once the failure was reported.
+        // A script stops at a failed command, and with no display the run ends there.
         const QString script =
             Write(QStringLiteral("work/fails.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n%1\n").arg(failure.line));
         QProcess program;
         program.setProcessEnvironment(ProgramEnvironment(true));
         program.setWorkingDirectory(Path("work"));
         program.start(OrvelProgramPath(), {"-nologo", "-b", script});
-        // Everything said about the failure comes before the next prompt.
-        ASSERT_TRUE(WaitUntil([&] {
-            const QString log = runLog();
-            const qsizetype failed = log.indexOf(QStringLiteral("Command failed."));
-            return failed >= 0 && log.indexOf(QStringLiteral("Command:"), failed) > failed;
-        })) << runLog().toStdString();
-        program.kill();
-        program.waitForFinished();
+        ASSERT_TRUE(program.waitForFinished(kPatientMs)) << runLog().toStdString();
         const QString log = runLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("Command failed."))) << log.toStdString();
         EXPECT_EQ(log.count(QLatin1String(failure.named)), 1) << log.toStdString();
         const qsizetype at = log.indexOf(QLatin1String(failure.named)) + qsizetype(qstrlen(failure.named));
         const QString said = log.mid(at).section(QLatin1Char('\n'), 0, 0).trimmed();
@@ -61,6 +57,40 @@ TEST_F(FailedCommand, SaysWhyOnceAfterTheCommandsName)
             // After the command's name comes a reason a user can read.
             EXPECT_FALSE(said.isEmpty()) << log.toStdString();
         }
+    }
+}
+
+// Offscreen nobody can take over a run whose script stopped: it ends at
+// once with the reason on its error stream and a non-zero status, and what
+// the script would have written after the failure is never written.
+TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
+{
+    Write(QStringLiteral("work/plain.txt"), QStringLiteral("not a folder"));
+    struct Stop
+    {
+        QString line;   // what fails in the script
+        QString reason; // the error stream says so
+    };
+    const Stop stops[] = {
+        // A file stands where the folder would be: refused even to a superuser.
+        {QStringLiteral("_SAVE %1").arg(Path("work/plain.txt/copy.dxf")), QStringLiteral("SAVE: ")},
+        {QStringLiteral("NOSUCHCOMMAND"), QStringLiteral("Unrecognized command NOSUCHCOMMAND.")},
+        {QStringLiteral("_OPEN %1").arg(Path("work/missing.dxf")), QStringLiteral("OPEN")},
+        {QStringLiteral("SETVAR LTSCALE -5"), QStringLiteral("SETVAR: ")},
+    };
+    const QString after = Path(QStringLiteral("work/after.dxf"));
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.line.toStdString());
+        const QString script = Write(QStringLiteral("work/stops.scr"),
+                                     QStringLiteral("SETVAR LTSCALE 3\n%1\n_SAVE %2\n_EXIT\n").arg(stop.line, after));
+        const RunOutcome run = RunFor(ProgramEnvironment(true), {"-nologo", "-b", script},
+                                      [](QProcess& process) { return process.waitForFinished(kPatientMs); });
+        ASSERT_TRUE(run.finished) << "the run waited for a user it has not got";
+        EXPECT_TRUE(run.normalExit);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.errors.contains(stop.reason)) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(after)) << "the script went on after its failure";
+        EXPECT_EQ(QDir(Path("work")).entryList(QDir::Files), (QStringList{"plain.txt", "stops.scr"}));
     }
 }
 
