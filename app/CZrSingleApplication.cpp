@@ -1,5 +1,6 @@
 #include "app/CZrSingleApplication.h"
 
+#include "documents/CancelText.h"
 #include "platform/win/SingleInstanceChannel.h"
 
 #include <QMetaMethod>
@@ -22,8 +23,16 @@ CZrSingleApplication::CZrSingleApplication(const QString& id, int& argc, char** 
 {
     connect(m_channel, &SingleInstanceChannel::messageReceived, this,
             [this](const QString& text, bool&) { m_messages.Take(text); });
-    connect(m_channel, &SingleInstanceChannel::commandTextReceived, this,
-            [this](const QString& text) { m_commandText.Take(text); });
+    connect(m_channel, &SingleInstanceChannel::commandTextReceived, this, [this](const QString& text) {
+        // A cancel is for what runs now (the start-up script's evaluation, a
+        // command waiting in it): it never waits behind the start-up drawing.
+        // The rest keeps its order.
+        if (m_commandText.IsHolding() && StartsWithCancelText(text.toStdU16String())) {
+            emit commandTextReceived(text);
+            return;
+        }
+        m_commandText.Take(text);
+    });
 }
 
 CZrSingleApplication::~CZrSingleApplication() = default;

@@ -1,6 +1,7 @@
 #include "documents/CommandRunner.h"
 
 #include "documents/CZrCommandParser.h"
+#include "documents/CancelText.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/CZrMacroParser.h"
@@ -55,18 +56,14 @@ std::unique_ptr<CZrExpressionParser> MakeParser(bool commandMode, CZrDocument* d
     return std::make_unique<CZrCommandParser>(document, chain);
 }
 
-// Whether a run starts with a cancel: Esc's cancel item, or the macro
-// language's "^C" as a client or the command channel sends it.
+// Whether a run starts with a cancel: Esc's cancel item, or cancel text.
 bool StartsWithCancel(const OdResBufPtr& chain)
 {
     if (chain->restype() == OdRoadResult::kCancel)
         return true;
     if (chain->restype() != OdResBuf::kRtString && chain->restype() != OdResBuf::kDxfText)
         return false;
-    std::u16string_view text = chain->getString().text();
-    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
-        text.remove_prefix(1);
-    return text.size() >= 2 && text[0] == u'^' && (text[1] == u'C' || text[1] == u'c');
+    return StartsWithCancelText(chain->getString().text());
 }
 
 CZrDocument* ActiveDocument(CZrDocument* runDocument)

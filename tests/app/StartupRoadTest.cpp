@@ -249,6 +249,30 @@ TEST(StartupRoad, OfManyStartsAtOnceExactlyOneRunsAndTheOthersHandOver)
     }
 }
 
+// The "-b" script runs while the start-up drawing opens, and command text
+// waits for that drawing; a cancel does not wait: sent through the channel
+// ("^C", or the Esc character), it stops the script's endless loop, and the
+// script goes on to its own end.
+TEST(StartupRoad, ACancelThroughTheChannelStopsTheStartupScriptsLoop)
+{
+    for (const QString& cancel : {QStringLiteral("^C"), QStringLiteral("\x1b")}) {
+        SCOPED_TRACE(cancel.toStdString());
+        UserHome home;
+        const QString script = home.Script(QStringLiteral("loop.scr"), QStringLiteral("(while t (setq a 1))\n_EXIT\n"));
+        std::unique_ptr<QProcess> running = home.Start({QStringLiteral("-nologo"), QStringLiteral("-b"), script});
+        ASSERT_TRUE(home.WaitForInstance()) << "the instance never answered";
+        // A cancel that comes before the loop runs stops nothing: it is sent
+        // again until the run ends.
+        const bool ended = WaitUntil([&] {
+            home.SendCommandText(cancel);
+            return running->waitForFinished(500);
+        });
+        ASSERT_TRUE(ended) << "the loop never heard the cancel";
+        EXPECT_EQ(running->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(running->exitCode(), 0) << running->readAllStandardError().toStdString();
+    }
+}
+
 TEST(StartupRoad, AChannelThatCannotBeMadeIsReportedNotIgnored)
 {
     UserHome home;
