@@ -395,9 +395,18 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
         context.SetRepeating(true);
         wasRepeat = true;
     }
-    if (command && (static_cast<std::uint32_t>(command->flags()) & kStartupScriptsFlag) &&
-        document->GetEnvironment().loadStartupScripts)
-        document->GetEnvironment().loadStartupScripts(document);
+    if (command && (static_cast<std::uint32_t>(command->flags()) & kStartupScriptsFlag)) {
+        // A document set-up that failed (memory that ran out after the read, say)
+        // leaves a half-made document that its caller closes: nothing of the
+        // start-up, and nothing of the input that followed the set-up into this
+        // document, runs in it.
+        const bool madeWhole =
+            !result.isNull() && result->restype() == OdRoadResult::kDone && !document->GetZrDatabase().isNull();
+        if (!madeWhole)
+            ClearBuffer();
+        else if (document->GetEnvironment().loadStartupScripts)
+            document->GetEnvironment().loadStartupScripts(document);
+    }
 }
 
 void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& result)

@@ -1,7 +1,8 @@
 // End to end: drawings holding far more text than any drawing needs. A
 // multiline text of two million words opens, wraps and is drawn and saved by
 // the real program; a text too large for the memory the program may use fails
-// to open with the reader's message, and the batch run goes on to its end.
+// to open with the reader's message, and the batch run goes on to its end,
+// also when the memory runs out after the read, while the drawing is set up.
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 
@@ -119,6 +120,56 @@ TEST_F(HugeText, ATextTooLargeForTheMemoryAllowedFailsToOpenAndTheRunGoesOn)
     EXPECT_EQ(DxfHeaderValue(other, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
     EXPECT_EQ(QFileInfo(drawing).size(), size);
     EXPECT_EQ(QDir(Path("work")).entryList({QStringLiteral("huge*")}, QDir::Files), QStringList{"huge.dxf"});
+}
+
+// A multiline text that reads within the limit but needs more than is left to
+// be set up: under limits around that point each run either opens the drawing
+// and saves it whole, or closes the half-made drawing with the platform's
+// message said once, and the script goes on in a new drawing to its own end.
+// The limits span the read failing, the set-up failing, and neither.
+TEST_F(HugeText, MemoryThatRunsOutAnywhereInTheOpenLeavesAWorkingDrawing)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the checkers reserve more address space than the limits leave";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    GTEST_SKIP() << "the checkers reserve more address space than the limits leave";
+#endif
+#endif
+    const QString logOn = Script(QStringLiteral("log.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"));
+    ASSERT_TRUE(Run(OrvelProgramPath(), {"-nologo", "-b", logOn}));
+    // 160,000 words of 249 letters: 40 MB of text.
+    const QByteArray contents = (QByteArray(249, 'w') + ' ').repeated(160000).chopped(1);
+    QByteArray entity = "0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n41\n200\n71\n1\n";
+    constexpr qsizetype kChunk = 250;
+    qsizetype at = 0;
+    for (; contents.size() - at > kChunk; at += kChunk)
+        entity += "3\n" + contents.mid(at, kChunk) + '\n';
+    entity += "1\n" + contents.mid(at) + '\n';
+    const QString drawing = Drawing(QStringLiteral("words.dxf"), entity);
+    const qint64 size = QFileInfo(drawing).size();
+    const QString copy = Path(QStringLiteral("work/copy.dxf"));
+    const QString script =
+        Script(QStringLiteral("run.scr"), QStringLiteral("SETVAR LTSCALE 3\n_SAVE %1\n_EXIT\n").arg(copy));
+    for (const char* limit : {"1200000000", "1375000000", "1500000000"}) {
+        SCOPED_TRACE(limit);
+        QFile::remove(copy);
+        const qsizetype before = CommandLog().size();
+        ASSERT_TRUE(Run(QStringLiteral("prlimit"), {QStringLiteral("--as=") + QLatin1String(limit), OrvelProgramPath(),
+                                                    "-nologo", drawing, "-b", script}));
+        const QString log = CommandLog().mid(before);
+        const qsizetype refusals =
+            log.count(QStringLiteral("Unable to open file")) + log.count(QStringLiteral("bad_alloc"));
+        if (ContentsLength(copy) == contents.size()) {
+            EXPECT_EQ(refusals, 0) << log.toStdString();
+        } else {
+            EXPECT_EQ(refusals, 1) << "the failure is said once: " << log.toStdString();
+            EXPECT_EQ(ContentsLength(copy), 0) << "the copy is of the new drawing the script went on in";
+        }
+        EXPECT_EQ(DxfHeaderValue(copy, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
+        EXPECT_EQ(QFileInfo(drawing).size(), size);
+        EXPECT_EQ(QDir(Path("work")).entryList({QStringLiteral("words*")}, QDir::Files), QStringList{"words.dxf"});
+    }
 }
 
 } // namespace
