@@ -19,9 +19,9 @@ TEST_F(ClientHangUpOnScreen, AClientKilledWhileItsCallWaitsOnAnAlertIsDroppedWhe
     // Menus nested far deeper than a customisation file may: loading them
     // stops at an alert that only the user can close.
     const QString deep =
-        Write(QStringLiteral("work/deep.mnu"),
-              QStringLiteral("***MENUGROUP=Deep\n***POP1\n**TOP\nID_Top [Top]\n") +
-                  QStringLiteral("[->Level]\n").repeated(30000) + QStringLiteral("ID_Bottom [Bottom]bottom\n"));
+        Write(QStringLiteral("work/deep.mnu"), QStringLiteral("***MENUGROUP=Deep\n***POP1\n**TOP\nID_Top [Top]\n") +
+                                                   QStringLiteral("[->Level]\n").repeated(30000) +
+                                                   QStringLiteral("ID_Bottom [Bottom]bottom\n"));
     ClientProcess loading;
     loading.Start(ProgramEnvironment(true), QStringLiteral("app.get('MenuGroups').call('Load', '%1')").arg(deep));
     const QString alert = WindowNamed(QStringLiteral("Alert"));
@@ -29,8 +29,8 @@ TEST_F(ClientHangUpOnScreen, AClientKilledWhileItsCallWaitsOnAnAlertIsDroppedWhe
     loading.Kill();
     // A call of this client passes the alert's loop after the hang-up was there to see.
     EXPECT_EQ(ChannelClient::Hr(client.Get(app, "Name")), 0);
-    Tool(QStringLiteral("xdotool"),
-         {QStringLiteral("windowfocus"), QStringLiteral("--sync"), alert, QStringLiteral("key"), QStringLiteral("Return")});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), alert,
+                                     QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(WindowGone(QStringLiteral("Alert"))) << "the alert was not answered";
     // The drawing stays unchanged, so quitting asks nothing.
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 1.0);
