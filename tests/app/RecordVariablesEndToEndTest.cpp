@@ -206,29 +206,46 @@ TEST_F(RecordVariablesClient, GetAndSetVariableNameRecordsAndRefuseWhatTheDrawin
     }
 }
 
-// The program runs a script that is refused a layer and would then change
-// LTSCALE and save; a refused script keeps the program open for the client.
-class RecordVariablesRefusingScript : public RecordVariablesClient
+// A script refused a layer, which would then change LTSCALE and save: the
+// refusal is named and ends the script, and with no display the run too.
+class RecordVariablesBatch : public ::testing::Test, protected PrivateProgramHome
+{};
+
+TEST_F(RecordVariablesBatch, ARefusedValueInAScriptIsNamedAndEndsTheUnattendedRun)
+{
+    const QString drawing = Write(QStringLiteral("work/records.dxf"), DrawingWithRecords());
+    const QString after = Path("work/after.dxf");
+    const QString script = Write(QStringLiteral("work/refused.scr"),
+                                 QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 3\nSETVAR CLAYER NOSUCH\n"
+                                                "SETVAR LTSCALE 7\n_SAVE %1\n_EXIT\n")
+                                     .arg(after));
+    const RunOutcome run = RunFor(ProgramEnvironment(true), {"-nologo", drawing, "-b", script},
+                                  [](QProcess& process) { return process.waitForFinished(kPatientMs); });
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(run.exitCode, 0);
+    const QString refusal = QStringLiteral("Invalid value for system variable CLAYER: no layer is named \"NOSUCH\"");
+    EXPECT_TRUE(run.errors.contains(refusal)) << run.errors.toStdString();
+    EXPECT_TRUE(CommandLog().contains(refusal)) << CommandLog().toStdString();
+    EXPECT_FALSE(QFile::exists(after)) << "the rest of the script was dropped";
+}
+
+// The program has run a script that set LTSCALE; refusals typed later change nothing.
+class RecordVariablesAfterAScript : public RecordVariablesClient
 {
 protected:
     QStringList Arguments() override
     {
-        return {"-b", Write(QStringLiteral("work/refused.scr"),
-                            QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 3\nSETVAR CLAYER NOSUCH\n"
-                                           "SETVAR LTSCALE 7\n_SAVE %1\n_EXIT\n")
-                                .arg(after))};
+        return {"-b",
+                Write(QStringLiteral("work/set.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 3\n"))};
     }
-
-    const QString after = Path("work/after.dxf");
 };
 
-TEST_F(RecordVariablesRefusingScript, ARefusedValueIsNamedChangesNothingAndEndsTheScript)
+TEST_F(RecordVariablesAfterAScript, ARefusedValueIsNamedAndChangesNothing)
 {
-    ASSERT_TRUE(LogShows(QStringLiteral("Invalid value for system variable CLAYER: no layer is named \"NOSUCH\"")))
-        << CommandLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble() == 3.0;
+    })) << "the script never ran";
     EXPECT_EQ(Read("CLAYER"), QStringLiteral("0"));
-    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 3.0);
-    EXPECT_FALSE(QFile::exists(after)) << "the rest of the script was dropped";
 
     // Typed at the command line, each refusal is said and changes nothing.
     struct Case
