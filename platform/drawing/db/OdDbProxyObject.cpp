@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/HatchGroups.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
 ODDB_DEFINE_MEMBERS(OdDbProxyObject, OdDbObject, "ACAD_PROXY_OBJECT")
@@ -24,3 +25,15 @@ OdResult OdDbProxyOf<Base>::dxfInFields(OdDbDxfFiler* filer)
 
 template class OdDbProxyOf<OdDbObject>;
 template class OdDbProxyOf<OdDbEntity>;
+
+OdResult OdDbProxyEntity::getGeomExtents(OdGeExtents3d& extents) const
+{
+    HatchGroups hatch;
+    if (!HatchGroups::IsHatchName(dxfName()) || !hatch.Read(keptGroups()))
+        return OdDbEntity::getGeomExtents(extents);
+    const OdGeExtents3d box = hatch.WorldExtents();
+    if (!box.isValidExtents())
+        return eNullExtents;
+    extents = box;
+    return eOk;
+}

@@ -32,4 +32,8 @@ class OdDbProxyObject : public OdDbProxyOf<OdDbObject>
 class OdDbProxyEntity : public OdDbProxyOf<OdDbEntity>
 {
     ODDB_DECLARE_MEMBERS(OdDbProxyEntity);
+
+public:
+    // A hatch measures the box of its loops; other kinds have no box known here.
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
 };
