@@ -358,9 +358,8 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
 {
     if (!entity || !entity->visibility())
         return false;
-    if (const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(entity).get();
-        proxy && HatchGroups::IsHatchName(proxy->dxfName()))
-        return DrawHatch(*proxy, transform, byBlock);
+    if (const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(entity).get(); proxy && proxy->hatch())
+        return DrawHatch(*proxy, *proxy->hatch(), transform, byBlock);
     if (LayerHidden(entity))
         return false;
     const QColor colour = ColourOf(entity, byBlock);
@@ -574,8 +573,11 @@ const OdHatchPattern* DrawingPainter::PatternOf(const HatchGroups& hatch)
     if (hatch.patternType != OdHatchPatternType::kPreDefined && hatch.patternType != OdHatchPatternType::kCustomDefined)
         return nullptr;
     const auto type = static_cast<OdHatchPatternType::Type>(hatch.patternType);
-    auto [at, added] = m_patterns.try_emplace(std::make_pair(hatch.patternType, odFoldCase(hatch.patternName.text())));
-    if (added) {
+    // By the name as written: asked for every hatch, the key costs no copy.
+    auto& ofType = m_patterns[hatch.patternType];
+    auto at = ofType.find(hatch.patternName);
+    if (at == ofType.end()) {
+        at = ofType.emplace(hatch.patternName, std::nullopt).first;
         OdHatchPatternManager* manager =
             m_database && m_database->appServices() ? m_database->appServices()->hatchPatternManager() : nullptr;
         OdHatchPattern pattern;
@@ -588,10 +590,10 @@ const OdHatchPattern* DrawingPainter::PatternOf(const HatchGroups& hatch)
     return at->second ? &*at->second : nullptr;
 }
 
-bool DrawingPainter::DrawHatch(const OdDbProxyEntity& proxy, const OdGeMatrix3d& transform, const QColor& byBlock)
+bool DrawingPainter::DrawHatch(const OdDbProxyEntity& proxy, const HatchGroups& hatch, const OdGeMatrix3d& transform,
+                               const QColor& byBlock)
 {
-    HatchGroups hatch;
-    if (!hatch.Read(proxy.keptGroups()) || !hatch.visible)
+    if (!hatch.visible)
         return false;
     const OdDbObjectId layerId = hatch.layer.isEmpty() ? proxy.layerId() : LayerNamed(hatch.layer);
     if (LookOf(layerId).hidden)

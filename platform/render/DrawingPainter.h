@@ -168,7 +168,8 @@ private:
     bool SubPixel(const OdDbEntity* entity, const OdGeMatrix3d& transform);
     // A hatch the drawing keeps as its groups, with the layer and colour
     // they give and the pattern the hatch-pattern manager finds for it.
-    bool DrawHatch(const OdDbProxyEntity& proxy, const OdGeMatrix3d& transform, const QColor& byBlock);
+    bool DrawHatch(const OdDbProxyEntity& proxy, const HatchGroups& hatch, const OdGeMatrix3d& transform,
+                   const QColor& byBlock);
     OdDbObjectId LayerNamed(const OdString& name);
     // The pattern of a hatch, asked of the manager once per name and
     // painter; null where none is found.
@@ -195,8 +196,8 @@ private:
     std::unordered_map<const void*, LayerLook> m_layers;
     std::unordered_set<OdDbObjectId> m_hidden;
     std::map<std::u16string, OdDbObjectId> m_layerNames;
-    std::map<std::pair<int, std::u16string>, std::optional<OdHatchPattern>> m_patterns;
-    QColor m_penColour;         // invalid until a pen is set
+    std::map<int, std::unordered_map<OdString, std::optional<OdHatchPattern>>> m_patterns; // by type, then name
+    QColor m_penColour;                                                                    // invalid until a pen is set
     QColor m_indexColours[256]; // IndexColor, made once per index
     std::vector<QLineF> m_lines;
     std::vector<QPointF> m_points;

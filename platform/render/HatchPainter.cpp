@@ -225,7 +225,8 @@ bool HatchPainter::Draw(QPainter& painter, const HatchGroups& hatch,
     map.screenOrigin = planeToScreen(map.origin);
     map.perX = (planeToScreen(OdGePoint2d(map.origin.x + span, map.origin.y)) - map.screenOrigin) / span;
     map.perY = (planeToScreen(OdGePoint2d(map.origin.x, map.origin.y + span)) - map.screenOrigin) / span;
-    const double pixelsPerUnit = std::max(std::hypot(map.perX.x(), map.perX.y()), std::hypot(map.perY.x(), map.perY.y()));
+    const double pixelsPerUnit =
+        std::max(std::hypot(map.perX.x(), map.perX.y()), std::hypot(map.perY.x(), map.perY.y()));
     if (!std::isfinite(pixelsPerUnit) || !std::isfinite(map.screenOrigin.x()) || !std::isfinite(map.screenOrigin.y()))
         return false;
 
@@ -245,8 +246,14 @@ bool HatchPainter::Draw(QPainter& painter, const HatchGroups& hatch,
         return true;
     }
 
+    // Loops of straight pieces only are the same at any tolerance.
+    const bool curved = std::any_of(hatch.loops.begin(), hatch.loops.end(), [](const HatchGroups::Loop& loop) {
+        return std::any_of(loop.begin(), loop.end(), [](const HatchGroups::Piece& piece) {
+            return piece.kind != HatchGroups::Piece::Kind::Points;
+        });
+    });
     std::vector<std::vector<QPointF>> outlines;
-    for (const auto& outline : pixelsPerUnit > 0 ? hatch.Outlines(kTolerancePixels / pixelsPerUnit) : coarse) {
+    for (const auto& outline : curved&& pixelsPerUnit > 0 ? hatch.Outlines(kTolerancePixels / pixelsPerUnit) : coarse) {
         std::vector<QPointF> onScreen;
         onScreen.reserve(outline.size());
         for (const OdGePoint2d& p : outline)

@@ -22,7 +22,8 @@ QStringList SquareLoop(double x, double y, double size)
     QStringList groups{"92", "3", "72", "0", "73", "1", "93", "4"};
     for (const auto& [px, py] : {std::pair{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}})
         groups << "10" << QString::number(px, 'f', 3) << "20" << QString::number(py, 'f', 3);
-    return groups << "97" << "0";
+    return groups << "97"
+                  << "0";
 }
 
 // A HATCH of `colour` with the given loops: solid, or of the named
@@ -30,16 +31,37 @@ QStringList SquareLoop(double x, double y, double size)
 QString Hatch(int colour, const QString& pattern, const QList<QStringList>& loops)
 {
     const bool solid = pattern == QStringLiteral("SOLID");
-    QStringList groups{"100", "AcDbEntity", "8", "0", "62", QString::number(colour), "100", "AcDbHatch",
-                       "10",  "0",          "20", "0", "30", "0",
-                       "210", "0",          "220", "0", "230", "1",
-                       "2",   pattern,      "70", solid ? "1" : "0", "71", "0", "91", QString::number(loops.size())};
+    QStringList groups{"100", "AcDbEntity",
+                       "8",   "0",
+                       "62",  QString::number(colour),
+                       "100", "AcDbHatch",
+                       "10",  "0",
+                       "20",  "0",
+                       "30",  "0",
+                       "210", "0",
+                       "220", "0",
+                       "230", "1",
+                       "2",   pattern,
+                       "70",  solid ? "1" : "0",
+                       "71",  "0",
+                       "91",  QString::number(loops.size())};
     for (const QStringList& loop : loops)
         groups << loop;
-    groups << "75" << "0" << "76" << "1";
+    groups << "75"
+           << "0"
+           << "76"
+           << "1";
     if (!solid)
-        groups << "52" << "0" << "41" << "1" << "77" << "0" << "78" << "0";
-    groups << "98" << "0";
+        groups << "52"
+               << "0"
+               << "41"
+               << "1"
+               << "77"
+               << "0"
+               << "78"
+               << "0";
+    groups << "98"
+           << "0";
     return DxfEntry(QStringLiteral("HATCH"), groups);
 }
 
@@ -96,8 +118,7 @@ protected:
 
 TEST_F(HatchPicture, ASolidSquareFarFromTheOriginIsFoundByZoomExtentsAndFillsTheMiddle)
 {
-    const QString drawing =
-        Write("work/solid.dxf", DrawingWith(Hatch(1, "SOLID", {SquareLoop(100000, 100000, 100)})));
+    const QString drawing = Write("work/solid.dxf", DrawingWith(Hatch(1, "SOLID", {SquareLoop(100000, 100000, 100)})));
     ASSERT_FALSE(StartForTyping(drawing).isEmpty());
     // Looking elsewhere, no red shows; ZOOM E brings the hatch into view.
     ASSERT_TRUE(TypeLine("_ZOOM _W 0,0 10,10"));
@@ -123,10 +144,9 @@ TEST_F(HatchPicture, PatternLinesLieInsideTheBoundaryAndOutsideTheIsland)
 {
     // A yellow ANSI31 hatch of a square with a square island; green lines
     // trace the boundary and cyan ones the island.
-    const QString drawing = Write(
-        "work/pattern.dxf",
-        DrawingWith(Hatch(2, "ANSI31", {SquareLoop(0, 0, 100), SquareLoop(35, 35, 30)}) +
-                    SquareLines(0, 0, 100, 3) + SquareLines(35, 35, 30, 4)));
+    const QString drawing =
+        Write("work/pattern.dxf", DrawingWith(Hatch(2, "ANSI31", {SquareLoop(0, 0, 100), SquareLoop(35, 35, 30)}) +
+                                              SquareLines(0, 0, 100, 3) + SquareLines(35, 35, 30, 4)));
     ASSERT_FALSE(StartForTyping(drawing).isEmpty());
     ASSERT_TRUE(TypeLine("_ZOOM _E"));
     const QImage shot = ShotWhen([](const QImage& image) {

@@ -255,7 +255,8 @@ bool ReadPolylineLoop(GroupCursor& cursor, HatchGroups::Loop& loop)
         const double radius = length / (2 * std::sin(angle / 2));
         const OdGeVector2d left(-chord.y / length, chord.x / length);
         const double along = radius * std::cos(angle / 2);
-        const OdGePoint2d centre(points[i].x + chord.x / 2 + left.x * along, points[i].y + chord.y / 2 + left.y * along);
+        const OdGePoint2d centre(points[i].x + chord.x / 2 + left.x * along,
+                                 points[i].y + chord.y / 2 + left.y * along);
         const double start = std::atan2(points[i].y - centre.y, points[i].x - centre.x);
         loop.push_back(ArcPiece(centre, OdGeVector2d(std::fabs(radius), 0), 1.0, start, angle));
     }
@@ -289,8 +290,7 @@ void AddSplinePoints(const OdGeNurbCurve3d& spline, double tolerance, std::vecto
     spline.addExtents(box);
     const double size = box.isValidExtents() ? box.minPoint().distanceTo(box.maxPoint()) : 0.0;
     const std::size_t spans = std::max<std::size_t>(1, spline.spanBreaks().size());
-    const int perSpan =
-        tolerance > 0 ? std::clamp(int(std::sqrt(size / tolerance) / double(spans)) + 1, 1, 64) : 32;
+    const int perSpan = tolerance > 0 ? std::clamp(int(std::sqrt(size / tolerance) / double(spans)) + 1, 1, 64) : 32;
     for (double t : spline.sampleParams(perSpan)) {
         const OdGePoint3d p = spline.evalPoint(t);
         out.emplace_back(p.x, p.y);
@@ -298,11 +298,6 @@ void AddSplinePoints(const OdGeNurbCurve3d& spline, double tolerance, std::vecto
 }
 
 } // namespace
-
-bool HatchGroups::IsHatchName(const OdString& dxfName)
-{
-    return dxfName.iCompare(OdString(u"HATCH")) == 0;
-}
 
 bool HatchGroups::Read(const DxfItemList& groups)
 {

@@ -58,8 +58,6 @@ struct HatchGroups
     std::vector<Loop> loops;
     int skippedLoops = 0;
 
-    // Whether an object of this DXF name is a hatch.
-    static bool IsHatchName(const OdString& dxfName);
     // Reads the groups of a HATCH (from its entity subclass on); false when
     // they are no hatch's (no hatch subclass marker).
     bool Read(const DxfItemList& groups);

@@ -85,17 +85,16 @@ TEST(HatchGroups, ReadsPlacingPatternAndEveryKindOfLoop)
     // A square whose right side bulges out into a half circle (to x = 15),
     // and an edge loop: a line, a clockwise quarter arc below the X axis,
     // half an ellipse and a spline back to the start.
-    const DxfItemList edges{Int(92, 1),        Int(93, 4),
-                            Int(72, 1),        Point(10, 100, 0),  Point(11, 110, 0),
-                            Int(72, 2),        Point(10, 100, 0),  Real(40, 10), Real(50, 0), Real(51, 90), Int(73, 0),
-                            Int(72, 3),        Point(10, 100, -5), Point(11, 0, 5),  Real(40, 0.5), Real(50, 270),
-                            Real(51, 90),      Int(73, 1),
-                            Int(72, 4),        Int(94, 1),         Int(73, 0),   Int(74, 0),  Int(95, 4), Int(96, 2),
-                            Real(40, 0),       Real(40, 0),        Real(40, 1),  Real(40, 1),
-                            Point(10, 100, 0), Point(10, 110, 0),  Int(97, 0)};
+    const DxfItemList edges{Int(92, 1),    Int(93, 4),        Int(72, 1),         Point(10, 100, 0), Point(11, 110, 0),
+                            Int(72, 2),    Point(10, 100, 0), Real(40, 10),       Real(50, 0),       Real(51, 90),
+                            Int(73, 0),    Int(72, 3),        Point(10, 100, -5), Point(11, 0, 5),   Real(40, 0.5),
+                            Real(50, 270), Real(51, 90),      Int(73, 1),         Int(72, 4),        Int(94, 1),
+                            Int(73, 0),    Int(74, 0),        Int(95, 4),         Int(96, 2),        Real(40, 0),
+                            Real(40, 0),   Real(40, 1),       Real(40, 1),        Point(10, 100, 0), Point(10, 110, 0),
+                            Int(97, 0)};
     HatchGroups hatch;
-    ASSERT_TRUE(hatch.Read(HatchOf(2, Joined({PolylineLoop({{{0, 0}, 0}, {{10, 0}, 1}, {{10, 10}, 0}, {{0, 10}, 0}}, 4),
-                                                edges}))));
+    ASSERT_TRUE(hatch.Read(
+        HatchOf(2, Joined({PolylineLoop({{{0, 0}, 0}, {{10, 0}, 1}, {{10, 10}, 0}, {{0, 10}, 0}}, 4), edges}))));
     EXPECT_EQ(hatch.layer, OdString(u"Walls"));
     EXPECT_EQ(hatch.colour, 5);
     EXPECT_EQ(hatch.patternName, OdString(u"ANSI31"));
@@ -134,8 +133,8 @@ TEST(HatchGroups, LoopsThatDisagreeWithTheirCountsAreLeftOutAndTheRestKept)
     };
     const DxfItemList good = SquareLoop(0, 0, 10);
     const Case cases[] = {
-        {"more vertices counted than given", HatchOf(2, Joined({PolylineLoop({{{0, 0}, 0}, {{5, 5}, 0}}, 5), good})),
-         1, 1},
+        {"more vertices counted than given", HatchOf(2, Joined({PolylineLoop({{{0, 0}, 0}, {{5, 5}, 0}}, 5), good})), 1,
+         1},
         {"fewer vertices counted than given",
          HatchOf(2, Joined({good, PolylineLoop({{{0, 0}, 0}, {{5, 5}, 0}, {{1, 6}, 0}}, 2)})), 1, 1},
         {"a coordinate that is no number",
