@@ -1,8 +1,9 @@
-// End-to-end under Xvfb: hatches in the real program's view. A solid-filled
-// square far from the origin is found by ZOOM E and fills the middle of the
-// view; a pattern hatch draws its lines inside its boundary and outside its
-// island only; with FILLMODE 0 the hatch shows its outline alone. Skipped
-// where Xvfb, xdotool or import is missing.
+// End-to-end: hatches in the real program. Under Xvfb, a solid-filled square
+// far from the origin is found by ZOOM E and fills the middle of the view; a
+// pattern hatch draws its lines inside its boundary and outside its island
+// only; with FILLMODE 0 the hatch shows its outline alone (skipped where
+// Xvfb, xdotool or import is missing). And a script's save writes the
+// drawing's extents with its hatches in them.
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
 
@@ -196,6 +197,40 @@ TEST_F(HatchPicture, FillModeZeroShowsTheOutlineOnly)
     EXPECT_EQ(inside, 0);
     EXPECT_LE(std::abs(BoxOf(red).width() - square.width()), 3);
     ASSERT_TRUE(TypeExitAndWait());
+}
+
+class HatchExtents : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+    // The X and Y of a point header variable of a written drawing.
+    static QList<double> HeaderPoint(const QString& file, const QString& name)
+    {
+        const QList<DxfTextGroup> groups = DxfFileGroups(file);
+        QList<double> point;
+        for (qsizetype i = 0; i + 2 < groups.size(); ++i)
+            if (groups[i].first == 9 && groups[i].second == name)
+                return {groups[i + 1].second.toDouble(), groups[i + 2].second.toDouble()};
+        return point;
+    }
+};
+
+TEST_F(HatchExtents, TheSavedExtentsHoldTheHatches)
+{
+    // A solid hatch far from the origin and a pattern hatch beside it, in a
+    // drawing whose header gives no extents.
+    const QString drawing =
+        Write("work/extents.dxf",
+              DrawingWith(Hatch(1, "SOLID", {SquareLoop(100000, 100000, 100)}) +
+                          Hatch(2, "ANSI31", {SquareLoop(100200, 100050, 50), SquareLoop(100210, 100060, 5)})));
+    const QString saved = Path("work/saved.dxf");
+    QString output;
+    ASSERT_TRUE(RunProgramForOutput(
+        {"-nologo", drawing, "-b",
+         Script(QStringLiteral("save.scr"), QStringLiteral("SETVAR FILEDIA 0\n_SAVE %1\n_EXIT\n").arg(saved))},
+        output))
+        << output.toStdString();
+    EXPECT_EQ(HeaderPoint(saved, "$EXTMIN"), (QList<double>{100000, 100000})) << output.toStdString();
+    EXPECT_EQ(HeaderPoint(saved, "$EXTMAX"), (QList<double>{100250, 100100}));
 }
 
 } // namespace
