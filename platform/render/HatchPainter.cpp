@@ -17,6 +17,47 @@ constexpr double kTolerancePixels = 0.3;
 constexpr double kShortestCyclePixels = 2.0;
 // A line of more cycles than this is drawn as one line.
 constexpr double kMostCycles = 100000;
+// A hatch whose loops cross its pattern lines more often than this is
+// filled instead: the lines would cost too much memory and time.
+constexpr std::size_t kMostCrossings = 2000000;
+// Loops reaching further than this many pixels beyond the view are cut at
+// that distance: the painter's own arithmetic holds far smaller numbers.
+constexpr double kReachPixels = 4096;
+
+// The part of a closed outline within `rect` (one side of the rect after
+// another): a point inside the outline and the rect stays inside the cut
+// one, so the even-odd rule gives the same area within the rect.
+std::vector<QPointF> CutTo(const std::vector<QPointF>& outline, const QRectF& rect)
+{
+    std::vector<QPointF> points = outline, kept;
+    const auto cut = [&](auto inside, auto crossing) {
+        kept.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const QPointF& a = points[i];
+            const QPointF& b = points[(i + 1) % points.size()];
+            if (inside(a))
+                kept.push_back(a);
+            if (inside(a) != inside(b))
+                kept.push_back(crossing(a, b));
+        }
+        points.swap(kept);
+    };
+    const auto atX = [](double x) {
+        return [x](const QPointF& a, const QPointF& b) {
+            return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+        };
+    };
+    const auto atY = [](double y) {
+        return [y](const QPointF& a, const QPointF& b) {
+            return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+        };
+    };
+    cut([&](const QPointF& p) { return p.x() >= rect.left(); }, atX(rect.left()));
+    cut([&](const QPointF& p) { return p.x() <= rect.right(); }, atX(rect.right()));
+    cut([&](const QPointF& p) { return p.y() >= rect.top(); }, atY(rect.top()));
+    cut([&](const QPointF& p) { return p.y() <= rect.bottom(); }, atY(rect.bottom()));
+    return points;
+}
 
 double Dot(const QPointF& a, const QPointF& b)
 {
@@ -163,6 +204,8 @@ bool AddFamily(const Family& family, const std::vector<std::vector<QPointF>>& ou
             const double lo = std::min(cp, cq), hi = std::max(cp, cq);
             const std::int64_t from = std::max(firstLine, std::int64_t(std::ceil(lo / step)));
             const std::int64_t to = std::min(lastLine, std::int64_t(std::ceil(hi / step)) - 1);
+            if (to >= from && crossings.size() + std::size_t(to - from + 1) > kMostCrossings)
+                return false; // a loop too intricate to cut into lines now
             for (std::int64_t k = from; k <= to; ++k) {
                 const double t = (double(k) * step - cp) / (cq - cp);
                 const QPointF crossing = p + (q - p) * t;
@@ -188,6 +231,16 @@ bool AddFamily(const Family& family, const std::vector<std::vector<QPointF>>& ou
         i = end;
     }
     return true;
+}
+
+// Fills the area without smoothing its edges: smoothing a loop of many
+// crossing edges costs far more, and a fill's edge is within a pixel anyway.
+void Fill(QPainter& painter, const QPainterPath& area, const QColor& colour)
+{
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(area, colour);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
 }
 
 } // namespace
@@ -252,14 +305,24 @@ bool HatchPainter::Draw(QPainter& painter, const HatchGroups& hatch,
             return piece.kind != HatchGroups::Piece::Kind::Points;
         });
     });
+    const QRectF reach = visible.adjusted(-kReachPixels, -kReachPixels, kReachPixels, kReachPixels);
     std::vector<std::vector<QPointF>> outlines;
     for (const auto& outline : curved&& pixelsPerUnit > 0 ? hatch.Outlines(kTolerancePixels / pixelsPerUnit) : coarse) {
         std::vector<QPointF> onScreen;
         onScreen.reserve(outline.size());
         for (const OdGePoint2d& p : outline)
             onScreen.push_back(map(p.x, p.y));
-        outlines.push_back(std::move(onScreen));
+        // A loop beyond the reach of numbers on the screen is left out.
+        if (!std::all_of(onScreen.begin(), onScreen.end(),
+                         [](const QPointF& q) { return std::isfinite(q.x()) && std::isfinite(q.y()); }))
+            continue;
+        if (!reach.contains(box))
+            onScreen = CutTo(onScreen, reach);
+        if (onScreen.size() >= 2)
+            outlines.push_back(std::move(onScreen));
     }
+    if (outlines.empty())
+        return true;
     QPainterPath area;
     area.setFillRule(Qt::OddEvenFill);
     for (const auto& outline : outlines) {
@@ -274,7 +337,7 @@ bool HatchPainter::Draw(QPainter& painter, const HatchGroups& hatch,
         return true;
     }
     if (solid) {
-        painter.fillPath(area, colour);
+        Fill(painter, area, colour);
         return true;
     }
     std::vector<QLineF> lines;
@@ -294,7 +357,7 @@ bool HatchPainter::Draw(QPainter& painter, const HatchGroups& hatch,
             family.dashes.push_back(dash * std::fabs(scale));
         if (!AddFamily(family, outlines, visible, lines, dots)) {
             // Too dense to show as lines: the area they cover.
-            painter.fillPath(area, colour);
+            Fill(painter, area, colour);
             return true;
         }
     }
