@@ -92,11 +92,10 @@ QByteArray DrawingText(bool hatches)
         }
         const bool solid = i % 3 == 0;
         text += "0\nHATCH\n100\nAcDbEntity\n8\n0\n62\n" + QByteArray::number(colour) +
-                "\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\n" +
-                (solid ? "SOLID" : "ANSI31") + "\n70\n" + (solid ? "1" : "0") + "\n71\n0\n91\n" +
-                (island ? "2" : "1") + "\n" + SquareLoop(x, y, size) +
-                (island ? SquareLoop(x + inner, y + inner, inner) : QByteArray()) + "75\n0\n76\n1\n52\n0\n41\n1\n" +
-                "77\n0\n78\n0\n98\n0\n";
+                "\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\n" + (solid ? "SOLID" : "ANSI31") +
+                "\n70\n" + (solid ? "1" : "0") + "\n71\n0\n91\n" + (island ? "2" : "1") + "\n" +
+                SquareLoop(x, y, size) + (island ? SquareLoop(x + inner, y + inner, inner) : QByteArray()) +
+                "75\n0\n76\n1\n52\n0\n41\n1\n" + "77\n0\n78\n0\n98\n0\n";
     }
     return text + "0\nENDSEC\n0\nEOF\n";
 }
