@@ -96,7 +96,9 @@ TEST_F(HatchDrawingTest, ASolidFillLeavesItsIslandOpen)
     ASSERT_FALSE(db.isNull());
     CZrOverallWindow view(nullptr, [this] { return db.get(); });
     const QImage image = Picture(view);
-    const auto at = [&](double x, double y) { return image.pixelColor(view.WorldToScreen(OdGePoint3d(x, y, 0)).toPoint()); };
+    const auto at = [&](double x, double y) {
+        return image.pixelColor(view.WorldToScreen(OdGePoint3d(x, y, 0)).toPoint());
+    };
     EXPECT_TRUE(IsRed(at(20, 20)));
     EXPECT_TRUE(IsRed(at(80, 50)));
     EXPECT_FALSE(IsRed(at(50, 50))) << "the island is filled";
