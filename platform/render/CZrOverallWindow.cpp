@@ -400,7 +400,8 @@ CZrOverallWindow::FrameKey CZrOverallWindow::KeyOfView(OdDbDatabase* database, b
                     CZrSpatialIndex::Of(database).Changes(),
                     SheetModelViewportId(database),
                     CZrGsModel::Changes(database),
-                    sheet ? 0 : ModelRenderMode(database)};
+                    sheet ? 0 : ModelRenderMode(database),
+                    !database || database->getFILLMODE() != 0};
 }
 
 bool CZrOverallWindow::ShowsZoomPreview(QPainter& painter, const FrameKey& key) const

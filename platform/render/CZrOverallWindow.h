@@ -157,6 +157,7 @@ private:
         OdDbObjectId modelViewport;
         std::uint64_t marks = 0; // the drawing's entity marks
         int renderMode = 0;      // model space's (kept in its viewport record)
+        bool fills = true;       // FILLMODE: hatches filled, or their loops only
         bool operator==(const FrameKey&) const = default;
     };
     // Moves the kept picture by a whole-pixel pan from the kept view to

@@ -14,6 +14,7 @@
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbPdfReference.h"
 #include "platform/drawing/db/OdDbRay.h"
@@ -30,6 +31,7 @@
 #include "platform/drawing/db/OdDbVertex.h"
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/render/CZrSpatialIndex.h"
+#include "platform/render/HatchPainter.h"
 #include "platform/render/InParts.h"
 
 #include <QPainter>
@@ -354,7 +356,11 @@ bool DrawingPainter::SubPixel(const OdDbEntity* entity, const OdGeMatrix3d& tran
 
 bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& transform, const QColor& byBlock)
 {
-    if (!entity || !entity->visibility() || LayerHidden(entity))
+    if (!entity || !entity->visibility())
+        return false;
+    if (const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(entity).get(); proxy && proxy->hatch())
+        return DrawHatch(*proxy, *proxy->hatch(), transform, byBlock);
+    if (LayerHidden(entity))
         return false;
     const QColor colour = ColourOf(entity, byBlock);
     if (entity->isA() == OdDbLine::desc()) {
@@ -545,6 +551,61 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         return false;
     }
     return true;
+}
+
+OdDbObjectId DrawingPainter::LayerNamed(const OdString& name)
+{
+    auto [at, added] = m_layerNames.try_emplace(odFoldCase(name.text()));
+    if (added && m_database)
+        if (OdDbLayerTablePtr layers = OdDbLayerTable::cast(m_database->getLayerTableId().openObject());
+            !layers.isNull())
+            at->second = layers->getAt(name);
+    return at->second;
+}
+
+const OdHatchPattern* DrawingPainter::PatternOf(const HatchGroups& hatch)
+{
+    if (hatch.patternType == OdHatchPatternType::kUserDefined) {
+        static const OdHatchPattern single = HatchPainter::UserDefinedPattern(false);
+        static const OdHatchPattern crossed = HatchPainter::UserDefinedPattern(true);
+        return hatch.doubled ? &crossed : &single;
+    }
+    if (hatch.patternType != OdHatchPatternType::kPreDefined && hatch.patternType != OdHatchPatternType::kCustomDefined)
+        return nullptr;
+    const auto type = static_cast<OdHatchPatternType::Type>(hatch.patternType);
+    // By the name as written: asked for every hatch, the key costs no copy.
+    auto& ofType = m_patterns[hatch.patternType];
+    auto at = ofType.find(hatch.patternName);
+    if (at == ofType.end()) {
+        at = ofType.emplace(hatch.patternName, std::nullopt).first;
+        OdHatchPatternManager* manager =
+            m_database && m_database->appServices() ? m_database->appServices()->hatchPatternManager() : nullptr;
+        OdHatchPattern pattern;
+        if (manager && !hatch.patternName.isEmpty() &&
+            manager->retrievePattern(type, hatch.patternName,
+                                     m_database->getMEASUREMENT() == 0 ? OdDb::kEnglish : OdDb::kMetric,
+                                     pattern) == eOk)
+            at->second = std::move(pattern);
+    }
+    return at->second ? &*at->second : nullptr;
+}
+
+bool DrawingPainter::DrawHatch(const OdDbProxyEntity& proxy, const HatchGroups& hatch, const OdGeMatrix3d& transform,
+                               const QColor& byBlock)
+{
+    if (!hatch.visible)
+        return false;
+    const OdDbObjectId layerId = hatch.layer.isEmpty() ? proxy.layerId() : LayerNamed(hatch.layer);
+    if (LookOf(layerId).hidden)
+        return false;
+    const QColor colour = IndexColourOf(hatch.colour, byBlock, layerId);
+    UsePen(colour);
+    Flush();
+    const bool fillsOn = !m_database || m_database->getFILLMODE() != 0;
+    const OdGeMatrix3d place = transform * hatch.PlaneToWorld();
+    return HatchPainter::Draw(
+        m_painter, hatch, [&](const OdGePoint2d& p) { return m_toScreen(place * OdGePoint3d(p.x, p.y, 0)); }, m_visible,
+        colour, fillsOn, PatternOf(hatch));
 }
 
 DrawingPainter::Written DrawingPainter::WriteInPixels(const CZrSpatialIndex::DrawingItem& line,

@@ -4,6 +4,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
+#include "platform/drawing/db/OdHatchPatternManager.h"
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/ImagePixels.h"
 
@@ -15,12 +16,15 @@
 #include <QRectF>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 class OdDbPdfReference;
+class OdDbProxyEntity;
+struct HatchGroups;
 class OdDbDatabase;
 class OdDbMText;
 class OdDbText;
@@ -162,6 +166,14 @@ private:
     bool DrawTextOutlines(const OdDbText* text, std::size_t visible, const QColor& colour,
                           const OdGeMatrix3d& transform);
     bool SubPixel(const OdDbEntity* entity, const OdGeMatrix3d& transform);
+    // A hatch the drawing keeps as its groups, with the layer and colour
+    // they give and the pattern the hatch-pattern manager finds for it.
+    bool DrawHatch(const OdDbProxyEntity& proxy, const HatchGroups& hatch, const OdGeMatrix3d& transform,
+                   const QColor& byBlock);
+    OdDbObjectId LayerNamed(const OdString& name);
+    // The pattern of a hatch, asked of the manager once per name and
+    // painter; null where none is found.
+    const OdHatchPattern* PatternOf(const HatchGroups& hatch);
     // A PDF underlay's page as the PDF module renders it, at the size it
     // shows; false while no module can render it.
     bool DrawPdfUnderlay(const OdDbPdfReference& underlay, const OdGeMatrix3d& transform);
@@ -183,7 +195,9 @@ private:
     QElapsedTimer m_abortClock;
     std::unordered_map<const void*, LayerLook> m_layers;
     std::unordered_set<OdDbObjectId> m_hidden;
-    QColor m_penColour;         // invalid until a pen is set
+    std::map<std::u16string, OdDbObjectId> m_layerNames;
+    std::map<int, std::unordered_map<OdString, std::optional<OdHatchPattern>>> m_patterns; // by type, then name
+    QColor m_penColour;                                                                    // invalid until a pen is set
     QColor m_indexColours[256]; // IndexColor, made once per index
     std::vector<QLineF> m_lines;
     std::vector<QPointF> m_points;

@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/HatchGroups.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
 ODDB_DEFINE_MEMBERS(OdDbProxyObject, OdDbObject, "ACAD_PROXY_OBJECT")
@@ -24,3 +25,26 @@ OdResult OdDbProxyOf<Base>::dxfInFields(OdDbDxfFiler* filer)
 
 template class OdDbProxyOf<OdDbObject>;
 template class OdDbProxyOf<OdDbEntity>;
+
+OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer)
+{
+    const OdResult result = OdDbProxyOf<OdDbEntity>::dxfInFields(filer);
+    // Told by the hatch's subclass marker: a copy made through the groups
+    // has no name of its own yet when it reads them.
+    auto hatch = std::make_shared<HatchGroups>();
+    m_hatch.reset();
+    if (hatch->Read(keptGroups()))
+        m_hatch = std::move(hatch);
+    return result;
+}
+
+OdResult OdDbProxyEntity::getGeomExtents(OdGeExtents3d& extents) const
+{
+    if (!m_hatch)
+        return OdDbEntity::getGeomExtents(extents);
+    const OdGeExtents3d box = m_hatch->WorldExtents();
+    if (!box.isValidExtents())
+        return eNullExtents;
+    extents = box;
+    return eOk;
+}

@@ -3,6 +3,10 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbObject.h"
 
+#include <memory>
+
+struct HatchGroups;
+
 // Objects and entities of classes this platform does not know. Their groups
 // are kept verbatim from the first subclass marker on, so they are written
 // back unchanged; the class record read with them is kept by the database.
@@ -32,4 +36,15 @@ class OdDbProxyObject : public OdDbProxyOf<OdDbObject>
 class OdDbProxyEntity : public OdDbProxyOf<OdDbEntity>
 {
     ODDB_DECLARE_MEMBERS(OdDbProxyEntity);
+
+public:
+    // A hatch measures the box of its loops; other kinds have no box known here.
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
+    // What the groups of a hatch say, read once as they come in; null for
+    // other kinds. Drawn every frame, a hatch is not read again each time.
+    const HatchGroups* hatch() const { return m_hatch.get(); }
+
+private:
+    std::shared_ptr<const HatchGroups> m_hatch;
 };

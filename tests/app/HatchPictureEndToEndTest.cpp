@@ -1,0 +1,236 @@
+// End-to-end: hatches in the real program. Under Xvfb, a solid-filled square
+// far from the origin is found by ZOOM E and fills the middle of the view; a
+// pattern hatch draws its lines inside its boundary and outside its island
+// only; with FILLMODE 0 the hatch shows its outline alone (skipped where
+// Xvfb, xdotool or import is missing). And a script's save writes the
+// drawing's extents with its hatches in them.
+#include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <vector>
+
+namespace {
+
+// A square loop of a hatch as a closed polyline from (x, y), `size` wide.
+QStringList SquareLoop(double x, double y, double size)
+{
+    QStringList groups{"92", "3", "72", "0", "73", "1", "93", "4"};
+    for (const auto& [px, py] : {std::pair{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}})
+        groups << "10" << QString::number(px, 'f', 3) << "20" << QString::number(py, 'f', 3);
+    return groups << "97"
+                  << "0";
+}
+
+// A HATCH of `colour` with the given loops: solid, or of the named
+// predefined pattern at scale 1 and angle 0.
+QString Hatch(int colour, const QString& pattern, const QList<QStringList>& loops)
+{
+    const bool solid = pattern == QStringLiteral("SOLID");
+    QStringList groups{"100", "AcDbEntity",
+                       "8",   "0",
+                       "62",  QString::number(colour),
+                       "100", "AcDbHatch",
+                       "10",  "0",
+                       "20",  "0",
+                       "30",  "0",
+                       "210", "0",
+                       "220", "0",
+                       "230", "1",
+                       "2",   pattern,
+                       "70",  solid ? "1" : "0",
+                       "71",  "0",
+                       "91",  QString::number(loops.size())};
+    for (const QStringList& loop : loops)
+        groups << loop;
+    groups << "75"
+           << "0"
+           << "76"
+           << "1";
+    if (!solid)
+        groups << "52"
+               << "0"
+               << "41"
+               << "1"
+               << "77"
+               << "0"
+               << "78"
+               << "0";
+    groups << "98"
+           << "0";
+    return DxfEntry(QStringLiteral("HATCH"), groups);
+}
+
+// The outline of a square as four lines of `colour`.
+QString SquareLines(double x, double y, double size, int colour)
+{
+    return DxfLine(x, y, x + size, y, colour) + DxfLine(x + size, y, x + size, y + size, colour) +
+           DxfLine(x + size, y + size, x, y + size, colour) + DxfLine(x, y + size, x, y, colour);
+}
+
+QString DrawingWith(const QString& entities)
+{
+    return QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n") +
+           DxfDrawingOf(entities);
+}
+
+bool IsBackground(const QColor& c)
+{
+    return c.red() == 33 && c.green() == 40 && c.blue() == 48;
+}
+bool IsYellow(const QColor& c)
+{
+    return c.red() > 110 && c.green() > 110 && c.blue() < c.red() / 2;
+}
+bool IsGreen(const QColor& c)
+{
+    return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
+}
+bool IsCyan(const QColor& c)
+{
+    return c.green() > 110 && c.blue() > 110 && c.red() < c.green() / 2;
+}
+
+QRect BoxOf(const std::vector<QPoint>& pixels)
+{
+    QRect box;
+    for (const QPoint& p : pixels)
+        box |= QRect(p, QSize(1, 1));
+    return box;
+}
+
+class HatchPicture : public ProgramOnScreen
+{
+protected:
+    // The view: the box of its background's pixels in a shot.
+    static QRect ViewIn(const QImage& shot) { return BoxOf(PixelsOf(shot, &IsBackground)); }
+    // Shots until `shown` holds, kept under the test's name.
+    QImage ShotWhen(const std::function<bool(const QImage&)>& shown)
+    {
+        const QString test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        return ScreenshotWhen(QStringLiteral("hatch-%1.png").arg(test), shown);
+    }
+};
+
+TEST_F(HatchPicture, ASolidSquareFarFromTheOriginIsFoundByZoomExtentsAndFillsTheMiddle)
+{
+    const QString drawing = Write("work/solid.dxf", DrawingWith(Hatch(1, "SOLID", {SquareLoop(100000, 100000, 100)})));
+    ASSERT_FALSE(StartForTyping(drawing).isEmpty());
+    // Looking elsewhere, no red shows; ZOOM E brings the hatch into view.
+    ASSERT_TRUE(TypeLine("_ZOOM _W 0,0 10,10"));
+    QImage shot = ShotWhen([](const QImage& image) { return PixelsOf(image, &IsColourOneRed).empty(); });
+    ASSERT_TRUE(PixelsOf(shot, &IsColourOneRed).empty()) << "the hatch shows where the view is not";
+    ASSERT_TRUE(TypeLine("_ZOOM _E"));
+    shot = ShotWhen([](const QImage& image) { return PixelsOf(image, &IsColourOneRed).size() > 10000; });
+    const std::vector<QPoint> red = PixelsOf(shot, &IsColourOneRed);
+    const QRect view = ViewIn(shot) | BoxOf(red);
+    const QRect square = BoxOf(red);
+    ASSERT_GT(red.size(), 10000u) << "no filled square after ZOOM E";
+    // Filled (not an outline), square, in the middle, as large as the view allows.
+    EXPECT_GT(double(red.size()), 0.95 * square.width() * square.height());
+    EXPECT_NEAR(square.width(), square.height(), 3);
+    EXPECT_NEAR(square.center().x(), view.center().x(), 0.02 * view.width());
+    EXPECT_NEAR(square.center().y(), view.center().y(), 0.02 * view.height());
+    EXPECT_GT(square.height(), 0.85 * std::min(view.width(), view.height()))
+        << "view " << view.width() << "x" << view.height();
+    ASSERT_TRUE(TypeExitAndWait());
+}
+
+TEST_F(HatchPicture, PatternLinesLieInsideTheBoundaryAndOutsideTheIsland)
+{
+    // A yellow ANSI31 hatch of a square with a square island; green lines
+    // trace the boundary and cyan ones the island.
+    const QString drawing =
+        Write("work/pattern.dxf", DrawingWith(Hatch(2, "ANSI31", {SquareLoop(0, 0, 100), SquareLoop(35, 35, 30)}) +
+                                              SquareLines(0, 0, 100, 3) + SquareLines(35, 35, 30, 4)));
+    ASSERT_FALSE(StartForTyping(drawing).isEmpty());
+    ASSERT_TRUE(TypeLine("_ZOOM _E"));
+    const QImage shot = ShotWhen([](const QImage& image) {
+        return PixelsOf(image, &IsYellow).size() > 2000 && !PixelsOf(image, &IsCyan).empty();
+    });
+    // In the view only (the toolbar's icons have yellow too).
+    const QRect view = ViewIn(shot);
+    std::vector<QPoint> yellow = PixelsOf(shot, &IsYellow);
+    std::erase_if(yellow, [&](const QPoint& p) { return !view.contains(p); });
+    const QRect boundary = BoxOf(PixelsOf(shot, &IsGreen));
+    const QRect island = BoxOf(PixelsOf(shot, &IsCyan));
+    ASSERT_GT(yellow.size(), 2000u) << "no pattern lines";
+    ASSERT_GT(boundary.width(), 200);
+    ASSERT_GT(island.width(), 50);
+    int outside = 0, inIsland = 0, nearBoundaryCorners = 0;
+    for (const QPoint& p : yellow) {
+        outside += !boundary.adjusted(-2, -2, 2, 2).contains(p);
+        inIsland += island.adjusted(3, 3, -3, -3).contains(p);
+        nearBoundaryCorners += !boundary.adjusted(20, 20, -20, -20).contains(p);
+    }
+    EXPECT_EQ(outside, 0) << "pattern lines outside the boundary";
+    EXPECT_EQ(inIsland, 0) << "pattern lines inside the island";
+    EXPECT_GT(nearBoundaryCorners, 100) << "the lines do not reach the boundary";
+    // Lines, not a fill: most of the area between the loops is open.
+    const int ring = boundary.width() * boundary.height() - island.width() * island.height();
+    EXPECT_LT(double(yellow.size()), 0.5 * ring);
+    ASSERT_TRUE(TypeExitAndWait());
+}
+
+TEST_F(HatchPicture, FillModeZeroShowsTheOutlineOnly)
+{
+    const QString drawing = Write("work/outline.dxf", DrawingWith(Hatch(1, "SOLID", {SquareLoop(0, 0, 100)})));
+    ASSERT_FALSE(StartForTyping(drawing).isEmpty());
+    ASSERT_TRUE(TypeLine("_ZOOM _E"));
+    QImage shot = ShotWhen([](const QImage& image) { return PixelsOf(image, &IsColourOneRed).size() > 10000; });
+    const QRect square = BoxOf(PixelsOf(shot, &IsColourOneRed));
+    ASSERT_GT(square.width(), 100) << "no filled square";
+    ASSERT_TRUE(TypeLine("SETVAR FILLMODE 0"));
+    // Only the outline is left: red at the edges and none within.
+    shot = ShotWhen([&](const QImage& image) { return PixelsOf(image, &IsColourOneRed).size() < 10000; });
+    const std::vector<QPoint> red = PixelsOf(shot, &IsColourOneRed);
+    ASSERT_LT(red.size(), 10000u) << "still filled with FILLMODE 0";
+    EXPECT_GT(red.size(), std::size_t(3 * square.width())) << "no outline";
+    int inside = 0;
+    for (const QPoint& p : red)
+        inside += square.adjusted(4, 4, -4, -4).contains(p);
+    EXPECT_EQ(inside, 0);
+    EXPECT_LE(std::abs(BoxOf(red).width() - square.width()), 3);
+    ASSERT_TRUE(TypeExitAndWait());
+}
+
+class HatchExtents : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+    // The X and Y of a point header variable of a written drawing.
+    static QList<double> HeaderPoint(const QString& file, const QString& name)
+    {
+        const QList<DxfTextGroup> groups = DxfFileGroups(file);
+        QList<double> point;
+        for (qsizetype i = 0; i + 2 < groups.size(); ++i)
+            if (groups[i].first == 9 && groups[i].second == name)
+                return {groups[i + 1].second.toDouble(), groups[i + 2].second.toDouble()};
+        return point;
+    }
+};
+
+TEST_F(HatchExtents, TheSavedExtentsHoldTheHatches)
+{
+    // A solid hatch far from the origin and a pattern hatch beside it, in a
+    // drawing whose header gives no extents.
+    const QString drawing =
+        Write("work/extents.dxf",
+              DrawingWith(Hatch(1, "SOLID", {SquareLoop(100000, 100000, 100)}) +
+                          Hatch(2, "ANSI31", {SquareLoop(100200, 100050, 50), SquareLoop(100210, 100060, 5)})));
+    const QString saved = Path("work/saved.dxf");
+    QString output;
+    ASSERT_TRUE(RunProgramForOutput(
+        {"-nologo", drawing, "-b",
+         Script(QStringLiteral("save.scr"), QStringLiteral("SETVAR FILEDIA 0\n_SAVE %1\n_EXIT\n").arg(saved))},
+        output))
+        << output.toStdString();
+    EXPECT_EQ(HeaderPoint(saved, "$EXTMIN"), (QList<double>{100000, 100000})) << output.toStdString();
+    EXPECT_EQ(HeaderPoint(saved, "$EXTMAX"), (QList<double>{100250, 100100}));
+}
+
+} // namespace
