@@ -13,6 +13,7 @@
 #include "mainwindow/CZrDockWidgetImpl.h"
 #include "mainwindow/CZrDocumentWindowManager.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrMatrixToolbar.h"
 #include "mainwindow/CZrPredefinedShortcut.h"
 #include "mainwindow/CZrStatusBarImpl.h"
 #include "mainwindow/CommandItems.h"
@@ -30,6 +31,13 @@ void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environmen
             for (CZrDockWidgetImpl* dock : window->GetDockWidgets())
                 docks.push_back({dock->GetName().toQString(), dock->GetQWidget()});
         return docks;
+    };
+    // Where each tool bar of the Tool Matrix stands, which the tool-bar items
+    // save so that the panel comes back in the user's order.
+    environment.matrixIndexOf = [&windows](const QString& uid) {
+        CZrMainWindowImpl* window = windows.Main();
+        CZrMatrixToolbar* matrix = window ? window->GetMatrixToolbar() : nullptr;
+        return matrix ? matrix->IndexOfToolbar(CZrString(uid)) : -1;
     };
     environment.separateWindowsMode = [&windows] {
         CZrMainWindowImpl* window = windows.Main();

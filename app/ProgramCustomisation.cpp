@@ -10,6 +10,7 @@
 #include "shared/CZrRecentFiles.h"
 #include "mainwindow/CZrCommandLine.h"
 #include "mainwindow/CZrCommandWindow.h"
+#include "mainwindow/CZrDockWidgetImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrHostAppServices.h"
@@ -24,6 +25,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+
+#include <algorithm>
 
 ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrProfileManagerImpl& profiles,
                                            CZrDocumentManager& documents, MainWindowServices& windowServices,
@@ -161,6 +164,12 @@ void ProgramCustomisation::Initialize()
     if (CZrMainWindowImpl* window = m_windows.Main()) {
         window->SetToolBarModel(m_root.ToolBarModel());
         m_root.RestoreToolbars();
+        // With the floating options panel chosen the option tool bar has no
+        // dock: a record of that dock from before the choice goes.
+        const std::vector<CZrDockWidgetImpl*> docks = window->GetDockWidgets();
+        if (std::none_of(docks.begin(), docks.end(),
+                         [](CZrDockWidgetImpl* dock) { return dock->GetName() == CZrString("OptionToolBar"); }))
+            m_root.SetDockState(QStringLiteral("OptionToolBar"), QByteArray());
     }
     // Without a drawing the start-up group's menus show.
     m_root.SetNoDocumentMode(m_documents.GetDocumentCount() == 0);

@@ -725,6 +725,11 @@ void CZrUIImpl::SaveState(CZrSettings& settings) const
     settings.SetValue<QByteArray>(kWindowGroup, QStringLiteral("geometry"), m_geometry);
     QString docks;
     for (const auto& [name, state] : m_dockStates) {
+        // An emptied record is one of a dock that is gone: its key goes too.
+        if (state.isEmpty()) {
+            settings.RemoveKey(kWindowGroup, name);
+            continue;
+        }
         settings.SetValue<QByteArray>(kWindowGroup, name, state);
         docks += name + QLatin1Char('|');
     }

@@ -71,8 +71,10 @@ void CZrDockWidgetImpl::SetFixedSize(int width, int height)
     widget->resize(width, height);
     m_width = width;
     m_height = height;
-    SetMinimumSize(width, height);
-    SetMaximumSize(width, height);
+    // The pin goes on the widget only: the limits remembered for the release
+    // stay those the dock's owner set, so the dock follows the frame again.
+    widget->setMinimumSize(width, height);
+    widget->setMaximumSize(width, height);
     QCoreApplication::postEvent(widget, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::DockWidgetUpdate)));
 }
 
@@ -117,7 +119,10 @@ void CZrDockWidgetImpl::RestoreState(const QByteArray& record)
     dock->setFloating(floating);
     dock->move(x, y);
     // The stored visibility is left to the workspace in the docked layout.
-    SetFixedSize(width, height);
+    // A dock saved while hidden may never have been laid out: its size then
+    // is no size the user chose, and it opens at its natural size instead.
+    if (visible)
+        SetFixedSize(width, height);
     if (m_onTop)
         dock->raise();
     dock->setProperty("on_top", int(m_onTop));

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -38,6 +39,31 @@ void CZrDocumentWindowManager::OnSubWindowActivated(QMdiSubWindow* window)
     if (window)
         emit subWindowActivated(window->widget());
 }
+
+namespace {
+
+// Moves `window` down below the shown frame when it would overlap it,
+// keeping it on the frame's screen. False when the frame is not shown or
+// leaves no room below it.
+bool PlaceBelowFrame(const QWidget* frame, QWidget* window)
+{
+    if (!frame || !frame->isVisible() || !frame->screen())
+        return false;
+    const QRect screen = frame->screen()->availableGeometry();
+    const int top = frame->frameGeometry().bottom() + 1;
+    if (top >= screen.bottom() - 100)
+        return false;
+    QRect placed = window->geometry();
+    if (!placed.intersects(frame->frameGeometry()))
+        return true;
+    placed.moveTop(placed.top() + top - screen.top());
+    placed.setBottom(std::min(placed.bottom(), screen.bottom()));
+    window->move(placed.topLeft());
+    window->resize(placed.size());
+    return true;
+}
+
+} // namespace
 
 QSize CZrDocumentWindowManager::AvailableSize() const
 {
@@ -87,7 +113,10 @@ QWidget* CZrDocumentWindowManager::AddDocumentWindow(QWidget* documentWindow)
     else
         hosting->move(m_cascadeX, m_cascadeY);
     hosting->resize(w, h);
-    if (m_separateWindows && (m_lastWidth < 0 || m_lastHeight < 0))
+    // The frame with the menus and tool bars stays in sight: a drawing's own
+    // window opens below it, where it would otherwise cover it, and is not
+    // maximised over it.
+    if (m_separateWindows && !PlaceBelowFrame(m_frame, hosting) && (m_lastWidth < 0 || m_lastHeight < 0))
         hosting->setWindowState(hosting->windowState() | Qt::WindowMaximized);
     m_cascadeX += 30;
     m_cascadeY += 30;

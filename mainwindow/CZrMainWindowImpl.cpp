@@ -45,12 +45,52 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 // The palette's width when first shown, before the user has sized it.
 constexpr int kPropertiesFirstWidth = 300;
+
+// A dock's state record starts with whether the dock was shown when it was
+// saved; only then does the record carry a size the dock was laid out at.
+bool SavedWhileShown(const QByteArray& record)
+{
+    return !record.isEmpty() && record.at(0) != 0;
+}
+
+// How far in from the drawing area's corner the floating options panel opens.
+constexpr int kOptionsPanelInset = 10;
+
+// Moves the window it watches to where `place` answers the first time the
+// window is about to show; a window the user has moved since stays there.
+class FirstShowPlacement : public QObject
+{
+public:
+    FirstShowPlacement(QObject* parent, std::function<std::optional<QPoint>()> place)
+        : QObject(parent), m_place(std::move(place))
+    {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && window && window->isWindow() && !m_placed) {
+            if (const std::optional<QPoint> at = m_place()) {
+                window->move(*at);
+                m_placed = true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<std::optional<QPoint>()> m_place;
+    bool m_placed = false;
+};
 } // namespace
 
 CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* parent, Qt::WindowFlags flags)
@@ -80,10 +120,10 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
                                        .name = CZrString("PropertyWindow"),
                                        .minimumWidth = 174,
                                        .minimumHeight = 142});
-    // Without a saved layout the palette opens, the first time it is shown,
-    // wide enough to show its values beside its labels.
+    // Unless it was saved while shown, the palette opens, the first time it is
+    // shown, wide enough to show its values beside its labels.
     if (auto* propertiesDock = qobject_cast<CZrDockWidgetWin*>(findChild<QWidget*>(QStringLiteral("PropertyWindow")));
-        propertiesDock && (!m_services || m_services->SavedDockState(CZrString("PropertyWindow")).isEmpty())) {
+        propertiesDock && (!m_services || !SavedWhileShown(m_services->SavedDockState(CZrString("PropertyWindow"))))) {
         auto sized = std::make_shared<bool>(false);
         connect(propertiesDock, &QDockWidget::visibilityChanged, this, [this, propertiesDock, sized](bool visible) {
             if (!visible || *sized || propertiesDock->isFloating())
@@ -219,6 +259,13 @@ void CZrMainWindowImpl::CreateFloatingOptionsPanel(CZrOptionToolBar* bar)
     addDockWidget(Qt::LeftDockWidgetArea, panel);
     panel->setFloating(true);
     panel->setAllowedAreas(Qt::NoDockWidgetArea);
+    // A floating window of its own would first show at the screen's corner,
+    // over the menus: it opens over the corner of the drawing area instead.
+    panel->installEventFilter(new FirstShowPlacement(panel, [this]() -> std::optional<QPoint> {
+        if (!m_workspace || !m_workspace->isVisible())
+            return std::nullopt;
+        return m_workspace->mapToGlobal(QPoint(kOptionsPanelInset, kOptionsPanelInset));
+    }));
 }
 
 CZrMainWindowImpl::~CZrMainWindowImpl()

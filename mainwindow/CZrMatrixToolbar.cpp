@@ -9,6 +9,7 @@
 #include "mainwindow/DrawnPixmap.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/kernel/CZrUIToolbarItem.h"
+#include "shared/CZrToolBarModel.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -917,6 +918,13 @@ bool CZrMatrixToolbar::DropToolbar(const QPoint& globalPoint, QToolBar* toolBar)
     live->hide();
     item->SetInMatrix(true);
     item->SetVisible(true);
+    // Shown through the model, as an add-on's move is: the entry is then
+    // marked visible in the Tool Matrix, which its saved state carries.
+    CZrMainWindowImpl* frame = CZrMainWindowImpl::Instance();
+    if (CZrToolBarModel* model = frame ? frame->GetToolBarModel() : nullptr)
+        model->SetToolbarVisible(item, true);
+    else
+        item->SetVisibleInMatrix(true);
     if (!m_smallView && m_scrollArea) {
         entry->GetWidget()->show();
         m_scrollArea->setWidgetResizable(true);

@@ -139,7 +139,10 @@ void CZrToolBarImpl::setVisible(bool visible)
     CZrMainWindowImpl* frame = CZrMainWindowImpl::FromWidget(parentWidget());
     if (visible && frame && !frame->IsStartupComplete())
         return;
-    if (m_item)
+    // A tool bar in the Tool Matrix shows there and its own bar stays hidden:
+    // hiding the bar (as the end of the drag that dropped it there does) says
+    // nothing about whether the user still has the tool bar.
+    if (m_item && !m_item->IsInMatrix())
         m_item->SetVisible(visible);
     QWidgetAction* closeAction = FindCloseButtonAction();
     if (isFloating() && visible) {

@@ -13,8 +13,11 @@
 #include "platform/kernel/CZrUIGroup.h"
 #include "platform/kernel/CZrUIIterator.h"
 #include "platform/kernel/ZrKernel.h"
+#include "platform/drawing/OdResult.h"
+#include "shared/CZrAddOnToolbars.h"
 
 #include <memory>
+#include <set>
 
 const IID IID_IAcadMenuGroups = GUID::Parse("{54BB0087-D5CA-4A05-9425-32B2C005C11C}");
 const IID IID_IAcadMenuGroup = GUID::Parse("{88EE2B5E-D79C-41DC-9C04-C9A7EDCA1B44}");
@@ -219,6 +222,19 @@ HRESULT CZrAcadMenuGroups::Item(const VARIANT& index, IDispatch** group)
     });
 }
 
+namespace {
+
+std::set<CZrUIGroup*> LoadedGroups(CZrUI& root)
+{
+    std::set<CZrUIGroup*> groups;
+    const std::unique_ptr<CZrUIIterator<CZrUIGroup>> iterator(root.CreateGroupIterator());
+    for (; iterator && !iterator->IsDone(); iterator->Next())
+        groups.insert(iterator->Current());
+    return groups;
+}
+
+} // namespace
+
 HRESULT CZrAcadMenuGroups::Load(const QString& fileName, IDispatch** group)
 {
     if (!group)
@@ -226,11 +242,24 @@ HRESULT CZrAcadMenuGroups::Load(const QString& fileName, IDispatch** group)
     *group = nullptr;
     return RunMember([&]() -> HRESULT {
         CZrUI* root = CustomisationRoot();
-        CZrUIGroup* loaded = nullptr;
-        // A refused file has been reported to the user by the root.
-        if (!root || !root->LoadPartialCustomizationFile(CZrString(fileName), loaded) || !loaded)
+        if (!root)
             return E_FAIL;
-        return ObjectFor(loaded, group);
+        // The file is loaded the way an add-on loads one, so that its tool
+        // bars and menus show at once; the root reports a refused file.
+        auto* toolbars = dynamic_cast<CZrAddOnToolbars*>(root);
+        if (!toolbars) {
+            CZrUIGroup* loaded = nullptr;
+            if (!root->LoadPartialCustomizationFile(CZrString(fileName), loaded) || !loaded)
+                return E_FAIL;
+            return ObjectFor(loaded, group);
+        }
+        const std::set<CZrUIGroup*> before = LoadedGroups(*root);
+        if (toolbars->LoadCustomizationGroup(CZrString(fileName)) != OdRoadResult::kNormal)
+            return E_FAIL;
+        for (CZrUIGroup* loaded : LoadedGroups(*root))
+            if (!before.count(loaded))
+                return ObjectFor(loaded, group);
+        return E_FAIL;
     });
 }
 

@@ -1,13 +1,18 @@
 // End to end under a virtual X server: the main window keeps what the user
 // arranged and does what its panels promise, driven by real key presses and
 // clicks and checked on the screen. A palette open at exit is back at the next
-// start where it was; Ctrl+9 brings back a closed command window; a click on
+// start where it was, a palette never shown before opens wide enough to read,
+// a docked panel restored from the profile follows the frame when it grows, and
+// tool bars dropped into the Tool Matrix come back there in their order;
+// Ctrl+9 brings back a closed command window; a click on
 // the close button of a drawing that is not active makes it active and closes
-// nothing; the floating options panel replaces the docked option bar; an
-// override key applies its override while held. Skipped where Xvfb, xdotool
-// or import is missing.
+// nothing; the floating options panel replaces the docked option bar, even one
+// the profile remembers, and opens over the drawing area; a drawing's own
+// window leaves the frame in sight; an override key applies its override
+// while held. Skipped where Xvfb, xdotool or import is missing.
 #include "profiles/CZrSettingsImpl.h"
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/SeparateWindowsProfile.h"
 
 #include "tests/support/WaitUntil.h"
 
@@ -22,11 +27,31 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
+
+// Where the frame's parts sit on a 1200 by 900 main window, from its corner.
+const QPoint kMenuBar(600, 8);
+const QPoint kPaletteBody(1100, 400);
+const QRect kPaletteArea(900, 60, 295, 780);
+const QPoint kCommandWindowClose(1192, 762);
+const QPoint kCommandHistory(300, 800);
+const QPoint kRestoreDrawing(1168, 9);
+const QRect kPaletteSelectionText(912, 88, 90, 14);
+const int kFrameRight = 1199;
+// The Tool Matrix's first groups, and the grip of the first tool bar on top.
+const QRect kMatrixGroups(0, 30, 170, 130);
+const QPoint kFirstToolbarGrip(7, 36);
+// A light colour: a panel's body, the command window's history.
+bool Light(const QColor& colour)
+{
+    return colour.lightness() > 200;
+}
 
 class WindowArrangement : public ProgramOnScreen
 {
@@ -90,18 +115,55 @@ protected:
     // The palette is open and filled: its body is drawn and its selection box
     // names what it shows (it fills in after the dock appears).
     static bool PaletteFilled(const QImage& image, const QPoint& origin);
+    // Opens the frame's menu over its menu bar and picks the entry `downs`
+    // steps down: 1 the palette, 4 the Tool Matrix. False when no menu came.
+    bool PickFromFrameMenu(const QPoint& origin, int downs)
+    {
+        const QImage before = Shot();
+        const QRect menu = QRect(kMenuBar + QPoint(10, 15), QSize(120, 40)).translated(origin);
+        Click(origin + kMenuBar, "3");
+        if (!ScreenShows(QStringLiteral("frame-menu-shot.png"),
+                         [&](const QImage& image) { return Alike(before, image, menu) < 0.8; }))
+            return false;
+        for (int i = 0; i < downs; ++i)
+            Tool("xdotool", {"key", "Down"});
+        Tool("xdotool", {"key", "Return"});
+        return true;
+    }
+    // The first column left of `from` along its row where `inside` no longer
+    // holds, or the first to its right when `step` is 1.
+    static int Edge(const QImage& image, QPoint from, int step, const std::function<bool(const QColor&)>& inside)
+    {
+        while (from.x() > 0 && from.x() < image.width() - 1 && inside(image.pixelColor(from)))
+            from.rx() += step;
+        return from.x();
+    }
+    // The leftmost and rightmost dark pixels in `area`; (-1, -1) when none.
+    static std::pair<int, int> DarkSpan(const QImage& image, const QRect& area)
+    {
+        std::pair<int, int> span(-1, -1);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (IsDark(image, QPoint(x, y))) {
+                    span.first = span.first < 0 ? x : std::min(span.first, x);
+                    span.second = std::max(span.second, x);
+                }
+        return span;
+    }
+    // Drags with the left button from `from` to `to` in small steps, as a
+    // hand would, each step taken by the server before the next.
+    void Drag(const QPoint& from, const QPoint& to)
+    {
+        MoveTo(from);
+        Tool("xdotool", {"mousedown", "1"});
+        constexpr int kSteps = 6;
+        for (int i = 1; i <= kSteps; ++i)
+            MoveTo(from + (to - from) * i / kSteps);
+        Tool("xdotool", {"mouseup", "1"});
+    }
 
     QString m_window;
 };
-
-// Where the frame's parts sit on a 1200 by 900 main window, from its corner.
-const QPoint kMenuBar(600, 8);
-const QPoint kPaletteBody(1100, 400);
-const QRect kPaletteArea(1030, 60, 165, 780);
-const QPoint kCommandWindowClose(789, 762);
-const QPoint kCommandHistory(300, 800);
-const QPoint kRestoreDrawing(1168, 9);
-const QRect kPaletteSelectionText(1040, 88, 40, 14);
 
 bool WindowArrangement::PaletteFilled(const QImage& image, const QPoint& origin)
 {
@@ -115,14 +177,7 @@ TEST_F(WindowArrangement, APaletteOpenAtExitComesBackWhereItWas)
     const QPoint origin = StartWithLog(drawing);
     ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
     // The palette is the first entry of the frame's menu.
-    const QImage before = Shot();
-    const QRect menu = QRect(kMenuBar + QPoint(10, 15), QSize(120, 40)).translated(origin);
-    Click(origin + kMenuBar, "3");
-    ASSERT_TRUE(ScreenShows(QStringLiteral("frame-menu-shot.png"), [&](const QImage& image) {
-        return Alike(before, image, menu) < 0.8;
-    })) << "no menu popped up";
-    Tool("xdotool", {"key", "Down"});
-    Tool("xdotool", {"key", "Return"});
+    ASSERT_TRUE(PickFromFrameMenu(origin, 1)) << "no menu popped up";
     // The palette fills in and lays itself out in steps after the dock
     // appears: the picture kept is one the next shot shows unchanged.
     const QRect area = kPaletteArea.translated(origin);
@@ -149,6 +204,127 @@ TEST_F(WindowArrangement, APaletteOpenAtExitComesBackWhereItWas)
         return PaletteFilled(image, originAgain) && Alike(shown, area, image, areaAgain) > 0.9;
     })) << "the palette is gone at the next start";
     EXPECT_GT(Alike(shown, area, again, areaAgain), 0.9) << "the palette is not where it was";
+    EXPECT_TRUE(Exit());
+}
+
+// The first run is a script: the palette's record is saved while it was never
+// shown, so it holds no size the palette was laid out at.
+TEST_F(WindowArrangement, APaletteNeverShownOpensWideEnoughToReadItsValues)
+{
+    ASSERT_TRUE(FirstRun());
+    const QPoint origin = StartWithLog(LineDrawing(QStringLiteral("fresh.dxf")));
+    ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
+    ASSERT_TRUE(PickFromFrameMenu(origin, 1)) << "no menu popped up";
+    const QRect area = kPaletteArea.translated(origin);
+    QImage shown;
+    ASSERT_TRUE(ScreenShows(QStringLiteral("fresh-palette-shot.png"), [&](const QImage& image) {
+        const bool settled = !shown.isNull() && Alike(shown, image, area) == 1.0;
+        shown = image;
+        return settled && PaletteFilled(image, origin);
+    })) << "the palette did not open";
+    // Its left edge is where the drawing area's dark ends along a row of its body.
+    const int left = Edge(shown, origin + kPaletteBody, -1, Light);
+    EXPECT_GE(origin.x() + kFrameRight - left, 250) << "the palette opened squashed";
+    // "No Selection" is read whole in its box, not cut to its first letters.
+    const auto [first, last] = DarkSpan(shown, kPaletteSelectionText.translated(origin));
+    EXPECT_GE(last - first, 60) << "the palette's selection box is cut short";
+    EXPECT_TRUE(Exit());
+}
+
+// A second start restores the command window from the profile; the frame
+// made 300 pixels wider widens it as much, as it does on the first start.
+TEST_F(WindowArrangement, ARestoredCommandWindowFollowsTheFrameWhenItGrows)
+{
+    ASSERT_TRUE(FirstRun());
+    const QString drawing = LineDrawing(QStringLiteral("grow.dxf"));
+    ASSERT_NE(StartWithLog(drawing), QPoint(-1, -1)) << "the program did not take the keyboard";
+    ASSERT_TRUE(Exit());
+    {
+        std::unique_ptr<CZrSettingsImpl> profile = Profile();
+        ASSERT_TRUE(profile);
+        ASSERT_FALSE(profile->GetValue<QByteArray>(QStringLiteral("window"), QStringLiteral("CommandWindow")).isEmpty())
+            << "the command window's record was not saved";
+    }
+
+    const QPoint origin = StartWithLog(drawing);
+    ASSERT_NE(origin, QPoint(-1, -1));
+    // The right end of the command window's history along one of its rows.
+    const auto historyRight = [&](const QImage& image) {
+        const QPoint at = origin + kCommandHistory;
+        return Light(image.pixelColor(at)) ? Edge(image, at, 1, Light) : -1;
+    };
+    const auto settledAt = [&](const char* name, int frameWidth, int& right) {
+        Tool("xdotool", {"windowsize", "--sync", m_window, QString::number(frameWidth), "900"});
+        int previous = -2;
+        return ScreenShows(QString::fromLatin1(name), [&](const QImage& image) {
+            right = historyRight(image);
+            const bool settled = right == previous && right > origin.x();
+            previous = right;
+            return settled && std::abs(right - (origin.x() + frameWidth)) < 40;
+        });
+    };
+    int narrow = -1;
+    int wide = -1;
+    EXPECT_TRUE(settledAt("frame-narrow-shot.png", 900, narrow)) << "the command window ends at " << narrow;
+    EXPECT_TRUE(settledAt("frame-wide-shot.png", 1200, wide)) << "the command window ends at " << wide;
+    EXPECT_NEAR(wide - narrow, 300, 20) << "the command window did not grow with the frame";
+    EXPECT_TRUE(Exit());
+}
+
+// Two tool bars dragged into the Tool Matrix by hand, Standard before Mine,
+// are there again in that order at the next start.
+TEST_F(WindowArrangement, ToolBarsDroppedIntoTheToolMatrixComeBackThereInTheirOrder)
+{
+    ASSERT_TRUE(FirstRun());
+    ASSERT_TRUE(EditMainCustomisation(
+        {{"            </toolbar>\n        </toolbars>",
+          "            </toolbar>\n            <toolbar UID=\"TB_MINE\" name=\"Mine\" definition_ref=\"\" "
+          "on_by_default=\"true\" movable=\"true\" orientation=\"4\" rows=\"1\" dock_row=\"0\" "
+          "dock_column=\"1\">\n                <toolbar UID=\"TTB_MINE_UNDO\" name=\"Undo\" "
+          "definition_ref=\"ID_U\"/>\n            </toolbar>\n        </toolbars>"}}));
+    const QString drawing = LineDrawing(QStringLiteral("matrix.dxf"));
+    const QPoint origin = StartWithLog(drawing);
+    ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
+    // Mine goes on top beside Standard; the Tool Matrix is the frame menu's fourth entry.
+    TypeLine("_TOOLBARS");
+    TypeLine("Mine");
+    TypeLine("_Show");
+    const QRect groups = kMatrixGroups.translated(origin);
+    QImage last = Shot();
+    ASSERT_TRUE(PickFromFrameMenu(origin, 4)) << "no menu popped up";
+    const auto changed = [&](const char* name) {
+        const QImage before = last;
+        return ScreenShows(QString::fromLatin1(name), [&](const QImage& image) {
+            last = image;
+            // A group is a few rows of the panel: a small share of its pixels.
+            return Alike(before, image, groups) < 0.98;
+        });
+    };
+    ASSERT_TRUE(changed("matrix-shown-shot.png")) << "the Tool Matrix did not open";
+    // Each drag takes the first tool bar on top by its grip: Standard onto the
+    // empty panel, then Mine well below Standard's group.
+    Drag(origin + kFirstToolbarGrip, origin + QPoint(85, 125));
+    ASSERT_TRUE(changed("matrix-standard-shot.png")) << "Standard did not land in the Tool Matrix";
+    Drag(origin + kFirstToolbarGrip, origin + QPoint(85, 205));
+    ASSERT_TRUE(changed("matrix-mine-shot.png")) << "Mine did not land in the Tool Matrix";
+    const QImage before = last;
+    ASSERT_TRUE(Exit());
+
+    std::unique_ptr<CZrSettingsImpl> profile = Profile();
+    ASSERT_TRUE(profile);
+    for (const auto& [uid, index] : {std::pair{"TB_STANDARD", 0}, std::pair{"TB_MINE", 1}}) {
+        const QString group = QStringLiteral("preferences_matrixtoolbar/toolbars/") + QLatin1String(uid);
+        EXPECT_EQ(profile->GetValue<int>(group, QStringLiteral("index")), index) << uid;
+        EXPECT_EQ(profile->GetValue<int>(group, QStringLiteral("visible")), 1) << uid;
+    }
+    profile.reset();
+
+    const QPoint originAgain = StartWithLog(drawing);
+    ASSERT_NE(originAgain, QPoint(-1, -1));
+    const QRect groupsAgain = kMatrixGroups.translated(originAgain);
+    EXPECT_TRUE(ScreenShows(QStringLiteral("matrix-again-shot.png"), [&](const QImage& image) {
+        return Alike(before, groups, image, groupsAgain) > 0.97;
+    })) << "the Tool Matrix does not show Standard and Mine as they were";
     EXPECT_TRUE(Exit());
 }
 
@@ -284,6 +460,72 @@ TEST_F(WindowArrangement, TheFloatingOptionsPanelReplacesTheDockedOptionBar)
     EXPECT_TRUE(docks.contains(QStringLiteral("CommandWindow"))) << docks.toStdString();
     EXPECT_FALSE(docks.contains(QStringLiteral("OptionToolBar"))) << docks.toStdString();
     EXPECT_FALSE(docks.contains(QStringLiteral("OptionsWidget"))) << docks.toStdString();
+}
+
+// The floating panel chosen after the frame had docked the option bar: the
+// docked bar's record goes, and the panel opens over the drawing area, not at
+// the screen's corner over the menus.
+TEST_F(WindowArrangement, ChoosingTheFloatingOptionsPanelLaterDropsTheDockedBarsRecord)
+{
+    ASSERT_TRUE(FirstRun());
+    const QString drawing = LineDrawing(QStringLiteral("later.dxf"));
+    ASSERT_NE(StartWithLog(drawing), QPoint(-1, -1)) << "the program did not take the keyboard";
+    ASSERT_TRUE(Exit());
+    {
+        std::unique_ptr<CZrSettingsImpl> profile = Profile();
+        ASSERT_TRUE(profile);
+        ASSERT_TRUE(profile->GetValue<QString>(QStringLiteral("window"), QStringLiteral("dockwidgets"))
+                        .contains(QStringLiteral("OptionToolBar")));
+        profile->SetValue<int>(QStringLiteral("preferences_display"), QStringLiteral("OptionsToolbarMode"), 1);
+        ASSERT_TRUE(profile->Sync());
+    }
+    const QPoint origin = StartWithLog(drawing);
+    ASSERT_NE(origin, QPoint(-1, -1));
+    TypeLine("_ZOOM");
+    const QString panel = VisibleWindow(QStringLiteral("Options"));
+    ASSERT_FALSE(panel.isEmpty()) << "no floating options panel";
+    // Below the menu bar and the tool bars, inside the frame: over the
+    // drawing area's corner.
+    const QPoint corner = Origin(panel) - origin;
+    EXPECT_GE(corner.y(), 50) << "the panel lies over the menus";
+    EXPECT_TRUE(QRect(0, 0, 1200, 900).contains(corner)) << "the panel lies outside the frame";
+    EXPECT_TRUE(ScreenShows(QStringLiteral("options-later-shot.png"), [&](const QImage& image) {
+        // The drawing area's dark shows just above the panel.
+        return IsDark(image, origin + corner + QPoint(20, -4));
+    })) << "the panel is not over the drawing area";
+    Tool("xdotool", {"windowfocus", "--sync", m_window});
+    Tool("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(Exit());
+    std::unique_ptr<CZrSettingsImpl> profile = Profile();
+    ASSERT_TRUE(profile);
+    const QString docks = profile->GetValue<QString>(QStringLiteral("window"), QStringLiteral("dockwidgets"));
+    EXPECT_TRUE(docks.contains(QStringLiteral("CommandWindow"))) << docks.toStdString();
+    EXPECT_FALSE(docks.contains(QStringLiteral("OptionToolBar"))) << docks.toStdString();
+    EXPECT_FALSE(profile->HasKey(QStringLiteral("window"), QStringLiteral("OptionToolBar")));
+}
+
+// With drawings in windows of their own, the frame keeps the menus and tool
+// bars: the drawing's window opens below it, and the menu bar stays in sight.
+TEST_F(WindowArrangement, InSeparateWindowsADrawingsWindowOpensBelowTheFrame)
+{
+    ASSERT_TRUE(FirstRunThenSeparateWindows(*this));
+    StartOnDisplay({LineDrawing(QStringLiteral("apart.dxf"))});
+    const QString drawingWindow = WindowNamed(QStringLiteral("apart.dxf"));
+    const QString frameWindow = WindowNamed(QStringLiteral("Orvel$"));
+    ASSERT_FALSE(drawingWindow.isEmpty()) << "the drawing's window did not show";
+    ASSERT_FALSE(frameWindow.isEmpty()) << "the frame did not show";
+    const QRegularExpression geometry(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+    const auto rectOf = [&](const QString& window) {
+        const auto size = geometry.match(Tool("xdotool", {"getwindowgeometry", window}));
+        return QRect(Origin(window), QSize(size.captured(1).toInt(), size.captured(2).toInt()));
+    };
+    const QRect frame = rectOf(frameWindow);
+    EXPECT_TRUE(WaitUntil([&] { return rectOf(drawingWindow).top() > frame.bottom(); }))
+        << "the drawing's window lies over the frame";
+    // The menu bar's light face along the frame's top, not the drawing's dark.
+    EXPECT_TRUE(ScreenShows(QStringLiteral("apart-shot.png"), [&](const QImage& image) {
+        return IsLight(image, frame.topLeft() + QPoint(frame.width() - 20, 8));
+    })) << "the frame's menu bar is covered";
 }
 
 TEST_F(WindowArrangement, AnOverrideKeyAppliesItsOverrideWhileHeld)

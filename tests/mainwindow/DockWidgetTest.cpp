@@ -70,15 +70,41 @@ TEST(DockSizes, InvalidSizesChangeNothing)
     EXPECT_EQ(dock.minimumSize(), QSize(40, 30));
     EXPECT_EQ(dock.RememberedSize(), QSize(-1, -1));
 
-    // A fixed size pins the dock until the posted update releases the pins.
+    // A fixed size pins the dock until the posted update releases the pins:
+    // the release gives back the limits last set, not the pinned size.
+    dock.SetMaximumSize(500, 400);
     dock.SetFixedSize(200, 100);
-    EXPECT_EQ(dock.maximumSize(), QSize(200, 100));
-    QCoreApplication::sendPostedEvents(&dock);
     EXPECT_EQ(dock.minimumSize(), QSize(200, 100));
-    dock.SetMinimumSize(10, 10);
-    dock.SetMaximumSize(CZrDockWidgetImpl::kUnlimited, CZrDockWidgetImpl::kUnlimited);
-    dock.ReleasePinnedSizes();
-    EXPECT_EQ(dock.maximumSize(), QSize(CZrDockWidgetImpl::kUnlimited, CZrDockWidgetImpl::kUnlimited));
+    EXPECT_EQ(dock.maximumSize(), QSize(200, 100));
+    EXPECT_EQ(dock.RememberedSize(), QSize(200, 100));
+    QCoreApplication::sendPostedEvents(&dock);
+    EXPECT_EQ(dock.minimumSize(), QSize(40, 30));
+    EXPECT_EQ(dock.maximumSize(), QSize(500, 400));
+}
+
+TEST(DockSizes, ARestoredRecordIsAppliedOnceAndReleased)
+{
+    FakeMainWindowServices services;
+    const QByteArray shown = QByteArray::fromHex("01 00 00000000 00000000 0000012C 00000190 00");
+    QByteArray hidden = shown;
+    hidden[0] = 0;
+
+    // A floating dock comes back at its size and stays resizable.
+    QByteArray floating = shown;
+    floating[1] = 1;
+    CZrDockWidgetWin restored(&services, nullptr);
+    restored.SetMinimumSize(174, 142);
+    restored.RestoreState(floating);
+    EXPECT_EQ(restored.size(), QSize(300, 400));
+    QCoreApplication::sendPostedEvents(&restored);
+    EXPECT_EQ(restored.minimumSize(), QSize(174, 142));
+    EXPECT_EQ(restored.maximumSize(), QSize(CZrDockWidgetImpl::kUnlimited, CZrDockWidgetImpl::kUnlimited));
+
+    // A record saved while its dock was hidden carries no laid-out size.
+    CZrDockWidgetWin fromHidden(&services, nullptr);
+    fromHidden.RestoreState(hidden);
+    EXPECT_EQ(fromHidden.RememberedSize(), QSize(-1, -1));
+    EXPECT_EQ(fromHidden.maximumSize(), QSize(CZrDockWidgetImpl::kUnlimited, CZrDockWidgetImpl::kUnlimited));
 }
 
 TEST_F(DockWidgetTest, ClosingTheCommandWindowAsksOnlyWithAnActiveDocumentOutsideLisp)

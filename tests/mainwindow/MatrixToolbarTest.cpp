@@ -277,6 +277,12 @@ TEST_F(MatrixToolbarTest, ADroppedToolBarLandsBeforeOrAfterTheNearestGroup)
         EXPECT_EQ(order.join(QLatin1Char(',')).toStdString(), c.order) << c.target << " " << c.height;
         EXPECT_TRUE(items.back()->IsInMatrix());
         EXPECT_TRUE(live->isHidden());
+        // Shown through the model, as an add-on's move is; the end of the
+        // bar's own drag hides the bar again, which leaves the tool bar shown.
+        EXPECT_TRUE(model.visibilityCalls.contains(QStringLiteral("Dropped=1")));
+        live->hide();
+        EXPECT_TRUE(items.back()->IsVisible());
+        model.visibilityCalls.clear();
         matrix->RemoveToolbar(CZrString("Dropped"));
         delete live;
         QCoreApplication::processEvents();
