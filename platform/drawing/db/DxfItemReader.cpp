@@ -1,26 +1,17 @@
 #include "platform/drawing/db/DxfItemReader.h"
 
 #include "platform/drawing/OdResult.h"
+#include "platform/drawing/db/DxfCodePage.h"
 
 #include <QStringDecoder>
 
 namespace {
-// Bytes 0x80-0x9F of the Western single-byte code page, the one older
-// drawings are most often written in; the other bytes equal Latin-1.
-const char16_t kWestern80To9F[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
+// The page older drawings are most often written in, and the one text that
+// is not UTF-8 is taken to be in when the header names no other.
 QString decodeWestern(std::string_view bytes)
 {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text.append(QChar(b >= 0x80 && b <= 0x9F ? kWestern80To9F[b - 0x80] : char16_t(b)));
-    }
-    return text;
+    static const std::shared_ptr<const DxfCodePage> western = DxfCodePage::named(OdString(u"ANSI_1252"));
+    return western->decode(bytes);
 }
 } // namespace
 
@@ -75,14 +66,9 @@ OdString DxfItemReader::decodeText(std::string_view bytes, bool unicodeEscapes)
 
 void DxfItemReader::setCodePage(const OdString& name)
 {
-    m_codePage.reset();
-    const QString page = name.toQString().trimmed().toUpper();
-    if (!page.startsWith(QLatin1String("ANSI_")) || page == QLatin1String("ANSI_1252"))
-        return;
-    const QByteArray encoding = QByteArray("windows-") + page.mid(5).toLatin1();
-    auto decoder = std::make_shared<QStringDecoder>(encoding.constData());
-    if (decoder->isValid())
-        m_codePage = std::move(decoder);
+    m_codePage = DxfCodePage::named(name);
+    if (m_codePage && m_codePage->number() == 1252)
+        m_codePage.reset();
 }
 
 namespace {
@@ -101,7 +87,7 @@ DxfItem DxfItemReader::decode(const DxfGroup& g)
         const DxfValueKind kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
         if (kind == DxfValueKind::Text) {
             // Decoded by the file's own page, then the escapes and line breaks as usual.
-            const QString text = (*m_codePage)(QByteArrayView(g.value.data(), static_cast<qsizetype>(g.value.size())));
+            const QString text = m_codePage->decode(g.value);
             const QByteArray utf8 = text.toUtf8();
             DxfItem item;
             item.code = static_cast<std::int16_t>(g.code);

@@ -3,7 +3,7 @@
 #include "platform/drawing/db/DxfGroupReader.h"
 #include "platform/drawing/db/DxfItem.h"
 
-#include <QStringDecoder>
+class DxfCodePage;
 
 #include <memory>
 
@@ -27,9 +27,10 @@ public:
     // Older files escape characters outside their code page as \U+XXXX.
     void setUnicodeEscapes(bool on) { m_unicodeEscapes = on; }
 
-    // Older files name their single-byte code page in $DWGCODEPAGE
-    // ("ANSI_1251"); their text is decoded by it. The Western page and pages
-    // this build cannot decode keep the default decoding.
+    // Older files name their code page in $DWGCODEPAGE ("ANSI_1251"); their
+    // text is decoded by it. The Western page, which many writers name
+    // whatever they write, and pages this build cannot decode keep the
+    // default decoding (UTF-8, else the Western page).
     void setCodePage(const OdString& name);
 
     // In a dimension style record 105 is the handle and 5 a block name.
@@ -53,5 +54,5 @@ private:
     bool m_fiveIsText = false;
     bool m_looseCoordinates = false;
     int m_loneCoordinates = 0;
-    std::shared_ptr<QStringDecoder> m_codePage;
+    std::shared_ptr<const DxfCodePage> m_codePage;
 };
