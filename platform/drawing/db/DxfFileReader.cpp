@@ -3,6 +3,7 @@
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/DxfR12Format.h"
 #include "platform/drawing/db/OdDbAuditInfo.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
@@ -366,6 +367,10 @@ void DxfFileReader::sizeHandleTable()
 void DxfFileReader::readAll(DxfItemReader& reader)
 {
     reader.setLooseCoordinates(m_recover);
+    // A file that names no version is an R12 one (see versionOfUnversionedFile),
+    // whose text escapes what its code page lacks.
+    reader.setUnicodeEscapes(true);
+    reader.setRepairValues(m_recover);
     struct NoteGivenHandles
     {
         OdDbDatabase* db;
@@ -414,17 +419,19 @@ void DxfFileReader::readAll(DxfItemReader& reader)
                 // Objects that come without a handle (the tables of older files)
                 // take new ones above every handle the file has.
                 raiseHandseedToHeader();
-            } else if (section == u"CLASSES")
+            } else if (section == u"CLASSES") {
+                m_sawObjects = true;
                 readClasses(reader);
-            else if (section == u"TABLES")
+            } else if (section == u"TABLES")
                 readTables(reader);
             else if (section == u"BLOCKS")
                 readBlocks(reader);
             else if (section == u"ENTITIES")
                 readEntities(reader);
-            else if (section == u"OBJECTS")
+            else if (section == u"OBJECTS") {
+                m_sawObjects = true;
                 readObjects(reader);
-            else
+            } else
                 skipSection(reader);
         }
     } catch (const DxfSyntaxError& e) {
@@ -439,6 +446,45 @@ void DxfFileReader::readAll(DxfItemReader& reader)
     tellFinishedEntities();
     raiseHandseedToHeader();
     resolveReferencesByName();
+    if (!m_versionGiven)
+        m_version = versionOfUnversionedFile();
+    reportRepairedValues(reader, OdString(u"HEADER"));
+    if (reader.decimalCommas() > 0)
+        reportRepair(OdString(u"Decimal commas"), OdString(QStringLiteral("%1 values").arg(reader.decimalCommas())),
+                     OdString(u"decimal points"), OdString(u"read as decimals"));
+}
+
+void DxfFileReader::reportRepairedValues(DxfItemReader& reader, const OdString& where)
+{
+    if (reader.repairedValues() == m_repairedValuesReported)
+        return;
+    m_repairedValuesReported = reader.repairedValues();
+    reportRepair(OdString(u"Value that does not read"), OdString(reader.lastRepairedValue()) + OdString(u" in ") + where,
+                 OdString(u"a number"), OdString(u"read as far as it reads"));
+}
+
+OdDb::DwgVersion DxfFileReader::versionOfUnversionedFile() const
+{
+    // Other readers take a file that names no version for an R12 one, and so
+    // it is saved again. One that holds what R12 has no place for (objects,
+    // entities of later kinds) keeps the current version, so that saving it
+    // loses nothing.
+    if (m_sawObjects)
+        return OdDb::kDHL_CURRENT;
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(m_db->getBlockTableId().openObject());
+    if (blocks.isNull())
+        return OdDb::vAC12;
+    for (const OdDbObjectId& blockId : blocks->recordIds()) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+        if (block.isNull())
+            continue;
+        for (const OdDbObjectId& id : block->entityIds()) {
+            OdDbObjectPtr entity = id.openObject();
+            if (!entity.isNull() && !DxfR12::hasEntity(entity->dxfName().toQString().toStdString()))
+                return OdDb::kDHL_CURRENT;
+        }
+    }
+    return OdDb::vAC12;
 }
 
 void DxfFileReader::resolveReferencesByName()
@@ -511,6 +557,7 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
             continue;
         text.items.push_back(std::move(item));
     }
+    reportRepairedValues(reader, text.dxfName);
     if (reader.loneCoordinates() != loneBefore && foldLoneCoordinates(text.items) > 0)
         reportRepair(OdString(u"Coordinates out of order"), text.dxfName, OdString(u"X, Y, Z in turn"),
                      OdString(u"points put together"));
@@ -553,6 +600,7 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
         const DxfItem& value = values.front();
         if (name.iCompare(OdString(u"$ACADVER")) == 0) {
             m_version = OdDb::dwgVersionFromDxfString(value.text.toUtf8().c_str());
+            m_versionGiven = true;
             reader.setUnicodeEscapes(m_version < OdDb::vAC21);
             return true;
         }
