@@ -40,6 +40,11 @@ void DxfStreamFiler::wrInt64(int groupCode, std::int64_t value)
 
 void DxfStreamFiler::wrHandle(int groupCode, OdDbHandle value)
 {
+    if (m_r12 && (groupCode == 5 || groupCode == 105)) {
+        if (m_r12Handles && !m_inApplicationGroup)
+            m_writer.writeHandle(groupCode, value.value());
+        return;
+    }
     if (writes(groupCode))
         m_writer.writeHandle(groupCode, value.value());
 }

@@ -33,6 +33,10 @@ public:
     DxfGroupWriter& groups() { return m_writer; }
     // Whether the groups of this code reach the output (R12 leaves many out).
     bool writes(int groupCode) const;
+    // An R12 file carries the objects' handles (5, a dimension style's 105)
+    // where its header turns handles on ($HANDLING 1).
+    void setR12Handles(bool on) { m_r12Handles = on; }
+    bool r12Handles() const { return m_r12Handles; }
     // Text as the version writes it: see the class comment.
     void writeText(int groupCode, const OdString& value)
     {
@@ -48,6 +52,7 @@ private:
     // written; null for a page this build cannot convert.
     std::shared_ptr<const DxfCodePage> m_codePage;
     bool m_r12;
+    bool m_r12Handles = false;
     // Inside a "102 {..." application group, which R12 leaves out whole.
     bool m_inApplicationGroup = false;
 };
