@@ -3,6 +3,7 @@
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/DxfLayoutLinks.h"
 #include "platform/drawing/db/DxfR12Format.h"
 #include "platform/drawing/db/OdDbAuditInfo.h"
 #include "platform/drawing/db/OdDbArc.h"
@@ -446,6 +447,7 @@ void DxfFileReader::readAll(DxfItemReader& reader)
     tellFinishedEntities();
     raiseHandseedToHeader();
     resolveReferencesByName();
+    mendLayoutLinks();
     if (!m_versionGiven)
         m_version = versionOfUnversionedFile();
     reportRepairedValues(reader, OdString(u"HEADER"));
@@ -485,6 +487,18 @@ OdDb::DwgVersion DxfFileReader::versionOfUnversionedFile() const
         }
     }
     return OdDb::vAC12;
+}
+
+void DxfFileReader::mendLayoutLinks()
+{
+    if (!DxfLayoutLinks::anyBroken(m_db))
+        return;
+    // A copy written as read would hold the broken link: recovery mends it.
+    if (!m_recover)
+        throw OdError(OdString(u"A layout of the drawing names no block record"));
+    DxfLayoutLinks::mend(m_db, [&](const OdString& layout, const OdString& fix) {
+        reportRepair(OdString(u"Layout without its block record"), layout, OdString(u"a block record"), fix);
+    });
 }
 
 void DxfFileReader::resolveReferencesByName()

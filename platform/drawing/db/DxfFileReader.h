@@ -97,6 +97,9 @@ private:
     // Dimension styles that named records where handles belong get the
     // records' handles; reported once.
     void resolveReferencesByName();
+    // Layouts whose block record link is broken: an error, which recovery
+    // mends (DxfLayoutLinks).
+    void mendLayoutLinks();
     // In recovery: reports the error and moves to the next object; false
     // when nothing follows. Outside recovery: rethrows.
     bool recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader);
