@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/DxfHatchData.h"
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/DxfLayoutLinks.h"
 #include "platform/drawing/db/DxfR12Format.h"
@@ -973,6 +974,16 @@ void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
         return;
     }
     closeComplexEntity(text.line);
+    if (text.dxfName.text() == u"HATCH" && !DxfHatchData::countsAgree(text.items)) {
+        // Kept as read, it would be written as read, and no reader could read
+        // the copy: an error, which recovery answers by leaving it out.
+        if (!m_recover)
+            throw DxfSyntaxError{eBadDxfFile, text.line};
+        reportRepair(OdString(u"Hatch whose counts its data does not match"),
+                     OdString(QStringLiteral("HATCH at line %1").arg(text.line)), OdString(u"counts as given"),
+                     OdString(u"removed"));
+        return;
+    }
     OdDbObject* entity = materialise(text, entityClass(text.dxfName, text.items), true);
     appendToBlock(entity, text, inBlocksSection);
     OdDbEntity* asEntity = OdDbEntity::cast(entity).get();
