@@ -451,6 +451,7 @@ void DxfFileReader::readAll(DxfItemReader& reader)
     mendLayoutLinks();
     if (!m_versionGiven)
         m_version = versionOfUnversionedFile();
+    keepHandlesOfR12File();
     reportRepairedValues(reader, OdString(u"HEADER"));
     if (reader.decimalCommas() > 0)
         reportRepair(OdString(u"Decimal commas"), OdString(QStringLiteral("%1 values").arg(reader.decimalCommas())),
@@ -464,6 +465,20 @@ void DxfFileReader::reportRepairedValues(DxfItemReader& reader, const OdString& 
     m_repairedValuesReported = reader.repairedValues();
     reportRepair(OdString(u"Value that does not read"), OdString(reader.lastRepairedValue()) + OdString(u" in ") + where,
                  OdString(u"a number"), OdString(u"read as far as it reads"));
+}
+
+void DxfFileReader::keepHandlesOfR12File()
+{
+    // An R12 file says whether it carries handles in $HANDLING; one that
+    // carries them without saying so (a fragment without its header) keeps
+    // them when saved again.
+    if (m_version >= OdDb::vAC13 || !m_sawHandles)
+        return;
+    for (const auto& [name, values] : m_db->m_extraHeader) {
+        if (name.iCompare(OdString(u"$HANDLING")) == 0)
+            return;
+    }
+    m_db->m_extraHeader.emplace_back(OdString(u"$HANDLING"), DxfItemList{DxfItem::makeInt(70, 1)});
 }
 
 OdDb::DwgVersion DxfFileReader::versionOfUnversionedFile() const
@@ -683,6 +698,7 @@ OdDbObject* DxfFileReader::materialise(ObjectText& text, OdRxClass* cls, bool en
         object = proxy;
     }
     const OdDbHandle handle(handleOf(text.items));
+    m_sawHandles = m_sawHandles || !handle.isNull();
     // Runs of objects share their owner (a block's entities, a table's
     // records): its slot is looked up once per run.
     const std::uint64_t ownerHandle = ownerOf(text.items);
@@ -979,9 +995,9 @@ void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
         // the copy: an error, which recovery answers by leaving it out.
         if (!m_recover)
             throw DxfSyntaxError{eBadDxfFile, text.line};
-        reportRepair(OdString(u"Hatch whose counts its data does not match"),
-                     OdString(QStringLiteral("HATCH at line %1").arg(text.line)), OdString(u"counts as given"),
-                     OdString(u"removed"));
+        reportRepair(OdString(u"Hatch whose boundary or pattern data does not hold together"),
+                     OdString(QStringLiteral("HATCH at line %1").arg(text.line)),
+                     OdString(u"counts and kinds as given"), OdString(u"removed"));
         return;
     }
     OdDbObject* entity = materialise(text, entityClass(text.dxfName, text.items), true);

@@ -92,6 +92,7 @@ private:
     void raiseHandseedToHeader();
     // The version of a file without $ACADVER, once it is read.
     OdDb::DwgVersion versionOfUnversionedFile() const;
+    void keepHandlesOfR12File();
     // Room in the handle table for the objects the file will bring, made once.
     void sizeHandleTable();
     // Dimension styles that named records where handles belong get the
@@ -140,6 +141,7 @@ private:
     OdDb::DwgVersion m_version = OdDb::kDHL_CURRENT;
     bool m_versionGiven = false; // the header named it
     bool m_sawObjects = false;   // a CLASSES or OBJECTS section came
+    bool m_sawHandles = false;   // an object came with its handle
     std::uint64_t m_headerHandseed = 0;
     qsizetype m_textSize = 0;
     bool m_handleTableSized = false;
