@@ -111,7 +111,7 @@ struct MultiBytePageRow
 };
 
 constexpr MultiBytePageRow kMultiBytePages[] = {
-    {932, u"ANSI_932", "Shift_JIS"}, {936, u"ANSI_936", "GBK"},   {949, u"ANSI_949", "windows-949"},
+    {932, u"ANSI_932", "Shift_JIS"}, {936, u"ANSI_936", "GBK"},     {949, u"ANSI_949", "windows-949"},
     {950, u"ANSI_950", "Big5"},      {1361, u"ANSI_1361", "johab"}, {932, u"DOS932", "Shift_JIS"},
 };
 

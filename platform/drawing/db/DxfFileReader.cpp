@@ -463,8 +463,9 @@ void DxfFileReader::reportRepairedValues(DxfItemReader& reader, const OdString& 
     if (reader.repairedValues() == m_repairedValuesReported)
         return;
     m_repairedValuesReported = reader.repairedValues();
-    reportRepair(OdString(u"Value that does not read"), OdString(reader.lastRepairedValue()) + OdString(u" in ") + where,
-                 OdString(u"a number"), OdString(u"read as far as it reads"));
+    reportRepair(OdString(u"Value that does not read"),
+                 OdString(reader.lastRepairedValue()) + OdString(u" in ") + where, OdString(u"a number"),
+                 OdString(u"read as far as it reads"));
 }
 
 void DxfFileReader::keepHandlesOfR12File()

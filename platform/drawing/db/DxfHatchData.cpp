@@ -89,8 +89,8 @@ bool splineEdge(HatchGroups& g)
 {
     std::int64_t knots = 0;
     std::int64_t controls = 0;
-    if (!g.take(94) || !g.take(73) || !g.take(74) || !g.takeInteger(95, knots) ||
-        !g.takeInteger(96, controls) || !g.takeRun(40, knots))
+    if (!g.take(94) || !g.take(73) || !g.take(74) || !g.takeInteger(95, knots) || !g.takeInteger(96, controls) ||
+        !g.takeRun(40, knots))
         return false;
     if (controls < 0)
         return false;
@@ -182,8 +182,8 @@ bool countsAgree(const DxfItemList& items)
             return false;
         for (std::int64_t i = 0; i < lines; ++i) {
             std::int64_t dashes = 0;
-            if (!pattern.take(53) || !pattern.take(43) || !pattern.take(44) || !pattern.take(45) ||
-                !pattern.take(46) || !pattern.takeInteger(79, dashes) || !pattern.takeRun(49, dashes))
+            if (!pattern.take(53) || !pattern.take(43) || !pattern.take(44) || !pattern.take(45) || !pattern.take(46) ||
+                !pattern.takeInteger(79, dashes) || !pattern.takeRun(49, dashes))
                 return false;
         }
     }

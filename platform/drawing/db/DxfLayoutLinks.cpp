@@ -36,8 +36,7 @@ bool isPaperSpaceName(const OdString& name)
 }
 
 // The record a broken layout is linked to; null when none can be made.
-OdDbObjectId recordFor(OdDbDatabase* db, const OdDbLayout& layout, const std::set<OdDbObjectId>& linked,
-                       OdString& fix)
+OdDbObjectId recordFor(OdDbDatabase* db, const OdDbLayout& layout, const std::set<OdDbObjectId>& linked, OdString& fix)
 {
     OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
     if (blocks.isNull())
@@ -110,7 +109,8 @@ void mend(OdDbDatabase* db, const std::function<void(const OdString& layout, con
         const OdDbObjectId recordId = recordFor(db, *layout, linked, fix);
         OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(recordId.openObject(OdDb::kForWrite));
         if (record.isNull()) {
-            OdDbDictionaryPtr layouts = OdDbDictionary::cast(db->getLayoutDictionaryId(false).openObject(OdDb::kForWrite));
+            OdDbDictionaryPtr layouts =
+                OdDbDictionary::cast(db->getLayoutDictionaryId(false).openObject(OdDb::kForWrite));
             if (!layouts.isNull())
                 layouts->remove(id);
             layout->erase();
