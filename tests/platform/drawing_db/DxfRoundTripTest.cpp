@@ -224,7 +224,7 @@ TEST_F(DxfRoundTripTest, TextValuesAreWrittenOnOneLineInEachFormat)
         {u"Line 1\nLine 2", "Line 1^JLine 2", "Line 1^JLine 2"},
         // Older files are in the drawing's code page (Windows-1252 here): its letters are bytes, the
         // rest escaped.
-        {u"Ma\u00df 3\n\u20ac", "Ma\xc3\x9f 3^J\xe2\x82\xac", "Ma\xdf 3^J\\U+20AC"},
+        {u"Ma\u00df 3\n\u20ac \u0416", "Ma\xc3\x9f 3^J\xe2\x82\xac \xd0\x96", "Ma\xdf 3^J\x80 \\U+0416"},
         {u"\u00e9t\u00e9", "\xc3\xa9t\xc3\xa9", "\xe9t\xe9"},
         {u"\U0001F600 smile", "\xf0\x9f\x98\x80 smile", "\\U+D83D\\U+DE00 smile"},
     };
@@ -560,9 +560,9 @@ TEST_F(DxfRoundTripTest, BinaryEncodingCarriesTheSameDrawingAsTheText)
     }
 }
 
-// An older file is written in its code page: a Windows-1252 drawing's accented
-// letters as that page's bytes, text of other pages and characters outside
-// Latin-1 as escapes; each reads back as written.
+// An older file is written in the code page its header names, by the page's
+// own table (the Western page's euro and dashes too, which Latin-1 lacks);
+// what the page lacks is escaped; each reads back as written.
 TEST_F(DxfRoundTripTest, OlderFormatWritesTheCodePagesBytesAndEscapesTheRest)
 {
     const struct
@@ -572,8 +572,11 @@ TEST_F(DxfRoundTripTest, OlderFormatWritesTheCodePagesBytesAndEscapesTheRest)
         QByteArray written;
     } cases[] = {
         {OdCodePageId(30), u"trac\u00e9 \u00c4rger", "trac\xe9 \xc4rger"},
-        {OdCodePageId(30), u"\u20ac \u0416", "\\U+20AC \\U+0416"},
-        {OdCodePageId(29), u"trac\u00e9", "trac\\U+00E9"},
+        {OdCodePageId(30), u"\u20ac \u2013 \u0416", "\x80 \x96 \\U+0416"},
+        {OdCodePageId(29), u"trac\u00e9 \u041f\u0440\u0438", "trac\\U+00E9 \xcf\xf0\xe8"},
+        {OdCodePageId(32), u"\u039b\u0391 \u00e9", "\xcb\xc1 \\U+00E9"},
+        {OdCodePageId(27), u"\u0416 \u2591", "\x86 \xb0"},
+        {OdCodePageId(11), u"\u00e9 \u03a3", "\x82 \xe4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
@@ -901,8 +904,6 @@ TEST_F(DxfRoundTripTest, SingleByteTextOfOlderFilesIsDecoded)
 
 TEST_F(DxfRoundTripTest, TextOfOlderFilesIsDecodedByTheirCodePage)
 {
-    if (!QStringDecoder("windows-1251").isValid())
-        GTEST_SKIP() << "this Qt build decodes no Cyrillic single-byte page";
     // "Привет" in the Cyrillic single-byte page the header names.
     const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_1251\n0\nENDSEC\n"
                          "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
