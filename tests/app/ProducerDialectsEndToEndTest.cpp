@@ -5,6 +5,7 @@
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/PythonRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -62,6 +63,10 @@ protected:
         const QStringList lines = described.split(u'\n');
         const std::string log = described.toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("AUDIT 0 []"))) << log;
+        EXPECT_TRUE(lines.contains(QStringLiteral("FIXES 0 []"))) << log;
+        EXPECT_TRUE(lines.contains(QStringLiteral("HANDLES none")) ||
+                    lines.contains(QStringLiteral("HANDLES unique seed-above")))
+            << log;
         for (const QString& line : lines) {
             if (line.startsWith(QStringLiteral("LAYOUT "))) {
                 EXPECT_TRUE(line.endsWith(QStringLiteral(" linked"))) << line.toStdString();
@@ -84,6 +89,19 @@ protected:
                 << output.toStdString();
             ExpectSavedHolds(saved, dialect);
         }
+    }
+
+    // Turns the audit report file on (AUDITCTL, kept in the profile), so that
+    // a recovery writes its report beside the drawing as <name>.adt.
+    bool KeepAuditReports()
+    {
+        return home.RunScript(
+            home.Script(QStringLiteral("auditctl.scr"), QStringLiteral("SETVAR AUDITCTL 1\n_EXIT\n")));
+    }
+    QString AuditReport(const char* fixture) const
+    {
+        QFile report(Folder() + u'/' + QString::fromUtf8(fixture).section(u'.', 0, 0) + QStringLiteral(".adt"));
+        return report.open(QIODevice::ReadOnly) ? QString::fromUtf8(report.readAll()) : QString();
     }
 
     // Writes the fixtures into the work folder; false without python3 and ezdxf.
@@ -182,6 +200,127 @@ TEST_F(ProducerDialectsProgram, DamagedDrawingsRecoverWithNothingLost)
          QStringList(3, model + "DIMENSION 0 ByLayer block=True " + kDimensionGeometry)},
     };
     OpenSaveAndCheck(damaged);
+}
+
+} // namespace
+
+namespace {
+
+// R12 as other programs read it: sequences complete, a handle on everything
+// where the header turns handles on, names and texts in the declared code
+// page's bytes (the Western page's dash, the Greek page's letters).
+TEST_F(ProducerDialectsProgram, R12IsWrittenAsOtherReadersReadIt)
+{
+    if (!MakeFixtures())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    const QString model = QStringLiteral("*Model_Space: ");
+    const Dialect r12[] = {
+        {"r12_sequences_cp1252.dxf",
+         {"VERSION R12", "HANDLES unique seed-above", model + "POLYLINE 0 ByLayer vertices=3",
+          model + "INSERT 0 ByLayer TAG attribs=1",
+          model + "TEXT 0 ByLayer Maße 2×3 – Größe align=0,0 at=0,0 second=0,0", "TAG: CIRCLE 0 ByLayer",
+          "TAG: ATTDEF 0 ByLayer"},
+         {"SEQEND orphan"}},
+        {"r12_greek_cp1253.dxf",
+         {"VERSION R12", "HANDLES unique seed-above", "LAYER ΛΑΒ", model + "INSERT ΛΑΒ ByLayer *U1 attribs=0",
+          model + "TEXT ΛΑΒ ByLayer Καλημέρα align=0,0 at=0,0 second=0,0",
+          "*U1: LINE ΛΑΒ ByLayer 0.0,0.0,0.0>1.0,1.0,0.0"}},
+        // Only an ENTITIES section: an R12 file, as other readers take it.
+        {"no_version.dxf",
+         {"VERSION R12", model + "LINE 0 ByLayer 0.0,0.0,0.0>1.0,0.0,0.0",
+          model + "LINE 0 ByLayer 0.0,1.0,0.0>1.0,1.0,0.0"}},
+    };
+    OpenSaveAndCheck(r12);
+    // The attribute's text is the same as well.
+    const QString attribute = PythonCodePrinted(
+        QStringLiteral("import ezdxf, sys\n"
+                       "d = ezdxf.readfile(sys.argv[1])\n"
+                       "print([a.dxf.text for i in d.modelspace().query('INSERT') for a in i.attribs])\n"),
+        {home.Path("work/saved-r12_sequences_cp1252.dxf")});
+    EXPECT_EQ(attribute.trimmed(), QStringLiteral("['Maße 2×3 – Größe']"));
+}
+
+// Odd but readable files keep every entity: handles left empty get new ones;
+// reals with decimal commas, which send the drawing to recovery, are read as
+// decimals; layouts whose block record link is broken are linked again;
+// a hatch whose data contradicts its counts is left out, and each repair
+// is a line of the audit report.
+TEST_F(ProducerDialectsProgram, OddFilesRecoverWithEveryReadableEntity)
+{
+    if (!MakeFixtures())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    ASSERT_TRUE(KeepAuditReports());
+    const QString model = QStringLiteral("*Model_Space: ");
+    QStringList eightLines;
+    for (int i = 0; i < 8; ++i)
+        eightLines << model + QStringLiteral("LINE 0 ByLayer 0.0,%1.0,0.0>5.0,%1.0,0.0").arg(i);
+    const QStringList sheets = {model + "LINE 0 ByLayer 0.0,0.0,0.0>1.0,0.0,0.0", "*Paper_Space: CIRCLE 0 ByLayer",
+                                "*Paper_Space0: LINE 0 ByLayer 0.0,0.0,0.0>2.0,2.0,0.0", "LAYOUT Sheet2 linked"};
+    const Dialect odd[] = {
+        {"empty_handles.dxf", eightLines},
+        {"decimal_commas.dxf",
+         {model + "LINE 0 ByLayer 0.1,0.5,0.0>2.25,3.75,0.0", model + "LINE 0 ByLayer 0.2,0.5,0.0>2.25,4.75,0.0",
+          model + "LINE 0 ByLayer 0.3,0.5,0.0>2.25,5.75,0.0"}},
+        {"layout_missing_link.dxf", sheets},
+        {"layout_dangling_link.dxf", sheets},
+        {"layout_missing_record.dxf", sheets},
+        {"hatch_hostile.dxf", {model + "HATCH 0 BYLAYER", model + "LINE 0 ByLayer 0.0,0.0,0.0>1.0,1.0,0.0"}},
+    };
+    OpenSaveAndCheck(odd);
+
+    const struct
+    {
+        const char* fixture;
+        const char* line; // of the audit report, "" for a file read without recovery
+    } reports[] = {
+        {"empty_handles.dxf", ""},
+        {"decimal_commas.dxf", "Decimal commas"},
+        {"layout_missing_link.dxf", "Layout without its block record  Sheet2"},
+        {"layout_dangling_link.dxf", "Layout without its block record  Sheet2"},
+        {"layout_missing_record.dxf", "Layout without its block record  Sheet2"},
+        {"hatch_hostile.dxf", "Hatch whose boundary or pattern data does not hold together"},
+    };
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.fixture);
+        const QString text = AuditReport(report.fixture);
+        if (*report.line == '\0')
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+        else
+            EXPECT_TRUE(text.contains(QString::fromUtf8(report.line))) << text.toStdString();
+    }
+    // The well-formed hatch is kept, the hostile one only left out.
+    const QString hatches =
+        PythonCodePrinted(QStringLiteral("import ezdxf, sys\n"
+                                         "print(len(ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH')))\n"),
+                          {home.Path("work/saved-hatch_hostile.dxf")});
+    EXPECT_EQ(hatches.trimmed(), QStringLiteral("1"));
+}
+
+// Every version R12 to R2018, with names and texts in several code pages:
+// the saved copy reads as the original does, its version, code page, layer
+// and text, and escapes only the letters the page lacks, as the original.
+TEST_F(ProducerDialectsProgram, NamesAndTextsKeepTheirLettersInEveryVersionAndCodePage)
+{
+    const QString script = dataScript("code_page_drawings.py");
+    if (Python(script, {QStringLiteral("make"), Folder()}).isNull())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    const QStringList drawings = QDir(Folder()).entryList({QStringLiteral("cp_*.dxf")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(drawings.size(), 7 * 5);
+    QStringList originals;
+    QStringList copies;
+    for (const QString& name : drawings) {
+        const QString copy = home.Path("work/saved-") + name;
+        ASSERT_TRUE(OpenAndSave(Folder() + u'/' + name, {copy})) << name.toStdString() << output.toStdString();
+        originals << Folder() + u'/' + name;
+        copies << copy;
+    }
+    const QStringList before = Python(script, QStringList{QStringLiteral("describe")} + originals).split(u'\n');
+    const QStringList after = Python(script, QStringList{QStringLiteral("describe")} + copies).split(u'\n');
+    ASSERT_EQ(before.size(), after.size());
+    for (qsizetype i = 0; i < drawings.size(); ++i) {
+        EXPECT_EQ(after[i], before[i]) << drawings[i].toStdString();
+        EXPECT_TRUE(after[i].contains(QStringLiteral(" audit=0 "))) << after[i].toStdString();
+    }
 }
 
 } // namespace

@@ -145,7 +145,8 @@ TEST_F(DrawingFileReadingTest, RecoveryWritesTheAuditReportOnlyWhenAuditctlAsks)
     }
     QFile f(report);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("skipped to the next object"));
+    // The circle whose centre does not read is kept, and its value reported.
+    EXPECT_TRUE(f.readAll().contains("not a number in CIRCLE"));
 }
 
 TEST_F(DrawingFileReadingTest, OneActiveViewportFillsTheWindowAgainTwoStay)

@@ -2,7 +2,10 @@
 
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/DxfHatchData.h"
 #include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/DxfLayoutLinks.h"
+#include "platform/drawing/db/DxfR12Format.h"
 #include "platform/drawing/db/OdDbAuditInfo.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
@@ -366,6 +369,10 @@ void DxfFileReader::sizeHandleTable()
 void DxfFileReader::readAll(DxfItemReader& reader)
 {
     reader.setLooseCoordinates(m_recover);
+    // A file that names no version is an R12 one (see versionOfUnversionedFile),
+    // whose text escapes what its code page lacks.
+    reader.setUnicodeEscapes(true);
+    reader.setRepairValues(m_recover);
     struct NoteGivenHandles
     {
         OdDbDatabase* db;
@@ -414,17 +421,19 @@ void DxfFileReader::readAll(DxfItemReader& reader)
                 // Objects that come without a handle (the tables of older files)
                 // take new ones above every handle the file has.
                 raiseHandseedToHeader();
-            } else if (section == u"CLASSES")
+            } else if (section == u"CLASSES") {
+                m_sawObjects = true;
                 readClasses(reader);
-            else if (section == u"TABLES")
+            } else if (section == u"TABLES")
                 readTables(reader);
             else if (section == u"BLOCKS")
                 readBlocks(reader);
             else if (section == u"ENTITIES")
                 readEntities(reader);
-            else if (section == u"OBJECTS")
+            else if (section == u"OBJECTS") {
+                m_sawObjects = true;
                 readObjects(reader);
-            else
+            } else
                 skipSection(reader);
         }
     } catch (const DxfSyntaxError& e) {
@@ -439,6 +448,74 @@ void DxfFileReader::readAll(DxfItemReader& reader)
     tellFinishedEntities();
     raiseHandseedToHeader();
     resolveReferencesByName();
+    mendLayoutLinks();
+    if (!m_versionGiven)
+        m_version = versionOfUnversionedFile();
+    keepHandlesOfR12File();
+    reportRepairedValues(reader, OdString(u"HEADER"));
+    if (reader.decimalCommas() > 0)
+        reportRepair(OdString(u"Decimal commas"), OdString(QStringLiteral("%1 values").arg(reader.decimalCommas())),
+                     OdString(u"decimal points"), OdString(u"read as decimals"));
+}
+
+void DxfFileReader::reportRepairedValues(DxfItemReader& reader, const OdString& where)
+{
+    if (reader.repairedValues() == m_repairedValuesReported)
+        return;
+    m_repairedValuesReported = reader.repairedValues();
+    reportRepair(OdString(u"Value that does not read"),
+                 OdString(reader.lastRepairedValue()) + OdString(u" in ") + where, OdString(u"a number"),
+                 OdString(u"read as far as it reads"));
+}
+
+void DxfFileReader::keepHandlesOfR12File()
+{
+    // An R12 file says whether it carries handles in $HANDLING; one that
+    // carries them without saying so (a fragment without its header) keeps
+    // them when saved again.
+    if (m_version >= OdDb::vAC13 || !m_sawHandles)
+        return;
+    for (const auto& [name, values] : m_db->m_extraHeader) {
+        if (name.iCompare(OdString(u"$HANDLING")) == 0)
+            return;
+    }
+    m_db->m_extraHeader.emplace_back(OdString(u"$HANDLING"), DxfItemList{DxfItem::makeInt(70, 1)});
+}
+
+OdDb::DwgVersion DxfFileReader::versionOfUnversionedFile() const
+{
+    // Other readers take a file that names no version for an R12 one, and so
+    // it is saved again. One that holds what R12 has no place for (objects,
+    // entities of later kinds) keeps the current version, so that saving it
+    // loses nothing.
+    if (m_sawObjects)
+        return OdDb::kDHL_CURRENT;
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(m_db->getBlockTableId().openObject());
+    if (blocks.isNull())
+        return OdDb::vAC12;
+    for (const OdDbObjectId& blockId : blocks->recordIds()) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+        if (block.isNull())
+            continue;
+        for (const OdDbObjectId& id : block->entityIds()) {
+            OdDbObjectPtr entity = id.openObject();
+            if (!entity.isNull() && !DxfR12::hasEntity(entity->dxfName().toQString().toStdString()))
+                return OdDb::kDHL_CURRENT;
+        }
+    }
+    return OdDb::vAC12;
+}
+
+void DxfFileReader::mendLayoutLinks()
+{
+    if (!DxfLayoutLinks::anyBroken(m_db))
+        return;
+    // A copy written as read would hold the broken link: recovery mends it.
+    if (!m_recover)
+        throw OdError(OdString(u"A layout of the drawing names no block record"));
+    DxfLayoutLinks::mend(m_db, [&](const OdString& layout, const OdString& fix) {
+        reportRepair(OdString(u"Layout without its block record"), layout, OdString(u"a block record"), fix);
+    });
 }
 
 void DxfFileReader::resolveReferencesByName()
@@ -511,6 +588,7 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
             continue;
         text.items.push_back(std::move(item));
     }
+    reportRepairedValues(reader, text.dxfName);
     if (reader.loneCoordinates() != loneBefore && foldLoneCoordinates(text.items) > 0)
         reportRepair(OdString(u"Coordinates out of order"), text.dxfName, OdString(u"X, Y, Z in turn"),
                      OdString(u"points put together"));
@@ -553,6 +631,7 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
         const DxfItem& value = values.front();
         if (name.iCompare(OdString(u"$ACADVER")) == 0) {
             m_version = OdDb::dwgVersionFromDxfString(value.text.toUtf8().c_str());
+            m_versionGiven = true;
             reader.setUnicodeEscapes(m_version < OdDb::vAC21);
             return true;
         }
@@ -620,6 +699,7 @@ OdDbObject* DxfFileReader::materialise(ObjectText& text, OdRxClass* cls, bool en
         object = proxy;
     }
     const OdDbHandle handle(handleOf(text.items));
+    m_sawHandles = m_sawHandles || !handle.isNull();
     // Runs of objects share their owner (a block's entities, a table's
     // records): its slot is looked up once per run.
     const std::uint64_t ownerHandle = ownerOf(text.items);
@@ -911,6 +991,16 @@ void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
         return;
     }
     closeComplexEntity(text.line);
+    if (text.dxfName.text() == u"HATCH" && !DxfHatchData::countsAgree(text.items)) {
+        // Kept as read, it would be written as read, and no reader could read
+        // the copy: an error, which recovery answers by leaving it out.
+        if (!m_recover)
+            throw DxfSyntaxError{eBadDxfFile, text.line};
+        reportRepair(OdString(u"Hatch whose boundary or pattern data does not hold together"),
+                     OdString(QStringLiteral("HATCH at line %1").arg(text.line)),
+                     OdString(u"counts and kinds as given"), OdString(u"removed"));
+        return;
+    }
     OdDbObject* entity = materialise(text, entityClass(text.dxfName, text.items), true);
     appendToBlock(entity, text, inBlocksSection);
     OdDbEntity* asEntity = OdDbEntity::cast(entity).get();

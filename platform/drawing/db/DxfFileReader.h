@@ -90,11 +90,17 @@ private:
     void readObjects(DxfItemReader& reader);
     void skipSection(DxfItemReader& reader);
     void raiseHandseedToHeader();
+    // The version of a file without $ACADVER, once it is read.
+    OdDb::DwgVersion versionOfUnversionedFile() const;
+    void keepHandlesOfR12File();
     // Room in the handle table for the objects the file will bring, made once.
     void sizeHandleTable();
     // Dimension styles that named records where handles belong get the
     // records' handles; reported once.
     void resolveReferencesByName();
+    // Layouts whose block record link is broken: an error, which recovery
+    // mends (DxfLayoutLinks).
+    void mendLayoutLinks();
     // In recovery: reports the error and moves to the next object; false
     // when nothing follows. Outside recovery: rethrows.
     bool recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader);
@@ -122,6 +128,8 @@ private:
     void tellFinishedEntities();
     // Ends the open complex entity, if any, where no sequence end came.
     void closeComplexEntity(int line);
+    // Reports the values repaired since the last report (one line).
+    void reportRepairedValues(DxfItemReader& reader, const OdString& where);
     void reportRepair(const OdString& what, const OdString& value, const OdString& validation, const OdString& fix);
     // Adds an object read or made; one without a handle takes a new one.
     void addObject(OdDbObject* object, const OdDbObjectId& owner, const OdDbHandle& handle);
@@ -131,6 +139,9 @@ private:
 
     OdDbDatabase* m_db;
     OdDb::DwgVersion m_version = OdDb::kDHL_CURRENT;
+    bool m_versionGiven = false; // the header named it
+    bool m_sawObjects = false;   // a CLASSES or OBJECTS section came
+    bool m_sawHandles = false;   // an object came with its handle
     std::uint64_t m_headerHandseed = 0;
     qsizetype m_textSize = 0;
     bool m_handleTableSized = false;
@@ -143,6 +154,7 @@ private:
     OdDbAuditInfo* m_audit = nullptr;
     int m_objectsRead = 0;
     int m_repairs = 0;
+    int m_repairedValuesReported = 0;
     std::vector<const OdDbEntity*> m_finished;        // read whole, not yet told
     std::unordered_set<std::uint64_t> m_handlesGiven; // to objects made while reading, not read
     // The owner of the last object read, and the blocks of the two spaces for

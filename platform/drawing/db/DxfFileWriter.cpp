@@ -129,6 +129,9 @@ void DxfFileWriter::write(const std::function<void(const QByteArray& piece)>& si
         refuseWhatR12CannotHold();
     m_sink = &sink;
     DxfStreamFiler f(m_db, m_version, m_precision);
+    m_r12Handles = m_r12 && headerTurnsHandlesOn();
+    f.setR12Handles(m_r12Handles);
+    m_nextR12Handle = m_db->handseed().value();
     m_written.clear();
     m_classKinds.clear();
     writeHeader(f);
@@ -239,6 +242,9 @@ void DxfFileWriter::writeHeader(DxfStreamFiler& f)
     if (!m_r12) {
         g.writeString(9, "$HANDSEED");
         g.writeHandle(5, m_db->handseed().value());
+    } else if (m_r12Handles) {
+        g.writeString(9, "$HANDSEED");
+        g.writeHandle(5, m_db->handseed().value() + handlesForR12Polylines());
     }
     g.writeString(0, "ENDSEC");
 }
@@ -272,7 +278,9 @@ void DxfFileWriter::writeTables(DxfStreamFiler& f)
             continue;
         g.writeString(0, "TABLE");
         g.writeString(2, table->tableName().toUtf8());
+        f.setR12Handles(false); // an R12 table head has none
         table->dxfOut(&f);
+        f.setR12Handles(m_r12Handles);
         m_written.insert(table.get());
         for (OdDbObjectId id : table->recordIds()) {
             OdDbObjectPtr rec = id.openObject();
@@ -438,8 +446,14 @@ void DxfFileWriter::writeR12Polyline(DxfStreamFiler& f, const OdDbPolyline& poly
     DxfGroupWriter& g = f.groups();
     const OdString layer = polyline.layer();
     const bool paper = polyline.ownerId() == m_db->getPaperSpaceId();
+    bool first = true;
     const auto common = [&](const char* type) {
         g.writeString(0, type);
+        if (first)
+            f.wrHandle(5, polyline.objectId().getHandle());
+        else
+            writeR12Handle(f);
+        first = false;
         f.wrString(8, layer);
         if (paper)
             f.wrInt16(67, 1);
@@ -482,6 +496,34 @@ void DxfFileWriter::writeR12Polyline(DxfStreamFiler& f, const OdDbPolyline& poly
     passOnFullPiece(f);
 }
 
+bool DxfFileWriter::headerTurnsHandlesOn() const
+{
+    for (const auto& [name, values] : m_db->m_extraHeader) {
+        if (name.iCompare(OdString(u"$HANDLING")) == 0)
+            return !values.empty() && values.front().kind == DxfValueKind::Integer && values.front().integer != 0;
+    }
+    return false;
+}
+
+std::uint64_t DxfFileWriter::handlesForR12Polylines() const
+{
+    std::uint64_t count = 0;
+    forEachBlock([&](OdDbObjectId, const OdDbBlockTableRecord& block) {
+        for (OdDbObjectId id : block.entityIds()) {
+            OdDbObjectPtr entity = id.openObject();
+            if (const OdDbPolyline* polyline = dynamic_cast<const OdDbPolyline*>(entity.get()))
+                count += polyline->numVerts() + 1; // its vertices and sequence end
+        }
+    });
+    return count;
+}
+
+void DxfFileWriter::writeR12Handle(DxfStreamFiler& f)
+{
+    if (m_r12Handles)
+        f.groups().writeHandle(5, m_nextR12Handle++);
+}
+
 void DxfFileWriter::writeR12Viewport(DxfStreamFiler& f, const OdDbViewport& viewport)
 {
     // R12 keeps a viewport's view in the "MVIEW" data of the application
@@ -489,6 +531,7 @@ void DxfFileWriter::writeR12Viewport(DxfStreamFiler& f, const OdDbViewport& view
     // the settings this program keeps no value of, at their defaults.
     DxfGroupWriter& g = f.groups();
     g.writeString(0, "VIEWPORT");
+    f.wrHandle(5, viewport.objectId().getHandle());
     f.wrString(8, viewport.layer());
     f.wrInt16(67, 1);
     f.wrPoint3d(10, viewport.centerPoint());

@@ -51,6 +51,13 @@ private:
     void refuseWhatR12CannotHold() const;
     void writeR12Polyline(DxfStreamFiler& f, const OdDbPolyline& polyline);
     void writeR12Viewport(DxfStreamFiler& f, const OdDbViewport& viewport);
+    // Whether the drawing's header turns handles on ($HANDLING 1), which an
+    // R12 file then carries; and the handles the R12 form of light-weight
+    // polylines needs for its vertices and sequence ends, given from the
+    // drawing's seed up, so that every handle in the file is unique.
+    bool headerTurnsHandlesOn() const;
+    std::uint64_t handlesForR12Polylines() const;
+    void writeR12Handle(DxfStreamFiler& f);
     // Passes the text so far on once it fills a piece.
     void passOnFullPiece(DxfStreamFiler& f);
     void passOn(DxfStreamFiler& f);
@@ -69,6 +76,8 @@ private:
     int m_precision;
     int m_formatYear; // 9, 12, 14, 15, 18, 21, 24, 27, 32: what the header table's SINCE column compares with
     bool m_r12 = false;
+    bool m_r12Handles = false;
+    std::uint64_t m_nextR12Handle = 0; // for what the R12 form adds
     // Objects other than entities already written (entities are written once
     // by construction and never looked up).
     std::unordered_set<const OdDbObject*> m_written;

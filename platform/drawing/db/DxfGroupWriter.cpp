@@ -1,5 +1,7 @@
 #include "platform/drawing/db/DxfGroupWriter.h"
 
+#include "platform/drawing/db/DxfCodePage.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -81,9 +83,10 @@ void DxfGroupWriter::writeString(int code, std::string_view utf8)
     m_pos = putLineEnd(at);
 }
 
-void DxfGroupWriter::writeText(int code, std::u16string_view text, bool unicodeEscapes, bool latin1Bytes)
+void DxfGroupWriter::writeText(int code, std::u16string_view text, bool unicodeEscapes, const DxfCodePage* codePage)
 {
-    // Per UTF-16 unit at most 7 bytes (\U+XXXX) with escapes, 3 in UTF-8.
+    // Per UTF-16 unit at most 7 bytes (\U+XXXX) with escapes, 3 in UTF-8;
+    // a code page's bytes are fewer than an escape's.
     const std::size_t perUnit = unicodeEscapes ? 7 : 3;
     char* at = putCode(room(kCodeRoom + perUnit * text.size() + 2), code);
     std::size_t i = 0;
@@ -96,8 +99,8 @@ void DxfGroupWriter::writeText(int code, std::u16string_view text, bool unicodeE
             } else {
                 *at++ = static_cast<char>(c);
             }
-        } else if (unicodeEscapes && latin1Bytes && c >= 0xA0 && c <= 0xFF) {
-            *at++ = static_cast<char>(static_cast<unsigned char>(c));
+        } else if (std::size_t bytes = unicodeEscapes && codePage ? codePage->encode(c, at) : 0; bytes != 0) {
+            at += bytes;
         } else if (unicodeEscapes) {
             static constexpr char kHex[] = "0123456789ABCDEF";
             at[0] = '\\';

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+class DxfCodePage;
+
 // Writes DXF groups in the ASCII encoding: the group code right-aligned in
 // three columns, then the value, each on its own CRLF-terminated line.
 // Reals are written under the C locale whatever the process locale is.
@@ -24,10 +26,9 @@ public:
 
     void writeString(int code, std::string_view utf8);
     // UTF-16 text as UTF-8, or, with unicodeEscapes, every character outside
-    // ASCII as \U+XXXX; with latin1Bytes too, the characters U+00A0-U+00FF
-    // as their single bytes (a drawing in the Windows-1252 code page, which
-    // agrees with Latin-1 there, reads them as the characters they are).
-    void writeText(int code, std::u16string_view text, bool unicodeEscapes, bool latin1Bytes = false);
+    // ASCII in the bytes of `codePage` (where given), and as \U+XXXX where
+    // the page has no such character.
+    void writeText(int code, std::u16string_view text, bool unicodeEscapes, const DxfCodePage* codePage = nullptr);
     void writeInt(int code, int64_t value);
     void writeDouble(int code, double value);
     void writeHandle(int code, uint64_t handle);

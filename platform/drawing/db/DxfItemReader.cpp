@@ -1,26 +1,22 @@
 #include "platform/drawing/db/DxfItemReader.h"
 
 #include "platform/drawing/OdResult.h"
+#include "platform/drawing/db/DxfCodePage.h"
 
 #include <QStringDecoder>
 
-namespace {
-// Bytes 0x80-0x9F of the Western single-byte code page, the one older
-// drawings are most often written in; the other bytes equal Latin-1.
-const char16_t kWestern80To9F[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <type_traits>
 
+namespace {
+// The page older drawings are most often written in, and the one text that
+// is not UTF-8 is taken to be in when the header names no other.
 QString decodeWestern(std::string_view bytes)
 {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text.append(QChar(b >= 0x80 && b <= 0x9F ? kWestern80To9F[b - 0x80] : char16_t(b)));
-    }
-    return text;
+    static const std::shared_ptr<const DxfCodePage> western = DxfCodePage::named(OdString(u"ANSI_1252"));
+    return western->decode(bytes);
 }
 } // namespace
 
@@ -75,14 +71,9 @@ OdString DxfItemReader::decodeText(std::string_view bytes, bool unicodeEscapes)
 
 void DxfItemReader::setCodePage(const OdString& name)
 {
-    m_codePage.reset();
-    const QString page = name.toQString().trimmed().toUpper();
-    if (!page.startsWith(QLatin1String("ANSI_")) || page == QLatin1String("ANSI_1252"))
-        return;
-    const QByteArray encoding = QByteArray("windows-") + page.mid(5).toLatin1();
-    auto decoder = std::make_shared<QStringDecoder>(encoding.constData());
-    if (decoder->isValid())
-        m_codePage = std::move(decoder);
+    m_codePage = DxfCodePage::named(name);
+    if (m_codePage && m_codePage->number() == 1252)
+        m_codePage.reset();
 }
 
 namespace {
@@ -101,7 +92,7 @@ DxfItem DxfItemReader::decode(const DxfGroup& g)
         const DxfValueKind kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
         if (kind == DxfValueKind::Text) {
             // Decoded by the file's own page, then the escapes and line breaks as usual.
-            const QString text = (*m_codePage)(QByteArrayView(g.value.data(), static_cast<qsizetype>(g.value.size())));
+            const QString text = m_codePage->decode(g.value);
             const QByteArray utf8 = text.toUtf8();
             DxfItem item;
             item.code = static_cast<std::int16_t>(g.code);
@@ -127,17 +118,114 @@ DxfItem DxfItemReader::decode(const DxfGroup& g)
         item.text = decodeText(g.value, m_unicodeEscapes);
         break;
     case DxfValueKind::Integer:
-        item.integer = DxfGroupReader::toInt(g);
+        item.integer = readInteger(g);
         break;
     case DxfValueKind::Handle:
-        item.integer = static_cast<std::int64_t>(DxfGroupReader::toHandle(g));
+        item.integer = static_cast<std::int64_t>(readHandle(g));
         break;
     case DxfValueKind::Real:
     case DxfValueKind::Point:
-        item.x = DxfGroupReader::toDouble(g);
+        item.x = readReal(g);
         break;
     }
     return item;
+}
+
+namespace {
+// The longest start of `text` that reads as a number of this kind, as C's
+// strtod and strtoll read it; 0 when none does.
+template <typename Number>
+Number leadingNumber(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    Number value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc())
+        return 0;
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(value))
+            return 0;
+    }
+    return value;
+}
+
+// A real written with a decimal comma: digits, one comma, digits, perhaps
+// an exponent; no point.
+bool hasDecimalComma(std::string_view text, std::string& withPoint)
+{
+    withPoint.assign(text);
+    const std::size_t comma = withPoint.find(',');
+    if (comma == std::string::npos || withPoint.find(',', comma + 1) != std::string::npos ||
+        withPoint.find('.') != std::string::npos || comma == 0 || comma + 1 == withPoint.size())
+        return false;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!isDigit(withPoint[comma - 1]) || !isDigit(withPoint[comma + 1]))
+        return false;
+    withPoint[comma] = '.';
+    return true;
+}
+} // namespace
+
+void DxfItemReader::noteRepaired(const DxfGroup& g)
+{
+    ++m_repairedValues;
+    m_lastRepaired = QString::fromUtf8(g.value.data(), static_cast<qsizetype>(g.value.size()));
+}
+
+double DxfItemReader::readReal(const DxfGroup& g)
+{
+    if (!m_repairValues)
+        return DxfGroupReader::toDouble(g);
+    try {
+        const double value = DxfGroupReader::toDouble(g);
+        if (!m_sawDecimalPoint && g.value.find('.') != std::string_view::npos)
+            m_sawDecimalPoint = true;
+        return value;
+    } catch (const DxfSyntaxError&) {
+        std::string withPoint;
+        if (!m_sawDecimalPoint && hasDecimalComma(DxfGroupReader::trimmedValue(g), withPoint)) {
+            try {
+                const double value = DxfGroupReader::toDouble(DxfGroup{g.code, withPoint, g.line});
+                ++m_decimalCommas;
+                return value;
+            } catch (const DxfSyntaxError&) {
+            }
+        }
+        noteRepaired(g);
+        return leadingNumber<double>(g.value);
+    }
+}
+
+std::int64_t DxfItemReader::readInteger(const DxfGroup& g)
+{
+    if (!m_repairValues)
+        return DxfGroupReader::toInt(g);
+    try {
+        return DxfGroupReader::toInt(g);
+    } catch (const DxfSyntaxError&) {
+        noteRepaired(g);
+        // A whole number written as a real ("1.0") reads as its whole part.
+        const double real = leadingNumber<double>(g.value);
+        return real == 0.0 ? leadingNumber<std::int64_t>(g.value) : DxfItem::wholePartOf(real);
+    }
+}
+
+std::uint64_t DxfItemReader::readHandle(const DxfGroup& g)
+{
+    // An object's own handle left empty: the object takes a new one.
+    if ((g.code == 5 || g.code == 105) && DxfGroupReader::trimmedValue(g).empty())
+        return 0;
+    if (!m_repairValues)
+        return DxfGroupReader::toHandle(g);
+    try {
+        return DxfGroupReader::toHandle(g);
+    } catch (const DxfSyntaxError&) {
+        noteRepaired(g);
+        return 0; // no handle: a new one is given
+    }
 }
 
 DxfItem DxfItemReader::next()
@@ -156,11 +244,11 @@ DxfItem DxfItemReader::next()
         return item;
     }
     const DxfGroup gy = m_groups.next();
-    item.y = DxfGroupReader::toDouble(gy);
+    item.y = readReal(gy);
     if (!m_groups.atEnd() && m_groups.peek().code == g.code + 20) {
         const DxfGroup gz = m_groups.next();
         try {
-            item.z = DxfGroupReader::toDouble(gz);
+            item.z = readReal(gz);
         } catch (const DxfSyntaxError& e) {
             throw DxfSyntaxError{eInvalidDxf3dPoint, e.line};
         }

@@ -3,8 +3,11 @@
 #include "platform/drawing/db/DxfGroupReader.h"
 #include "platform/drawing/db/DxfItem.h"
 
-#include <QStringDecoder>
+class DxfCodePage;
 
+#include <QString>
+
+#include <cstdint>
 #include <memory>
 
 // Folds the lone coordinates of one object's items (an X read without its Y,
@@ -27,9 +30,10 @@ public:
     // Older files escape characters outside their code page as \U+XXXX.
     void setUnicodeEscapes(bool on) { m_unicodeEscapes = on; }
 
-    // Older files name their single-byte code page in $DWGCODEPAGE
-    // ("ANSI_1251"); their text is decoded by it. The Western page and pages
-    // this build cannot decode keep the default decoding.
+    // Older files name their code page in $DWGCODEPAGE ("ANSI_1251"); their
+    // text is decoded by it. The Western page, which many writers name
+    // whatever they write, and pages this build cannot decode keep the
+    // default decoding (UTF-8, else the Western page).
     void setCodePage(const OdString& name);
 
     // In a dimension style record 105 is the handle and 5 a block name.
@@ -41,6 +45,18 @@ public:
     void setLooseCoordinates(bool on) { m_looseCoordinates = on; }
     int loneCoordinates() const { return m_loneCoordinates; }
 
+    // In recovery, a number that does not read is repaired rather than an
+    // error, so that its object is kept: a real written with a decimal comma
+    // ("0,1") in a file whose reals have shown no decimal point is read as
+    // the decimal it is (counted in decimalCommas()); any other number is
+    // read as far as it reads, as C's strtod and strtoll do, else as 0, and
+    // an empty handle as none (counted in repairedValues(), the last one's
+    // text kept).
+    void setRepairValues(bool on) { m_repairValues = on; }
+    int decimalCommas() const { return m_decimalCommas; }
+    int repairedValues() const { return m_repairedValues; }
+    const QString& lastRepairedValue() const { return m_lastRepaired; }
+
     DxfItem next();
     // The decoded value of a group already taken from groups().
     DxfItem decode(const DxfGroup& g);
@@ -48,10 +64,20 @@ public:
     static OdString decodeText(std::string_view bytes, bool unicodeEscapes);
 
 private:
+    double readReal(const DxfGroup& g);
+    std::int64_t readInteger(const DxfGroup& g);
+    std::uint64_t readHandle(const DxfGroup& g);
+    void noteRepaired(const DxfGroup& g);
+
     DxfGroupReader m_groups;
     bool m_unicodeEscapes = false;
     bool m_fiveIsText = false;
     bool m_looseCoordinates = false;
     int m_loneCoordinates = 0;
-    std::shared_ptr<QStringDecoder> m_codePage;
+    bool m_repairValues = false;
+    bool m_sawDecimalPoint = false; // in a real, while repairing values
+    int m_decimalCommas = 0;
+    int m_repairedValues = 0;
+    QString m_lastRepaired;
+    std::shared_ptr<const DxfCodePage> m_codePage;
 };

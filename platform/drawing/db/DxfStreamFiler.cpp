@@ -1,14 +1,11 @@
 #include "platform/drawing/db/DxfStreamFiler.h"
 
-#include "platform/drawing/OdCharMapper.h"
-
 #include "platform/drawing/db/DxfR12Format.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 
 DxfStreamFiler::DxfStreamFiler(OdDbDatabase* db, OdDb::DwgVersion version, int precision)
     : m_db(db), m_writer(precision), m_version(version), m_escapes(version < OdDb::vAC21),
-      m_latin1(m_escapes && db && OdCharMapper::idToSystemCodePage(odDbGetDWGCODEPAGE(*db)) == 1252),
-      m_r12(version < OdDb::vAC13)
+      m_codePage(m_escapes && db ? DxfCodePage::named(db->getDWGCODEPAGE()) : nullptr), m_r12(version < OdDb::vAC13)
 {}
 
 OdDb::DwgVersion DxfStreamFiler::dwgVersion(OdDb::MaintReleaseVer* pMaintVer) const
@@ -42,6 +39,11 @@ void DxfStreamFiler::wrInt64(int groupCode, std::int64_t value)
 
 void DxfStreamFiler::wrHandle(int groupCode, OdDbHandle value)
 {
+    if (m_r12 && (groupCode == 5 || groupCode == 105)) {
+        if (m_r12Handles && !m_inApplicationGroup)
+            m_writer.writeHandle(groupCode, value.value());
+        return;
+    }
     if (writes(groupCode))
         m_writer.writeHandle(groupCode, value.value());
 }

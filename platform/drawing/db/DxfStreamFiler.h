@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/drawing/db/DxfCodePage.h"
 #include "platform/drawing/db/DxfGroupWriter.h"
 #include "platform/drawing/db/DxfWritingFiler.h"
 
+#include <memory>
+
 // The filer the DXF writer hands to objects: every group goes straight to
-// the output text. Text is UTF-8 from the 2007 format on; older formats get
-// \U+XXXX escapes for everything outside ASCII. An R12 file gets only the
+// the output text. Text is UTF-8 from the 2007 format on; older formats write
+// it in the code page their header names, with \U+XXXX escapes for the
+// characters that page lacks. An R12 file gets only the
 // groups that format has (DxfR12Format.h).
 class DxfStreamFiler : public DxfWritingFiler
 {
@@ -29,10 +33,14 @@ public:
     DxfGroupWriter& groups() { return m_writer; }
     // Whether the groups of this code reach the output (R12 leaves many out).
     bool writes(int groupCode) const;
+    // An R12 file carries the objects' handles (5, a dimension style's 105)
+    // where its header turns handles on ($HANDLING 1).
+    void setR12Handles(bool on) { m_r12Handles = on; }
+    bool r12Handles() const { return m_r12Handles; }
     // Text as the version writes it: see the class comment.
     void writeText(int groupCode, const OdString& value)
     {
-        m_writer.writeText(groupCode, value.text(), m_escapes, m_latin1);
+        m_writer.writeText(groupCode, value.text(), m_escapes, m_codePage.get());
     }
 
 private:
@@ -40,9 +48,11 @@ private:
     DxfGroupWriter m_writer;
     OdDb::DwgVersion m_version;
     bool m_escapes;
-    // An older file in the Windows-1252 code page takes its accented letters as bytes.
-    bool m_latin1 = false;
+    // The page the drawing's header names, in which an older file's text is
+    // written; null for a page this build cannot convert.
+    std::shared_ptr<const DxfCodePage> m_codePage;
     bool m_r12;
+    bool m_r12Handles = false;
     // Inside a "102 {..." application group, which R12 leaves out whole.
     bool m_inApplicationGroup = false;
 };

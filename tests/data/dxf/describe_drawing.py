@@ -10,6 +10,12 @@
 #   LAYER name           every layer
 #   LAYOUT name linked   each layout whose block record link holds
 #   SEQEND orphan        a sequence end nothing owns
+#   FIXES 0 []           what the library's audit repaired
+#   HANDLES unique seed-above   every handle of the file's text given once,
+#                        and the header's seed above them all (or
+#                        "duplicated ..." / "seed-below"); "HANDLES none"
+#                        for a file without handles
+import re
 import sys
 
 import ezdxf
@@ -18,6 +24,33 @@ doc = ezdxf.readfile(sys.argv[1])
 print("VERSION", doc.acad_release)
 auditor = doc.audit()
 print("AUDIT", len(auditor.errors), [e.message for e in auditor.errors])
+print("FIXES", len(auditor.fixes), [e.message for e in auditor.fixes])
+
+
+def describe_handles(path):
+    with open(path, "rb") as f:
+        lines = f.read().decode("latin-1").splitlines()
+    groups = list(zip(lines[0::2], lines[1::2]))
+    seed, handles, in_header = 0, [], False
+    for (code, value), following in zip(groups, groups[1:] + [("", "")]):
+        code, value = code.strip(), value.strip()
+        if code == "2" and value == "HEADER":
+            in_header = True
+        elif code == "0" and value == "ENDSEC":
+            in_header = False
+        elif in_header and code == "9" and value == "$HANDSEED":
+            seed = int(following[1].strip(), 16)
+        elif not in_header and code in ("5", "105") and re.fullmatch(r"[0-9A-Fa-f]+", value):
+            handles.append(int(value, 16))
+    if not handles:
+        return "none"
+    duplicated = sorted("%X" % h for h in set(handles) if handles.count(h) > 1)
+    words = ["unique" if not duplicated else "duplicated " + ",".join(duplicated)]
+    words.append("seed-above" if seed > max(handles) else "seed-below")
+    return " ".join(words)
+
+
+print("HANDLES", describe_handles(sys.argv[1]))
 
 
 def describe(entity):

@@ -16,6 +16,21 @@
 #   blocks_only.dxf             only a BLOCKS section, with handles and owners
 #   r12_cp1252.dxf, r2000_cp1252.dxf  code page ANSI_1252: a layer "tracé"
 #                               and a text "Ärger à côté" in single bytes
+#   r12_sequences_cp1252.dxf    R12 with handles: a closed 2D polyline, a block
+#                               with attributes inserted, texts "Maße 2×3 – Größe"
+#                               (the dash is byte 0x96 of the page)
+#   r12_greek_cp1253.dxf        R12 in ANSI_1253: Greek layer and text, an
+#                               anonymous block inserted on the Greek layer
+#   no_version.dxf              only an ENTITIES section: two LINEs, no handles
+#   empty_handles.dxf           eight LINEs whose handle group is empty
+#   decimal_commas.dxf          R12 whose reals all have decimal commas
+#   layout_missing_link.dxf, layout_dangling_link.dxf, layout_missing_record.dxf
+#                               a layout "Sheet2" (holding a line) whose block
+#                               record link is left out, points nowhere, or
+#                               names a record the file leaves out
+#   hatch_hostile.dxf           a solid hatch that is well formed, and one whose
+#                               edge count says more than it holds and whose
+#                               edge is of no known kind
 import re
 import sys
 
@@ -176,3 +191,99 @@ first = records[0].dxf.handle
 for record in records[1:]:
     text = re.sub(r"(\n  5\n|\n330\n)%s\n" % record.dxf.handle, r"\g<1>%s\n" % first, text)
 write("damaged_dimension_handles.dxf", text)
+
+# R12 with handles: sequences and Western texts.
+doc = ezdxf.new("R12")
+msp = doc.modelspace()
+msp.add_polyline2d([(0, 0), (4, 0), (4, 3)], close=True)
+blk = doc.blocks.new("TAG")
+blk.add_circle((0, 0), 1)
+blk.add_attdef("NR", (0, 0), dxfattribs={"height": 0.5})
+ref = msp.add_blockref("TAG", (5, 5))
+ref.add_attrib("NR", "Maße 2×3 – Größe", (5, 5), dxfattribs={"height": 0.5})
+msp.add_text("Maße 2×3 – Größe", dxfattribs={"height": 1})
+text = save(doc, "r12_sequences_cp1252.dxf")
+assert "$HANDLING\n 70\n1\n" in text and "Maße 2×3 – Größe" in text
+
+# R12 in the Greek page: names and texts in its bytes.
+doc = ezdxf.new("R12")
+doc.encoding = "cp1253"
+doc.layers.add("ΛΑΒ")
+msp = doc.modelspace()
+anonymous = doc.blocks.new_anonymous_block()
+anonymous.add_line((0, 0), (1, 1), dxfattribs={"layer": "ΛΑΒ"})
+msp.add_blockref(anonymous.name, (5, 5), dxfattribs={"layer": "ΛΑΒ"})
+msp.add_text("Καλημέρα", dxfattribs={"layer": "ΛΑΒ", "height": 1})
+doc.saveas(out + "/r12_greek_cp1253.dxf")
+with open(out + "/r12_greek_cp1253.dxf", "rb") as f:
+    greek = f.read()
+assert b"ANSI_1253" in greek and "ΛΑΒ".encode("cp1253") in greek and b"\\U+" not in greek
+
+# No header: the version is R12's.
+write("no_version.dxf",
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n0.0\n 31\n0.0\n"
+      "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n1.0\n 30\n0.0\n 11\n1.0\n 21\n1.0\n 31\n0.0\n"
+      "  0\nENDSEC\n  0\nEOF\n")
+
+# Handles left empty.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+for i in range(8):
+    msp.add_line((0, i), (5, i))
+text = save(doc, "empty_handles.dxf")
+text, emptied = re.subn(r"(  0\nLINE\n  5\n)[0-9A-F]+\n", r"\1\n", text)
+assert emptied == 8
+write("empty_handles.dxf", text)
+
+# Decimal commas in every real.
+doc = ezdxf.new("R12")
+msp = doc.modelspace()
+for i, x in enumerate((0.1, 0.2, 0.3)):
+    msp.add_line((x, 0.5), (2.25, 3.75 + i))
+text = save(doc, "decimal_commas.dxf")
+text = re.sub(r"\n(-?\d+)\.(\d+)(?=\n)", r"\n\1,\2", text)
+assert " 10\n0,1\n" in text and not re.search(r"\n-?\d+\.\d+\n", text)
+write("decimal_commas.dxf", text)
+
+# Layouts whose block record link is broken.
+for name, breaking in (("layout_missing_link.dxf", "leave out"), ("layout_dangling_link.dxf", "point nowhere"),
+                       ("layout_missing_record.dxf", "leave the record out")):
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_line((0, 0), (1, 0))
+    doc.layout("Layout1").add_circle((1, 1), 1)
+    doc.layouts.new("Sheet2").add_line((0, 0), (2, 2))
+    record = doc.layouts.get("Sheet2").block_record.dxf.handle
+    text = save(doc, name)
+    at = text.index("\n  1\nSheet2\n")
+    start = text.rindex("  0\nLAYOUT\n", 0, at)
+    end = text.index("\n  0\n", at) + 1
+    layout = text[start:end]
+    link = r"(AcDbLayout\n(?:.*\n)*?)330\n%s\n" % record
+    if breaking == "leave out":
+        layout, n = re.subn(link, r"\1", layout)
+    elif breaking == "point nowhere":
+        layout, n = re.subn(link, r"\g<1>330\nFFFF\n", layout)
+    text = text[:start] + layout + text[end:]
+    if breaking == "leave the record out":
+        text, n = re.subn(r"  0\nBLOCK_RECORD\n  5\n%s\n(?:(?!  0\n).*\n)*" % record, "", text)
+    assert n == 1
+    write(name, text)
+
+# A well-formed hatch and a hostile one.
+doc = ezdxf.new("R2018")
+msp = doc.modelspace()
+good = msp.add_hatch(color=2)
+good.paths.add_polyline_path([(0, 0), (10, 0, 0.5), (10, 10), (0, 10)], is_closed=True)
+edges = good.paths.add_edge_path()
+edges.add_line((20, 0), (30, 0))
+edges.add_arc((30, 5), 5, -90, 90)
+edges.add_ellipse((25, 10), (5, 0), 0.5, 0, 180)
+edges.add_spline(control_points=[(20, 10), (18, 5), (20, 0)], degree=2, knot_values=[0, 0, 0, 1, 1, 1])
+hostile = msp.add_hatch(color=3)
+hostile.paths.add_edge_path().add_line((0, 20), (5, 20))
+msp.add_line((0, 0), (1, 1))
+text = save(doc, "hatch_hostile.dxf")
+at = text.index("  0\nHATCH\n  5\n%s\n" % hostile.dxf.handle)
+text = text[:at] + replace_once(text[at:], " 93\n1\n 72\n1\n", " 93\n3\n 72\n9\n")
+write("hatch_hostile.dxf", text)

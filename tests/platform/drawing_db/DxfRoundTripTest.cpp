@@ -4,6 +4,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxEventReactor.h"
 #include "platform/drawing/OdMemoryStream.h"
+#include "platform/drawing/db/DxfCodePage.h"
 #include "platform/drawing/db/DxfFileReader.h"
 #include "platform/drawing/db/EntityPlotStyle.h"
 #include "platform/drawing/db/OdDbArc.h"
@@ -224,7 +225,7 @@ TEST_F(DxfRoundTripTest, TextValuesAreWrittenOnOneLineInEachFormat)
         {u"Line 1\nLine 2", "Line 1^JLine 2", "Line 1^JLine 2"},
         // Older files are in the drawing's code page (Windows-1252 here): its letters are bytes, the
         // rest escaped.
-        {u"Ma\u00df 3\n\u20ac", "Ma\xc3\x9f 3^J\xe2\x82\xac", "Ma\xdf 3^J\\U+20AC"},
+        {u"Ma\u00df 3\n\u20ac \u0416", "Ma\xc3\x9f 3^J\xe2\x82\xac \xd0\x96", "Ma\xdf 3^J\x80 \\U+0416"},
         {u"\u00e9t\u00e9", "\xc3\xa9t\xc3\xa9", "\xe9t\xe9"},
         {u"\U0001F600 smile", "\xf0\x9f\x98\x80 smile", "\\U+D83D\\U+DE00 smile"},
     };
@@ -560,22 +561,31 @@ TEST_F(DxfRoundTripTest, BinaryEncodingCarriesTheSameDrawingAsTheText)
     }
 }
 
-// An older file is written in its code page: a Windows-1252 drawing's accented
-// letters as that page's bytes, text of other pages and characters outside
-// Latin-1 as escapes; each reads back as written.
+// An older file is written in the code page its header names, by the page's
+// own table (the Western page's euro and dashes too, which Latin-1 lacks);
+// what the page lacks is escaped; each reads back as written.
 TEST_F(DxfRoundTripTest, OlderFormatWritesTheCodePagesBytesAndEscapesTheRest)
 {
-    const struct
+    struct Case
     {
         OdCodePageId page;
         std::u16string text;
         QByteArray written;
-    } cases[] = {
-        {OdCodePageId(30), u"trac\u00e9 \u00c4rger", "trac\xe9 \xc4rger"},
-        {OdCodePageId(30), u"\u20ac \u0416", "\\U+20AC \\U+0416"},
-        {OdCodePageId(29), u"trac\u00e9", "trac\\U+00E9"},
     };
-    for (const auto& c : cases) {
+    const Case cases[] = {
+        {OdCodePageId(30), u"trac\u00e9 \u00c4rger", "trac\xe9 \xc4rger"},
+        {OdCodePageId(30), u"\u20ac \u2013 \u0416", "\x80 \x96 \\U+0416"},
+        {OdCodePageId(29), u"trac\u00e9 \u041f\u0440\u0438", "trac\\U+00E9 \xcf\xf0\xe8"},
+        {OdCodePageId(32), u"\u039b\u0391 \u00e9", "\xcb\xc1 \\U+00E9"},
+        {OdCodePageId(27), u"\u0416 \u2591", "\x86 \xb0"},
+        {OdCodePageId(11), u"\u00e9 \u03a3", "\x82 \xe4"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // The East Asian pages go through Qt's converters, which have them where
+    // Qt is built with ICU.
+    if (DxfCodePage::named(OdString(u"ANSI_932")))
+        all.push_back({OdCodePageId(38), u"\u65e5\u672c \u00e9", "\x93\xfa\x96\x7b \\U+00E9"});
+    for (const Case& c : all) {
         SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
         for (const OdDb::DwgVersion version : {OdDb::vAC12, OdDb::vAC18}) {
             OdDbDatabasePtr db = newDrawing();
@@ -836,6 +846,42 @@ TEST_F(DxfRoundTripTest, R12FilesHoldOnlyWhatR12CanSay)
     }
 }
 
+// An R12 drawing whose header turns handles on keeps them: every record, block
+// and entity has its handle, the vertices and sequence end made for a
+// light-weight polyline new ones, all unique and below the seed.
+TEST_F(DxfRoundTripTest, R12WithHandlesGivesEveryObjectItsOwn)
+{
+    OdDbDatabasePtr db = readDxf(QByteArray("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$HANDLING\n70\n1\n"
+                                            "9\n$HANDSEED\n5\n30\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                                            "0\nLINE\n5\n2A\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n"));
+    OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+    for (unsigned int i = 0; i < 3; ++i)
+        polyline->addVertexAt(i, OdGePoint2d(i, i * i));
+    modelSpace(db, OdDb::kForWrite)->appendOdDbEntity(polyline);
+
+    const QByteArray r12 = dxfOf(db, OdDb::vAC12);
+    const QList<QByteArray> lines = r12.split('\n');
+    std::map<std::uint64_t, int> handles;
+    std::uint64_t seed = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QByteArray code = lines[i].trimmed();
+        const std::uint64_t value = lines[i + 1].trimmed().toULongLong(nullptr, 16);
+        if (code == "9" && lines[i + 1].trimmed() == "$HANDSEED" && i + 3 < lines.size())
+            seed = lines[i + 3].trimmed().toULongLong(nullptr, 16);
+        else if ((code == "5" || code == "105") && (i < 2 || lines[i - 2].trimmed() != "9"))
+            ++handles[value];
+    }
+    EXPECT_EQ(handles.count(0x2A), 1u);
+    EXPECT_EQ(r12.count("\r\nVERTEX\r\n"), 3);
+    // The line, the polyline with three vertices and its end, the layer, style ... records.
+    EXPECT_GT(handles.size(), 6u);
+    for (const auto& [handle, times] : handles)
+        EXPECT_EQ(times, 1) << std::hex << handle;
+    EXPECT_GT(seed, handles.rbegin()->first);
+    for (const char* absent : {"AcDb", "BLOCK_RECORD", "OBJECTS", "LWPOLYLINE"})
+        EXPECT_FALSE(r12.contains(absent)) << absent;
+}
+
 TEST_F(DxfRoundTripTest, DeeplyNestedDictionariesAreWrittenWithoutExhaustingTheStack)
 {
     // 100,000 dictionaries, each owning the next, read and written again.
@@ -901,8 +947,6 @@ TEST_F(DxfRoundTripTest, SingleByteTextOfOlderFilesIsDecoded)
 
 TEST_F(DxfRoundTripTest, TextOfOlderFilesIsDecodedByTheirCodePage)
 {
-    if (!QStringDecoder("windows-1251").isValid())
-        GTEST_SKIP() << "this Qt build decodes no Cyrillic single-byte page";
     // "Привет" in the Cyrillic single-byte page the header names.
     const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_1251\n0\nENDSEC\n"
                          "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"

@@ -43,7 +43,9 @@ protected:
     }
 };
 
-TEST_F(RecoveryTest, DamagedObjectIsSkippedAndTheRestIsKept)
+// A value that does not read costs the value, not its object: recovery reads
+// it as far as it reads (here nothing, so 0) and reports it.
+TEST_F(RecoveryTest, DamagedValueIsRepairedAndItsObjectKept)
 {
     QByteArray dxf = drawingWithCircles(5);
     // Spoil the radius of the third circle.
@@ -55,12 +57,13 @@ TEST_F(RecoveryTest, DamagedObjectIsSkippedAndTheRestIsKept)
 
     OdDbAuditInfo audit;
     OdDbDatabasePtr db = services.recoverFile(streamOf(dxf).get(), &audit);
-    EXPECT_EQ(circlesIn(db), 4u);
+    EXPECT_EQ(circlesIn(db), 5u);
     EXPECT_GE(audit.numErrors(), 1);
     ASSERT_FALSE(audit.lines().empty());
-    EXPECT_TRUE(audit.lines().front().toQString().contains(u"line"));
+    EXPECT_TRUE(audit.lines().front().toQString().contains(u"xyz in CIRCLE"))
+        << audit.lines().front().toQString().toStdString();
     // What was recovered writes and reads back normally.
-    EXPECT_EQ(circlesIn(readDxf(dxfOf(db))), 4u);
+    EXPECT_EQ(circlesIn(readDxf(dxfOf(db))), 5u);
 }
 
 TEST_F(RecoveryTest, DuplicateHandleGetsANewOneInRecovery)
