@@ -308,7 +308,7 @@ void CHRTWrapper::ResetUndoRecord2()
 
 ViVOROEngine* CHRTWrapper::Engine() const
 {
-    return m_document ? m_document->GetLISPKernel().GetEngine() : nullptr;
+    return m_document ? m_document->GetLISPKernel().TakeEngine() : nullptr;
 }
 
 int32_t CHRTWrapper::EngineNamePair(const char16_t* a, const char16_t* b, const int32_t* number)

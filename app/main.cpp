@@ -123,9 +123,7 @@ static int OrvelMain(int argc, char** argv)
                     [](CZrPreferencesSystem& system) { return system.GetLoadMFCUI(); }))
                 userInterfaceModule->Load();
             extendedApi->Load();
-            // The LISP engine comes after the platform and the extended
-            // interface: its functions may rely on both being there.
-            lispModule->Load();
+            // The LISP module is loaded when a document first runs LISP.
         }
 
         CZrMainWindowImpl* mainWindow = nullptr;

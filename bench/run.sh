@@ -7,6 +7,9 @@
 set -euo pipefail
 source "$(dirname "$0")/../scripts/setup.sh"
 install_missing_packages
+# The whole-process bench sets the program beside LibreCAD, and watches the
+# screen of a virtual display of its own.
+install_missing_packages librecad xvfb xdotool
 BUILD_DIR="${BENCH_BUILD_DIR:-$ORVEL_ROOT/build-bench}"
 configure_and_build -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCH=ON
 

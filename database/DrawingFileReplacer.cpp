@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -143,7 +144,7 @@ void DrawingFileReplacer::Abort()
     }
 }
 
-bool DrawingFileReplacer::MakeBackup(const QString& backupPath)
+bool DrawingFileReplacer::CopyToBackup(const QString& backupPath)
 {
     const QFileInfo target(m_targetPath);
     QString error;
@@ -170,6 +171,23 @@ bool DrawingFileReplacer::MakeBackup(const QString& backupPath)
         return false;
     }
     return true;
+}
+
+DrawingFileReplacer::Exchange DrawingFileReplacer::ExchangeWithTarget()
+{
+    // One atomic step swaps the two names: the drawing's name holds the new
+    // file and the temporary name the previous one, whole, never copied. At
+    // no moment is the drawing missing or two names one file.
+    const int done = ::renameat2(AT_FDCWD, QFile::encodeName(m_temporaryPath).constData(), AT_FDCWD,
+                                 QFile::encodeName(m_targetPath).constData(), RENAME_EXCHANGE);
+    if (done == 0)
+        return Exchange::Done;
+    // File systems without the exchange (and old kernels) say so before they
+    // change anything: the backup is then made by copying.
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == ENOTSUP)
+        return Exchange::Unsupported;
+    m_error = QStringLiteral("Cannot replace %1: %2").arg(m_targetPath, SystemError());
+    return Exchange::Failed;
 }
 
 bool DrawingFileReplacer::Commit(bool keepBackup)
@@ -201,11 +219,44 @@ bool DrawingFileReplacer::Commit(bool keepBackup)
     if (mode != 0)
         ::chmod(QFile::encodeName(m_temporaryPath).constData(), mode);
 
-    if (keepBackup && targetExists && !MakeBackup(BackupPathFor(m_targetPath)))
-        return Fail(m_error);
+    if (keepBackup && targetExists) {
+        switch (ExchangeWithTarget()) {
+        case Exchange::Done: {
+            // The previous drawing, now under the temporary name, becomes the
+            // backup, replacing an older one in one step. A kill before this
+            // leaves it as a temporary file that the next save removes, and
+            // the older backup in place.
+            if (m_betweenSteps)
+                m_betweenSteps();
+            const QString backupPath = QDir::fromNativeSeparators(BackupPathFor(m_targetPath));
+            if (::rename(QFile::encodeName(m_temporaryPath).constData(), QFile::encodeName(backupPath).constData()) !=
+                0) {
+                // No backup can be kept (its name is a folder, say): the
+                // previous drawing takes its name back, as if nothing was saved.
+                const QString reason = SystemError();
+                if (ExchangeWithTarget() != Exchange::Done) {
+                    m_temporaryPath.clear(); // the previous drawing: never removed
+                    return Fail(QStringLiteral("%1 was saved, but its previous content could not be kept as %2: %3")
+                                    .arg(m_targetPath, backupPath, reason));
+                }
+                return Fail(QStringLiteral("Cannot keep the backup %1: %2").arg(backupPath, reason));
+            }
+            m_temporaryPath.clear();
+            SyncFolder(target.absolutePath());
+            RemoveStaleTemporaries();
+            return true;
+        }
+        case Exchange::Failed:
+            return Fail(m_error);
+        case Exchange::Unsupported:
+            if (!CopyToBackup(BackupPathFor(m_targetPath)))
+                return Fail(m_error);
+            break;
+        }
+    }
 
-    if (m_beforeReplace)
-        m_beforeReplace();
+    if (m_betweenSteps)
+        m_betweenSteps();
     if (::rename(QFile::encodeName(m_temporaryPath).constData(), QFile::encodeName(m_targetPath).constData()) != 0)
         return Fail(QStringLiteral("Cannot replace %1: %2").arg(m_targetPath, SystemError()));
     m_temporaryPath.clear();

@@ -6,9 +6,12 @@
 
 // Replaces a drawing file on disk without ever leaving it half-written or
 // missing. The new drawing goes into a unique temporary file in the target's
-// folder; Commit flushes it to disk, keeps a copy of the previous file under
-// the backup name and then renames the temporary file over the target in one
-// step. A target reached through symbolic links is the file they name: the
+// folder; Commit flushes it to disk and swaps it with the target in one step,
+// and the previous file, now under the temporary name, is renamed to the
+// backup name (where the file system cannot swap names, a copy of the
+// previous file becomes the backup and the temporary file is renamed over the
+// target). The drawing is never missing and never shares its file with the
+// backup. A target reached through symbolic links is the file they name: the
 // links stay links. A read-only target or folder is refused by Begin. Whatever fails, the
 // previous file stays as it was, the temporary file is removed and the caller
 // gets false with ErrorString() saying why. A successful Commit also removes
@@ -39,10 +42,12 @@ public:
 
     QString TargetPath() const { return m_targetPath; }
 
-    // Called between the steps of Commit where a kill could land: after the
-    // backup is in place and before the new file replaces the target. For
-    // tests that look at the files in that moment.
-    void SetBeforeReplaceObserver(std::function<void()> observer) { m_beforeReplace = std::move(observer); }
+    // Called between the two steps of Commit where a kill could land: after
+    // the new file took the target's name and before the previous one takes
+    // the backup's (after the copied backup is in place and before the
+    // replacement, where names cannot be swapped). For tests that look at the
+    // files in that moment.
+    void SetBetweenStepsObserver(std::function<void()> observer) { m_betweenSteps = std::move(observer); }
     QString ErrorString() const { return m_error; }
 
     // The folder of the target (canonical when it exists), "/", the target's
@@ -55,10 +60,18 @@ private:
     // After a successful replacement: removes what saves of this target that
     // were killed half-way left behind (their temporary and backup files).
     void RemoveStaleTemporaries() const;
-    bool MakeBackup(const QString& backupPath);
+    enum class Exchange
+    {
+        Done,
+        Unsupported, // nothing changed; this file system cannot swap names
+        Failed,
+    };
+    // Swaps the temporary file and the target.
+    Exchange ExchangeWithTarget();
+    bool CopyToBackup(const QString& backupPath);
 
     QString m_targetPath;
     QString m_temporaryPath;
     QString m_error;
-    std::function<void()> m_beforeReplace;
+    std::function<void()> m_betweenSteps;
 };

@@ -136,13 +136,18 @@ CViVOROKernelImpl::~CViVOROKernelImpl()
 void CViVOROKernelImpl::Attach(void* addOnInterface)
 {
     m_addOnInterface = addOnInterface;
+}
+
+ViVOROEngine* CViVOROKernelImpl::TakeEngine()
+{
     if (m_engine != nullptr)
-        return;
+        return m_engine;
     CZrSystemServices* services = GetZrSystemServices();
     m_module = services ? services->GetLISPModule() : nullptr;
-    m_engine = m_module ? m_module->CreateEngine() : nullptr;
+    m_engine = m_module && m_module->Load() ? m_module->CreateEngine() : nullptr;
     if (m_engine)
         m_engine->attach(this);
+    return m_engine;
 }
 
 class CViVOROKernelImpl::EvaluationScope
@@ -183,7 +188,7 @@ bool CViVOROKernelImpl::Interrupted()
 
 OdResBufPtr CViVOROKernelImpl::Evaluate(const CZrString& expression, bool resultWanted)
 {
-    if (m_engine == nullptr)
+    if (TakeEngine() == nullptr)
         return OdResBufPtr();
     const EvaluationScope running(*this);
     ViVOROValue value;
@@ -195,7 +200,7 @@ OdResBufPtr CViVOROKernelImpl::Evaluate(const CZrString& expression, bool result
 
 int CViVOROKernelImpl::LoadFile(const CZrString& name)
 {
-    if (m_engine == nullptr)
+    if (TakeEngine() == nullptr)
         return OdRoadResult::kError;
     const EvaluationScope running(*this);
     return m_engine->loadFile(name.str()) == ViVOROEngine::kNormal ? OdRoadResult::kNormal : OdRoadResult::kError;
@@ -203,6 +208,7 @@ int CViVOROKernelImpl::LoadFile(const CZrString& name)
 
 void CViVOROKernelImpl::NotifyDocumentStart()
 {
+    // An engine not taken yet starts fresh when it is.
     if (m_engine)
         m_engine->reset();
 }

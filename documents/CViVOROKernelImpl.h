@@ -21,9 +21,16 @@ public:
     CViVOROKernelImpl(const CViVOROKernelImpl&) = delete;
     CViVOROKernelImpl& operator=(const CViVOROKernelImpl&) = delete;
 
-    // Takes an engine instance from the process's LISP module, when there is one.
+    // Ties the document to its add-on interface. The engine instance is taken
+    // from the process's LISP module on first use: a session that runs no LISP
+    // never loads the module.
     void Attach(void* addOnInterface = nullptr);
-    bool HasEngine() const { return m_engine != nullptr; }
+    // Whether the document has an engine, taking one now when it has none yet;
+    // false when the program has no LISP module.
+    bool HasEngine() { return TakeEngine() != nullptr; }
+    // The engine, taken from the LISP module (loaded then) on first use; null
+    // without a module. GetEngine answers only one already taken.
+    ViVOROEngine* TakeEngine();
 
     // Evaluates an expression: the value (with `resultWanted`), kNormal, or kError /
     // kCancel for an error or a cancel. Null without an engine.

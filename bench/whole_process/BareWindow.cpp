@@ -1,13 +1,21 @@
-// The start-up's plain baseline as a process: a Qt main window with a menu
-// bar, a tool bar and a status bar around an empty central widget. It writes
-// a frame line to its error output when the central widget first paints, the
-// way the program logs its drawn frames; the benchmark ends it.
+// The start-up's floor as a process: a bare Qt main window with what the
+// program's first frame shows (a menu bar, a tool bar, the drawing's area
+// with its Model and sheet tabs, a command window docked along the bottom
+// and a status bar of drafting toggles), built by Qt alone. It writes a frame
+// line to its error output when the drawing's area first paints, the way the
+// program logs its drawn frames; the benchmark ends it.
 #include <QApplication>
+#include <QDockWidget>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -35,14 +43,40 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QMainWindow window;
-    for (const char* title : {"File", "Edit", "View", "Draw", "Help"})
+    for (const char* title : {"File", "Edit", "Help"})
         window.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("Item"));
-    QToolBar* tools = window.addToolBar(QStringLiteral("Tools"));
+    QToolBar* tools = window.addToolBar(QStringLiteral("Standard"));
     for (int i = 0; i < 12; ++i)
         tools->addAction(QStringLiteral("T%1").arg(i));
-    window.statusBar()->showMessage(QStringLiteral("Ready"));
-    window.setCentralWidget(new Canvas);
+
+    auto* drawing = new QWidget;
+    auto* layout = new QVBoxLayout(drawing);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new Canvas, 1);
+    auto* sheets = new QTabBar;
+    for (const char* sheet : {"Model", "Layout1", "Layout2"})
+        sheets->addTab(QString::fromLatin1(sheet));
+    layout->addWidget(sheets);
+    window.setCentralWidget(drawing);
+
+    auto* command = new QDockWidget(QStringLiteral("Command"));
+    auto* commandArea = new QWidget;
+    auto* commandLayout = new QVBoxLayout(commandArea);
+    commandLayout->addWidget(new QPlainTextEdit);
+    auto* input = new QLineEdit(QStringLiteral("Command: "));
+    commandLayout->addWidget(input);
+    command->setWidget(commandArea);
+    window.addDockWidget(Qt::BottomDockWidgetArea, command);
+
+    for (const char* toggle : {"Snap", "Grid", "Ortho", "Polar", "ESnap", "ETrack", "LWeight", "Model"}) {
+        auto* button = new QToolButton;
+        button->setText(QString::fromLatin1(toggle));
+        button->setCheckable(true);
+        window.statusBar()->addPermanentWidget(button);
+    }
     window.resize(1024, 768);
     window.show();
+    input->setFocus();
     return application.exec();
 }

@@ -1,7 +1,10 @@
 // End-to-end: LISP typed into scripts of the real `orvel`. The engine is the
 // module in the program folder; values are read back from the saved drawing
 // and what the command window showed from its log (LOGFILEMODE).
+#include "tests/support/FileContents.h"
+#include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,10 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "platform/win/SingleInstanceChannel.h"
+
+#include <memory>
+
 namespace {
 
 class LispProgram : public ::testing::Test, protected PrivateProgramHome
@@ -19,6 +26,44 @@ class LispProgram : public ::testing::Test, protected PrivateProgramHome
 protected:
     LispProgram() { QDir(home.path()).mkpath(QStringLiteral("bin")); }
 };
+
+// A session that runs no LISP never loads the module: it is loaded from the
+// program folder when a document first evaluates LISP, which then works as
+// in any session.
+TEST_F(LispProgram, TheModuleIsLoadedOnlyWhenLispFirstRuns)
+{
+    QProcess program;
+    program.setProcessEnvironment(ProgramEnvironment(true));
+    program.setWorkingDirectory(Path("work"));
+    program.start(OrvelProgramPath(), {QStringLiteral("-nologo")});
+    ASSERT_TRUE(program.waitForStarted());
+    SingleInstanceChannel channel(QStringLiteral("CAD Application"), nullptr, Path("runtime"));
+    const auto send = [&](const QString& text) { return channel.sendCommandText(text, 10000); };
+    const auto moduleLoaded = [&] {
+        return ReadAll(QStringLiteral("/proc/%1/maps").arg(program.processId())).contains("/libVIVORO.so");
+    };
+    const auto saveAs = [&](const QString& name) {
+        const QString path = Path("work/" + name);
+        return send(QStringLiteral("_SAVE %1\n").arg(path)) &&
+               WaitUntil([&] { return QFile::exists(path); }, kPatientMs);
+    };
+
+    ASSERT_TRUE(WaitUntil([&] { return channel.sendCommandText(QString(), 200); }, kPatientMs));
+    ASSERT_TRUE(saveAs(QStringLiteral("started.dxf"))); // the start-up drawing is open
+    EXPECT_FALSE(moduleLoaded());
+
+    ASSERT_TRUE(send(QStringLiteral("(setvar \"LTSCALE\" (* 2 1.25))\n")));
+    ASSERT_TRUE(saveAs(QStringLiteral("evaluated.dxf")));
+    EXPECT_TRUE(moduleLoaded());
+    EXPECT_EQ(DxfHeaderValue(Path("work/evaluated.dxf"), QStringLiteral("$LTSCALE")).toDouble(), 2.5);
+
+    EXPECT_TRUE(send(QStringLiteral("_EXIT\n")));
+    if (!program.waitForFinished(kPatientMs)) {
+        program.kill();
+        program.waitForFinished();
+        ADD_FAILURE() << "the program did not end";
+    }
+}
 
 TEST_F(LispProgram, ACommandDefinedInLispRunsByItsNameAndReachesTheDrawing)
 {

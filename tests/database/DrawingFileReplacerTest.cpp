@@ -209,32 +209,61 @@ TEST_F(DrawingFileReplacerTest, SavingThroughALinkReplacesTheFileItNamesAndKeeps
 }
 
 // The backup is a file of its own from the moment it appears: were it a
-// second name of the drawing's file, a kill before the new drawing takes the
-// name would leave the two as one, and writing one would change the other.
+// second name of the drawing's file, a kill in between would leave the two as
+// one, and writing one would change the other. Between the two steps a kill
+// could land on, the drawing already holds the new bytes, the previous ones
+// wait whole under a temporary name and the older backup is untouched.
 TEST_F(DrawingFileReplacerTest, BackupNeverSharesTheDrawingsFile)
 {
     const QString backup = dir.filePath("plan.bak");
     WriteAll(plan, "old");
+    WriteAll(backup, "older");
+    struct stat before
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(plan).constData(), &before), 0);
     DrawingFileReplacer replacer(plan);
     ASSERT_TRUE(replacer.Begin());
     WriteAll(replacer.TemporaryPath(), "new");
     bool observed = false;
-    replacer.SetBeforeReplaceObserver([&] {
+    replacer.SetBetweenStepsObserver([&] {
         observed = true;
-        struct stat drawing
-        {};
-        struct stat kept
-        {};
-        ASSERT_EQ(::stat(QFile::encodeName(plan).constData(), &drawing), 0);
-        ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &kept), 0);
-        EXPECT_NE(drawing.st_ino, kept.st_ino);
-        EXPECT_EQ(drawing.st_nlink, 1u);
-        EXPECT_EQ(ReadAll(backup), "old");
+        for (const QString& name : Entries(dir.path())) {
+            struct stat st
+            {};
+            ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(name)).constData(), &st), 0);
+            EXPECT_EQ(st.st_nlink, 1u) << name.toStdString();
+        }
+        EXPECT_EQ(ReadAll(plan), "new");
+        EXPECT_EQ(ReadAll(backup), "older");
+        EXPECT_EQ(ReadAll(replacer.TemporaryPath()), "old");
     });
     ASSERT_TRUE(replacer.Commit(true));
     EXPECT_TRUE(observed);
     EXPECT_EQ(ReadAll(plan), "new");
     EXPECT_EQ(ReadAll(backup), "old");
+    // The backup is the previous file itself, not a copy of it.
+    struct stat kept
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, before.st_ino);
+    EXPECT_EQ(Entries(dir.path()), QStringList({"plan.bak", "plan.dxf"}));
+}
+
+// A backup name that cannot be taken (a folder holds it) fails the save as a
+// whole: the drawing keeps its previous bytes and nothing else is left.
+TEST_F(DrawingFileReplacerTest, BackupThatCannotBeKeptLeavesThePreviousDrawing)
+{
+    WriteAll(plan, "old");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("plan.bak"));
+    WriteAll(dir.filePath("plan.bak/inside"), "x");
+    DrawingFileReplacer replacer(plan);
+    ASSERT_TRUE(replacer.Begin());
+    WriteAll(replacer.TemporaryPath(), "new");
+    EXPECT_FALSE(replacer.Commit(true));
+    EXPECT_TRUE(replacer.ErrorString().contains("plan.bak")) << replacer.ErrorString().toStdString();
+    EXPECT_EQ(ReadAll(plan), "old");
+    EXPECT_EQ(Entries(dir.path()), QStringList({"plan.dxf"}));
+    EXPECT_EQ(ReadAll(dir.filePath("plan.bak/inside")), "x");
 }
 
 } // namespace

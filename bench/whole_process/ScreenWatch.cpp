@@ -1,0 +1,58 @@
+// Watches a region of the X screen from outside any program: grabs it over
+// and over and writes "change SECONDS" (the monotonic clock, as Python's
+// time.monotonic reads it) on its output each time its pixels differ from the
+// grab before, until its input closes. The benchmark times what a user sees
+// with it: a picture is shown when the region stops changing.
+//   screen_watch X Y WIDTH HEIGHT
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+double Now()
+{
+    timespec at{};
+    ::clock_gettime(CLOCK_MONOTONIC, &at);
+    return double(at.tv_sec) + double(at.tv_nsec) / 1e9;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: screen_watch X Y WIDTH HEIGHT\n");
+        return 2;
+    }
+    QGuiApplication application(argc, argv);
+    const int x = std::atoi(argv[1]), y = std::atoi(argv[2]), w = std::atoi(argv[3]), h = std::atoi(argv[4]);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QImage last;
+    QTimer grab;
+    grab.setInterval(1);
+    QObject::connect(&grab, &QTimer::timeout, [&] {
+        const QImage now = screen->grabWindow(0, x, y, w, h).toImage();
+        const double at = Now();
+        if (!last.isNull() && now != last)
+            std::printf("change %.6f\n", at);
+        else if (last.isNull())
+            std::printf("ready %.6f\n", at);
+        std::fflush(stdout);
+        last = now;
+    });
+    grab.start();
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[64];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
+            application.quit();
+    });
+    return application.exec();
+}
