@@ -17,7 +17,8 @@ inline constexpr int kUnhurriedGestureMs = 60000;
 inline bool UseUnhurriedGestures(const PrivateProgramHome& home)
 {
     return RunOnceForProfile(home) &&
-           SetProfilePreferences(home.Path("config"),
-                                 {{QStringLiteral("preferences_user"), QStringLiteral("DoubleClickTime"), kUnhurriedGestureMs},
-                                  {QStringLiteral("preferences_user"), QStringLiteral("PressAndHoldTime"), kUnhurriedGestureMs}});
+           SetProfilePreferences(
+               home.Path("config"),
+               {{QStringLiteral("preferences_user"), QStringLiteral("DoubleClickTime"), kUnhurriedGestureMs},
+                {QStringLiteral("preferences_user"), QStringLiteral("PressAndHoldTime"), kUnhurriedGestureMs}});
 }
