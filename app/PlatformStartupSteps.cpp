@@ -6,6 +6,7 @@
 
 #include "app/CZrApplication.h"
 #include "app/CZrApplicationsImpl.h"
+#include "app/PointerTimes.h"
 #include "app/ProgramFileLocations.h"
 #include "app/ProgramHostAppServices.h"
 #include "app/ProgramHostVariableSources.h"
@@ -188,11 +189,13 @@ void ProgramComposition::InstallStartupHooks()
     startup.SetStartHook(Step::SystemVariables, [] { registerSystemVariables(); });
     startup.SetStartHook(Step::Profiles, [this] {
         m_profiles->AddReactor(m_applications.get());
+        m_profiles->AddReactor(m_pointerTimes.get());
         if (!m_profiles->Initialize())
             m_services.Quit(0);
     });
     startup.SetStopHook(Step::Profiles, [this] {
         m_profiles->Terminate();
         m_profiles->RemoveReactor(m_applications.get());
+        m_profiles->RemoveReactor(m_pointerTimes.get());
     });
 }

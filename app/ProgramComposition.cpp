@@ -54,6 +54,7 @@
 #include "app/ProgramFileLocations.h"
 #include "app/ProgramLogFolder.h"
 #include "app/ProgramHostVariableSources.h"
+#include "app/PointerTimes.h"
 #include "app/ProgramMessageChannel.h"
 #include "app/ProgramServicesEnvironment.h"
 #include "app/StatusBarProgress.h"
@@ -136,6 +137,7 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_profiles = std::make_unique<CZrProfileManagerImpl>(setup);
     m_profileManager = m_profiles.get();
     m_environment = std::make_unique<ProgramServicesEnvironment>(*m_profiles);
+    m_pointerTimes = std::make_unique<PointerTimes>([this] { return CurrentPreferencesOf(*m_profiles); });
     m_preferenceParts->SetFolders(&m_profiles->GetFolders());
     m_migration->SetFolders(&m_profiles->GetFolders());
 

@@ -31,6 +31,7 @@ class CZrUserDialogs;
 class HostServicesProfileVariables;
 class LispEngineWiring;
 class MainWindowServices;
+class PointerTimes;
 class PreferencesPartsFactory;
 class ProfileMigrationImpl;
 class ProgramCommandRoad;
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<ProfileMigrationImpl> m_migration;
     std::unique_ptr<CZrDocumentManagerImpl> m_documents;
     std::unique_ptr<CZrProfileManagerImpl> m_profiles;
+    std::unique_ptr<PointerTimes> m_pointerTimes;
     std::unique_ptr<ServicesEnvironment> m_environment;
     // Opens each command's undo step; attached while the platform runs.
     std::unique_ptr<CZrEditorReactorImpl> m_editorReactor;

@@ -136,7 +136,9 @@
     X(UseFullPath, Int32, 0, Saved, None)                                                                              \
     X(KeepPaperUnits, Int32, -1, Saved, None)                                                                          \
     X(ApplyFilterToLayersToolbar, Bool, 0, Saved, None)                                                                \
-    X(DrawingProperties, String, kDefaultDrawingProperties, Saved, None)
+    X(DrawingProperties, String, kDefaultDrawingProperties, Saved, None)                                               \
+    X(DoubleClickTime, Int32, 0, Saved, None)                                                                          \
+    X(PressAndHoldTime, Int32, 0, Saved, None)
 
 #define ORVEL_PREFERENCES_Enterpoint(X)                                                                                \
     X(RemainOnScreen, Bool, 0, Saved, None)                                                                            \

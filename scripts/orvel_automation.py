@@ -9,7 +9,7 @@ or by name, and events arrive as pushed frames.
     with Client.connect() as orvel:
         app = orvel.active_object()
         doc = app.get("ActiveDocument")
-        doc.call("SendCommand", "_LINE 0,0 10,10 \\n")
+        doc.call("SendCommand", "_SETVAR LTSCALE 3\\n")
         print(doc.call("GetVariable", "LTSCALE"))
 
 The type library must be registered once: `orvel -RegServerPerUser`.

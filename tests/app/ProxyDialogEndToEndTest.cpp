@@ -28,10 +28,7 @@ protected:
 
     void SetUp() override
     {
-        // No key repeats on a loaded machine: a slow release must not type a character twice.
-        if (const QString why = xvfb.StartWhenInstalled(display, {"Xvfb", "xdotool"},
-                                                        {QStringLiteral("-ardelay"), QStringLiteral("60000")});
-            !why.isEmpty())
+        if (const QString why = xvfb.StartWhenInstalled(display, {"Xvfb", "xdotool"}); !why.isEmpty())
             GTEST_SKIP() << why.toStdString();
     }
     void TearDown() override { xvfb.Stop(); }

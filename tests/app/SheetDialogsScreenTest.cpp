@@ -5,7 +5,7 @@
 // the command log, and in the tabs redrawn. Skipped where Xvfb, xdotool or
 // import is missing.
 #include "tests/support/ProgramOnScreen.h"
-
+#include "tests/support/UnhurriedGestures.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +33,11 @@ protected:
                     end = std::max(end, x);
         return end;
     }
-    // Opens the menu of the sheet's tab and picks its `entry`th entry.
-    void TabMenuEntry(int entry)
+    // Opens the menu of the sheet's tab with a right click `across` pixels
+    // right of the tab's middle and picks its `entry`th entry.
+    void TabMenuEntry(int entry, int across)
     {
-        Click(sheetTab, "3");
+        Click(sheetTab + QPoint(across, 0), "3");
         WaitForShownWindows(2);
         for (int i = 0; i < entry; ++i)
             Tool("xdotool", {"key", "Down"});
@@ -57,6 +58,7 @@ protected:
 
 TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
 {
+    ASSERT_TRUE(UseUnhurriedGestures(*this));
     const QString window = StartForTyping(
         Write(QStringLiteral("work/sheets.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n"
                                                                 "30\n0\n11\n100\n21\n50\n31\n0\n0\nENDSEC\n0\nEOF\n")));
@@ -72,8 +74,7 @@ TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
     })) << "no sheet tab";
 
     // A double click puts an editor over the tab; Return renames the sheet.
-    MoveTo(sheetTab);
-    Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
+    DoubleClick(sheetTab);
     Tool("xdotool", {"type", "--delay", "30", "Plan"});
     Tool("xdotool", {"key", "Return"});
     EXPECT_TRUE(LogShows(QStringLiteral("Enter sheet to rename: Layout1"))) << CommandLog().toStdString();
@@ -84,7 +85,7 @@ TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
 
     // The tab's Rename entry: the dialog refuses a colon and keeps the
     // name for another try, then renames.
-    TabMenuEntry(4);
+    TabMenuEntry(4, 0);
     QString rename = Dialog(QStringLiteral("Rename Sheet"));
     ASSERT_FALSE(rename.isEmpty()) << "no rename dialog";
     Tool("xdotool", {"key", "ctrl+a"});
@@ -101,8 +102,10 @@ TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
     EXPECT_FALSE(CommandLog().contains(QStringLiteral("Floor:1")));
 
     // Move or Copy: "(move to end)" with "Copy sheet" ticked copies the sheet after the last.
+    // The menu opened again by a click farther from the last than a double
+    // click may lie: a second right click of its own, however soon it comes.
     ASSERT_TRUE(WaitForShownWindows(1));
-    TabMenuEntry(5);
+    TabMenuEntry(5, -10);
     const QString moveCopy = Dialog(QStringLiteral("Move/Copy"));
     ASSERT_FALSE(moveCopy.isEmpty()) << "no move/copy dialog";
     const QPoint corner = Origin(moveCopy);

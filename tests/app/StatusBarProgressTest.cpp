@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QProgressBar>
 
+#include <cstddef>
+#include <new>
+
 namespace {
 
 class StatusBarProgressTest : public ::testing::Test
@@ -38,15 +41,25 @@ TEST_F(StatusBarProgressTest, TheMeterShowsItsTextAndPercentWhileItRuns)
     EXPECT_FALSE(bar.ProgressBar()->isVisibleTo(&bar));
 }
 
-// The status bar may go before the meter: nothing is drawn and nothing breaks.
+// The status bar may go before the meter: the meter then draws nowhere, not
+// even on a new bar that happens to take the gone one's place in memory.
 TEST_F(StatusBarProgressTest, AStatusBarThatIsGoneIsLeftAlone)
 {
-    auto* bar = new CZrStatusBarImpl(nullptr, nullptr);
-    StatusBarProgress drawn(bar);
+    alignas(CZrStatusBarImpl) std::byte place[sizeof(CZrStatusBarImpl)];
+    auto* gone = new (place) CZrStatusBarImpl(nullptr, nullptr);
+    StatusBarProgress drawn(gone);
     drawn.BeginProgress(CZrString(u"Saving"));
-    delete bar;
+    gone->~CZrStatusBarImpl();
+
+    auto* next = new (place) CZrStatusBarImpl(nullptr, nullptr);
+    const QString label = next->LabelText(true).toQString();
+    drawn.BeginProgress(CZrString(u"Loading"));
     drawn.SetProgress(40.0);
+    EXPECT_FALSE(next->ProgressBar()->isVisibleTo(next));
+    EXPECT_EQ(next->LabelText(true).toQString(), label);
+    EXPECT_NE(next->ProgressBar()->value(), 40);
     drawn.EndProgress();
+    next->~CZrStatusBarImpl();
 }
 
 } // namespace

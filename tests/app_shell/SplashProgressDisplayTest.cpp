@@ -6,8 +6,11 @@
 #include <QProgressBar>
 
 #include <cstdlib>
+#include <vector>
 
-TEST(SplashProgressDisplay, TheManagerDrivesTheBarToTheEndAndClosesIt)
+// Each of the manager's steps shows on the bar, a value outside 0..100 shows
+// as the nearer end, and the manager's end hides the window.
+TEST(SplashProgressDisplay, TheManagersStepsFillTheBarAndItsEndHidesTheWindow)
 {
     QSplashScreen splash{QPixmap(64, 64)};
     SplashProgressDisplay display(&splash);
@@ -16,12 +19,20 @@ TEST(SplashProgressDisplay, TheManagerDrivesTheBarToTheEndAndClosesIt)
     manager.SetEnabled(true);
     manager.SetStepCount(4);
     manager.Start();
-    for (int i = 0; i < 4; ++i)
+    ASSERT_NE(display.Window(), nullptr);
+    EXPECT_TRUE(display.Window()->isVisible());
+    std::vector<int> shown{display.ShownProgress()};
+    for (int i = 0; i < 4; ++i) {
         manager.Step();
-    EXPECT_EQ(display.ShownProgress(), manager.GetProgress());
+        shown.push_back(display.ShownProgress());
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 25, 50, 75, 100}));
     display.SetProgress(250);
     EXPECT_EQ(display.ShownProgress(), 100);
+    display.SetProgress(-5);
+    EXPECT_EQ(display.ShownProgress(), 0);
     manager.Finish();
+    EXPECT_FALSE(display.Window()->isVisible());
     manager.SetDisplay(nullptr);
 }
 

@@ -114,11 +114,10 @@ TEST_F(DragBetween, TheSelectionDraggedIntoAnotherDrawingIsCopiedThereOnce)
     const QPoint red = MiddleOf(firstArea, IsColourOneRed);
     ASSERT_FALSE(red.isNull()) << "the red line is not on the screen";
     const QPoint press = red + QPoint(40, 0);
+    // The press that drags lies farther from the selecting click than a
+    // double click may: it is a press of its own, however soon it comes.
+    Click(red + QPoint(20, 0));
     MoveTo(press);
-    Tool("xdotool", {"click", "1"});
-    // The press that drags comes later than a double click could: it is a
-    // press of its own, not the second half of one.
-    QThread::msleep(700);
     Tool("xdotool", {"mousedown", "1"});
     // Held, the press starts the drag.
     ASSERT_TRUE(WaitUntil([&] { return Errors().contains("drag out: "); })) << Errors().right(2000).toStdString();

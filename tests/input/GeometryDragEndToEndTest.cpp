@@ -15,7 +15,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <algorithm>
 #include <vector>
@@ -39,17 +38,16 @@ const QString kTwoLines = RedLineText(3);
 class GeometryDrag : public ProgramOnScreen
 {
 protected:
-    // Selects with a click at `at`, then presses there again and holds the
-    // button past the press-and-hold time, moves by `by` in steps and lets go.
-    // The red pixels near the cursor while it is held are counted into
-    // `redNearCursor`.
+    // Selects the horizontal line under `at` with a click beside it, then
+    // presses at `at` and holds the button past the press-and-hold time,
+    // moves by `by` in steps and lets go. The red pixels near the cursor
+    // while it is held are counted into `redNearCursor`.
     void SelectAndDrag(const QPoint& at, const QPoint& by, std::size_t* redNearCursor)
     {
+        // The press that drags lies farther from the click than a double
+        // click may: it is a press of its own, however soon it comes.
+        Click(at - QPoint(20, 0));
         MoveTo(at);
-        Tool("xdotool", {"click", "1"});
-        // The press that drags comes later than a double click could: it is a
-        // press of its own, not the second half of one.
-        QThread::msleep(700);
         const qsizetype said = CommandLog().size();
         Tool("xdotool", {"mousedown", "1"});
         // Held, the press starts the drag, or says why it cannot.

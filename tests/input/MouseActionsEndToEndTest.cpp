@@ -5,6 +5,7 @@
 // double click runs the group's middle-button definition. Skipped where
 // Xvfb, xdotool or import is missing.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/UnhurriedGestures.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
          "<definition id=\"ID_MARKSHIFT\" name=\"Mark shift\" command=\"_SETVAR USERI3 73\" "
          "iconRecource=\"\" iconName=\"\" smallIconName=\"\" description=\"\"/>"},
     }));
+    ASSERT_TRUE(UseUnhurriedGestures(*this));
 
     const QString output = Path("work/clicked.dxf");
     ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("mouse.dxf"))).isEmpty());
@@ -80,13 +82,12 @@ TEST_F(MouseActions, RightShiftRightAndDoubleClicksRunTheCustomisedActions)
 
     // A middle double click away from the line: the group's definition runs.
     before = CommandLog().size();
-    Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "2"});
+    DoubleClick(empty, "2");
     EXPECT_TRUE(WaitForLog(before, "74")) << CommandLog().right(2000).toStdString();
 
     // A double click on the line selects it and runs the action for lines.
     before = CommandLog().size();
-    Tool("xdotool", {"mousemove", QString::number(onLine.x()), QString::number(onLine.y())});
-    Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
+    DoubleClick(onLine);
     EXPECT_TRUE(WaitForLog(before, "71")) << CommandLog().right(2000).toStdString();
 
     TypeLine(QStringLiteral("_SAVE %1").arg(output));

@@ -5,6 +5,7 @@
 // the paper works in model space through it. Skipped where Xvfb, xdotool or
 // import is missing.
 #include "tests/input/TwoViewportSheet.h"
+#include "tests/support/UnhurriedGestures.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,10 @@ class ViewportClicks : public TwoViewportSheet
 protected:
     void Click(const QPoint& at, bool twice)
     {
-        MoveTo(at);
         if (twice)
-            Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
+            DoubleClick(at);
         else
-            Tool("xdotool", {"click", "1"});
+            TwoViewportSheet::Click(at);
     }
 };
 
@@ -38,6 +38,7 @@ TEST_F(ViewportClicks, AClickSwitchesViewportsAndDoubleClicksEnterAndLeaveModelS
 {
     const QString input = WriteTwoViewportSheet();
     ASSERT_FALSE(input.isEmpty());
+    ASSERT_TRUE(UseUnhurriedGestures(*this));
 
     // The first viewport is worked in: its frame gives where the other is.
     const QRect first = WorkInFirstViewport(input, QStringLiteral("viewport-clicks-shot.png"));

@@ -61,6 +61,9 @@ TEST_F(PreferencesTest, AnEmptyStoreGivesEveryDefaultAndASaveWritesEverySavedKey
     EXPECT_EQ(preferences.GetUser()->GetSCMTimeValue(), 250);
     EXPECT_EQ(preferences.GetUser()->GetKeepPaperUnits(), -1);
     EXPECT_EQ(preferences.GetUser()->GetDrawingProperties().toQString().split(u';').size(), 35);
+    // The pointer's times are the desktop's until a profile holds its own.
+    EXPECT_EQ(preferences.GetUser()->GetDoubleClickTime(), 0);
+    EXPECT_EQ(preferences.GetUser()->GetPressAndHoldTime(), 0);
     EXPECT_DOUBLE_EQ(preferences.GetPlotSettings()->GetCustomPrintScaleNumerator(), 1.0);
     EXPECT_EQ(preferences.GetHatch()->GetDefaultGradientColor(), 1);
     EXPECT_TRUE(display.iconSizes.empty()) << "a load applies nothing";
@@ -79,7 +82,7 @@ TEST_F(PreferencesTest, AnEmptyStoreGivesEveryDefaultAndASaveWritesEverySavedKey
         {"preferences_plotsettings_paper", 25},
         {"preferences_selection", 1},
         {"preferences_system", 0 ORVEL_PREFERENCES_System(COUNT_SAVED)},
-        {"preferences_user", 10},
+        {"preferences_user", 12},
         {"preferences_enterpoint", 3},
         {"preferences_matrixtoolbar", 2},
         {"preferences_hatch", 1},

@@ -63,6 +63,18 @@ protected:
         MoveTo(at);
         Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), button});
     }
+    // Moves the pointer to `at` and double-clicks `button` there. The program
+    // takes the two clicks as one double click only within its double-click
+    // time, so a test that double-clicks gives its program a time no load can
+    // outlast (UnhurriedGestures.h). The clicks go a second apart, beyond the
+    // desktop's time: without that setting the double click fails every time,
+    // not only on a loaded machine.
+    void DoubleClick(const QPoint& at, const QString& button = QStringLiteral("1")) const
+    {
+        MoveTo(at);
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                         QStringLiteral("--delay"), QStringLiteral("1000"), button});
+    }
 
     // The visible window whose title starts with `title`, waiting for it; empty
     // when none showed.

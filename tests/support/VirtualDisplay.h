@@ -22,13 +22,15 @@ public:
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
     ~VirtualDisplay() { Stop(); }
 
-    // The display (":N"), or empty when the server could not start.
+    // The display (":N"), or empty when the server could not start. Its keys
+    // never repeat ("-r"): a key held down, or one whose release a loaded
+    // machine delays, is pressed once, as the test sent it.
     QString Start(const QStringList& extraArguments = {})
     {
         m_server.start(QStringLiteral("Xvfb"),
                        QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                   QStringLiteral("1280x1024x24")} +
+                                   QStringLiteral("1280x1024x24"), QStringLiteral("-r")} +
                            extraArguments);
         QByteArray number;
         while (!number.contains('\n') && m_server.waitForReadyRead(kPatientMs))

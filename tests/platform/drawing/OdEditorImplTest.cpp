@@ -164,12 +164,17 @@ TEST_F(EditorTest, RegisteredEditorIsFoundAndOnlyAnEditorImplCastsToOne)
     odedRegisterEditor(editor.get());
     EXPECT_EQ(odedEditor().get(), editor.get());
     EXPECT_EQ(odrxEvent().get(), editor.get());
-    OdEditorImplPtr impl = odedEditor(); // the cast Part callers make
+    // The program's own callers (the properties window, its combo boxes, the
+    // DXF reader) take the registered editor through the typed cast.
+    EXPECT_EQ(OdEditorImpl::cast(odedEditor().get()).get(), editor.get());
+    OdEditorImplPtr impl = odedEditor();
     EXPECT_EQ(impl.get(), editor.get());
     odedRegisterEditor(nullptr);
     EXPECT_TRUE(odedEditor().isNull());
 
+    // Another object is no editor: the cast answers null, a conversion throws.
     OdSmartPtr<RecordingReactor> notAnEditor = OdRxObjectImpl<RecordingReactor>::createObject("x", log);
+    EXPECT_TRUE(OdEditorImpl::cast(notAnEditor.get()).isNull());
     EXPECT_THROW(OdEditorImplPtr wrong = OdRxObjectPtr(notAnEditor), OdError_NotThatKindOfClass);
 }
 
