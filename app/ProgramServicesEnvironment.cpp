@@ -1,5 +1,6 @@
 #include "app/ProgramServicesEnvironment.h"
 
+#include "platform/win/PrivateFolders.h"
 #include "profiles/CZrProfileManagerImpl.h"
 #include "profiles/CZrSystemFilesImpl.h"
 #include "shared/CZrProfile.h"
@@ -22,7 +23,9 @@ QString ProgramServicesEnvironment::ProxyCipherKeySetting()
 
 QString ProgramServicesEnvironment::NetworkCacheFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    // No cache where the folder cannot be the user's alone.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return MakePrivateFolder(folder) ? folder : QString();
 }
 
 QStringList ProgramServicesEnvironment::DrawingsPaths()

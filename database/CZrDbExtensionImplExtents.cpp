@@ -427,32 +427,34 @@ OdResult CZrDbExtensionImpl::GetBlockReferenceExtents(const OdDbObject* object, 
         start.path = OdDbFullSubentPath(OdDbObjectIdArray{reference->objectId()});
     else
         start.entity = reference;
-    CZrSubentPaths paths;
-    if (ZrSelectionSetHelper::FilterObjectByAperture(
-            0, nullptr, start, ZrSelectionSetHelper::kIntoBlocks | ZrSelectionSetHelper::kLeavesOnly, paths,
-            OdGePoint3d::kOrigin, OdGeTol(0.0), 0.0, false, true) == 0 ||
-        paths.empty())
-        return eNullExtents;
-
     bool failure = false;
     bool success = false;
-    for (const CZrSubentPath& path : paths) {
-        OdDbEntityPtr entity = OdDbEntity::cast(path.objectId(2).openObject());
-        if (entity.isNull()) {
-            failure = true;
-            continue;
-        }
-        OdGeExtents3d box;
-        const OdResult r = GetCurveExtents(entity.get(), box, variant, useCache);
-        if (r == eNullExtents)
-            continue;
-        if (r != eOk)
-            return r;
-        // The nested box is in the entity's own coordinates; its eight corners
-        // are carried into the reference's.
-        extents.addExt(box.transformBy(path.transform));
-        success = true;
-    }
+    OdResult error = eOk;
+    const int leaves =
+        ZrSelectionSetHelper::ForEachLeaf(start, true, [&](const OdDbEntity* entity, const OdGeMatrix3d& transform) {
+            if (error != eOk)
+                return;
+            if (!entity) {
+                failure = true;
+                return;
+            }
+            OdGeExtents3d box;
+            const OdResult r = GetCurveExtents(entity, box, variant, useCache);
+            if (r == eNullExtents)
+                return;
+            if (r != eOk) {
+                error = r;
+                return;
+            }
+            // The nested box is in the entity's own coordinates; its eight
+            // corners are carried into the reference's.
+            extents.addExt(box.transformBy(transform));
+            success = true;
+        });
+    if (leaves == 0)
+        return eNullExtents;
+    if (error != eOk)
+        return error;
     if (failure)
         return eNotApplicable;
     if (success)

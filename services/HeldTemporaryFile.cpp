@@ -1,13 +1,40 @@
 #include "services/HeldTemporaryFile.h"
 
+#include "platform/win/ProcessLeftovers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
-HeldTemporaryFile::HeldTemporaryFile() = default;
+namespace {
+const QString kLeftoverKind = QStringLiteral("temporary-files");
+}
 
-HeldTemporaryFile::~HeldTemporaryFile() = default;
+HeldTemporaryFile::HeldTemporaryFile()
+{
+    // What a process that died without closing held is nobody's any more.
+    RemoveLeftoversOfEndedProcesses(kLeftoverKind);
+}
+
+HeldTemporaryFile::~HeldTemporaryFile()
+{
+    const bool noted = m_file || m_privateFolder;
+    m_file.reset();
+    m_privateFolder.reset();
+    if (noted)
+        NoteProcessLeftovers(kLeftoverKind, {});
+}
+
+void HeldTemporaryFile::NoteHeldPaths() const
+{
+    QStringList paths;
+    if (m_file && m_file->isOpen())
+        paths << m_file->fileName();
+    if (m_privateFolder)
+        paths << m_privateFolder->path();
+    NoteProcessLeftovers(kLeftoverKind, paths);
+}
 
 QString HeldTemporaryFile::PrivateFolder()
 {
@@ -18,6 +45,7 @@ QString HeldTemporaryFile::PrivateFolder()
         // QTemporaryDir already creates it for the owner only; say so for sure.
         QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_privateFolder = std::move(folder);
+        NoteHeldPaths();
     }
     return m_privateFolder->path();
 }
@@ -31,6 +59,7 @@ void HeldTemporaryFile::CreateTempFile(const QString& folder)
     m_file = std::make_unique<QTemporaryFile>(pattern);
     m_file->setAutoRemove(true);
     m_file->open();
+    NoteHeldPaths();
 }
 
 QString HeldTemporaryFile::HeldFileName() const

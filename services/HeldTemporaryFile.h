@@ -9,7 +9,8 @@ class QTemporaryFile;
 
 // The temporary file the services hold open in the profile's temporary
 // folder, and the program's private temporary folder (mode 0700, below the
-// system's temporary folder) for files nobody else may read or replace.
+// system's temporary folder) for files nobody else may read or replace. The
+// making of one removes what processes that died without closing held.
 class HeldTemporaryFile
 {
 public:
@@ -27,6 +28,10 @@ public:
     QString PrivateFolder();
 
 private:
+    // Notes what this process holds, so that a later one removes it should
+    // this one die without closing.
+    void NoteHeldPaths() const;
+
     std::unique_ptr<QTemporaryFile> m_file;
     std::unique_ptr<QTemporaryDir> m_privateFolder;
 };

@@ -4,10 +4,12 @@
 
 #include "platform/kernel/CZrCryptLib.h"
 #include "services/NetworkEnvironment.h"
+#include "platform/win/PrivateFolders.h"
 #include "services/ProxyCredentialStore.h"
 #include "shared/PrivateFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -132,6 +134,11 @@ void CZrNetworkAccessManagerImpl::ReadProxyConfig()
     if (!cacheFolder.isEmpty()) {
         auto* cache = new QNetworkDiskCache(m_accessManager);
         cache->setCacheDirectory(cacheFolder);
+        // Qt makes the cache's folders open to others (0755); what the user
+        // downloads is theirs alone.
+        for (QDirIterator folders(cacheFolder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+             folders.hasNext();)
+            MakePrivateFolder(folders.next());
         m_accessManager->setCache(cache);
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/Enumerators.h"
 #include "platform/com/TypeLibrary.h"
+#include "platform/win/ProcessLeftovers.h"
 #include "platform/win/SingleInstanceChannel.h"
 
 #include <QDir>
@@ -746,6 +747,8 @@ bool AutomationChannel::Start(const QString& folder, const QString& id)
     if (m_private)
         return true;
     QDir().mkpath(folder);
+    // The sockets of this user's instances that died without closing.
+    RemoveFilesOfEndedProcesses(folder, BaseName(id) + u'_');
     m_privatePath = QDir(folder).filePath(BaseName(id) + u'_' + QString::number(getpid()));
     QLocalServer::removeServer(m_privatePath);
     m_private = std::make_unique<QLocalServer>();

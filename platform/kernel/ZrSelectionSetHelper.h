@@ -5,6 +5,7 @@
 #include "platform/drawing/OdGeTol.h"
 #include "platform/drawing/db/OdDbFullSubentPath.h"
 
+#include <functional>
 #include <vector>
 
 class OdDbEntity;
@@ -43,9 +44,17 @@ enum FilterFlags
 // to `paths`, and returns how many were added. With `worldToEye` and an
 // aperture above 0, only entities whose box comes within `aperture` of
 // `point` as the eye sees it are kept (endless ones always are). A block
-// that holds a reference to itself, at any depth, is not entered again.
+// that holds a reference to itself, at any depth, is not entered again, nor is
+// nesting deeper than 512 references followed.
 int FilterObjectByAperture(int mode, const OdGeMatrix3d* worldToEye, const CZrDetailedSubentPath& start, int flags,
                            CZrSubentPaths& paths, const OdGePoint3d& point, const OdGeTol& tol, double aperture,
                            bool visibleOnly, bool skipErased);
+
+// Calls `leaf` for each entity `start` shows, references taken apart at every
+// depth, with the transform into the start's space (the entity is null where
+// an id does not open), and returns how many there were. No path is kept, so
+// the cost follows the entities alone, however deep the nesting.
+using LeafVisitor = std::function<void(const OdDbEntity* entity, const OdGeMatrix3d& transform)>;
+int ForEachLeaf(const CZrDetailedSubentPath& start, bool skipErased, const LeafVisitor& leaf);
 
 } // namespace ZrSelectionSetHelper

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -239,6 +240,32 @@ TEST_F(CrashingProgram, TheReportListsTheRunsCommandsOutlivesTheSessionAndIsTold
     EXPECT_TRUE(told.contains(QStringLiteral("crash report is in %1").arg(reports.first()))) << told.toStdString();
     const QString again = RunAgain(exit);
     EXPECT_FALSE(again.contains(QStringLiteral("crash report is in"))) << again.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CrashingProgram, TheNextStartRemovesTheSocketAndTemporaryFilesAKilledRunLeft)
+{
+    const QString script = Write(QStringLiteral("work/killed.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"));
+    const int status = RunAndSignal(script, SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+
+    // What only a running process needs: its own automation socket and the
+    // temporary file it holds open.
+    const QStringList sockets = Found(QStringLiteral("runtime"), QStringLiteral("*_CZrAutomation*_*"), QDir::System);
+    const QStringList held = Found(QString(), QStringLiteral("??????.tmp"));
+    ASSERT_EQ(sockets.size(), 1) << Found(QStringLiteral("runtime"), "*", QDir::System).join(u' ').toStdString();
+    ASSERT_EQ(held.size(), 1);
+
+    const QString exit = Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"));
+    RunAgain(exit);
+    for (const QString& path : sockets + held)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    // An orderly end leaves nothing of either kind.
+    EXPECT_TRUE(Found(QStringLiteral("runtime"), QStringLiteral("*_CZrAutomation*_*"), QDir::System).isEmpty());
+    EXPECT_TRUE(Found(QString(), QStringLiteral("??????.tmp")).isEmpty());
 }
 
 } // namespace

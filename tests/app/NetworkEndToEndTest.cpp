@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -70,6 +71,19 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
             EXPECT_EQ(request.headers.value("user-agent"), QByteArray("VED Ezarozi 1.0"));
         }
     EXPECT_EQ(fetched, (QList<QByteArray>{"/moved.scr", "/scripts/run.scr"}));
+
+    // What was downloaded is the user's alone: the network cache's folder and
+    // every folder in it are closed to others.
+    QDirIterator data(Path("cache"), {QStringLiteral("data*")}, QDir::Dirs, QDirIterator::Subdirectories);
+    ASSERT_TRUE(data.hasNext());
+    const QString cacheFolder = QFileInfo(data.next()).absolutePath();
+    QStringList open;
+    QDirIterator folders(cacheFolder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    for (QString folder = cacheFolder; !folder.isEmpty(); folder = folders.hasNext() ? folders.next() : QString())
+        if (QFileInfo(folder).permissions() &
+            (QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther))
+            open << folder;
+    EXPECT_TRUE(open.isEmpty()) << open.join(u' ').toStdString();
 
     // The shut-down wrote the proxy settings file, with no proxy in it.
     const QString proxyFile = ProxyFile();

@@ -68,15 +68,43 @@ OdDbObjectPtr OdDbObjectIterator::entity(OdDb::OpenMode mode, bool openErased) c
 
 ODDB_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTable, OdDbObject)
 
+OdDbObjectId OdDbSymbolTable::cachedAt(const std::u16string& key, const OdString& name) const
+{
+    auto cached = m_nameCache.find(key);
+    if (cached == m_nameCache.end() || cached->second.isErased())
+        return OdDbObjectId();
+    OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(cached->second.openObject());
+    if (!rec.isNull() && rec->ownerId() == objectId() && rec->getName().iCompare(name) == 0)
+        return cached->second;
+    return OdDbObjectId();
+}
+
 OdDbObjectId OdDbSymbolTable::getAt(const OdString& name, bool getErasedRecord) const
 {
     const std::u16string key = odFoldCase(name.text());
-    auto cached = m_nameCache.find(key);
-    if (cached != m_nameCache.end() && !cached->second.isErased()) {
-        OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(cached->second.openObject());
-        if (!rec.isNull() && rec->ownerId() == objectId() && rec->getName().iCompare(name) == 0)
-            return cached->second;
+    if (const OdDbObjectId id = cachedAt(key, name); !id.isNull())
+        return id;
+    // The records added since the last miss are entered all at once, so a
+    // run of look-ups (a drawing being read) opens each record once rather
+    // than once per look-up.
+    if (m_indexed > m_records.size())
+        m_indexed = 0;
+    if (m_indexed < m_records.size()) {
+        for (; m_indexed < m_records.size(); ++m_indexed) {
+            const OdDbObjectId id = m_records[m_indexed];
+            if (id.isErased())
+                continue;
+            OdSmartPtr<OdDbSymbolTableRecord> rec = OdDbSymbolTableRecord::cast(id.openObject());
+            if (rec.isNull())
+                continue;
+            auto [entry, added] = m_nameCache.try_emplace(odFoldCase(rec->getName().text()), id);
+            if (!added && entry->second.isErased())
+                entry->second = id;
+        }
+        if (const OdDbObjectId id = cachedAt(key, name); !id.isNull())
+            return id;
     }
+    // A record renamed since it was entered is found only by looking at all.
     OdDbObjectId erasedMatch;
     for (OdDbObjectId id : m_records) {
         OdDbObjectPtr obj = id.openObject(OdDb::kForRead, true);
@@ -165,8 +193,10 @@ void OdDbSymbolTable::dxfOutFields(OdDbDxfFiler* filer) const
 
 OdResult OdDbSymbolTable::dxfInFields(OdDbDxfFiler* filer)
 {
-    if (filer->filerType() == 0)
+    if (filer->filerType() == 0) {
         m_records.clear();
+        m_indexed = 0;
+    }
     return OdDbObject::dxfInFields(filer);
 }
 

@@ -84,6 +84,10 @@ private:
     // checked against the record, so renames, erasure and undo need no
     // bookkeeping; a stale or missing entry falls back to the scan.
     mutable std::unordered_map<std::u16string, OdDbObjectId> m_nameCache;
+    mutable std::size_t m_indexed = 0; // records entered in the cache so far, in order
+
+    // The live record the cache holds under `key`, if it still bears `name`.
+    OdDbObjectId cachedAt(const std::u16string& key, const OdString& name) const;
 };
 using OdDbSymbolTablePtr = OdSmartPtr<OdDbSymbolTable>;
 

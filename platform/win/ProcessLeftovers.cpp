@@ -1,0 +1,117 @@
+#include "platform/win/ProcessLeftovers.h"
+
+#include "platform/win/PrivateFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString NotesFolder()
+{
+    return QDir(UserStateFolder()).filePath(QStringLiteral("process-leftovers"));
+}
+
+QString NoteName(const QString& kind, qint64 pid)
+{
+    return kind + u'-' + QString::number(pid);
+}
+
+// The id a name carries after `prefix`, or 0 when the rest is not one.
+qint64 ProcessIdAfter(const QString& name, const QString& prefix)
+{
+    if (!name.startsWith(prefix))
+        return 0;
+    bool ok = false;
+    const qint64 pid = QStringView(name).mid(prefix.size()).toLongLong(&ok);
+    return ok && pid > 0 ? pid : 0;
+}
+
+// lstat: a symbolic link is judged as itself, never by what it points at.
+bool IsOwn(const QString& path, bool folder)
+{
+    struct stat info
+    {};
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0 || info.st_uid != geteuid())
+        return false;
+    return folder ? S_ISDIR(info.st_mode) : !S_ISDIR(info.st_mode);
+}
+
+bool RemoveOwn(const QString& path)
+{
+    if (IsOwn(path, true))
+        return QDir(path).removeRecursively();
+    return IsOwn(path, false) && QFile::remove(path);
+}
+
+} // namespace
+
+bool IsProcessRunning(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    // EPERM: it runs, under another user.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+int RemoveFilesOfEndedProcesses(const QString& folder, const QString& prefix)
+{
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList({prefix + u'*'}, QDir::System | QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const qint64 pid = ProcessIdAfter(name, prefix);
+        const QString path = QDir(folder).filePath(name);
+        if (pid && !IsProcessRunning(pid) && IsOwn(path, false) && QFile::remove(path))
+            ++removed;
+    }
+    return removed;
+}
+
+void NoteProcessLeftovers(const QString& kind, const QStringList& paths)
+{
+    const QString folder = NotesFolder();
+    const QString note = QDir(folder).filePath(NoteName(kind, QCoreApplication::applicationPid()));
+    if (paths.isEmpty()) {
+        QFile::remove(note);
+        return;
+    }
+    if (!MakePrivateFolder(folder))
+        return;
+    QSaveFile file(note);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(paths.join(u'\n').toUtf8());
+        file.commit();
+    }
+}
+
+int RemoveLeftoversOfEndedProcesses(const QString& kind)
+{
+    const QDir folder(NotesFolder());
+    const QString prefix = kind + u'-';
+    int removed = 0;
+    for (const QString& name : folder.entryList({prefix + u'*'}, QDir::Files)) {
+        const qint64 pid = ProcessIdAfter(name, prefix);
+        if (!pid || IsProcessRunning(pid))
+            continue;
+        const QString note = folder.filePath(name);
+        if (!IsOwn(note, false))
+            continue;
+        QFile file(note);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QStringList paths = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            for (const QString& path : paths)
+                removed += RemoveOwn(path) ? 1 : 0;
+        }
+        file.close();
+        QFile::remove(note);
+    }
+    return removed;
+}
