@@ -58,6 +58,10 @@ void ProgramWindowServices::DeliverDocumentEvent(CZrDocument* document, QEvent* 
     case QEvent::Drop:
         manager.EndDrag();
         break;
+    case QEvent::KeyPress:
+        // A key the command line hands to the drawing (Esc at the prompt).
+        manager.UpdateTrackers(event);
+        break;
     default:
         break;
     }

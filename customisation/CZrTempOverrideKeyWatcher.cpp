@@ -2,6 +2,7 @@
 
 #include "customisation/CZrTempOverrideKey.h"
 #include "customisation/CZrUITempOverrideKeyImpl.h"
+#include "customisation/KeyHeldOnDisplay.h"
 
 #include <QKeyEvent>
 
@@ -16,12 +17,30 @@ bool IsModifierKey(int key)
 } // namespace
 
 CZrTempOverrideKeyWatcher::CZrTempOverrideKeyWatcher(FindKey findKey, std::function<CZrDocument*()> activeDocument)
-    : m_findKey(std::move(findKey)), m_activeDocument(std::move(activeDocument))
+    : CZrTempOverrideKeyWatcher(
+          std::move(findKey),
+          [activeDocument = std::move(activeDocument)](const CZrString& macro) {
+              RunTempOverrideMacro(activeDocument ? activeDocument() : nullptr, macro);
+          },
+          &IsKeyHeldOnDisplay)
+{}
+
+CZrTempOverrideKeyWatcher::CZrTempOverrideKeyWatcher(FindKey findKey, std::function<void(const CZrString&)> runMacro,
+                                                     KeyHeld keyHeld)
+    : m_findKey(std::move(findKey)), m_runMacro(std::move(runMacro)), m_keyHeld(std::move(keyHeld))
 {}
 
 void CZrTempOverrideKeyWatcher::Run(const CZrString& macro) const
 {
-    RunTempOverrideMacro(m_activeDocument ? m_activeDocument() : nullptr, macro);
+    if (m_runMacro)
+        m_runMacro(macro);
+}
+
+void CZrTempOverrideKeyWatcher::RunRelease()
+{
+    const CZrString macroUp = m_held->macroUp;
+    m_held.reset();
+    Run(macroUp);
 }
 
 bool CZrTempOverrideKeyWatcher::eventFilter(QObject* watched, QEvent* event)
@@ -39,16 +58,20 @@ bool CZrTempOverrideKeyWatcher::eventFilter(QObject* watched, QEvent* event)
             // A repeat of the held key: a release just before it was none.
             ++m_held->presses;
         } else if (!keyEvent->isAutoRepeat()) {
-            // Key repeats do not always say so: a release counts once no
-            // press of the key follows it among the events already there.
+            // Key repeats do not always say so: a repeat's release leaves the
+            // key down on the display, the user's leaves it up.
+            if (const std::optional<bool> down = m_keyHeld ? m_keyHeld(*keyEvent) : std::nullopt) {
+                if (!*down)
+                    RunRelease();
+                return !passOn;
+            }
+            // Where the display cannot tell, a release counts once no press
+            // of the key follows it among the events already there.
             QMetaObject::invokeMethod(
                 this,
                 [this, key, presses = m_held->presses]() {
-                    if (!m_held || m_held->key != key || m_held->presses != presses)
-                        return;
-                    const CZrString macroUp = m_held->macroUp;
-                    m_held.reset();
-                    Run(macroUp);
+                    if (m_held && m_held->key == key && m_held->presses == presses)
+                        RunRelease();
                 },
                 Qt::QueuedConnection);
         }

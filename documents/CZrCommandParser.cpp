@@ -361,8 +361,8 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
                 input.SetCurrentPrompt(saved.prompt);
                 input.InitGet(saved.options, saved.global, saved.local);
                 input.SetCurrentPrompt(saved.prompt);
-                if (!saved.prompt.isEmpty())
-                    WriteLine(saved.prompt);
+                // The waiting request shows its prompt again itself, before it
+                // takes the next answer.
             });
     }
 

@@ -2,6 +2,7 @@
 
 #include "input/CZrUserIOExtendedIntersectionTracker.h"
 #include "input/CZrUserIOImpl.h"
+#include "input/RequestFrame.h"
 #include "platform/commandsbase/CZrUserIOTrackers.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrOsnapPoint.h"
@@ -111,12 +112,8 @@ CZrString CZrGetPointModifier::OsnapDisplayName(int mode)
 CZrGetPointModifier::InputStateScope CZrGetPointModifier::KeepInputState(int kind, int value, int snapMode)
 {
     Records().push_back(ModifierRecord{kind, value, snapMode, false});
-    InputState state{m_engine->GetCurrentInputOptions(),
-                     m_engine->GetKeywordsResolver().GetKeywordsLocal(),
-                     m_engine->GetKeywordsResolver().GetKeywords(),
-                     m_engine->IsOtrackCalculationEnabled(),
-                     m_engine->IsOsnapCalculationEnabled(),
-                     m_engine->GetCurrentOSMODE(),
+    InputState state{m_engine->GetCurrentInputOptions(), m_engine->GetKeywordsResolver().GetKeywordsLocal(),
+                     m_engine->GetKeywordsResolver().GetKeywords(), m_engine->GetCurrentOSMODE(),
                      m_engine->GetCurrentPrompt()};
     return InputStateScope(std::move(state), [this](const InputState& saved) { RestoreInputState(saved); });
 }
@@ -131,8 +128,6 @@ void CZrGetPointModifier::RestoreInputState(const InputState& state)
         held.emplace(snap->GetMode(), snap->GetPoint(), snap->GetFirstPath(), snap->GetSecondPath());
     m_engine->InitGet(state.options, state.global, state.local);
     m_engine->SetCurrentOSMODE(state.OSMODE);
-    m_engine->EnableOtrackCalculation(state.otrack);
-    m_engine->EnableOsnapCalculation(state.osnap);
     m_engine->SetCurrentPrompt(state.prompt);
     m_engine->SetOsnapPoint(held ? &*held : nullptr);
 }
@@ -160,8 +155,9 @@ CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::ApplyOsnapOverride(con
     const InputStateScope state = KeepInputState(6, 0, mode);
     // The enclosing request's keywords still answer at the snap's prompt.
     m_engine->InitGet(CZrUserIO::kArbitraryText, state.Previous().global, state.Previous().local);
-    m_engine->EnableOtrackCalculation(false);
-    m_engine->EnableOsnapCalculation(true);
+    // The snap's own pick snaps, whatever the enclosing request switched off.
+    SnapSwitchesScope snaps(*m_engine, false);
+    snaps.Set(true, false);
     point = OdGePoint3d(0, 0, 0);
     if (mode == CZrOsnapPoint::kIntersection || mode == CZrOsnapPoint::kApparentIntersection)
         return SnapToIntersection(mode, point);
@@ -346,7 +342,8 @@ int CZrGetPointModifier::TemporaryTracking()
 {
     const InputStateScope state = KeepInputState(4, 0, -1);
     m_engine->InitGet(CZrUserIO::kArbitraryText, CZrKeywordArray());
-    m_engine->EnableOtrackCalculation(false);
+    SnapSwitchesScope snaps(*m_engine, false);
+    snaps.Set(std::nullopt, false);
     OdGePoint3d last;
     int code = Ask(CZrString(u"\n") + Tr("First temporary point"), last, nullptr);
     while (code == OdRoadResult::kNormal) {

@@ -72,8 +72,6 @@ private:
         int options = 0;
         std::vector<CZrString> local;
         std::vector<CZrString> global;
-        bool otrack = false;
-        bool osnap = false;
         int OSMODE = 0;
         CZrString prompt;
     };

@@ -259,8 +259,12 @@ void CZrUserIOImpl::RecordAnswer(const OdResBufPtr& answer)
 
 // ---------------------------------------------------------------- reading
 
-void CZrUserIOImpl::TakeAnswer(const CZrString& prompt, const ReadOptions& read, OdResBufPtr& answer)
+void CZrUserIOImpl::TakeAnswer(const CZrString& asked, const ReadOptions& read, OdResBufPtr& answer)
 {
+    // A request without a prompt (the corner of a click's selection, a
+    // command's bare question) still takes what is typed or echoed on a line
+    // of its own, not after the command's name or the last message.
+    const CZrString prompt = asked.isEmpty() ? CZrString(u"\n") : asked;
     answer = nullptr;
     while (answer.isNull()) {
         CZrExpressionParser* parser = GetParameterParser();
@@ -276,9 +280,7 @@ void CZrUserIOImpl::TakeAnswer(const CZrString& prompt, const ReadOptions& read,
             if (!IsPause(token))
                 continue;
         }
-        // A request without a prompt (the corner of a click's selection) still
-        // takes what is typed on a line of its own, not after the last message.
-        Print(prompt.isEmpty() ? CZrString(u"\n") : prompt, true);
+        Print(prompt, true);
         WaitForInput(read, answer);
     }
     ++m_answerCount;

@@ -686,7 +686,7 @@ int CZrUserIOImpl::SelectEntities(int mode, CZrSelectionSetImpl* set, const Sele
     }
     // The corner and pick reads turn snapping off; the request after this one
     // finds it as this one did.
-    const SnapSwitchesScope snaps(*this, false);
+    SnapSwitchesScope snaps(*this, false);
     CZrShiftTracker shift;
     AddTracker(&shift, true);
     OnExit removeShift([&] { RemoveTracker(&shift); });
@@ -770,7 +770,7 @@ int CZrUserIOImpl::SelectEntities(int mode, CZrSelectionSetImpl* set, const Sele
                      : CZrString(TrUserIO(messageText).toQString().replace(QLatin1String("%1"), options.toQString())));
         }
         if (current != 5 && current != 6 && current != 10)
-            EnableOsnapCalculation(false);
+            snaps.Set(false, std::nullopt);
 
         OdGePoint3d point;
         int code = OdRoadResult::kNormal;
@@ -961,6 +961,9 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
     const std::vector<CZrString> savedLocal = m_resolver.GetKeywordsLocal();
     const auto restoreKeywords = [&] { InitGet(0, savedGlobal, savedLocal); };
     InitGet(0x08);
+    // The corner reads turn snapping off; the implied window at the command
+    // prompt runs outside any request, so this call gives it back itself.
+    SnapSwitchesScope snaps(*this, false);
     CZrView* view = GetActiveView();
     const bool releasePicks = SelectionVariable(u"PICKDRAG", 0) == 1;
     const bool addCondition =
@@ -979,7 +982,7 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
                 set->SetIdArray_obsolete(temporary->GetIdArray(), true, true);
         } else {
             CZrFrameTracker frame(first);
-            EnableOsnapCalculation(false);
+            snaps.Set(false, std::nullopt);
             OdGePoint3d corner;
             code = ReadInput(mode == 1 ? CZrString() : BoldPrompt("Specify opposite corner"), &corner,
                              {.tracker = &frame, .additional = &extras, .releasePicks = releasePicks});
@@ -1000,7 +1003,7 @@ int CZrUserIOImpl::PolygonSelectionLoop(const OdGePoint3d& first, CZrSelectionSe
 
     if (mode == 9 || mode == 3) {
         CZrFrameTracker frame(0, mode == 9 ? 1 : 2, {first});
-        EnableOsnapCalculation(false);
+        snaps.Set(false, std::nullopt);
         InitGet(0x08);
         OdGePoint3d corner;
         const int code = ReadInput(BoldPrompt("Specify opposite corner"), &corner,

@@ -103,29 +103,32 @@ public:
     {}
 };
 
-// Object-snap and object-tracking calculation as a request found them, given
+// Object-snap and object-tracking calculation as a scope found them, given
 // back on every exit (an answer, a refused answer's error, a cancel, a
 // transparent command that ran inside): the running snaps of the next point
-// request must not depend on what was asked before it. With `off` the
-// request turns both off for its own duration.
+// request must not depend on what was asked before it. This is the one place
+// that switches them: with `off` the scope turns both off for its own
+// duration, and Set changes them until it ends.
 class SnapSwitchesScope
 {
 public:
     SnapSwitchesScope(CZrUserIOImpl& engine, bool off)
         : m_engine(engine), m_osnap(engine.IsOsnapCalculationEnabled()), m_otrack(engine.IsOtrackCalculationEnabled())
     {
-        if (!off)
-            return;
-        m_engine.EnableOsnapCalculation(false);
-        m_engine.EnableOtrackCalculation(false);
+        if (off)
+            Set(false, false);
     }
-    ~SnapSwitchesScope()
-    {
-        m_engine.EnableOsnapCalculation(m_osnap);
-        m_engine.EnableOtrackCalculation(m_otrack);
-    }
+    ~SnapSwitchesScope() { Set(m_osnap, m_otrack); }
     SnapSwitchesScope(const SnapSwitchesScope&) = delete;
     SnapSwitchesScope& operator=(const SnapSwitchesScope&) = delete;
+
+    void Set(std::optional<bool> osnap, std::optional<bool> otrack)
+    {
+        if (osnap)
+            m_engine.EnableOsnapCalculation(*osnap);
+        if (otrack)
+            m_engine.EnableOtrackCalculation(*otrack);
+    }
 
 private:
     CZrUserIOImpl& m_engine;

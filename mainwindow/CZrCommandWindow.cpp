@@ -17,6 +17,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -458,7 +459,8 @@ void CZrCommandWindow::FeedTypeAhead()
             return;
         }
         if (length == 0) {
-            // Esc drops the word typed before it, as it does on the line.
+            // Esc drops the word typed before it, as Esc at the prompt empties
+            // the line.
             m_typeAhead.remove(0, escape + 1);
             m_services->RunItems(m_document, CZrExpressionParserData(), CommandItems().Cancel().Chain());
             continue;
@@ -501,6 +503,14 @@ void CZrCommandWindow::CancelCommand()
         m_line->SetInput(CZrString(), true);
         FeedTypeAhead();
         return;
+    }
+    if (IsAtCommandPrompt()) {
+        // At the prompt Esc drops what is typed or recalled, and the drawing's
+        // own Esc (its main tracker) clears the selection and its grips, as
+        // it does when the view has the keyboard.
+        m_line->SetInput(CZrString(), true);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        m_services->DeliverDocumentEvent(m_document, &escape);
     }
     m_services->RunItems(m_document, CZrExpressionParserData(), CommandItems().Cancel().Chain());
 }

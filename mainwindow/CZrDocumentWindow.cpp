@@ -346,6 +346,16 @@ bool CZrDocumentWindow::event(QEvent* event)
 void CZrDocumentWindow::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    // Esc in the drawing is the command line's: it cancels the command, or at
+    // the prompt clears the line and the selection. The keyboard stays here.
+    if (key == Qt::Key_Escape) {
+        if (QWidget* line = CommandLineWidget()) {
+            QKeyEvent copy(event->type(), key, event->modifiers(), event->text(), event->isAutoRepeat(),
+                           ushort(event->count()));
+            QCoreApplication::sendEvent(line, &copy);
+        }
+        return;
+    }
     if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) {
         if (g_forwardingArrowKey)
             return;

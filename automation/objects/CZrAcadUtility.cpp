@@ -32,12 +32,15 @@ namespace {
 constexpr int kUtilityPickMode = 2;
 constexpr int kUtilityPickRemoveFlags = 0x79;
 
-// A prompt must be a text; an omitted one is refused like any other kind.
+// A prompt must be a text; an omitted one is refused like any other kind. A
+// client writes its prompt as a line's text: it starts a line of its own,
+// after whatever the command window shows.
 bool PromptText(const VARIANT& prompt, CZrString* text)
 {
     if (prompt.vt != VT_BSTR)
         return false;
-    *text = CZrString(QString::fromUtf16(prompt.bstrVal ? prompt.bstrVal : u""));
+    const QString written = QString::fromUtf16(prompt.bstrVal ? prompt.bstrVal : u"");
+    *text = CZrString(written.startsWith(QLatin1Char('\n')) ? written : QLatin1Char('\n') + written);
     return true;
 }
 

@@ -774,13 +774,3 @@ void CZrOverallWindow::wheelEvent(QWheelEvent* event)
         m_wheelTurned = true;
     event->accept();
 }
-
-void CZrOverallWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (m_input && event->key() == Qt::Key_Escape) {
-        m_input(event);
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

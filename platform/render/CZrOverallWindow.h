@@ -30,8 +30,9 @@ class CZrOverallWindow : public QWidget
 
 public:
     using DatabaseSource = std::function<OdDbDatabase*()>;
-    // Where the view's mouse, wheel and key events go (the document's
-    // trackers); without one the view only reports left clicks.
+    // Where the view's mouse and wheel events go (the document's trackers);
+    // without one the view only reports left clicks. Keys go to the window
+    // around the view.
     using InputSink = std::function<void(QEvent*)>;
 
     // The database is asked for on every paint: a document attaches its drawing
@@ -111,7 +112,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -9,7 +9,8 @@
 // nothing; the floating options panel replaces the docked option bar, even one
 // the profile remembers, and opens over the drawing area; a drawing's own
 // window leaves the frame in sight; an override key applies its override
-// while held. Skipped where Xvfb, xdotool or import is missing.
+// while held, once however the key repeats. Skipped where Xvfb, xdotool or
+// import is missing.
 #include "profiles/CZrSettingsImpl.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/SeparateWindowsProfile.h"
@@ -546,6 +547,32 @@ TEST_F(WindowArrangement, AnOverrideKeyAppliesItsOverrideWhileHeld)
     EXPECT_TRUE(WaitUntil([&]() {
         return CommandLog().mid(held).contains(QStringLiteral("Enter new value for ORTHOMODE <1>: 0"));
     })) << CommandLog().toStdString();
+    EXPECT_TRUE(Exit());
+}
+
+// Held, the key repeats: the display sends more presses of it, each after a
+// release of its own, while the user never let go. The override still goes
+// on once and off once.
+TEST_F(WindowArrangement, AHeldOverrideKeyRunsItsMacrosOnceWhateverTheRepeat)
+{
+    ASSERT_TRUE(FirstRun());
+    ASSERT_TRUE(EditMainCustomisation(
+        {{"<temp_override_keys/>",
+          "<temp_override_keys><key uid=\"TOK_1\" name=\"Ortho while held\" description=\"\" accelerator=\"F12\" "
+          "macrodown=\"_SETVAR ORTHOMODE 1\" macroup=\"_SETVAR ORTHOMODE 0\"/></temp_override_keys>"}}));
+    const QPoint origin = StartWithLog(LineDrawing(QStringLiteral("held.dxf")));
+    ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
+
+    // A press of a key that is down already is a repeat to the X server.
+    Tool("xdotool", {"keydown", "F12", "keydown", "F12", "keydown", "F12", "keydown", "F12", "keyup", "F12"});
+    const QString on = QStringLiteral("Enter new value for ORTHOMODE <0>: 1");
+    const QString off = QStringLiteral("Enter new value for ORTHOMODE <1>: 0");
+    ASSERT_TRUE(LogShows(off)) << CommandLog().toStdString();
+    // Every key before the line below has been taken once the line shows.
+    ASSERT_TRUE(TypeLine("SETVAR USERI1 3"));
+    const QString log = CommandLog();
+    EXPECT_EQ(log.count(on), 1) << log.toStdString();
+    EXPECT_EQ(log.count(off), 1) << log.toStdString();
     EXPECT_TRUE(Exit());
 }
 

@@ -2,6 +2,7 @@
 // object and selection sets, and the answers are typed into the same
 // drawing's command line (SendCommand) while the prompt waits.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/WaitUntil.h"
 
 #include <cmath>
 
@@ -75,6 +76,25 @@ TEST_F(UtilityPromptsEndToEnd, TypedAnswersComeBackAsValues)
               0);
     EXPECT_EQ(ChannelClient::Hr(Answered(utility, "GetReal", {Text("Value or [Left/Right]: ")}, "Left;")), 1);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(utility, "GetInput")).toString(), "Left");
+    program.terminate();
+}
+
+// A client's prompt text comes as the client wrote it, without a line feed
+// first: each still starts a line of its own in the history, after the
+// "Command:" it was asked at, with its answer after it.
+TEST_F(UtilityPromptsEndToEnd, EachPromptOfAClientStartsItsOwnLine)
+{
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("SETVAR LOGFILEMODE 1\n")})), 0);
+    ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("LOGFILEMODE")); }));
+    Answered(utility, "GetPoint", {PointArg(0, 0, 0), Text("Dashed point: ")}, "60,40;");
+    Answered(utility, "GetAngle", {QJsonObject{{"vt", 0}}, Text("Angle: ")}, "90;");
+    Answered(utility, "GetDistance", {PointArg(0, 0, 0), Text("Distance: ")}, "3,4;");
+    Answered(utility, "GetCorner", {PointArg(1, 1, 0), Text("Corner: ")}, "70,50;");
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("SETVAR USERI1 1\n")})), 0);
+    ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("USERI1")); }));
+    const QStringList lines = CommandLog().split(QLatin1Char('\n'));
+    for (const char* line : {"Dashed point: 60,40", "Angle: 90", "Distance: 3,4", "Corner: 70,50"})
+        EXPECT_EQ(lines.count(QString::fromLatin1(line)), 1) << line << "\n" << CommandLog().toStdString();
     program.terminate();
 }
 

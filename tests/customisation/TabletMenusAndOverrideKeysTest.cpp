@@ -1,12 +1,17 @@
 #include "CustomisationTestSupport.h"
 
 #include "customisation/CZrTempOverrideKey.h"
+#include "customisation/CZrTempOverrideKeyWatcher.h"
 #include "customisation/UIXmlNode.h"
 #include "platform/drawing/OdError.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QWindow>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -263,6 +268,39 @@ TEST_F(TabletAndKeysTest, AnOverrideKeyShortcutRunsNothingWithoutADrawingOrMacro
     EXPECT_EQ(asked, 1);
     CZrTempOverrideKey withoutMacro(QKeySequence(Qt::Key_F4), &parent, nullptr, nullptr);
     withoutMacro.OnShortcut(); // nothing to run, nothing to ask
+}
+
+// A key the display repeats while it is held comes as a release and a press;
+// the press may come only after the program handled the release. The watcher
+// asks the display whether the key is still down, and so runs each macro
+// once: the release a repeat made runs nothing, the user's runs the key-up.
+TEST_F(TabletAndKeysTest, AHeldOverrideKeyRunsItsMacrosOnceHoweverItsRepeatsArrive)
+{
+    CZrUITempOverrideKeyImpl key(&root, CZrString("TOK_1"));
+    key.SetKeySequence(QKeySequence(Qt::Key_F12));
+    key.SetMacroDown(CZrString("down"));
+    key.SetMacroUp(CZrString("up"));
+    QStringList ran;
+    bool held = true;
+    CZrTempOverrideKeyWatcher watcher(
+        [&](const QKeySequence& pressed) { return pressed == key.GetKeySequence() ? &key : nullptr; },
+        [&](const CZrString& macro) { ran << Q(macro); }, [&](const QKeyEvent&) { return std::optional<bool>(held); });
+    QWindow window;
+    window.installEventFilter(&watcher);
+    const auto send = [&](QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_F12, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+        // Whatever was posted runs before the next key arrives.
+        QCoreApplication::processEvents();
+    };
+    send(QEvent::KeyPress);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        send(QEvent::KeyRelease);
+        send(QEvent::KeyPress);
+    }
+    held = false;
+    send(QEvent::KeyRelease);
+    EXPECT_EQ(ran, (QStringList{"down", "up"}));
 }
 
 } // namespace

@@ -120,6 +120,9 @@ TEST_F(CommandRoad, ATransparentCommandRunsInsideAPromptAndThePromptComesBack)
     const int resuming = window.indexOf(QStringLiteral("Resuming LINE command."));
     ASSERT_GE(resuming, 0);
     EXPECT_GT(window.indexOf(QStringLiteral("Specify next point"), resuming), resuming);
+    // Once for the answer 1,1 and once for the Enter that ends LINE: the
+    // resumed prompt is not shown twice.
+    EXPECT_EQ(window.mid(resuming).count(QStringLiteral("Specify next point")), 2) << window.toStdString();
 }
 
 TEST_F(CommandRoad, ANonTransparentCommandIsRefusedDuringAPrompt)

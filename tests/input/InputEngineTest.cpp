@@ -1,5 +1,6 @@
 #include "InputHarness.h"
 
+#include "input/RequestFrame.h"
 #include "platform/drawing/OdCharMapper.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResult.h"
@@ -580,8 +581,8 @@ TEST_F(Engine, ValueRequestsGiveTheSnapSwitchesBackOnEveryWayOut)
     for (const auto& [name, request] : requests)
         for (const bool before : {true, false})
             for (std::size_t ending = 0; ending < endings.size(); ++ending) {
-                engine->EnableOsnapCalculation(before);
-                engine->EnableOtrackCalculation(before);
+                SnapSwitchesScope switches(*engine, false);
+                switches.Set(before, before);
                 Queue({endings[ending]()});
                 request(*engine);
                 EXPECT_EQ(engine->IsOsnapCalculationEnabled(), before) << name << " ending " << ending;
@@ -589,7 +590,7 @@ TEST_F(Engine, ValueRequestsGiveTheSnapSwitchesBackOnEveryWayOut)
             }
 
     // An error raised as the wait begins leaves the request by an exception.
-    engine->EnableOsnapCalculation(true);
+    ASSERT_TRUE(engine->IsOsnapCalculationEnabled());
     struct : CZrTracker
     {
         bool DoAction(QEvent* event) override

@@ -134,6 +134,75 @@ TEST_F(MouseFeedback, ARunningSnapOutlivesTypedRequestsShowsItsMarkerAndTakesThe
         << CommandLog().right(1500).toStdString();
 }
 
+// A click in empty space at the prompt reads the other corner of a selection
+// window with snapping off; the running snaps of the next point request are
+// on again, whichever way the window ended (a second click, or Esc).
+TEST_F(MouseFeedback, ARunningSnapOutlivesClicksInEmptySpace)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnLines());
+    TypeLine("SETVAR OSMODE 1");
+    const auto [left, right] = RedLine(Shot());
+    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    // Far above both lines: nothing is there to pick.
+    const QPoint empty((left.x() + right.x()) / 2, left.y() - 300);
+    Click(empty);
+    Click(QPoint(empty.x() + 60, empty.y() + 40));
+    Click(empty);
+    Tool("xdotool", {"key", "Escape"});
+    TypeLine("SETVAR");
+    TypeLine("INSBASE");
+
+    const QRect aroundEnd(right.x() - 20, right.y() - 20, 41, 41);
+    MoveTo(QPoint(right.x() + 4, right.y()));
+    EXPECT_TRUE(ShowsEventually("snap-after-window-shot.png", [&](const QImage& shot) {
+        return Count(shot, aroundEnd, IsMarkerAmber) > 10;
+    })) << "no snap marker near the line's end";
+    Tool("xdotool", {"click", "1"});
+    const QString saved = Path("work/snapped-after-window.dxf");
+    TypeLine(QStringLiteral("_SAVE %1").arg(saved));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
+    EXPECT_EQ(DxfHeaderPoint(QString::fromUtf8(ReadAll(saved)), "$INSBASE"), (QList<double>{100, 0, 0}))
+        << CommandLog().right(1500).toStdString();
+}
+
+// The same after a script's pause that a click answered: the click on the
+// view must not leave snapping off for the script's later point prompt.
+TEST_F(MouseFeedback, ARunningSnapOutlivesAPauseAnsweredByAClick)
+{
+    const QString saved = Path("work/snapped-after-pause.dxf");
+    const QString script = Script(QStringLiteral("pause.scr"),
+                                  QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LASTPOINT \\\nSETVAR OSMODE 1\n"
+                                                 "_ZOOM _W 90,-10 110,10\nSETVAR INSBASE \\\n_SAVE %1\n_EXIT\n")
+                                      .arg(saved));
+    StartOnDisplay({RedLineDrawing(QStringLiteral("pause.dxf"), 7), QStringLiteral("-b"), script});
+    ASSERT_TRUE(program.waitForStarted(kPatientMs));
+    ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("LASTPOINT\n")); }))
+        << CommandLog().toStdString();
+    const QImage before = Shot();
+    const auto [left, right] = RedLine(before);
+    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    Click(QPoint(right.x() - 40, right.y() - 200));
+    ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("INSBASE\n")); }))
+        << CommandLog().toStdString();
+
+    // Zoomed in, the line ends in the middle of the view.
+    QPoint end;
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto [from, to] = RedLine(Shot());
+        end = to;
+        return to.x() > 0 && std::abs(to.x() - right.x()) > 40;
+    })) << "the view did not zoom in";
+    const QRect aroundEnd(end.x() - 20, end.y() - 20, 41, 41);
+    MoveTo(QPoint(end.x() + 4, end.y()));
+    EXPECT_TRUE(ShowsEventually("snap-after-pause-shot.png", [&](const QImage& shot) {
+        return Count(shot, aroundEnd, IsMarkerAmber) > 10;
+    })) << "no snap marker near the line's end";
+    Tool("xdotool", {"click", "1"});
+    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << CommandLog().right(1500).toStdString();
+    EXPECT_EQ(DxfHeaderPoint(QString::fromUtf8(ReadAll(saved)), "$INSBASE"), (QList<double>{100, 0, 0}))
+        << CommandLog().right(1500).toStdString();
+}
+
 TEST_F(MouseFeedback, APointAcquiredForTrackingLinesUpTheCursorAndThePick)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnLines());

@@ -151,6 +151,23 @@ TEST_F(Selection, ACancelLeavesTheEnginesIdsAsTheyWere)
     EXPECT_TRUE(engine->IsOsnapCalculationEnabled());
 }
 
+// The implied window of a click in empty space at the command prompt reads
+// its corner with snapping off, outside any request: the point request after
+// it finds the running snaps on again, however the corner read ended.
+TEST_F(Selection, TheImpliedWindowGivesTheSnapSwitchBack)
+{
+    // Far from every line, so the first point picks nothing.
+    const P empty(30, 15, 0);
+    Queue({Point(-5, -5)});
+    EXPECT_EQ(engine->SelectFromPoint(empty, set.get()), OdRoadResult::kNormal);
+    EXPECT_EQ(set->GetLength(), 2);
+    EXPECT_TRUE(engine->IsOsnapCalculationEnabled());
+
+    Queue({Code(OdRoadResult::kCancel)});
+    EXPECT_EQ(engine->SelectFromPoint(empty, set.get()), OdRoadResult::kCancel);
+    EXPECT_TRUE(engine->IsOsnapCalculationEnabled());
+}
+
 TEST_F(Selection, PickFirstIsTakenAtOnceOrDropped)
 {
     SetVar(u"PICKFIRST", 1);

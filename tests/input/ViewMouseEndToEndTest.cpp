@@ -2,7 +2,9 @@
 // real program. The wheel zooms as an undo step of its own, a click on a line
 // selects it, shows its grips and draws it highlighted, a click on a grip and
 // one elsewhere stretch the line's end there in one undo step, and a command
-// that does not work on the selection drops it as it starts. Skipped where Xvfb, xdotool or import is missing.
+// that does not work on the selection drops it as it starts; Esc at the
+// prompt drops the selection and what was typed. Skipped where Xvfb, xdotool
+// or import is missing.
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
 
@@ -118,6 +120,45 @@ TEST_F(ViewMouse, TheWheelZoomsAsAnUndoStepAndAClickSelectsAndAGripStretches)
     EXPECT_LT(stretched[2], 99.0) << "the end moved left";
     EXPECT_GT(stretched[3], 1.0) << "and up";
     EXPECT_EQ(DxfLineEnds(undone, 1), (std::vector<double>{0.0, 0.0, 100.0, 0.0})) << log.right(1500).toStdString();
+}
+
+// Esc at the prompt, with the keyboard on the command line: it drops the
+// selection with its grips (also after a line typed there, the road that
+// left them on), and it empties the line of what was typed or recalled, so
+// the next line runs alone.
+TEST_F(ViewMouse, EscAtThePromptClearsTheSelectionItsGripsAndTheTypedText)
+{
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("esc.dxf"), 3)).isEmpty());
+    const std::vector<QPoint> line = PixelsWhen(&IsColourOneRed, [](const auto& found) { return found.size() > 20; });
+    ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
+    const auto [left, right] = Ends(line);
+    const QPoint onLine((left.x() + right.x()) / 2 + 40, left.y());
+    const auto blue = [](const QColor& c) {
+        return c.red() < 30 && c.green() > 70 && c.green() < 110 && c.blue() > 230;
+    };
+    const auto gripsShow = [&] { return PixelsWhen(blue, [](const auto& found) { return found.size() > 40; }); };
+    const auto gripsGone = [&] { return PixelsWhen(blue, [](const auto& found) { return found.empty(); }); };
+
+    Click(onLine);
+    ASSERT_GT(gripsShow().size(), 40u) << "no grips after the click";
+    ASSERT_TRUE(TypeLine("(princ 1)"));
+    Click(onLine);
+    ASSERT_GT(gripsShow().size(), 40u) << "no grips after the second click";
+    Tool("xdotool", {"key", "Escape"});
+    EXPECT_EQ(gripsGone().size(), 0u) << "the grips outlived Esc";
+
+    // Typed text, and a recalled line, go with Esc.
+    Tool("xdotool", {"type", "--delay", "30", "ABC"});
+    Tool("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(TypeLine("SETVAR USERI1 5"));
+    Tool("xdotool", {"key", "Up"});
+    Tool("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(TypeLine("SETVAR USERI2 6"));
+    ASSERT_TRUE(TypeExitAndWait());
+    const QString log = CommandLog();
+    EXPECT_FALSE(log.contains(QStringLiteral("Unrecognized"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Enter new value for USERI1 <0>: 5"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Enter new value for USERI2 <0>: 6"))) << log.toStdString();
 }
 
 } // namespace

@@ -151,6 +151,23 @@ TEST_F(CommandWindowTest, EnterSubmitsTheTypedTextAndMarksUserInput)
     EXPECT_EQ(services.runs.last(), QStringLiteral("cancel"));
 }
 
+// Esc at the prompt empties the line and hands the key to the drawing (whose
+// main tracker clears the selection); during a command it only cancels.
+TEST_F(CommandWindowTest, EscAtThePromptEmptiesTheLineAndReachesTheDrawing)
+{
+    window->show();
+    CZrCommandLine* line = window->GetCommandLine();
+    for (const bool commandActive : {false, true}) {
+        services.commandActive = commandActive;
+        services.deliveredEvents.clear();
+        line->SetInput(CZrString("SETV"), true);
+        QTest::keyClick(line, Qt::Key_Escape);
+        EXPECT_EQ(services.runs.last(), QStringLiteral("cancel"));
+        EXPECT_EQ(line->GetInput().isEmpty(), !commandActive) << commandActive;
+        EXPECT_EQ(services.deliveredEvents.size(), commandActive ? 0u : 1u) << commandActive;
+    }
+}
+
 TEST_F(CommandWindowTest, EnterOnAnEmptyLineIsNotUserInput)
 {
     window->show();

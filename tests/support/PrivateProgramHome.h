@@ -128,9 +128,10 @@ public:
     // the command line has no drawing to take them. The program keeps
     // keys typed while it is busy and runs them in order when it is free, so
     // a loaded machine only delays the line; it is typed again only when
-    // nothing came of it for a long while, after two Escapes, which cancel a
-    // command a part of the earlier line may have started and drop a word it
-    // left on the line. False when no line arrived.
+    // nothing came of it for a long while, after two Escapes: the first
+    // cancels a command a part of the earlier line may have started, and at
+    // the prompt Esc empties the line of a word that part left there. False
+    // when no line arrived.
     template <class XdoTool>
     bool TypeCommandLogOn(XdoTool xdotool)
     {
