@@ -296,7 +296,8 @@ int32_t CHRTWrapper::ConvertUnitsW(double value, const char16_t* from, const cha
     ResetErrno();
     if (out == nullptr)
         return HRT_ERROR;
-    *out = 0.0;
+    // The caller's value is written only with a result: a failed conversion
+    // leaves it as it was.
     const QString fromName = HrtWideToString(from);
     const QString toName = HrtWideToString(to);
     if (fromName.compare(toName, Qt::CaseInsensitive) == 0) {
@@ -321,7 +322,11 @@ int32_t CHRTWrapper::ConvertUnitsW(double value, const char16_t* from, const cha
         if (loaded != HRT_NORM)
             return loaded;
     }
-    return m_units.Convert(value, fromName, toName, *out);
+    double converted = 0.0;
+    const int32_t result = m_units.Convert(value, fromName, toName, converted);
+    if (result == HRT_NORM)
+        *out = converted;
+    return result;
 }
 
 int32_t CHRTWrapper::AngleToStringA(double angle, int32_t unit, int32_t precision, char* buffer, int32_t length)

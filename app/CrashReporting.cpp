@@ -40,7 +40,7 @@ void InstallCrashReporting(CZrApplication& application)
                                      "CrashReporting", "The last run of the program failed; its crash report is in %1")
                                      .arg(QDir::toNativeSeparators(untold));
             std::fprintf(stderr, "%s\n", qUtf8Printable(text));
-            application.Composition().WriteHostMessage(CZrString(text));
+            application.Composition().WriteHostMessage(CZrString(text.toHtmlEscaped()));
         }
     }
     const int options[5] = {1, 2, 3, 0, 0};

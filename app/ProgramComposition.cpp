@@ -352,5 +352,7 @@ void ProgramComposition::WriteHostMessage(const CZrString& text)
 
 void ProgramMessageChannel::Report(const QString& text)
 {
-    m_composition.WriteHostMessage(CZrString(text));
+    // Plain text (a profile named "<<unnamed profile>>", a path): the command
+    // window shows markup.
+    m_composition.WriteHostMessage(CZrString(text.toHtmlEscaped()));
 }

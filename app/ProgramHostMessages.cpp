@@ -3,6 +3,8 @@
 #include "app/ProgramWindows.h"
 #include "services/CZrSystemServicesImpl.h"
 
+#include <QTextDocumentFragment>
+
 #include <cstdio>
 
 void ProgramHostMessages::Write(const CZrString& text, CZrDocument* activeDocument)
@@ -27,5 +29,5 @@ void ProgramHostMessages::ShowKept(CZrDocument* document)
 void ProgramHostMessages::PrintKept() const
 {
     for (const CZrString& text : m_kept)
-        std::fprintf(stderr, "%s\n", qUtf8Printable(text.toQString()));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(QTextDocumentFragment::fromHtml(text.toQString()).toPlainText()));
 }

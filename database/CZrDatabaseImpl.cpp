@@ -73,6 +73,7 @@ CZrDatabaseImpl::CZrDatabaseImpl()
       m_writer(CreatePlatformDrawingWriter())
 {
     m_recentlyErased->Attach(this);
+    addReactor(&m_headerWatch);
     m_history = std::make_unique<CZrDatabaseHistoryImpl>(this);
     SetDocumentVariableDefaults(this);
     // The user timer starts now (m_userTimerStart); the platform stores the
@@ -85,6 +86,7 @@ CZrDatabaseImpl::~CZrDatabaseImpl()
     // A drawing opened read-only never took the lock, so it must not let one go.
     if (m_fileData && m_fileData->IsLocked() && !m_fileData->IsReadOnly())
         m_fileData->Lock(false);
+    removeReactor(&m_headerWatch);
     m_recentlyErased.reset();
     m_history.reset();
     // Entity names handed to add-ons must not outlive the objects they name.

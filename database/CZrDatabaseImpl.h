@@ -2,6 +2,7 @@
 
 #include "database/DatabaseSysVarUndoTarget.h"
 #include "database/DrawingWriter.h"
+#include "database/HeaderChangeWatch.h"
 #include "database/OnceRegisteredRxMembers.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/kernel/CZrDatabase.h"
@@ -41,12 +42,14 @@ class CZrDatabaseImpl : public CZrDatabase
 
     // ---- platform operations this class overrides
     void applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) override;
-    // Every change that marks the drawing modified also sets DBMOD's bit 1.
+    // Every change that marks the drawing modified also sets a bit of DBMOD:
+    // 4 for a header variable, 1 for anything else.
     void assertWriteEnabled(bool autoUndo = false, bool recordModified = true) override;
     OdString getFilename() const override;
     void setCLAYER(const OdDbObjectId& layerId) override;
     void setTILEMODE(const std::int16_t& value) override;
     // The user timer of the active document's drawing; the zero date for any other.
+    OdDbDate getTDINDWG() const override;
     OdDbDate getTDUSRTIMER() const override;
     // Switching the timer off freezes the elapsed time, on resumes from it.
     void setUSRTIMER(const std::int16_t& value) override;
@@ -202,6 +205,7 @@ private:
     // Not owned, no reference held; a reactor added twice stands here twice.
     std::vector<CZrDatabaseReactor*> m_ownReactors;
     std::shared_ptr<DrawingWriter> m_writer;
+    HeaderChangeWatch m_headerWatch;
 
     // The 65 variables: platform-defined first, then the program's own, each
     // in table order (platform/tables/sysvar_table.def).

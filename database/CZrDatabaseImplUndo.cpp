@@ -153,6 +153,7 @@ void CZrDatabaseImpl::ReplayCommandMarker(OdDbDwgFiler* filer)
 template <class T>
 bool CZrDatabaseImpl::WriteHeaderRecord(std::int16_t opcode, const T& oldValue)
 {
+    const HeaderChangeWatch::Scope change(m_headerWatch);
     assertWriteEnabled(false, true);
     if (OdDbDwgFiler* filer = undoFiler()) {
         filer->wrAddress(OdDbDatabase::desc());
@@ -187,7 +188,7 @@ bool CZrDatabaseImpl::SetTDUUPDATE(OdDbDate value)
 
 bool CZrDatabaseImpl::SetTDINDWG(OdDbDate value)
 {
-    WriteHeaderRecord(kTDINDWG, OdTimeStamp(getTDINDWG()));
+    WriteHeaderRecord(kTDINDWG, OdTimeStamp(OdDbDatabase::getTDINDWG()));
     UndoRecordingPause pause(*this);
     setTDINDWG(value);
     return true;
@@ -294,13 +295,24 @@ void CZrDatabaseImpl::AccountEditingTime(bool stillEditing)
     const OdTimeStamp now = Now();
     if (!m_editingSince.isZero() && m_editingSince < now) {
         // Time passing is no change of the drawing.
-        const OdTimeStamp total = OdTimeStamp(getTDINDWG()) + Difference(now, m_editingSince);
+        const OdTimeStamp total = OdTimeStamp(OdDbDatabase::getTDINDWG()) + Difference(now, m_editingSince);
         ChangeWithoutModifying([&] { setTDINDWG(OdDbDate(total)); });
     }
     if (stillEditing)
         m_editingSince = now;
     else
         m_editingSince.setToZero();
+}
+
+OdDbDate CZrDatabaseImpl::getTDINDWG() const
+{
+    // The stored total plus the time of the editing still going on, so that
+    // the value read during a session is the time spent so far.
+    const OdTimeStamp stored(OdDbDatabase::getTDINDWG());
+    if (m_editingSince.isZero())
+        return OdDbDate(stored);
+    const OdTimeStamp now = Now();
+    return m_editingSince < now ? OdDbDate(stored + Difference(now, m_editingSince)) : OdDbDate(stored);
 }
 
 OdDbDate CZrDatabaseImpl::getTDUSRTIMER() const

@@ -68,7 +68,10 @@ bool CZrDatabaseImpl::SetDatabaseValue(CZrVariable<ID, T>& variable, const T& va
     if (editor)
         editor->fire_sysVarWillChange(this, odName);
 
-    assertWriteEnabled(false, true);
+    {
+        const HeaderChangeWatch::Scope change(m_headerWatch);
+        assertWriteEnabled(false, true);
+    }
     WriteVariableRecord(ID, variable.m_value);
     variable.m_value = value;
 
@@ -261,7 +264,8 @@ void CZrDatabaseImpl::assertWriteEnabled(bool autoUndo, bool recordModified)
 {
     OdDbDatabase::assertWriteEnabled(autoUndo, recordModified);
     // Entities, header values and variables recorded in this drawing all pass
-    // here; a save clears the value again.
+    // here: a header variable's change sets DBMOD's bit 4, any other change
+    // bit 1; a save clears the value again.
     if (recordModified && !isLoading())
-        m_DBMOD.m_value = static_cast<short>(m_DBMOD.m_value | 1);
+        m_DBMOD.m_value = static_cast<short>(m_DBMOD.m_value | (m_headerWatch.IsChanging() ? 4 : 1));
 }

@@ -2,8 +2,11 @@
 
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbObject.h"
+#include "platform/drawing/db/OdDbViewport.h"
 
 #include "documents/CZrDocumentImpl.h"
+#include "documents/ProgramDatabase.h"
+#include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/AddOnNotice.h"
 #include "platform/kernel/CHRTHookReactors.h"
 
@@ -29,8 +32,13 @@ void DocumentDatabaseReactor::headerSysVarChanged(const OdDbDatabase*, const OdS
     m_document.OnHeaderSysVarChanged(name);
 }
 
-void DocumentDatabaseReactor::objectModified(const OdDbDatabase*, const OdDbObject* object)
+void DocumentDatabaseReactor::objectModified(const OdDbDatabase* database, const OdDbObject* object)
 {
+    // A changed viewport also sets DBMOD's bit 8 (the change itself set bit 1).
+    if (object && !object->isErased() && object->isKindOf(OdDbViewport::desc()))
+        if (CZrDatabase* program = ProgramDatabaseOf(const_cast<OdDbDatabase*>(database)))
+            if ((program->GetDBMOD() & 8) == 0)
+                program->SetDBMOD(static_cast<short>(program->GetDBMOD() | 8));
     CZrSelectionSetImplPrivate* main = m_document.GetMainSelectionSet();
     if (main && object && main->IsMember(object->objectId()))
         main->OnObjectModified(object->objectId());

@@ -642,7 +642,10 @@ void CZrSystemServicesImpl::GetFolderPath(int kind, CZrString& folder, CZrFileDa
     QString text = folder.toQString();
     std::optional<DrawingForFolder> described;
     if (drawing)
-        described = DrawingForFolder{drawing->IsAutoNamed(), drawing->GetFileName().toQString()};
+        // A new drawing keeps its automatic name until it is saved; only its
+        // untitled mark says it was never saved.
+        described =
+            DrawingForFolder{drawing->IsAutoNamed() || !drawing->IsTitled(), drawing->GetFileName().toQString()};
     m_folders.GetFolderPath(kind, text, described ? &*described : nullptr);
     folder = CZrString(text);
 }

@@ -42,7 +42,9 @@ QString DecorateModuleName(const QString& name, const QString& programFolder)
     const QString absoluteFolder =
         QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : QDir::cleanPath(QDir(programFolder).filePath(folder));
 
-    const QString decorated = absoluteFolder + u'/' + base + suffix() + u'.' + extension;
+    // A name without an extension gets none: no point is left dangling at its end.
+    const QString decorated =
+        absoluteFolder + u'/' + base + suffix() + (extension.isEmpty() ? QString() : u'.' + extension);
     return QDir::toNativeSeparators(decorated);
 }
 

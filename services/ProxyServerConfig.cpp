@@ -76,6 +76,16 @@ QString readCredential(const QString& text, const QByteArray& key)
     return QString::fromUtf8(end < 0 ? plain : plain.left(end));
 }
 
+// A credential as the file keeps it: Base64 of the enciphered text; empty
+// for an empty text, or when it cannot be enciphered (never the plain text).
+QString sealCredential(const QString& text, const QByteArray& key)
+{
+    QByteArray sealed;
+    if (text.isEmpty() || !GetCZrCryptLib()->Encipher(key, text.toUtf8(), &sealed))
+        return QString();
+    return QString::fromLatin1(sealed.toBase64());
+}
+
 } // namespace
 
 QString CZrNetworkAccessManagerImpl::GetProxyConfigFilePath() const
@@ -151,9 +161,10 @@ void CZrNetworkAccessManagerImpl::WriteProxyConfig()
     if (path.isEmpty())
         return;
     const QNetworkProxy proxy = GetProxy();
-    // The user name goes to the desktop's secret store, never into the file;
-    // without a store it is not kept and the proxy dialog asks again.
-    StoreProxyUser(proxy.hostName(), proxy.user());
+    // The user name goes to the desktop's secret store; where no store takes
+    // it, the file keeps it enciphered, so that it is never lost.
+    const QByteArray key = m_cipherKey.isEmpty() ? m_environment.ProxyCipherKey() : m_cipherKey;
+    const QString user = StoreProxyUser(proxy.hostName(), proxy.user()) ? QString() : sealCredential(proxy.user(), key);
 
     // Replaced whole: a failed write leaves the earlier file as it was.
     QSaveFile file(path);
@@ -173,7 +184,7 @@ void CZrNetworkAccessManagerImpl::WriteProxyConfig()
         element("type", QString::number(int(proxy.type())));
         element("host", proxy.hostName());
         element("port", QString::number(unsigned(proxy.port())));
-        element("user", QString());
+        element("user", user);
         // The password is never stored; the proxy dialog asks for it again.
         element("password", QString());
         writer.writeCharacters(QStringLiteral("\n"));

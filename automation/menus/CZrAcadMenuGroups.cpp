@@ -280,7 +280,25 @@ const DispatchBindings<CZrAcadMenuGroups>& CZrAcadMenuGroups::Bindings()
                  return hr;
              }},
             {{QStringLiteral("_NewEnum"), G},
-             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_objects)); }},
+             [](Self& self, DispatchCall& call) {
+                 return RunMember([&]() -> HRESULT {
+                     // Every loaded group, in the root's order, as Item hands it out.
+                     std::vector<IDispatch*> groups;
+                     HRESULT hr = S_OK;
+                     CZrUI* root = CustomisationRoot();
+                     const std::unique_ptr<CZrUIIterator<CZrUIGroup>> it(root ? root->CreateGroupIterator() : nullptr);
+                     for (; it && !it->IsDone() && SUCCEEDED(hr); it->Next()) {
+                         IDispatch* group = nullptr;
+                         if (SUCCEEDED(hr = self.ObjectFor(it->Current(), &group)) && group)
+                             groups.push_back(group);
+                     }
+                     if (SUCCEEDED(hr))
+                         hr = call.ReturnEnumeration(groups);
+                     for (IDispatch* group : groups)
+                         group->Release();
+                     return hr;
+                 });
+             }},
             {{QStringLiteral("Count"), G},
              [](Self& self, DispatchCall& call) {
                  return RunMember([&] {

@@ -300,7 +300,13 @@ const DispatchBindings<CZrAcadPopupMenu>& CZrAcadPopupMenu::Bindings()
                  return hr;
              }},
             {{QStringLiteral("_NewEnum"), G},
-             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_entries)); }},
+             [](Self& self, DispatchCall& call) {
+                 return WithItem(self, [&](CZrUIMenuItem& menu) {
+                     return EnumerateMembers(call, menu.GetSubItems(), [&](CZrUIMenuItem* entry, IDispatch** object) {
+                         return WrapperFor(self.m_entries, entry, &self, IID_IAcadPopupMenuItem, object);
+                     });
+                 });
+             }},
             {{QStringLiteral("Count"), G}, &SubItemCountHandler<Self>},
             {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
             {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
@@ -399,7 +405,11 @@ const DispatchBindings<CZrAcadPopupMenus>& CZrAcadPopupMenus::Bindings()
                  return ItemByPositionOrName(self, call, self.Menus(), &FindByLabel);
              }},
             {{QStringLiteral("_NewEnum"), G},
-             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_objects)); }},
+             [](Self& self, DispatchCall& call) {
+                 return EnumerateMembers(call, self.Menus(), [&](CZrUIMenuItem* menu, IDispatch** object) {
+                     return self.ObjectFor(menu, object);
+                 });
+             }},
             {{QStringLiteral("Count"), G},
              [](Self& self, DispatchCall& call) {
                  call.ReturnInt32(self.Menus() ? int32_t(self.Menus()->GetCount()) : 0);
@@ -493,7 +503,12 @@ const DispatchBindings<CZrAcadMenuBar>& CZrAcadMenuBar::Bindings()
                  return hr;
              }},
             {{QStringLiteral("_NewEnum"), G},
-             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_objects)); }},
+             [](Self& self, DispatchCall& call) {
+                 return EnumerateMembers(call, MenuBarList(), [&](CZrUIMenuItem* menu, IDispatch** object) {
+                     return WrapperFor(self.m_objects, menu, static_cast<IDispatch*>(nullptr), IID_IAcadPopupMenu,
+                                       object);
+                 });
+             }},
             {{QStringLiteral("Count"), G},
              [](Self&, DispatchCall& call) {
                  CZrUIMenuItemCollection* bar = MenuBarList();

@@ -231,7 +231,13 @@ const DispatchBindings<CZrAcadToolbar>& CZrAcadToolbar::Bindings()
                  });
              }},
             {{QStringLiteral("_NewEnum"), G},
-             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_buttons)); }},
+             [](Self& self, DispatchCall& call) {
+                 return WithItem(self, [&](CZrUIToolbarItem& toolbar) {
+                     return EnumerateMembers(
+                         call, toolbar.GetSubItems(),
+                         [&](CZrUIToolbarItem* button, IDispatch** object) { return self.ButtonFor(button, object); });
+                 });
+             }},
             {{QStringLiteral("Count"), G}, &SubItemCountHandler<Self>},
             {{QStringLiteral("Application"), G}, [](Self&, DispatchCall& call) { return ReturnApplication(call); }},
             {{QStringLiteral("Parent"), G}, &ParentHandler<Self>},
@@ -323,7 +329,11 @@ const DispatchBindings<CZrAcadToolbars>& CZrAcadToolbars::Bindings()
                                              });
              }},
             {{QStringLiteral("_NewEnum"), G},
-             [](Self& self, DispatchCall& call) { return call.ReturnEnumeration(EnumerationOf(self.m_objects)); }},
+             [](Self& self, DispatchCall& call) {
+                 return EnumerateMembers(call, self.Toolbars(), [&](CZrUIToolbarItem* toolbar, IDispatch** object) {
+                     return self.ObjectFor(toolbar, object);
+                 });
+             }},
             {{QStringLiteral("Count"), G},
              [](Self& self, DispatchCall& call) {
                  call.ReturnInt32(self.Toolbars() ? int32_t(self.Toolbars()->GetCount()) : 0);

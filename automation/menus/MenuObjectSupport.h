@@ -250,6 +250,27 @@ HRESULT SubItemCountHandler(Self& self, DispatchCall& call)
     return S_OK;
 }
 
+// _NewEnum of a list: every member in the list's order, each through the one
+// wrapper `objectFor` keeps for it (as Item hands it out).
+template <class List, class ObjectFor>
+HRESULT EnumerateMembers(DispatchCall& call, List* list, ObjectFor&& objectFor)
+{
+    return RunMember([&]() -> HRESULT {
+        std::vector<IDispatch*> objects;
+        HRESULT hr = S_OK;
+        for (unsigned i = 0; list && i < list->GetCount() && SUCCEEDED(hr); ++i) {
+            IDispatch* object = nullptr;
+            if (auto* item = list->GetAt(i); item && SUCCEEDED(hr = objectFor(item, &object)) && object)
+                objects.push_back(object);
+        }
+        if (SUCCEEDED(hr))
+            hr = call.ReturnEnumeration(objects); // the enumerator holds references of its own
+        for (IDispatch* object : objects)
+            object->Release();
+        return hr;
+    });
+}
+
 // A group's menus or tool bars: Item (Index) by position, or else by name.
 template <class Self, class List, class Named>
 HRESULT ItemByPositionOrName(Self& self, DispatchCall& call, List* list, Named&& named)

@@ -16,6 +16,7 @@
 #include "automation/objects/PointConversions.h"
 #include "documents/CommandRunner.h"
 #include "platform/commandsbase/CZrSetVarValidator.h"
+#include "platform/dbautomation/OdOxEdits.h"
 #include "platform/drawing/OdEdCommand.h"
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdCommandStack.h"
@@ -485,6 +486,10 @@ HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
             return E_FAIL;
         if (entry->mapper)
             entry->mapper(database, buffer.get(), 1);
+        // A client's change is an undo step of its own, as a typed SETVAR is;
+        // inside a running command it joins that command's step.
+        if (!m_document->HasCommand())
+            OxBeginChange(database);
         database->setSysVar(OdString(name), buffer.get());
         return S_OK;
     });

@@ -14,6 +14,8 @@
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrCommandContext.h"
+#include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrFileData.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
@@ -21,6 +23,8 @@
 #include "platform/kernel/ZrKernel.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cmath>
@@ -344,12 +348,30 @@ void Open(OdEdCommandContext* context)
         throw OdError(eCantOpenFile);
 }
 
+// The name SAVE offers: the drawing's own; for a drawing never saved whose
+// name has no folder (a new drawing's), that name in the folder where
+// drawings are saved, never the working folder.
+OdString OfferedSaveName(CZrDocument& document)
+{
+    const QString name = document.GetFileName().toQString();
+    auto* database = dynamic_cast<CZrDatabase*>(document.GetZrDatabase().get());
+    CZrFileData* file = database ? database->GetFileData() : nullptr;
+    CZrSystemServices* services = GetZrSystemServices();
+    if (file == nullptr || file->IsTitled() || services == nullptr || !QFileInfo(name).isRelative())
+        return OdString(name);
+    CZrString folder;
+    services->GetFolderPath(6, folder, file);
+    if (folder.isEmpty())
+        return OdString(name);
+    return OdString(QDir(folder.toQString()).filePath(QFileInfo(name).fileName()));
+}
+
 void Save(OdEdCommandContext* context)
 {
     CZrDocument& document = Document(context);
     CZrShellCommandHost& host = Host("Saving");
     const OdString path = UserIO(context).getFilePath(Tr("Save drawing as: "), OdEd::kGfpForSave, OdString(),
-                                                      OdString(u"dxf"), OdString(document.GetFileName().str()));
+                                                      OdString(u"dxf"), OfferedSaveName(document));
     if (path.isEmpty())
         throw OdEdCancel();
     CZrString error;

@@ -13,6 +13,7 @@
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/kernel/CZrUtils.h"
 
 namespace {
 
@@ -67,13 +68,15 @@ HRESULT NewEnum(OxObject& self, DispatchCall& call)
     return call.ReturnEnumeration(OxPointers(OxMakeObjects(self.Elements(), self.ApplicationObject())));
 }
 
-// A new name for a record: a text that no live record of the collection has.
+// A new name for a record: a text the drawing format allows as a name (the
+// add-on interface checks its names the same way) that no live record of the
+// collection has.
 HRESULT NewName(OxObject& self, DispatchCall& call, size_t index, QString* name)
 {
     if (call.Arg(index).vt != VT_BSTR)
         return E_INVALIDARG;
     *name = QStringFromBSTR(call.Arg(index).bstrVal).trimmed();
-    if (name->isEmpty() || name->contains(QLatin1Char('|')))
+    if (!CZrUtils::IsValidBlockName(*name))
         return E_INVALIDARG;
     return ElementNamed(self, *name).isNull() ? S_OK : E_INVALIDARG;
 }

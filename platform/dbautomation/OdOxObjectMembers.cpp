@@ -13,6 +13,7 @@
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/kernel/CZrUtils.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ const OxMembers& OxObjectMembers()
     static const OxMembers members{
         {"Handle", kOxGet, 0,
          [](OxObject& self, DispatchCall& call) {
+             // An erased object answers nothing, as its other members do.
+             if (self.Open().isNull())
+                 return E_FAIL;
              call.ReturnText(self.Id().getHandle().ascii().toQString());
              return S_OK;
          }},
@@ -188,7 +192,7 @@ HRESULT PutName(OxObject& self, DispatchCall& call)
     if (record.isNull() || !OxMayRename(database, object.get()))
         return E_FAIL;
     OdDbSymbolTablePtr table = OdDbSymbolTable::cast(object->ownerId().openObject());
-    if (table.isNull() || table->has(OdString(text)))
+    if (table.isNull() || !CZrUtils::IsValidBlockName(text.trimmed()) || table->has(OdString(text)))
         return E_INVALIDARG;
     record.release();
     object.release();

@@ -10,6 +10,7 @@
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbPlotSettings.h"
 #include "platform/export/CZrPlPlotConfigManager.h"
+#include "platform/kernel/CZrUtils.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ HRESULT AddPageSetup(OxObject& self, DispatchCall& call)
     if (kind.vt != VT_ERROR && kind.vt != VT_EMPTY && (kind.vt == VT_BSTR || FAILED(call.Bool(1, &model))))
         return E_INVALIDARG;
     OdDbDictionaryPtr setups = OdDbDictionary::cast(self.Open());
-    if (name.isEmpty() || name.contains(QLatin1Char('|')) || setups.isNull() || setups->has(OdString(name)))
+    if (!CZrUtils::IsValidBlockName(name) || setups.isNull() || setups->has(OdString(name)))
         return E_INVALIDARG;
     setups.release();
     OdDbPlotSettingsPtr made = OdDbPlotSettings::createObject();

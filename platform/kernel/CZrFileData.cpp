@@ -94,7 +94,9 @@ bool CZrFileData::IsLockedElsewhere() const
 CZrString CZrFileData::GetAutoName()
 {
     const int number = ++g_autoNameCounter;
-    SetFileName(CZrString::formatted(u"Drawing%d.dwg", number));
+    // DXF, which this program writes: saving the new drawing under the name
+    // offered works as it is.
+    SetFileName(CZrString::formatted(u"Drawing%d.dxf", number));
     m_autoNamed = true;
     return m_fileName;
 }

@@ -295,12 +295,21 @@ TEST_F(AddOnUtilities, ApplicationsPlotDevicesTranslationAndImages)
 (prin1 (list "nodevice" (probe-plot "plotter")))
 (prin1 (list "tr" (probe-translate "Nothing" "0123456789" 5)))
 (prin1 (list "trzero" (probe-translate "Nothing" "0123456789" 0)))
-(prin1 (list "bitmap" (probe-bitmap "x.png"))))"));
+(prin1 (list "bitmap" (probe-bitmap "x.png")))
+(prin1 (list "modules" (probe-apps 2)))
+(prin1 (list "nounit" (probe-units 2.0 "inch" "nosuchunit" 7.5))))"));
     ExpectAll(log, {QStringLiteral(R"(("lisp" ("%1")))").arg(QStringLiteral(ADDON_PROBE_PATH)),
                     QStringLiteral(R"(("names" ("%1")))").arg(QFileInfo(QStringLiteral(ADDON_PROBE_PATH)).fileName()),
                     R"(("namesonly" nil))", R"(("registry" nil))", R"(("devices" ("PDF" "PNG")))",
                     R"(("kept" ("keep" "PDF" "PNG")))", R"(("nodevice" {kError}))", R"(("tr" "0123"))",
-                    R"(("trzero" {kError}))", R"(("bitmap" {kError}))"});
+                    R"(("trzero" {kError}))", R"(("bitmap" {kError}))",
+                    // A failed conversion leaves the caller's value as it was.
+                    R"(("nounit" ({kError} 7.5)))"});
+    // The platform's modules by their file names: none ends in a point.
+    const QRegularExpression modules(QStringLiteral(R"re(\("modules" \(([^)]*)\)\))re"));
+    const QString moduleNames = modules.match(log).captured(1);
+    EXPECT_TRUE(moduleNames.contains(QStringLiteral("_3.05_9"))) << log.toStdString();
+    EXPECT_FALSE(moduleNames.contains(QStringLiteral(".\""))) << moduleNames.toStdString();
     // One "A4", however many spellings the device's canonical names hold.
     const QRegularExpression paper(QStringLiteral(R"re(\("paper" \(([^)]*)\)\))re"));
     const QString papers = paper.match(log).captured(1);

@@ -22,10 +22,10 @@ TEST_F(MenuGroupsEndToEnd, TheMainGroupAndAPartialFileAreGroupsByPosition)
     EXPECT_EQ(ChannelClient::ObjectOf(client.Get(app, "MenuGroups")), groups);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(groups, "Count")).toInt(), 1) << "only the main file";
 
-    EXPECT_TRUE(client.Elements(groups).isEmpty()) << "only group objects made so far are enumerated";
+    const QList<qint64> enumerated = client.Elements(groups); // before any Item
     const qint64 main = ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(0)}));
     ASSERT_NE(main, 0);
-    EXPECT_EQ(client.Elements(groups), QList<qint64>{main});
+    EXPECT_EQ(enumerated, QList<qint64>{main});
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(groups, "Item", {Text("0")})), main) << "digits are a position";
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(main, "Type")).toInt(-1), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(main, "Name")).toString(), "ORVEL");
@@ -66,6 +66,49 @@ TEST_F(MenuGroupsEndToEnd, TheMainGroupAndAPartialFileAreGroupsByPosition)
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(1)})), main);
     EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(partial)})), ChannelClient::kFail)
         << "a group of that name is loaded";
+    program.terminate();
+}
+
+// A client that iterates first finds every member, in order, as Item hands it out.
+TEST_F(MenuGroupsEndToEnd, EveryMenuAndToolBarCollectionIteratesItsMembersBeforeAnyIsFetched)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const QList<qint64> groupList = client.Elements(groups);
+    ASSERT_EQ(groupList.size(), 1);
+    const qint64 main = groupList.first();
+    const qint64 menus = ChannelClient::ObjectOf(client.Get(main, "Menus"));
+    const qint64 bar = ChannelClient::ObjectOf(client.Get(app, "MenuBar"));
+    const qint64 toolbars = ChannelClient::ObjectOf(client.Get(main, "Toolbars"));
+    const QList<qint64> menuList = client.Elements(menus);
+    const QList<qint64> barList = client.Elements(bar);
+    const QList<qint64> toolbarList = client.Elements(toolbars);
+    ASSERT_FALSE(menuList.isEmpty());
+    ASSERT_FALSE(toolbarList.isEmpty());
+    const QList<qint64> entries = client.Elements(menuList.first());
+    const QList<qint64> buttons = client.Elements(toolbarList.first());
+
+    const struct
+    {
+        const char* what;
+        qint64 collection;
+        const QList<qint64>& elements;
+    } collections[] = {
+        {"the group's menus", menus, menuList},
+        {"the menu bar", bar, barList},
+        {"the group's tool bars", toolbars, toolbarList},
+        {"the first menu's entries", menuList.first(), entries},
+        {"the first tool bar's buttons", toolbarList.first(), buttons},
+    };
+    for (const auto& c : collections) {
+        const int count = ChannelClient::ValueOf(client.Get(c.collection, "Count")).toInt();
+        EXPECT_GT(count, 0) << c.what;
+        ASSERT_EQ(c.elements.size(), count) << c.what;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(ChannelClient::ObjectOf(client.Call(c.collection, "Item", {Int(i)})), c.elements[i])
+                << c.what << " " << i;
+    }
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(menuList.first(), "Name")).toString(), "&File");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(entries.last(), "Label")).toString(), "Exit");
     program.terminate();
 }
 

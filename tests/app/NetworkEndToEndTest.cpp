@@ -134,19 +134,33 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
         proxied = proxied || request.target == unreachable;
     EXPECT_TRUE(proxied);
     // Written back at shut-down: the proxy kept; the user name, with no secret
-    // store to take it, kept nowhere (the file is the user's alone all the same).
-    QFile file(proxyFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray content = file.readAll();
+    // store to take it, kept in the file enciphered with the profile's key,
+    // never in the clear; the password not at all. The file is the user's alone.
+    auto userInFile = [&](QByteArray& content) {
+        QFile file(proxyFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        content = file.readAll();
+        EXPECT_EQ(file.permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+        const qsizetype start = content.indexOf("<user>") + 6;
+        const QByteArray sealed = QByteArray::fromBase64(content.mid(start, content.indexOf("</user>") - start));
+        QByteArray plain;
+        return GetCZrCryptLib()->Decipher(key, sealed, &plain) ? QString::fromUtf8(plain) : QString();
+    };
+    QByteArray content;
+    EXPECT_EQ(userInFile(content), QStringLiteral("plain-user")) << content.constData();
     EXPECT_TRUE(content.contains("<type>3</type>")) << content.constData();
     EXPECT_TRUE(content.contains("<port>" + QByteArray::number(server.Port()) + "</port>"));
     EXPECT_FALSE(content.contains("plain-user"));
     EXPECT_FALSE(content.contains("plain-pw"));
-    EXPECT_TRUE(content.contains("<user></user>")) << content.constData();
     EXPECT_TRUE(content.contains("<password></password>"));
-    EXPECT_EQ(file.permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_FALSE(second.errors.contains("plain-user"));
     EXPECT_FALSE(second.errors.contains("plain-pw"));
+
+    // A further run reads the enciphered name back and keeps it.
+    const RunOutcome third = Run({"-nologo", "-b", Write("work/exit.scr", "_EXIT\n")});
+    ASSERT_TRUE(third.finished);
+    EXPECT_EQ(userInFile(content), QStringLiteral("plain-user")) << content.constData();
 }
 
 } // namespace

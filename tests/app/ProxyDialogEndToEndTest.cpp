@@ -108,7 +108,7 @@ TEST_F(ProxyDialogEndToEnd, AProxyUserWithoutPasswordIsAskedForInTheDialog)
     EXPECT_TRUE(QFile::exists(drawing));
 
     // The dialog's proxy was written back; the user name, with no secret store
-    // to take it, kept nowhere.
+    // to take it, enciphered, never in the clear; the password not at all.
     QFile file(folder + QStringLiteral("/ProxyServerConfig.xml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();

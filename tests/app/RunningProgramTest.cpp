@@ -169,7 +169,7 @@ TEST_F(RunningProgram, DocumentStateVariablesFollowTheDrawingAndItsCommands)
             dbmod << line.trimmed();
     ASSERT_EQ(dbmod.size(), 3) << shown;
     EXPECT_EQ(dbmod[0], QStringLiteral("DBMOD = 0 (read only)"));
-    EXPECT_NE(dbmod[1], QStringLiteral("DBMOD = 0 (read only)"));
+    EXPECT_EQ(dbmod[1], QStringLiteral("DBMOD = 4 (read only)")) << "a header variable's change";
     EXPECT_EQ(dbmod[2], QStringLiteral("DBMOD = 0 (read only)"));
 
     // Read while SETVAR itself runs from a script: a command (1) and a script (4).
@@ -181,6 +181,57 @@ TEST_F(RunningProgram, DocumentStateVariablesFollowTheDrawingAndItsCommands)
     // The date as a number: YYYYMMDD.HHMMSS and hundredths.
     EXPECT_TRUE(log.filter(QRegularExpression(QStringLiteral("^CDATE = 20\\d{6}\\.\\d+ \\(read only\\)$"))).size() == 1)
         << shown;
+}
+
+// DBMOD tells what changed: bit 4 a header variable, bit 1 an object; TDINDWG
+// counts the editing time while the session goes on.
+TEST_F(RunningProgram, DbmodSaysWhatChangedAndTheEditingTimeCountsDuringTheSession)
+{
+    const QString drawing =
+        Write(QStringLiteral("work/doors.dxf"),
+              QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nDOORS\n70\n0\n"
+                             "62\n1\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                             "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n5\n21\n5\n31\n0\n0\nENDSEC\n"
+                             "0\nEOF\n"));
+    const QString script =
+        Script(QStringLiteral("bits.scr"),
+               QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                              "(princ (strcat \"\\nopened=\" (itoa (getvar \"DBMOD\"))))\n"
+                              "SETVAR CLAYER DOORS\n"
+                              "(princ (strcat \"\\nheader=\" (itoa (getvar \"DBMOD\"))))\n"
+                              "_DELETE ALL\n\n"
+                              "(princ (strcat \"\\nobject=\" (itoa (getvar \"DBMOD\"))))\n"
+                              "(princ (if (> (getvar \"TDINDWG\") 0.0) \"\\nediting=counting\" \"\\nediting=zero\"))\n"
+                              "_SAVE %1\n_EXIT\n")
+                   .arg(Path(QStringLiteral("work/saved.dxf"))));
+    QString errors;
+    ASSERT_TRUE(RunProgram(OrvelProgramPath(), {"-nologo", drawing, "-b", script}, {}, &errors))
+        << errors.toStdString();
+    const QStringList log = LogLines();
+    const std::string shown = log.join('\n').toStdString();
+    EXPECT_TRUE(HasLine(log, QStringLiteral("opened=0"))) << shown;
+    EXPECT_TRUE(HasLine(log, QStringLiteral("header=4"))) << shown;
+    EXPECT_TRUE(HasLine(log, QStringLiteral("object=5"))) << shown;
+    EXPECT_TRUE(HasLine(log, QStringLiteral("editing=counting"))) << shown;
+}
+
+// A new drawing's SAVE offers a name this program writes, in the drawings
+// folder of the profile: Enter takes it.
+TEST_F(RunningProgram, ANewDrawingIsSavedUnderTheNameSaveOffers)
+{
+    const QString script =
+        Script(QStringLiteral("save.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR LTSCALE 3\n_SAVE\n\n_EXIT\n"));
+    QString errors;
+    ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
+    const std::string shown = LogLines().join('\n').toStdString();
+    QStringList saved;
+    QDirIterator it(home.path(), {QStringLiteral("Drawing*")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        saved << it.next();
+    ASSERT_EQ(saved.size(), 1) << saved.join(' ').toStdString() << shown;
+    EXPECT_EQ(QFileInfo(saved[0]).fileName(), QStringLiteral("Drawing1.dxf"));
+    EXPECT_EQ(QFileInfo(saved[0]).dir().dirName(), QStringLiteral("My Drawings"));
+    EXPECT_EQ(DxfHeaderValue(saved[0], QStringLiteral("$LTSCALE")).toDouble(), 3.0);
 }
 
 TEST_F(RunningProgram, AnOutOfRangeProfileValueLoadsAsTheDefaultWithOneLine)
@@ -223,6 +274,33 @@ TEST_F(RunningProgram, AnOutOfRangeProfileValueLoadsAsTheDefaultWithOneLine)
     EXPECT_TRUE(
         HasLine(log, QStringLiteral("The profile holds an invalid value for %1; its default is used.").arg(yesNoName)))
         << shown;
+}
+
+// Profile messages are text, not markup: the default profile's name keeps its
+// angle brackets in the command window.
+TEST_F(RunningProgram, AProfileMessageShowsTheProfilesNameAsWritten)
+{
+    const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"));
+    ASSERT_TRUE(RunScript(exit));
+    QDirIterator it(Path("config"), {QStringLiteral("profile.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QString profilePath = it.next();
+    // The copy holds what the profile held; the profile itself no longer reads.
+    const QString copyPath = QFileInfo(profilePath).dir().filePath(QStringLiteral("profile_copy.xml"));
+    QFile::remove(copyPath);
+    ASSERT_TRUE(QFile::copy(profilePath, copyPath));
+    {
+        QFile profile(profilePath);
+        ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        profile.write("<settings><unclosed");
+    }
+
+    QString errors;
+    ASSERT_TRUE(RunScript(exit, &errors)) << errors.toStdString();
+    const QStringList log = LogLines();
+    EXPECT_TRUE(
+        HasLineContaining(log, QStringLiteral("The profile \"<<unnamed profile>>\" has been restored from its copy")))
+        << log.join('\n').toStdString() << errors.toStdString();
 }
 
 // The docked command window's state record in the profile: visible,

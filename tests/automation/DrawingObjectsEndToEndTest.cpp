@@ -224,6 +224,73 @@ TEST_F(DrawingObjectsEndToEnd, WhatTheModelRefusesIsAnErrorAndChangesNothing)
     EXPECT_EQ(Count(layers), 3);
     ASSERT_EQ(ChannelClient::Hr(client.Call(line, "Delete")), 0);
     EXPECT_EQ(Count(model), 9);
+    // A deleted object answers none of its members, its handle included.
+    EXPECT_EQ(ChannelClient::Hr(client.Get(line, "ObjectName")), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Get(line, "Handle")), ChannelClient::kFail);
+}
+
+// Names the drawing format forbids are refused on every road that names a
+// record; none of them reaches the saved drawing.
+TEST_F(DrawingObjectsEndToEnd, NamesTheFormatForbidsAreRefusedAndNeverSaved)
+{
+    const qint64 layers = Member(doc, "Layers");
+    const qint64 linetypes = Member(doc, "Linetypes");
+    const qint64 styles = Member(doc, "TextStyles");
+    const qint64 blocks = Member(doc, "Blocks");
+    const qint64 walls = Item(layers, Text("WALLS"));
+    const QStringList forbidden{"A<B", "X*Y", "S?T", "B:1", "V/1", "C>D", "E\\F", "G\"H", "I;J", "K=L", "M`N", "O|P"};
+    for (const QString& name : forbidden) {
+        const std::string what = name.toStdString();
+        EXPECT_EQ(ChannelClient::Hr(client.Call(layers, "Add", {Text(name)})), ChannelClient::kInvalidArgument) << what;
+        EXPECT_EQ(ChannelClient::Hr(client.Call(linetypes, "Add", {Text(name)})), ChannelClient::kInvalidArgument)
+            << what;
+        EXPECT_EQ(ChannelClient::Hr(client.Call(styles, "Add", {Text(name)})), ChannelClient::kInvalidArgument) << what;
+        EXPECT_EQ(ChannelClient::Hr(client.Call(blocks, "Add", {Doubles({0, 0, 0}), Text(name)})),
+                  ChannelClient::kInvalidArgument)
+            << what;
+        EXPECT_EQ(ChannelClient::Hr(client.Put(walls, "Name", Text(name))), ChannelClient::kInvalidArgument) << what;
+    }
+    // What the format allows still goes through.
+    ASSERT_NE(ChannelClient::ObjectOf(client.Call(layers, "Add", {Text("Level 1-A (old) #2")})), 0);
+    EXPECT_EQ(Count(layers), 5);
+
+    const QString saved = Path("work/names.dxf");
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(saved), Int(13)})), 0);
+    QStringList names;
+    for (const char* table : {"LAYER", "LTYPE", "STYLE", "BLOCK_RECORD"})
+        names << DxfGroupsOf(saved, table, 2);
+    EXPECT_TRUE(names.contains("Level 1-A (old) #2"));
+    EXPECT_TRUE(names.contains("WALLS"));
+    for (const QString& name : forbidden)
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+}
+
+// A client's SetVariable is an undo step of its own, as a typed SETVAR is.
+TEST_F(DrawingObjectsEndToEnd, AClientsVariableChangeIsOneUndoStepOfItsOwn)
+{
+    auto ltscale = [&] {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble();
+    };
+    const qint64 layers = Member(doc, "Layers");
+    const qint64 model = Member(doc, "ModelSpace");
+    const double opened = ltscale();
+
+    // Straight after the drawing opened: the change is undone, nothing else.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LTSCALE"), Real(3.0)})), 0);
+    ASSERT_EQ(ltscale(), 3.0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO 1\n")})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return ltscale() == opened; })) << ltscale();
+    EXPECT_EQ(Count(layers), 4);
+    EXPECT_EQ(Count(model), 10);
+
+    // After a typed command: UNDO 1 takes back the client's change alone.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("SETVAR LTSCALE 2\n")})), 0);
+    ASSERT_EQ(ltscale(), 2.0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LTSCALE"), Real(5.0)})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO 1\n")})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return ltscale() == 2.0; })) << ltscale();
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO 1\n")})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return ltscale() == opened; })) << ltscale();
 }
 
 TEST_F(DrawingObjectsEndToEnd, ObjectsOutliveOtherClientsAndAnswerFailOnceTheirDrawingCloses)

@@ -28,8 +28,8 @@ TEST_P(DecorateModuleNameTable, AddsTheSuffixOnceAndAnchorsInTheProgramFolder)
 INSTANTIATE_TEST_SUITE_P(Names, DecorateModuleNameTable,
                          ::testing::Values(
                              // A bare name resolves against the program's folder, not the working
-                             // folder, and keeps the point of its empty extension.
-                             DecorateCase{"ZRGripPoints", "/opt/orvel/bin/ZRGripPoints_3.05_9."},
+                             // folder, and gets no extension of its own.
+                             DecorateCase{"ZRGripPoints", "/opt/orvel/bin/ZRGripPoints_3.05_9"},
                              DecorateCase{"ZRCurves.tx", "/opt/orvel/bin/ZRCurves_3.05_9.tx"},
                              DecorateCase{"modules/ZRCurves.tx", "/opt/orvel/bin/modules/ZRCurves_3.05_9.tx"},
                              DecorateCase{"../lib/ZRCurves.tx", "/opt/orvel/lib/ZRCurves_3.05_9.tx"},

@@ -79,14 +79,15 @@ TEST(NetworkStartup, TheManagerAndTheCryptServiceLiveBetweenStartAndShutDown)
     UnregisterStartupCommandModules();
 
     // The proxy in force at shut-down was written; the user name, with no
-    // secret store to take it (no desktop session here), kept nowhere.
+    // secret store to take it (no desktop session here), kept in the file
+    // under the profile's key.
     NetworkTestEnvironment reader;
     reader.folder = folder.path();
     reader.key = environment.key.toUtf8();
     CZrNetworkAccessManagerImpl manager(reader);
     manager.ReadProxyConfig();
     EXPECT_EQ(manager.GetProxy().hostName(), QStringLiteral("other.lan"));
-    EXPECT_TRUE(manager.GetProxy().user().isEmpty());
+    EXPECT_EQ(manager.GetProxy().user(), QStringLiteral("erin"));
 }
 
 TEST(NetworkStartup, AFileNamedByAUrlIsFetchedIntoThePrivateFolderOnce)

@@ -100,8 +100,9 @@ TEST_F(ProxyFileTest, AMissingFileLeavesTheProxyAndStillInstallsTheCache)
     EXPECT_NE(manager.AccessManager()->cache(), nullptr);
 }
 
-// Without a secret store the user name is kept nowhere: not in the file, which
-// is the user's alone whatever the umask.
+// Without a secret store the file keeps the user name enciphered, never in
+// the clear, and never the password; the file is the user's alone whatever
+// the umask.
 TEST_F(ProxyFileTest, TheWrittenFileHasTheThirteenLinesNoCredentialAndReadsBack)
 {
     const mode_t umaskBefore = ::umask(022);
@@ -125,7 +126,11 @@ TEST_F(ProxyFileTest, TheWrittenFileHasTheThirteenLinesNoCredentialAndReadsBack)
     EXPECT_EQ(lines[7], QByteArray("  <type>3</type>"));
     EXPECT_EQ(lines[8], QByteArray("  <host>proxy&lt;&amp;&gt;.lan</host>"));
     EXPECT_EQ(lines[9], QByteArray("  <port>8080</port>"));
-    EXPECT_EQ(lines[10], QByteArray("  <user></user>"));
+    ASSERT_TRUE(lines[10].startsWith("  <user>") && lines[10].endsWith("</user>")) << lines[10].constData();
+    QByteArray plain;
+    EXPECT_TRUE(GetCZrCryptLib()->Decipher(environment.key,
+                                           QByteArray::fromBase64(lines[10].mid(8, lines[10].size() - 15)), &plain));
+    EXPECT_EQ(plain, QByteArray("alice"));
     EXPECT_EQ(lines[11], QByteArray("  <password></password>"));
     EXPECT_EQ(lines[12], QByteArray("</proxy_config>"));
     EXPECT_TRUE(lines[13].isEmpty());
@@ -137,7 +142,7 @@ TEST_F(ProxyFileTest, TheWrittenFileHasTheThirteenLinesNoCredentialAndReadsBack)
     EXPECT_EQ(proxy.type(), QNetworkProxy::HttpProxy);
     EXPECT_EQ(proxy.hostName(), QStringLiteral("proxy<&>.lan"));
     EXPECT_EQ(proxy.port(), 8080);
-    EXPECT_TRUE(proxy.user().isEmpty());
+    EXPECT_EQ(proxy.user(), QStringLiteral("alice"));
     EXPECT_TRUE(proxy.password().isEmpty());
 }
 

@@ -562,14 +562,28 @@ int32_t Serve(CZrAPI* api, int32_t code)
         break;
     }
     case kUnits: {
-        // (probe-units value "from" "to"): the converted value, or the result.
+        // (probe-units value "from" "to" [start]): the converted value, or the
+        // result; given `start` (the out argument's value before the call), a
+        // failure answers (result out) with out as the call left it.
         const hrt_resbufW* from = first ? first->rbnext : nullptr;
         const hrt_resbufW* to = from ? from->rbnext : nullptr;
+        const hrt_resbufW* start = to ? to->rbnext : nullptr;
         double value = first && first->restype == HRTRT_REAL ? first->resval.rreal : 0.0;
-        double converted = 0.0;
+        double converted = start && start->restype == HRTRT_REAL ? start->resval.rreal : 0.0;
         const int32_t result =
             from && to ? api->ConvertUnitsW(value, from->resval.rstring, to->resval.rstring, &converted) : HRT_ERROR;
-        answer = result == HRT_NORM ? api->ReturnReal(converted) : GiveResult(api, result);
+        if (result == HRT_NORM) {
+            answer = api->ReturnReal(converted);
+        } else if (start != nullptr) {
+            hrt_resbufW* head = nullptr;
+            hrt_resbufW* last = nullptr;
+            LongItem(api, head, last, result);
+            AppendItem(api, head, last, HRTRT_REAL)->resval.rreal = converted;
+            answer = api->ReturnListW(head);
+            api->FreeListW(head);
+        } else {
+            answer = GiveResult(api, result);
+        }
         break;
     }
     case kPrintError:

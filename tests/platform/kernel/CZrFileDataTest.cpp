@@ -42,7 +42,8 @@ TEST(CZrFileData, CopyAndAutomaticNames)
     const CZrString b = second->GetAutoName();
     EXPECT_NE(a, b) << "automatic names are numbered per run";
     EXPECT_EQ(a.left(7), CZrString(u"Drawing"));
-    EXPECT_EQ(a.right(4), CZrString(u".dwg"));
+    EXPECT_EQ(a.right(4), CZrString(u".dxf")) << "a format this program writes";
+    EXPECT_EQ(first->GetFileType(), CZrFileData::kDXF);
     EXPECT_TRUE(first->IsAutoNamed());
     EXPECT_EQ(first->GetFileName(), a);
     first->SetFileName(u"/d/named.dwg");
