@@ -1,32 +1,30 @@
 #include "services/ProxyCredentialStore.h"
 
 #ifdef ORVEL_SECRET_STORE
-#include <qt6keychain/keychain.h>
+#include "services/secrets/ProxySecretStore.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 #endif
 
 #ifdef ORVEL_SECRET_STORE
 namespace {
 
-const QString kService = QStringLiteral("Orvel proxy");
-
-// Runs a job to its end; true when it succeeded.
-bool Finish(QKeychain::Job& job)
+// The secret-store module's export `name`, the module loaded from the
+// program's own folder (never a search path) the first time; null without
+// it. The module stays loaded while the program runs (QLibrary does not
+// unload it when it goes), so later calls find it loaded.
+template <typename Function>
+Function Export(const char* name)
 {
-    job.setAutoDelete(false);
-    // Never a plain-text file in place of a missing store.
-    job.setInsecureFallback(false);
-    bool done = false;
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    job.start();
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return job.error() == QKeychain::NoError;
+    const QString folder = QCoreApplication::applicationDirPath();
+    if (folder.isEmpty())
+        return nullptr;
+    QLibrary library(QDir(folder).absoluteFilePath(QLatin1String(kSecretStoreModuleFile)));
+    if (!library.load())
+        return nullptr;
+    return reinterpret_cast<Function>(library.resolve(name));
 }
 
 } // namespace
@@ -35,24 +33,19 @@ bool StoreProxyUser(const QString& host, const QString& user)
 {
     if (host.isEmpty())
         return false;
-    if (user.isEmpty()) {
-        QKeychain::DeletePasswordJob job(kService);
-        job.setKey(host);
-        return Finish(job);
-    }
-    QKeychain::WritePasswordJob job(kService);
-    job.setKey(host);
-    job.setTextData(user);
-    return Finish(job);
+    const auto store = Export<StoreProxyUserFunction>(kStoreProxyUserName);
+    return store && store(host, user);
 }
 
 QString LoadProxyUser(const QString& host)
 {
     if (host.isEmpty())
         return {};
-    QKeychain::ReadPasswordJob job(kService);
-    job.setKey(host);
-    return Finish(job) ? job.textData() : QString();
+    const auto load = Export<LoadProxyUserFunction>(kLoadProxyUserName);
+    QString user;
+    if (!load || !load(host, &user))
+        return {};
+    return user;
 }
 
 #else
