@@ -274,6 +274,7 @@ void CZrSystemServicesImpl::UnloadApplications()
 void CZrSystemServicesImpl::Quit(int exitCode)
 {
     QCoreApplication::exit(exitCode);
+    m_quitCode = exitCode;
     m_quitting = true;
 }
 
