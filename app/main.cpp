@@ -170,6 +170,10 @@ static int OrvelMain(int argc, char** argv)
                 application.DeliverPendingMessages();
                 exitCode = QApplication::exec();
                 UninstallCrashReporting();
+            } else {
+                // A start that failed never ran the event loop: the process
+                // ends with the code the failure asked for.
+                exitCode = services.QuitCode();
             }
             application.UnloadApplications();
             extendedApi->Uninitialize();
@@ -177,6 +181,9 @@ static int OrvelMain(int argc, char** argv)
             application.MainFrameDestroyed(mainWindow);
             application.SetMainWindow(nullptr);
             delete mainWindow;
+        } else {
+            // Start-up failed (a module missing): the failure's code.
+            exitCode = services.QuitCode();
         }
         if (!editor.isNull()) {
             editor->removeReactor(languageReactor.asRxObject());

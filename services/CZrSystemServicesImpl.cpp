@@ -25,6 +25,7 @@
 #include "platform/drawing/db/OdDbOle2Frame.h"
 #include "platform/resources/CZrResources.h"
 #include "services/CZrNetworkAccessManagerImpl.h"
+#include "services/LocaleCodePage.h"
 #include "platform/kernel/MessageBoxRequest.h"
 #include "services/OdWinNTCrypt.h"
 #include "services/OleBridge.h"
@@ -59,7 +60,7 @@ void reportPlatformAssertion(const char* expression, const char* fileName, int l
 
 } // namespace
 
-CZrSystemServicesImpl::CZrSystemServicesImpl() : m_systemCodePage(CP_DEFAULT_PLATFORM)
+CZrSystemServicesImpl::CZrSystemServicesImpl() : m_systemCodePage(LocaleCodePage())
 {
 #ifdef ORVEL_STARTUP_WEB_REQUEST
     m_startupRequestUrl = QUrl(QStringLiteral("http://localhost:80/"));
@@ -273,6 +274,7 @@ void CZrSystemServicesImpl::UnloadApplications()
 void CZrSystemServicesImpl::Quit(int exitCode)
 {
     QCoreApplication::exit(exitCode);
+    m_quitCode = exitCode;
     m_quitting = true;
 }
 

@@ -98,6 +98,8 @@ public:
     void OpenHelp(int32_t unused) override;
     void Quit(int exitCode) override;
     bool IsQuitting() override { return m_quitting; }
+    // The code the last Quit asked the process to end with (0 before any).
+    int QuitCode() const { return m_quitCode; }
     QNetworkAccessManager* GetHttp() override { return m_http.get(); }
     CZrNetworkAccessManager* GetNetworkAccessManager() override { return m_networkAccessManager; }
     OdSmartPtr<OdRxObject> CreateGeometryClipper() override;
@@ -278,6 +280,7 @@ private:
     CViVOROModule* m_lispModule = nullptr;
 
     bool m_quitting = false;
+    int m_quitCode = 0;
     bool m_auxFlag = false;
     bool m_inputStateFlag = false;
     OdCodePageId m_systemCodePage;

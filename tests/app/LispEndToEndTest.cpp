@@ -191,4 +191,25 @@ TEST_F(LispProgram, TheCurrentLayoutIsReadAndWrittenByItsNameFromLispAndSetvar)
     EXPECT_EQ(DxfHeaderValue(model, QStringLiteral("$TILEMODE")).toInt(), 1);
 }
 
+TEST_F(LispProgram, TheSystemCodePageIsTheOneOfTheLocaleTheProgramRunsIn)
+{
+    // SYSCODEPAGE answers the id of the locale's character set: 45 for
+    // UTF-8, 1 for the plain ASCII of the C locale.
+    struct Row
+    {
+        const char* locale;
+        const char* marker;
+    };
+    for (const Row& row : {Row{"C.UTF-8", "[CP=45]"}, Row{"C", "[CP=1]"}}) {
+        const QString script = Write(QStringLiteral("work/codepage.scr"),
+                                     QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                    "(princ (strcat \"[CP=\" (itoa (getvar \"SYSCODEPAGE\")) \"]\"))\n"
+                                                    "_EXIT\n"));
+        ASSERT_TRUE(RunProgram(OrvelProgramPath(), {"-nologo", "-b", script},
+                               {QStringLiteral("LC_ALL=%1").arg(QLatin1String(row.locale))}));
+        const QString log = CommandLog();
+        EXPECT_TRUE(log.contains(QLatin1String(row.marker))) << row.locale << "\n" << log.toStdString();
+    }
+}
+
 } // namespace

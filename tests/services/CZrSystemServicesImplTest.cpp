@@ -282,6 +282,7 @@ TEST_F(ServicesObjectTest, StartupRegistersOnlyWhileInitialisedAndReportsAMissin
     EXPECT_EQ(dialogs.boxes[0].icon, MessageBoxIcon::Critical);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("Failed to load modules.")));
     EXPECT_TRUE(services.IsQuitting());
+    EXPECT_EQ(services.QuitCode(), 1); // the process ends with a failure
     EXPECT_FALSE(odrxDynamicLinker()->getModule(OdString(u"ZRCommands")).isNull());
 
     services.Initialize(nullptr, nullptr, nullptr);

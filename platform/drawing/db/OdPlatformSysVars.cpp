@@ -6,6 +6,7 @@
 #include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/OdRxSystemServices.h"
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/OdTimeStamp.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -191,7 +192,13 @@ const Entry kEntries[] = {
          needValue(rb);
          activeViewport(db, OdDb::kForWrite)->setSnapIncrements(rb->getPoint2d());
      }},
-    {u"SYSCODEPAGE", [](const OdDbDatabase*) { return shortRb(CP_DEFAULT_PLATFORM); }, nullptr},
+    // The host's code page: the one the system's locale gives.
+    {u"SYSCODEPAGE",
+     [](const OdDbDatabase*) {
+         OdRxSystemServices* services = odSystemServices();
+         return shortRb(services ? services->systemCodePage() : CP_DEFAULT_PLATFORM);
+     },
+     nullptr},
     {u"TARGET", [](const OdDbDatabase* db) { return point3dRb(activeViewport(db)->view().target); }, nullptr},
     {u"UCSFOLLOW", [](const OdDbDatabase* db) { return shortRb(activeViewport(db)->isUcsFollowModeOn() ? 1 : 0); },
      [](OdDbDatabase* db, const OdResBuf* rb) {
