@@ -128,6 +128,10 @@ TEST_F(OleEmbedding, TheUsersSaveInTheEmbeddedDrawingsWindowRewritesTheFrame)
     // The frame keeps its upper-left corner while it follows the object's size.
     EXPECT_EQ(frame.upperLeft.x, 0.0);
     EXPECT_EQ(frame.upperLeft.y, 10.0);
+    // The script ran inside the container's opening and made the embedded
+    // drawing current; the container counts as opened all the same, so no
+    // new drawing joins the two.
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInteger(), 2) << CommandLog().toStdString();
 }
 
 // The stored drawing opened twice: two embedded drawings, each in a window of
