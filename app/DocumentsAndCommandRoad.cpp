@@ -200,7 +200,11 @@ CZrDocument* ProgramWindowServices::OpenDocument(const CZrString& path, int flag
 
 void ProgramWindowServices::OpenDocumentOrNew(const CZrString& path)
 {
-    if (!path.isEmpty() && OpenDocument(path, 0))
+    // The open answers no document when the start-up script it ran made
+    // another drawing current (OLEOPEN does); the drawing is open all the
+    // same, and a new one beside it would only stand empty.
+    const int before = m_documents.GetDocumentCount();
+    if (!path.isEmpty() && (OpenDocument(path, 0) || m_documents.GetDocumentCount() > before))
         return;
     const QString startTemplate =
         StartupNewDrawingTemplate(m_host && m_host->getAUTONEW(), m_profiles.GetCurrentProfile());

@@ -3,7 +3,6 @@
 
 #include "automation/menus/CZrAcadPopupMenus.h"
 #include "automation/menus/CZrAcadToolbars.h"
-#include "automation/ole/CZrOleServer.h"
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIWorkspaceImpl.h"
 #include "profiles/CZrProfileImpl.h"
@@ -130,10 +129,6 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
     sources.activeDocument = [&documents] { return documents.GetCurrentDocument(); };
     sources.menuEcho = [&services] {
         return services.GetHostAppServices() ? int(services.GetHostAppServices()->getMENUECHO()) : 0;
-    };
-    sources.embeddedDrawingFile = [&services](CZrDocument* document, bool saveAs) {
-        CZrOleServer* server = services.GetOleServer();
-        return server ? CZrString(server->SaveTargetFor(document, saveAs)) : CZrString();
     };
     m_root.Context().SetSources(sources);
     m_services.SetUI(&m_root, &m_root);

@@ -3,6 +3,8 @@
 #include "app/ProgramCompositionHelpers.h"
 #include "app/ProgramWindows.h"
 #include "automation/ole/CZrOleMime.h"
+#include "automation/ole/CZrOleObject.h"
+#include "automation/ole/CZrOleServer.h"
 #include "automation/ole/MimeDataObject.h"
 #include "platform/com/ClipboardFormatNames.h"
 #include "documents/CZrDocumentImpl.h"
@@ -35,6 +37,14 @@ bool ProgramShellCommandHost::SaveDrawing(CZrDocument* document, const CZrString
     if (CZrDocumentImpl* impl = AsDocumentImpl(document))
         impl->SetTitled(true);
     return true;
+}
+
+CZrString ProgramShellCommandHost::EmbeddedDrawingFile(CZrDocument* document)
+{
+    CZrOleServer* server = m_services.GetOleServer();
+    CZrDatabase* database = server ? DatabaseOf(document) : nullptr;
+    const CZrOleObject* object = database ? server->FindObject(database) : nullptr;
+    return object ? CZrString(object->GetTempFileName()) : CZrString();
 }
 
 bool ProgramShellCommandHost::Undo(CZrDocument* document, int steps, CZrString& error)

@@ -16,6 +16,7 @@ public:
     {}
 
     bool SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error) override;
+    CZrString EmbeddedDrawingFile(CZrDocument* document) override;
     bool Undo(CZrDocument* document, int steps, CZrString& error) override;
     bool Redo(CZrDocument* document, CZrString& error) override;
     bool LoadScript(CZrDocument* document, const CZrString& path, CZrString& error) override;

@@ -15,25 +15,12 @@ void CZrUIContextImpl::RunDefinition(CZrUIItemDefinition* definition)
     CZrString text = impl->GetCommand();
     if (impl->GetId().toQString() == QLatin1String("ID_ENTER") && m_sources.typedInput)
         text = CZrString(m_sources.typedInput().toQString() + text.toQString());
-    // A save in the window of an embedded drawing is answered with the file
-    // that stands for it, so the edit goes back into its container. The path
-    // is one answer, blanks and all.
-    bool fileAppended = false;
-    const QString id = impl->GetId().toQString();
-    if ((id == QLatin1String("ID_SAVE") || id == QLatin1String("ID_SAVEAS")) && document &&
-        m_sources.embeddedDrawingFile) {
-        const CZrString file = m_sources.embeddedDrawingFile(document, id == QLatin1String("ID_SAVEAS"));
-        if (!file.isEmpty()) {
-            text = CZrString(text.toQString() + QLatin1Char('\n') + file.toQString() + QLatin1Char('\n'));
-            fileAppended = true;
-        }
-    }
+    // A save in the window of an embedded drawing needs no answer from here:
+    // the save command itself writes the file that stands for the drawing.
     CZrExpressionParserData options;
     if (m_sources.menuEcho && (m_sources.menuEcho() & 2)) {
         options.Set(CZrExpressionParserData::SuppressSystemOutput);
         options.Set(CZrExpressionParserData::SuppressCommandOutput);
     }
-    if (fileAppended)
-        options.Set(CZrExpressionParserData::IgnoreWhiteSpace);
     RunExpressionArgs(false, document, &options, 1000, text.c_str(), 5000);
 }

@@ -20,10 +20,6 @@ public:
         std::function<int()> menuEcho;
         // The text typed after the prompt (ID_ENTER runs it before its own macro).
         std::function<CZrString()> typedInput;
-        // The file that stands for the embedded drawing the document edits,
-        // when a save there should go into it ("as" for ID_SAVEAS); empty
-        // when the document edits no embedded drawing or the save asks no name.
-        std::function<CZrString(CZrDocument* document, bool saveAs)> embeddedDrawingFile;
     };
 
     void RunDefinition(CZrUIItemDefinition* definition) override;

@@ -8,7 +8,6 @@
 #include "platform/com/OleRegistration.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
-#include "platform/kernel/CZrFileData.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
 
@@ -152,22 +151,6 @@ CZrOleObject* CZrOleServer::FindObject(CZrDatabase* database) const
         if (object->GetDatabase() == database)
             return object;
     return nullptr;
-}
-
-QString CZrOleServer::SaveTargetFor(CZrDocument* document, bool saveAs) const
-{
-    if (!document || !HasObjects())
-        return QString();
-    CZrDatabase* database = CZrDatabase::cast(document->GetZrDatabase().get()).get();
-    const CZrOleObject* object = FindObject(database);
-    if (!object)
-        return QString();
-    if (!saveAs) {
-        const CZrFileData* file = database->GetFileData();
-        if (!file || !file->GetSaveAsFlag())
-            return QString();
-    }
-    return object->GetTempFileName();
 }
 
 void CZrOleServer::DocumentToBeDestroyed(CZrDocument* document)

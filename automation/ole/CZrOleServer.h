@@ -38,11 +38,6 @@ public:
     void RemoveObject(CZrOleObject* object);
     CZrOleObject* FindObject(CZrDatabase* database) const;
     bool HasObjects() const { return !m_objects.empty(); }
-    // Where a save in `document` goes when the document edits an open
-    // embedded drawing: the drawing's temporary file, always for a save under
-    // a new name, for a plain save only when the drawing's file record asks
-    // for a name first. Empty for any other document.
-    QString SaveTargetFor(CZrDocument* document, bool saveAs) const;
     const std::vector<CZrOleObject*>& Objects() const { return m_objects; }
     CZrOleMime* Converter() const { return m_converter.get(); }
     // Puts `database` on `mime` as an embedded drawing: "Embed Source",

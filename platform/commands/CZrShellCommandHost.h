@@ -19,6 +19,10 @@ class CZrShellCommandHost
 public:
     virtual ~CZrShellCommandHost() = default;
     virtual bool SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error) = 0;
+    // The file that stands for the embedded drawing the document edits, which
+    // every save there writes so the edit goes back into its container;
+    // empty for an ordinary drawing.
+    virtual CZrString EmbeddedDrawingFile(CZrDocument* /*document*/) { return CZrString(); }
     virtual bool Undo(CZrDocument* document, int steps, CZrString& error) = 0;
     virtual bool Redo(CZrDocument* document, CZrString& error) = 0;
     virtual bool LoadScript(CZrDocument* document, const CZrString& path, CZrString& error) = 0;

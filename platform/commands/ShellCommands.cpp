@@ -370,8 +370,14 @@ void Save(OdEdCommandContext* context)
 {
     CZrDocument& document = Document(context);
     CZrShellCommandHost& host = Host("Saving");
-    const OdString path = UserIO(context).getFilePath(Tr("Save drawing as: "), OdEd::kGfpForSave, OdString(),
-                                                      OdString(u"dxf"), OfferedSaveName(document));
+    // An embedded drawing is saved into the file that stands for it, without
+    // a question: the file dialog could only lead the edit away from its
+    // container.
+    const CZrString embedded = host.EmbeddedDrawingFile(&document);
+    const OdString path = !embedded.isEmpty()
+                              ? OdString(embedded.str())
+                              : UserIO(context).getFilePath(Tr("Save drawing as: "), OdEd::kGfpForSave, OdString(),
+                                                            OdString(u"dxf"), OfferedSaveName(document));
     if (path.isEmpty())
         throw OdEdCancel();
     CZrString error;

@@ -31,8 +31,8 @@ namespace {
 using namespace embedded_drawing_frames;
 
 // What a user does in an embedded drawing's window, sent as its command line:
-// erase everything, then save where the save offers to (Enter).
-const QString kDeleteAllAndSave = QStringLiteral("(command \"_DELETE\" \"ALL\" \"\")\n(command \"_SAVE\" \"\")\n");
+// erase everything, then save (the save asks nothing there).
+const QString kDeleteAllAndSave = QStringLiteral("(command \"_DELETE\" \"ALL\" \"\")\n(command \"_SAVE\")\n");
 
 class OleEmbedding : public AutomationProgramTest
 {
@@ -72,16 +72,24 @@ TEST_F(OleEmbedding, OpeningTheFrameShowsTheStoredDrawingInAWindowOfItsOwn)
 {
     const QString container = ContainerDrawing(EmbeddedStorage(3));
     const QString out = Path(QStringLiteral("work/out.dxf"));
-    // The embedded drawing opens as a document of its own and becomes the
-    // current one: what is saved there is the drawing the frame stores.
-    const QString script = Write(QStringLiteral("work/open.scr"),
-                                 QStringLiteral("SETVAR LOGFILEMODE 1\n_OLEOPEN ALL\n\n_SAVE %1\n_EXIT\n").arg(out));
-    QProcess batch;
-    batch.setProcessEnvironment(ProgramEnvironment(true));
-    batch.setWorkingDirectory(Path("work"));
-    batch.start(OrvelProgramPath(), {"-nologo", container, "-b", script});
-    ASSERT_TRUE(batch.waitForFinished(60000)) << CommandLog().toStdString();
-    EXPECT_EQ(batch.exitCode(), 0);
+    // The embedded drawing opens as a document of its own: what is saved
+    // from there under another name is the drawing the frame stores.
+    const QString script =
+        Write(QStringLiteral("work/open.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_OLEOPEN ALL\n\n"));
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo", container, "-b", script});
+    ChannelClient client;
+    qint64 app = 0;
+    qint64 documents = 0;
+    ASSERT_NO_FATAL_FAILURE(ReachApplication(client, app, documents));
+    qint64 embedded = 0;
+    WaitUntil([&] {
+        if (ChannelClient::ValueOf(client.Get(documents, "Count")).toInteger() >= 2)
+            embedded = ChannelClient::ObjectOf(client.Call(documents, "Item", {Int(1)}));
+        return embedded != 0;
+    });
+    ASSERT_NE(embedded, 0) << CommandLog().toStdString();
+    ASSERT_EQ(ChannelClient::Hr(client.Call(embedded, "SaveAs", {Text(out), Int(13)})), 0);
 
     OdDbDatabasePtr saved = host.readFile(OdString(out));
     OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(saved->getModelSpaceId().openObject());
@@ -96,9 +104,9 @@ TEST_F(OleEmbedding, TheUsersSaveInTheEmbeddedDrawingsWindowRewritesTheFrame)
 {
     const QString container = ContainerDrawing(EmbeddedStorage(3));
     // The user opens the frame, deletes the embedded drawing's lines and
-    // saves in its window where the save offers to.
+    // saves in its window: the save asks nothing there.
     const QString script = Write(QStringLiteral("work/edit.scr"),
-                                 QStringLiteral("SETVAR LOGFILEMODE 1\n_OLEOPEN ALL\n\n_DELETE ALL\n\n_SAVE\n\n"));
+                                 QStringLiteral("SETVAR LOGFILEMODE 1\n_OLEOPEN ALL\n\n_DELETE ALL\n\n_SAVE\n"));
     ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
     Start({"-nologo", container, "-b", script});
     ChannelClient client;
@@ -120,6 +128,10 @@ TEST_F(OleEmbedding, TheUsersSaveInTheEmbeddedDrawingsWindowRewritesTheFrame)
     // The frame keeps its upper-left corner while it follows the object's size.
     EXPECT_EQ(frame.upperLeft.x, 0.0);
     EXPECT_EQ(frame.upperLeft.y, 10.0);
+    // The script ran inside the container's opening and made the embedded
+    // drawing current; the container counts as opened all the same, so no
+    // new drawing joins the two.
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInteger(), 2) << CommandLog().toStdString();
 }
 
 // The stored drawing opened twice: two embedded drawings, each in a window of
@@ -168,7 +180,7 @@ TEST_F(OleEmbedding, TwoOpenCopiesOfAFrameEachKeepTheirOwnWindow)
     EXPECT_EQ(frameOnceItHolds(0).lines, 0) << CommandLog().toStdString();
 
     EXPECT_EQ(ChannelClient::Hr(client.Call(first, "Close", QJsonArray{QJsonObject{{"vt", 11}, {"v", false}}})), 0);
-    client.Call(second, "SendCommand", {Text("(command \"_UNDO\" \"1\")\n(command \"_SAVE\" \"\")\n")});
+    client.Call(second, "SendCommand", {Text("(command \"_UNDO\" \"1\")\n(command \"_SAVE\")\n")});
     EXPECT_EQ(frameOnceItHolds(3).lines, 3) << CommandLog().toStdString();
 }
 

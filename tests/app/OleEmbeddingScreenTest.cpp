@@ -1,7 +1,7 @@
 // End-to-end on a virtual screen: the user edits an embedded drawing in its
-// own window of the real `orvel` and saves it from the File menu; both the
-// plain save and a save under a new name (an entry of the user's own menu
-// file) come back into the container's OLE frame.
+// own window of the real `orvel` and saves it, with file dialogs on: a typed
+// SAVE, File, Save and a save under a new name (an entry of the user's own
+// menu file) all come back into the container's OLE frame without a dialog.
 #include "tests/app/EmbeddedDrawingFrames.h"
 #include "tests/support/AutomationClient.h"
 #include "tests/support/DrawingsOnScreen.h"
@@ -54,11 +54,11 @@ protected:
     }
 };
 
-TEST_F(OleEmbeddingOnScreen, MenuSavesInTheEmbeddedDrawingsWindowComeBackIntoTheFrame)
+TEST_F(OleEmbeddingOnScreen, SavesInTheEmbeddedDrawingsWindowComeBackIntoTheFrameWithoutADialog)
 {
     ASSERT_TRUE(RunScript(Write(QStringLiteral("work/first.scr"), QStringLiteral("_EXIT\n"))));
-    // The user's own menu file adds "Save As" below "Save": the save asks
-    // for a name, which the window of an embedded drawing answers itself.
+    // The user's own menu file adds "Save As" below "Save": elsewhere the
+    // save asks for a name; the window of an embedded drawing needs none.
     QFile menu(Path(QStringLiteral("config/Orvel/1.0.0/UI/english/menu.xml")));
     ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
     QByteArray text = menu.readAll();
@@ -85,24 +85,34 @@ TEST_F(OleEmbeddingOnScreen, MenuSavesInTheEmbeddedDrawingsWindowComeBackIntoThe
     ASSERT_NE(app, 0);
     const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
 
-    // The user opens the frame and empties its drawing, then chooses
-    // File, Save As (New, Open, Save, Save As, Close).
-    // File prompts stay on the command line (no file dialog).
-    for (const char* line : {"SETVAR LOGFILEMODE 1", "SETVAR FILEDIA 0", "_OLEOPEN", "ALL", "", "_DELETE", "ALL", ""})
+    // The user opens the frame, empties its drawing and types SAVE (file
+    // dialogs on, as FILEDIA 1 leaves them): the save writes the frame at
+    // once, and no dialog comes up over the window.
+    for (const char* line : {"SETVAR LOGFILEMODE 1", "_OLEOPEN", "ALL", "", "_DELETE", "ALL", ""})
         TypeLine(line);
-    Keys(window, {"alt+f", "Down", "Down", "Down", "Return"}, "_SAVE");
+    const qsizetype shown = ShownWindows().size();
+    TypeLine("_SAVE");
     SavedFrame frame = FrameOnceItHolds(client, documents, 0);
     ASSERT_TRUE(frame.found);
     EXPECT_EQ(frame.lines, 0) << CommandLog().toStdString();
+    EXPECT_EQ(ShownWindows().size(), shown) << "no file dialog";
 
-    // Then the erase undone, and File, Save: its prompt offers the embedded
-    // drawing's file, which Enter takes.
+    // Then the erase undone and File, Save (New, Open, Save): the menu's
+    // save leaves nothing behind on the command line, so the next command
+    // runs as typed.
     for (const char* line : {"_UNDO", "1"})
         TypeLine(line);
     Keys(window, {"alt+f", "Down", "Down", "Return"}, "_SAVE");
-    TypeLine("");
     frame = FrameOnceItHolds(client, documents, 3);
     EXPECT_EQ(frame.lines, 3) << CommandLog().toStdString();
+
+    // And emptied again, File, Save As (New, Open, Save, Save As).
+    for (const char* line : {"_DELETE", "ALL", ""})
+        TypeLine(line);
+    Keys(window, {"alt+f", "Down", "Down", "Down", "Return"}, "_SAVE");
+    frame = FrameOnceItHolds(client, documents, 0);
+    EXPECT_EQ(frame.lines, 0) << CommandLog().toStdString();
+    EXPECT_EQ(ShownWindows().size(), shown) << "no file dialog";
 }
 
 } // namespace

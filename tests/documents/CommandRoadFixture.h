@@ -71,9 +71,12 @@ public:
     std::vector<std::function<void()>> undoRecords;
     std::vector<QString> saved;
     std::vector<QString> scripts;
-    QString saveError;   // when set, saving fails with this text
-    QString scriptError; // when set, loading a script fails with this text
+    QString saveError;    // when set, saving fails with this text
+    QString scriptError;  // when set, loading a script fails with this text
+    QString embeddedFile; // when set, the documents edit an embedded drawing kept there
     bool exited = false;
+
+    CZrString EmbeddedDrawingFile(CZrDocument*) override { return CZrString(embeddedFile); }
 
     bool SaveDrawing(CZrDocument*, const CZrString& path, CZrString& error) override
     {

@@ -280,6 +280,18 @@ TEST_F(DocumentManager, ShellCommandsMakeDocumentsAndLoadScripts)
     EXPECT_EQ(host.scripts, (std::vector<QString>{"/tmp/setup.scr"}));
 }
 
+// In the window of an embedded drawing SAVE asks nothing: it writes the file
+// that stands for the drawing, and what follows it is the next command.
+TEST_F(DocumentManager, SaveInAnEmbeddedDrawingWritesItsOwnFileWithoutAsking)
+{
+    CZrDocumentImpl* document = NewDrawing();
+    ASSERT_NE(document, nullptr);
+    host.embeddedFile = QStringLiteral("/tmp/embedded drawing 1.dxf");
+    EXPECT_EQ(Code(Type(document, u"_SAVE\n_SAVE\n")), OdRoadResult::kDone);
+    EXPECT_EQ(host.saved, (std::vector<QString>{"/tmp/embedded drawing 1.dxf", "/tmp/embedded drawing 1.dxf"}));
+    EXPECT_TRUE(document->GetContext().IsEmpty());
+}
+
 // A failing shell command says why, gives an error result and changes nothing.
 TEST_F(DocumentManager, ShellCommandsThatFailSayWhyAndChangeNothing)
 {
