@@ -4,6 +4,7 @@
 // a group there whose button runs the same macro and whose header folds it
 // away. Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/AddOnScripts.h"
+#include "tests/support/DarkPixels.h"
 #include "tests/support/ProgramOnScreen.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,6 @@ protected:
     bool LogShows(const QString& text, qsizetype from = 0)
     {
         return WaitUntil([&] { return CommandLog().mid(from).contains(text); });
-    }
-    static bool HasText(const QImage& image, const QRect& area)
-    {
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (QColor(image.pixel(x, y)).lightness() < 80)
-                    return true;
-        return false;
     }
     // Runs one probe call typed on the command line and waits for its answer.
     bool Probe(const QString& arguments, const QString& answer)
@@ -62,7 +55,7 @@ TEST_F(MenuFileOnScreen, AnAddOnsOlderMenuFileGivesAToolbarThatRunsItsMacroAlsoI
     // The floating bar's light face, and its button's text, over the dark drawing.
     const auto floatingBar = [&](const QImage& image) {
         return QColor(image.pixel(origin + QPoint(215, 214))).lightness() > 200 &&
-               HasText(image, QRect(225, 207, 30, 14).translated(origin));
+               HasDarkPixel(image, QRect(225, 207, 30, 14).translated(origin));
     };
     ASSERT_TRUE(ScreenShows(QStringLiteral("menu-file-toolbar-shot.png"), floatingBar))
         << "the converted tool bar does not show";
@@ -83,7 +76,7 @@ TEST_F(MenuFileOnScreen, AnAddOnsOlderMenuFileGivesAToolbarThatRunsItsMacroAlsoI
     const QRect header = QRect(0, 74, 60, 16).translated(origin);
     const QRect entry = QRect(0, 98, 60, 16).translated(origin);
     ASSERT_TRUE(ScreenShows(QStringLiteral("tool-matrix-group-shot.png"), [&](const QImage& image) {
-        return HasText(image, header) && HasText(image, entry) && !floatingBar(image);
+        return HasDarkPixel(image, header) && HasDarkPixel(image, entry) && !floatingBar(image);
     })) << "the Tool Matrix does not show the tool bar's group in its place";
     const qsizetype before = CommandLog().size();
     Click(origin + QPoint(24, 107));
@@ -92,7 +85,7 @@ TEST_F(MenuFileOnScreen, AnAddOnsOlderMenuFileGivesAToolbarThatRunsItsMacroAlsoI
     // A click on the header folds the group to its header.
     Click(origin + QPoint(20, 82));
     EXPECT_TRUE(ScreenShows(QStringLiteral("tool-matrix-folded-shot.png"), [&](const QImage& image) {
-        return HasText(image, header) && !HasText(image, entry);
+        return HasDarkPixel(image, header) && !HasDarkPixel(image, entry);
     })) << "the header does not fold the group";
 }
 

@@ -30,6 +30,19 @@ protected:
         return file.fileName();
     }
 
+    // A multiline text entity wrapped at 200 units holding `contents`, split
+    // as a saved drawing splits it: groups 3 of 250 characters, the rest in group 1.
+    static QByteArray MultilineText(const QByteArray& contents)
+    {
+        QByteArray entity = "0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n41\n200\n71\n1\n";
+        constexpr qsizetype kChunk = 250;
+        qsizetype at = 0;
+        for (; contents.size() - at > kChunk; at += kChunk)
+            entity += "3\n" + contents.mid(at, kChunk) + '\n';
+        entity += "1\n" + contents.mid(at) + '\n';
+        return entity;
+    }
+
     // Runs `command` (the program, or a runner before it) to its end; true when
     // it ended by itself with 0. The deadline only stops a run that hangs.
     bool Run(const QString& command, const QStringList& arguments) const
@@ -75,13 +88,7 @@ TEST_F(HugeText, AMultilineTextOfTwoMillionWordsOpensWrapsAndSavesWhole)
     for (int i = 0; i < 2000000; ++i)
         contents += words[(i * 7 + i / 3) % 8] + ' ';
     contents.chop(1);
-    QByteArray entity = "0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n41\n200\n71\n1\n";
-    constexpr qsizetype kChunk = 250;
-    qsizetype at = 0;
-    for (; contents.size() - at > kChunk; at += kChunk)
-        entity += "3\n" + contents.mid(at, kChunk) + '\n';
-    entity += "1\n" + contents.mid(at) + '\n';
-    const QString drawing = Drawing(QStringLiteral("words.dxf"), entity);
+    const QString drawing = Drawing(QStringLiteral("words.dxf"), MultilineText(contents));
     const QString saved = Path(QStringLiteral("work/saved.dxf"));
     const QString script = Script(QStringLiteral("run.scr"), QStringLiteral("_ZOOM\n_E\n_SAVE %1\n_EXIT\n").arg(saved));
     ASSERT_TRUE(Run(OrvelProgramPath(), {"-nologo", drawing, "-b", script}));
@@ -140,13 +147,7 @@ TEST_F(HugeText, MemoryThatRunsOutAnywhereInTheOpenLeavesAWorkingDrawing)
     ASSERT_TRUE(Run(OrvelProgramPath(), {"-nologo", "-b", logOn}));
     // 160,000 words of 249 letters: 40 MB of text.
     const QByteArray contents = (QByteArray(249, 'w') + ' ').repeated(160000).chopped(1);
-    QByteArray entity = "0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.5\n41\n200\n71\n1\n";
-    constexpr qsizetype kChunk = 250;
-    qsizetype at = 0;
-    for (; contents.size() - at > kChunk; at += kChunk)
-        entity += "3\n" + contents.mid(at, kChunk) + '\n';
-    entity += "1\n" + contents.mid(at) + '\n';
-    const QString drawing = Drawing(QStringLiteral("words.dxf"), entity);
+    const QString drawing = Drawing(QStringLiteral("words.dxf"), MultilineText(contents));
     const qint64 size = QFileInfo(drawing).size();
     const QString copy = Path(QStringLiteral("work/copy.dxf"));
     const QString script =

@@ -3,32 +3,20 @@
 // the running program, as it does when an add-on loads the file.
 // Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/DarkPixels.h"
 #include "tests/support/ProgramOnScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QJsonObject>
 #include <QRect>
 
-#include <unistd.h>
-
 namespace {
 
 class MenuGroupsOnScreen : public ProgramOnScreen
-{
-protected:
-    static bool HasText(const QImage& image, const QRect& area)
-    {
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (QColor(image.pixel(x, y)).lightness() < 80)
-                    return true;
-        return false;
-    }
-};
+{};
 
 TEST_F(MenuGroupsOnScreen, AGroupAClientLoadsShowsItsToolbar)
 {
@@ -48,17 +36,14 @@ TEST_F(MenuGroupsOnScreen, AGroupAClientLoadsShowsItsToolbar)
     // button's text over the dark drawing.
     const auto toolbarShown = [&](const QImage& image) {
         return QColor(image.pixel(origin + QPoint(215, 214))).lightness() > 200 &&
-               HasText(image, QRect(225, 207, 30, 14).translated(origin));
+               HasDarkPixel(image, QRect(225, 207, 30, 14).translated(origin));
     };
     ASSERT_TRUE(ScreenShows(QStringLiteral("client-group-before-shot.png"),
                             [&](const QImage& image) { return !toolbarShown(image); }));
 
     ChannelClient client;
-    ASSERT_TRUE(client.Connect(
-        QDir(Path("runtime")).filePath(QStringLiteral("CAD_Application_CZrAutomation%1").arg(getuid()))));
-    const qint64 app =
-        client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-    ASSERT_NE(app, 0);
+    qint64 app = 0;
+    ASSERT_NO_FATAL_FAILURE(ConnectToRunningApplication(client, Path("runtime"), app));
     const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
     const QJsonObject loaded = client.Call(groups, "Load", {Text(menuFile)});
     ASSERT_EQ(ChannelClient::Hr(loaded), 0);

@@ -9,14 +9,11 @@
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdInitialize.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -78,11 +75,8 @@ TEST_F(OleEmbeddingOnScreen, SavesInTheEmbeddedDrawingsWindowComeBackIntoTheFram
     const QString window = StartOnScreen(container);
     ASSERT_FALSE(window.isEmpty()) << "the main window shows";
     ChannelClient client;
-    ASSERT_TRUE(client.Connect(
-        QDir(Path("runtime")).filePath(QStringLiteral("CAD_Application_CZrAutomation%1").arg(getuid()))));
-    const qint64 app =
-        client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
-    ASSERT_NE(app, 0);
+    qint64 app = 0;
+    ASSERT_NO_FATAL_FAILURE(ConnectToRunningApplication(client, Path("runtime"), app));
     const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
 
     // The user opens the frame, empties its drawing and types SAVE (file

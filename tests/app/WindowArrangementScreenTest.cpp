@@ -116,6 +116,18 @@ protected:
     // The palette is open and filled: its body is drawn and its selection box
     // names what it shows (it fills in after the dock appears).
     static bool PaletteFilled(const QImage& image, const QPoint& origin);
+    // Waits for the palette to open; `shown` keeps the last shot. The palette
+    // fills in and lays itself out in steps after the dock appears, so the
+    // picture kept is one the next shot shows unchanged.
+    bool PaletteSettles(const QString& name, const QPoint& origin, QImage& shown)
+    {
+        const QRect area = kPaletteArea.translated(origin);
+        return ScreenShows(name, [&](const QImage& image) {
+            const bool settled = !shown.isNull() && Alike(shown, image, area) == 1.0;
+            shown = image;
+            return settled && PaletteFilled(image, origin);
+        });
+    }
     // Opens the frame's menu over its menu bar and picks the entry `downs`
     // steps down: 1 the palette, 4 the Tool Matrix. False when no menu came.
     bool PickFromFrameMenu(const QPoint& origin, int downs)
@@ -179,16 +191,10 @@ TEST_F(WindowArrangement, APaletteOpenAtExitComesBackWhereItWas)
     ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
     // The palette is the first entry of the frame's menu.
     ASSERT_TRUE(PickFromFrameMenu(origin, 1)) << "no menu popped up";
-    // The palette fills in and lays itself out in steps after the dock
-    // appears: the picture kept is one the next shot shows unchanged.
-    const QRect area = kPaletteArea.translated(origin);
     QImage shown;
-    ASSERT_TRUE(ScreenShows(QStringLiteral("palette-shown-shot.png"), [&](const QImage& image) {
-        const bool settled = !shown.isNull() && Alike(shown, image, area) == 1.0;
-        shown = image;
-        return settled && PaletteFilled(image, origin);
-    })) << "the palette did not open";
+    ASSERT_TRUE(PaletteSettles(QStringLiteral("palette-shown-shot.png"), origin, shown)) << "the palette did not open";
     ASSERT_TRUE(Exit());
+    const QRect area = kPaletteArea.translated(origin);
     // The workspace remembers the palette as shown.
     const QRegularExpression record(QStringLiteral("<window object_name=\"PropertyWindow\"[^>]*visible=\"1\""));
     EXPECT_TRUE(record.match(ProfileFile(QStringLiteral("Workspace.xml"))).hasMatch());
@@ -216,13 +222,8 @@ TEST_F(WindowArrangement, APaletteNeverShownOpensWideEnoughToReadItsValues)
     const QPoint origin = StartWithLog(LineDrawing(QStringLiteral("fresh.dxf")));
     ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
     ASSERT_TRUE(PickFromFrameMenu(origin, 1)) << "no menu popped up";
-    const QRect area = kPaletteArea.translated(origin);
     QImage shown;
-    ASSERT_TRUE(ScreenShows(QStringLiteral("fresh-palette-shot.png"), [&](const QImage& image) {
-        const bool settled = !shown.isNull() && Alike(shown, image, area) == 1.0;
-        shown = image;
-        return settled && PaletteFilled(image, origin);
-    })) << "the palette did not open";
+    ASSERT_TRUE(PaletteSettles(QStringLiteral("fresh-palette-shot.png"), origin, shown)) << "the palette did not open";
     // Its left edge is where the drawing area's dark ends along a row of its body.
     const int left = Edge(shown, origin + kPaletteBody, -1, Light);
     EXPECT_GE(origin.x() + kFrameRight - left, 250) << "the palette opened squashed";

@@ -85,6 +85,18 @@ protected:
                     ++found;
         return found;
     }
+    // Clicks where the cursor is to answer the point SETVAR INSBASE asks for,
+    // saves the drawing under `name` and checks the point taken is the red
+    // line's right end, 100,0.
+    void ClickAndExpectTheRedLinesEnd(const QString& name)
+    {
+        Tool("xdotool", {"click", "1"});
+        const QString saved = Path(QStringLiteral("work/") + name);
+        TypeLine(QStringLiteral("_SAVE %1").arg(saved));
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
+        EXPECT_EQ(DxfHeaderPoint(QString::fromUtf8(ReadAll(saved)), "$INSBASE"), (QList<double>{100, 0, 0}))
+            << CommandLog().right(1500).toStdString();
+    }
     // The red line's left and right ends on the screen.
     std::pair<QPoint, QPoint> RedLine(const QImage& image)
     {
@@ -126,12 +138,7 @@ TEST_F(MouseFeedback, ARunningSnapOutlivesTypedRequestsShowsItsMarkerAndTakesThe
 
     // A click 4 pixels beside the end answers with the end itself.
     MoveTo(QPoint(right.x() + 4, right.y()));
-    Tool("xdotool", {"click", "1"});
-    const QString saved = Path("work/snapped.dxf");
-    TypeLine(QStringLiteral("_SAVE %1").arg(saved));
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
-    EXPECT_EQ(DxfHeaderPoint(QString::fromUtf8(ReadAll(saved)), "$INSBASE"), (QList<double>{100, 0, 0}))
-        << CommandLog().right(1500).toStdString();
+    ASSERT_NO_FATAL_FAILURE(ClickAndExpectTheRedLinesEnd(QStringLiteral("snapped.dxf")));
 }
 
 // A click in empty space at the prompt reads the other corner of a selection
@@ -157,12 +164,7 @@ TEST_F(MouseFeedback, ARunningSnapOutlivesClicksInEmptySpace)
     EXPECT_TRUE(ShowsEventually("snap-after-window-shot.png", [&](const QImage& shot) {
         return Count(shot, aroundEnd, IsMarkerAmber) > 10;
     })) << "no snap marker near the line's end";
-    Tool("xdotool", {"click", "1"});
-    const QString saved = Path("work/snapped-after-window.dxf");
-    TypeLine(QStringLiteral("_SAVE %1").arg(saved));
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
-    EXPECT_EQ(DxfHeaderPoint(QString::fromUtf8(ReadAll(saved)), "$INSBASE"), (QList<double>{100, 0, 0}))
-        << CommandLog().right(1500).toStdString();
+    ASSERT_NO_FATAL_FAILURE(ClickAndExpectTheRedLinesEnd(QStringLiteral("snapped-after-window.dxf")));
 }
 
 // The same after a script's pause that a click answered: the click on the

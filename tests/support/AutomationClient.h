@@ -155,6 +155,17 @@ inline qint64 WaitForActiveDocument(ChannelClient& client, qint64 app)
     return doc;
 }
 
+// Connects `client` to the channel the program running in the private home
+// (whose runtime folder is `runtime`) offers its user's own clients, and
+// finds the program's application object there.
+inline void ConnectToRunningApplication(ChannelClient& client, const QString& runtime, qint64& app)
+{
+    ASSERT_TRUE(
+        client.Connect(QDir(runtime).filePath(QStringLiteral("CAD_Application_CZrAutomation%1").arg(getuid()))));
+    app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    ASSERT_NE(app, 0);
+}
+
 inline QJsonObject Text(const QString& text)
 {
     return {{"vt", 8}, {"v", text}};
