@@ -24,9 +24,11 @@ TEST(LocaleCodePage, CharsetNamesAsTheSystemSpellsThemGiveTheirCodePage)
     for (const Row& row : rows)
         EXPECT_EQ(CodePageNumberOfCharset(row.charset), row.number) << row.charset;
     // Every number the table gives has a code-page id of its own.
-    for (const Row& row : rows)
-        if (row.number != 0)
+    for (const Row& row : rows) {
+        if (row.number != 0) {
             EXPECT_NE(OdCharMapper::systemCodePageToId(row.number), CP_UNDEFINED) << row.charset;
+        }
+    }
 }
 
 } // namespace
