@@ -56,7 +56,7 @@ TEST_F(AddOnDimensionLists, DimensionsAndGridInsertsAreReadMadeChangedAndSaved)
     // inserted as three columns and two rows.
     const QString input = Write(
         QStringLiteral("work/dims.dxf"),
-        QStringLiteral("0\nSECTION\n2\nBLOCKS\n"
+        QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n"
                        "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n"
                        "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDBLK\n8\n0\n"
                        "0\nBLOCK\n8\n0\n2\n*D1\n70\n1\n10\n0\n20\n0\n30\n0\n"

@@ -151,15 +151,17 @@ TEST_F(AddOnPolylineFitting, SmoothingALightweightPolylineKeepsItsIdAndUndoBring
 {
     // An open lightweight polyline of three vertices on layer "L" with
     // extended data, a bulge and a constant width, and a one-vertex one.
-    const QString input =
-        Write(QStringLiteral("work/light.dxf"),
-              QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n0\nAPPID\n2\nPROBEAPP\n70\n0\n"
-                             "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-                             "0\nLWPOLYLINE\n5\n400\n8\nL\n90\n3\n70\n0\n43\n0.5\n"
-                             "10\n0\n20\n0\n42\n0.25\n10\n10\n20\n0\n10\n10\n20\n10\n"
-                             "1001\nPROBEAPP\n1000\nkept\n"
-                             "0\nLWPOLYLINE\n5\n500\n8\n0\n90\n1\n70\n0\n10\n3\n20\n3\n"
-                             "0\nENDSEC\n0\nEOF\n"));
+    const QString input = Write(
+        QStringLiteral("work/light.dxf"),
+        QStringLiteral(
+            "0\nSECTION\n2\nHEADER\n9\n$"
+            "ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n0\nAPPID\n2\nPROBEAPP\n70\n0\n"
+            "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+            "0\nLWPOLYLINE\n5\n400\n8\nL\n90\n3\n70\n0\n43\n0.5\n"
+            "10\n0\n20\n0\n42\n0.25\n10\n10\n20\n0\n10\n10\n20\n10\n"
+            "1001\nPROBEAPP\n1000\nkept\n"
+            "0\nLWPOLYLINE\n5\n500\n8\n0\n90\n1\n70\n0\n10\n3\n20\n3\n"
+            "0\nENDSEC\n0\nEOF\n"));
     const QString smoothed = Path("work/light-smoothed.dxf");
     const QString undone = Path("work/light-undone.dxf");
     const QString redone = Path("work/light-redone.dxf");

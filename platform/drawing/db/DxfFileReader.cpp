@@ -262,6 +262,10 @@ void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfF
         db->m_lastSavedVersion = reader.version();
         const std::int16_t measurement = db->getMEASUREMENT();
         db->ensureStandardContents(measurement == 1 ? OdDb::kMetric : OdDb::kEnglish);
+        // What a file that named no version may hold as R12 ends here: anything
+        // made after it is looked at again when the drawing is saved.
+        db->m_presumedR12Seed =
+            reader.versionGiven() || db->m_originalVersion != OdDb::vAC12 ? 0 : std::uint64_t(db->handseed());
         if (db->m_services && db->m_services->getDxfTextAdjustAlignment()) {
             // Texts placed by their alignment point get their position from it.
             for (const auto& [handle, stub] : db->m_stubs) {

@@ -92,6 +92,12 @@ private:
     void raiseHandseedToHeader();
     // The version of a file without $ACADVER, once it is read.
     OdDb::DwgVersion versionOfUnversionedFile() const;
+
+public:
+    // Whether the header named the file's version.
+    bool versionGiven() const { return m_versionGiven; }
+
+private:
     void keepHandlesOfR12File();
     // Room in the handle table for the objects the file will bring, made once.
     void sizeHandleTable();

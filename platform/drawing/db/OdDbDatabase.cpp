@@ -1,4 +1,6 @@
 #include "platform/drawing/db/OdDbDatabase.h"
+
+#include "platform/drawing/db/DxfR12Format.h"
 #include "platform/drawing/db/ThumbnailBitmap.h"
 
 #include "platform/drawing/OdDbDatabaseReactor.h"
@@ -1720,6 +1722,29 @@ void OdDbDatabase::updateExt(bool)
 
 // ---------------------------------------------------------------- files
 
+bool OdDbDatabase::holdsWhatPresumedR12Cannot() const
+{
+    if (m_presumedR12Seed == 0)
+        return false;
+    for (const auto& [handle, stub] : m_stubs) {
+        if (std::uint64_t(handle) < m_presumedR12Seed)
+            continue;
+        OdDbObjectId id(stub.get());
+        if (id.isErased())
+            continue;
+        OdDbObjectPtr object = id.openObject();
+        if (object.isNull())
+            continue;
+        if (OdDbEntity::cast(object).get()) {
+            if (!DxfR12::hasEntity(object->dxfName().toQString().toStdString()))
+                return true;
+        } else if (!OdDbSymbolTableRecord::cast(object).get() && !OdDbSymbolTable::cast(object).get()) {
+            return true; // dictionaries, their entries and the like: R12 has no OBJECTS section
+        }
+    }
+    return false;
+}
+
 void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb::DwgVersion version, bool saveThumbnail,
                              int dxfPrecision)
 {
@@ -1751,6 +1776,8 @@ void OdDbDatabase::writeFile(OdStreamBuf* stream, OdDb::SaveType saveType, OdDb:
         updateExt(true);
         // The binary encoding holds every real in full whatever the precision.
         const bool binary = saveType == OdDb::kDxb;
+        if (version == OdDb::vAC12 && version == m_originalVersion && holdsWhatPresumedR12Cannot())
+            version = OdDb::kDHL_CURRENT;
         DxfFileWriter writer(this, version, binary ? 16 : dxfPrecision);
         if (saveThumbnail)
             writer.setThumbnail(thumbnailBitmap());

@@ -553,6 +553,11 @@ private:
     OdDbHostAppServices* m_services = nullptr;
     OdString m_filename;
     OdDb::DwgVersion m_originalVersion = OdDb::kDHL_CURRENT;
+    // Set for a file read as R12 because it named no version: the handle seed
+    // after the read. Anything made since that R12 has no place for saves the
+    // drawing at the current version instead, so that nothing is lost.
+    std::uint64_t m_presumedR12Seed = 0;
+    bool holdsWhatPresumedR12Cannot() const;
     OdDb::DwgVersion m_lastSavedVersion = OdDb::kDHL_CURRENT;
     std::unique_ptr<OdDbDatabaseSummaryInfo> m_summary;
 

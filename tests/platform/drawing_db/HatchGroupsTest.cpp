@@ -178,9 +178,7 @@ TEST_F(HatchInDrawing, AHatchReadFromAFileMeasuresItsLoops)
                            "0\nHATCH\n100\nAcDbEntity\n8\n0\n62\n1\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n"
                            "210\n0\n220\n0\n230\n1\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n3\n72\n0\n73\n1\n93\n4\n"
                            "10\n100000\n20\n100000\n10\n100100\n20\n100000\n10\n100100\n20\n100100\n"
-                           "10\n100000\n20\n100100\n97\n0\n75\n0\n76\n1\n98\n0\n"
-                           "0\nHATCH\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n2\nSOLID\n70\n1\n91\n1\n92\n3\n93\n9\n"
-                           "10\n5\n20\n5\n0\nENDSEC\n0\nEOF\n";
+                           "10\n100000\n20\n100100\n97\n0\n75\n0\n76\n1\n98\n0\n0\nENDSEC\n0\nEOF\n";
     OdDbDatabasePtr db = readDxf(dxf);
     ASSERT_FALSE(db.isNull());
     OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
@@ -193,8 +191,9 @@ TEST_F(HatchInDrawing, AHatchReadFromAFileMeasuresItsLoops)
         if (results.size() == 1)
             ExpectBox(box, 100000, 100000, 100100, 100100);
     }
-    // The second hatch's only loop disagrees with its count: it has no box.
-    EXPECT_EQ(results, (std::vector<OdResult>{eOk, eNullExtents}));
+    // A hatch whose loop disagrees with its count never gets this far: the
+    // reader sends its file to recovery, which leaves it out.
+    EXPECT_EQ(results, (std::vector<OdResult>{eOk}));
 }
 
 } // namespace
