@@ -14,6 +14,7 @@
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrMatrixToolbar.h"
 #include "mainwindow/CZrStatusBarImpl.h"
+#include "platform/drawing/OdError.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/render/CZrSelectionSetImpl.h"
 #include "platform/render/InputOverlay.h"
@@ -96,6 +97,19 @@ QWidget* ProgramWindowServices::CreateDocumentView(CZrDocument* document, QWidge
                 CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
                 return open && open->GetMainTracker().CheckRegenAbort();
             });
+        // A picture the memory does not suffice for is dropped by the view;
+        // the platform's message says so once, after the paint, in the
+        // drawing's command window, and the drawing stays open to be saved.
+        view->SetPaintFailed([this, document, view] {
+            QMetaObject::invokeMethod(
+                view,
+                [this, document] {
+                    if (IsDocumentOpen(document))
+                        m_services.WriteLineToCommandWindow(
+                            CZrString(OdError(eOutOfMemory).description().toQString().toHtmlEscaped()), document);
+                },
+                Qt::QueuedConnection);
+        });
         view->SetOverlay([this, document](QPainter& painter) {
             CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
             if (!open)

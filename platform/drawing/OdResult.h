@@ -13,6 +13,7 @@ enum : OdResult
     eNotImplementedYet = 3,
     eNotApplicable = 4,
     eInvalidInput = 5,
+    eOutOfMemory = 9,
     eKeyNotFound = 26,
     eDuplicateKey = 27,
     eInvalidIndex = 28,

@@ -31,6 +31,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <new>
 #include <utility>
 
 // Every painted frame of a drawing with its entity count and time, for
@@ -159,6 +160,7 @@ void CZrOverallWindow::Regenerate()
 
 void CZrOverallWindow::StartOver()
 {
+    m_unpaintable = nullptr;
     m_fitted = false;
     m_chosenView = false;
     m_savedViewTaken = false;
@@ -326,15 +328,39 @@ void CZrOverallWindow::resizeEvent(QResizeEvent* event)
 
 void CZrOverallWindow::paintEvent(QPaintEvent*)
 {
+    OdDbDatabase* database = m_database ? m_database() : nullptr;
+    m_drawn = 0;
+    if (!database || database == m_unpaintable) {
+        QPainter(this).fillRect(rect(), ViewBackground(database));
+        return;
+    }
+    try {
+        PaintDrawing(database);
+        return;
+    } catch (const std::bad_alloc&) {
+        // The painter of the failed frame has ended with the unwinding.
+    }
+    // Nothing of the failed frame is kept: a later paint would put back a
+    // picture drawn only in part.
+    m_frame = QImage();
+    m_spare = QImage();
+    m_frameKey = FrameKey();
+    m_frameBlank = false;
+    m_frameStopped = false;
+    m_previewShown = false;
+    m_drawn = 0;
+    m_unpaintable = database;
+    qCWarning(lcDrawingFrames, "frame dropped: out of memory");
+    QPainter(this).fillRect(rect(), ViewBackground(database));
+    if (m_paintFailed)
+        m_paintFailed();
+}
+
+void CZrOverallWindow::PaintDrawing(OdDbDatabase* database)
+{
     QElapsedTimer frameTime;
     frameTime.start();
     QPainter painter(this);
-    OdDbDatabase* database = m_database ? m_database() : nullptr;
-    m_drawn = 0;
-    if (!database) {
-        painter.fillRect(rect(), ViewBackground(nullptr));
-        return;
-    }
     if (!m_fitted)
         FitUnfitted();
     const bool sheet = ShownLayoutBlock(database) != database->getModelSpaceId();

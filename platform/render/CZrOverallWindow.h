@@ -101,6 +101,14 @@ public:
         m_regenBegin = std::move(begin);
         m_regenCheck = std::move(check);
     }
+    // A picture the memory does not suffice for (fitting the view, laying out
+    // its text, drawing it) is dropped: the view shows its background, `failed`
+    // is told once, and the view draws that drawing no more until another one
+    // is shown (StartOver), so the failure is neither repeated at every paint
+    // nor carried into the event loop.
+    void SetPaintFailed(std::function<void()> failed) { m_paintFailed = std::move(failed); }
+    // Whether the drawing shown is left undrawn after such a failure.
+    bool PaintFailed() const { return m_unpaintable != nullptr && m_unpaintable == Database(); }
 
 signals:
     void pointPicked(double x, double y, double z);
@@ -141,6 +149,8 @@ private:
     void DrawFrame(OdDbDatabase* database, bool sheet);
     // The highlights, grips and overlay, over the picture of the entities.
     void DrawOverPicture(QPainter& painter, OdDbDatabase* database);
+    // The whole paint of a drawing (paintEvent keeps its failures in).
+    void PaintDrawing(OdDbDatabase* database);
 
     // What the drawn picture of the entities depends on: a paint that finds
     // the same again (a tracker's cursor, a command line repaint) puts the
@@ -198,4 +208,6 @@ private:
     std::function<bool()> m_regenCheck;
     bool m_frameStopped = false;     // the picture just drawn was interrupted
     bool m_lastFrameStopped = false; // so this one runs to its end
+    std::function<void()> m_paintFailed;
+    const OdDbDatabase* m_unpaintable = nullptr; // the drawing a paint ran out of memory on
 };

@@ -2,7 +2,8 @@
 // multiline text of two million words opens, wraps and is drawn and saved by
 // the real program; a text too large for the memory the program may use fails
 // to open with the reader's message, and the batch run goes on to its end,
-// also when the memory runs out after the read, while the drawing is set up.
+// also when the memory runs out after the read, while the drawing is set up
+// or first drawn.
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 
@@ -167,6 +168,9 @@ TEST_F(HugeText, MemoryThatRunsOutAnywhereInTheOpenLeavesAWorkingDrawing)
             EXPECT_EQ(refusals, 1) << "the failure is said once: " << log.toStdString();
             EXPECT_EQ(ContentsLength(copy), 0) << "the copy is of the new drawing the script went on in";
         }
+        // A first picture the memory does not suffice for is dropped and said
+        // once; the drawing stays open, and the script saves it.
+        EXPECT_LE(log.count(QStringLiteral("Out of memory")), 1) << log.toStdString();
         EXPECT_EQ(DxfHeaderValue(copy, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
         EXPECT_EQ(QFileInfo(drawing).size(), size);
         EXPECT_EQ(QDir(Path("work")).entryList({QStringLiteral("words*")}, QDir::Files), QStringList{"words.dxf"});

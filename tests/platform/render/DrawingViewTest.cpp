@@ -25,8 +25,10 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
+#include <new>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -559,3 +561,42 @@ TEST_F(DrawingViewTest, AViewStartedOverFitsItsNewDrawingAndAReleasedPictureIsDr
 }
 
 } // namespace
+
+// A paint that runs out of memory (here in the overlay drawn last, as it could
+// in fitting the view or laying out a text) stays inside the paint: the frame
+// is dropped, the view shows its background, the failure is told once however
+// often the view is painted after it, and another drawing shown is drawn again.
+TEST_F(DrawingViewTest, APaintThatRunsOutOfMemoryDropsTheFrameAndSaysSoOnce)
+{
+    CZrOverallWindow view(nullptr, [this] { return db.get(); });
+    view.resize(200, 150);
+    bool short_ = true;
+    view.SetOverlay([&short_](QPainter&) {
+        if (short_)
+            throw std::bad_alloc();
+    });
+    int failures = 0;
+    view.SetPaintFailed([&failures] { ++failures; });
+    QImage image(view.size(), QImage::Format_ARGB32);
+    for (int paint = 0; paint < 3; ++paint) {
+        SCOPED_TRACE(paint);
+        image.fill(Qt::white);
+        EXPECT_NO_THROW(view.render(&image));
+        EXPECT_EQ(failures, 1);
+        EXPECT_TRUE(view.PaintFailed());
+        EXPECT_FALSE(view.HasKeptPicture());
+        EXPECT_EQ(view.DrawnEntityCount(), 0);
+        const QColor background = image.pixelColor(0, 0);
+        int drawn = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                drawn += image.pixelColor(x, y) != background;
+        EXPECT_EQ(drawn, 0) << "nothing of the failed frame is shown";
+    }
+    short_ = false;
+    view.StartOver();
+    view.render(&image);
+    EXPECT_FALSE(view.PaintFailed());
+    EXPECT_EQ(view.DrawnEntityCount(), 2);
+    EXPECT_EQ(failures, 1);
+}
