@@ -7,10 +7,10 @@ namespace {
 
 // Walks the hatch's own groups in order; every take fails once the groups
 // do not follow the announced structure.
-class HatchGroups
+class CountedGroups
 {
 public:
-    explicit HatchGroups(const DxfItemList& items) : m_items(&items) {}
+    explicit CountedGroups(const DxfItemList& items) : m_items(&items) {}
 
     bool at(int code) const { return m_pos < m_items->size() && (*m_items)[m_pos].code == code; }
     // Moves past the subclass marker of this name, where there is one.
@@ -69,7 +69,7 @@ private:
     std::size_t m_pos = 0;
 };
 
-bool polylinePath(HatchGroups& g)
+bool polylinePath(CountedGroups& g)
 {
     std::int64_t hasBulge = 0;
     std::int64_t vertices = 0;
@@ -85,7 +85,7 @@ bool polylinePath(HatchGroups& g)
     return true;
 }
 
-bool splineEdge(HatchGroups& g)
+bool splineEdge(CountedGroups& g)
 {
     std::int64_t knots = 0;
     std::int64_t controls = 0;
@@ -104,7 +104,7 @@ bool splineEdge(HatchGroups& g)
     // Fit points came with a later format: "97 n" here is theirs only when
     // the path's own 97 follows them.
     std::int64_t fit = 0;
-    HatchGroups probe = g;
+    CountedGroups probe = g;
     if (probe.takeInteger(97, fit) && probe.takeRun(11, fit) && (fit > 0 || probe.at(97))) {
         g = probe;
         if (fit > 0) {
@@ -115,7 +115,7 @@ bool splineEdge(HatchGroups& g)
     return true;
 }
 
-bool edgePath(HatchGroups& g)
+bool edgePath(CountedGroups& g)
 {
     std::int64_t edges = 0;
     if (!g.takeInteger(93, edges) || edges < 0)
@@ -147,7 +147,7 @@ bool edgePath(HatchGroups& g)
     return true;
 }
 
-bool boundaryPaths(HatchGroups& g)
+bool boundaryPaths(CountedGroups& g)
 {
     std::int64_t paths = 0;
     if (!g.seek(91) || !g.takeInteger(91, paths) || paths < 0)
@@ -171,11 +171,11 @@ namespace DxfHatchData {
 
 bool countsAgree(const DxfItemList& items)
 {
-    HatchGroups g(items);
+    CountedGroups g(items);
     g.seekSubclass(u"AcDbHatch");
     if (!boundaryPaths(g))
         return false;
-    HatchGroups pattern = g;
+    CountedGroups pattern = g;
     if (pattern.seek(78)) {
         std::int64_t lines = 0;
         if (!pattern.takeInteger(78, lines) || lines < 0)
@@ -187,7 +187,7 @@ bool countsAgree(const DxfItemList& items)
                 return false;
         }
     }
-    HatchGroups seeds = g;
+    CountedGroups seeds = g;
     if (seeds.seek(98)) {
         std::int64_t count = 0;
         if (!seeds.takeInteger(98, count) || !seeds.takeRun(10, count))
