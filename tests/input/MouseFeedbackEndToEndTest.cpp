@@ -181,7 +181,10 @@ TEST_F(MouseFeedback, ARunningSnapOutlivesAPauseAnsweredByAClick)
     ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("LASTPOINT\n")); }))
         << CommandLog().toStdString();
     const QImage before = Shot();
-    const auto [left, right] = RedLine(before);
+    // Named points rather than a structured binding: the wait below captures `right`.
+    const auto line = RedLine(before);
+    const QPoint left = line.first;
+    const QPoint right = line.second;
     ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
     Click(QPoint(right.x() - 40, right.y() - 200));
     ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("INSBASE\n")); }))
