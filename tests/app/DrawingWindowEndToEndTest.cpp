@@ -230,6 +230,28 @@ TEST_F(DrawingWindowProgram, ModelModeIsUndoneAndZoomExtentsFillsTheViewportWith
     EXPECT_EQ(viewport.value(QStringLiteral("10")).toDouble(), 100.0) << "the sheet itself did not move";
 }
 
+// A zoom through a sheet's viewport changes the viewport: DBMOD's bit 8 says
+// so; working in it and the other changes before leave that bit clear.
+TEST_F(DrawingWindowProgram, AZoomThroughASheetViewportSetsTheViewportBitOfDbmod)
+{
+    const QStringList lines = LinesSavedAfter(QStringLiteral("viewport-bit"),
+                                              QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n"
+                                                             "._MODELMODE\n"
+                                                             "(setvar \"USERI1\" (getvar \"DBMOD\"))\n"
+                                                             "_ZOOM _Extents\n"
+                                                             "(setvar \"USERI2\" (getvar \"DBMOD\"))\n"
+                                                             "._SHEETMODE\n"
+                                                             "_-INSERTBLOCK %1 3,3\n"
+                                                             "_SAVE %2\n_EXIT\n"));
+    ASSERT_FALSE(lines.isEmpty());
+    const QString saved = Path("work/viewport-bit-saved.dxf");
+    const int before = DxfHeaderValue(saved, QStringLiteral("$USERI1")).toInt();
+    const int after = DxfHeaderValue(saved, QStringLiteral("$USERI2")).toInt();
+    EXPECT_EQ(before & 8, 0) << "nothing changed a viewport yet: DBMOD " << before;
+    EXPECT_EQ(after & 8, 8) << "DBMOD " << after;
+    EXPECT_EQ(after & 1, 1) << "the viewport is an object that changed: DBMOD " << after;
+}
+
 using DrawingWindowOnScreen = ProgramOnScreenOf<DrawingWindowProgram>;
 
 TEST_F(DrawingWindowOnScreen, ADrawingShowsEachKindInItsColourWithTabsAndToggles)
