@@ -101,7 +101,9 @@ CZrString CHRTWrapper::PreparePrompt(const CZrString& prompt)
     text.trimLeftW(CZrString(u"\n"));
     text.trimRightW(CZrString(u"\n"));
     const int split = text.reverseFind(u'\n');
-    const CZrString head = split < 0 ? CZrString() : text.left(split);
+    // The lines before the last one start a line of their own too, not after
+    // what the command line shows.
+    const CZrString head = split < 0 ? CZrString() : CZrString(u"\n") + text.left(split);
     const CZrString lastLine = split < 0 ? text : text.mid(split + 1);
     if (lastLine.isEmpty() || engine == nullptr)
         return head;
@@ -400,5 +402,9 @@ hrt_resbufW* CHRTWrapper::GetUserInputW(const char16_t* prompt, int32_t flags)
     CZrUserIOImpl* engine = EngineForDrawing();
     if (engine == nullptr)
         return nullptr;
-    return engine->GetUserInput(WideText(prompt), flags);
+    // The add-on writes its prompt as a line's text: it starts a line of its
+    // own, after whatever the command window shows.
+    const CZrString written = WideText(prompt);
+    const bool ownLine = written.isEmpty() || written[0] == u'\n';
+    return engine->GetUserInput(ownLine ? written : CZrString(u"\n") + written, flags);
 }

@@ -55,6 +55,7 @@ CZrString CZrDocumentImpl::GetCommandWindowText() const
 
 void CZrDocumentImpl::AppendCommandWindowText(const CZrString& text, bool newLine)
 {
+    m_showsIdlePrompt = false;
     // Every command passes here several times (echo, prompts, answers): the
     // lines are taken straight from the text, without a list of copies.
     const std::u16string_view all = text.view();
@@ -91,14 +92,14 @@ void CZrDocumentImpl::WriteToCommandWindow(const CZrString& text)
 {
     AppendCommandWindowText(text, false);
     if (m_environment->writeToCommandWindow)
-        m_environment->writeToCommandWindow(text);
+        m_environment->writeToCommandWindow(text, this);
 }
 
 void CZrDocumentImpl::WriteLineToCommandWindow(const CZrString& text)
 {
     AppendCommandWindowText(text, true);
     if (m_environment->writeLineToCommandWindow)
-        m_environment->writeLineToCommandWindow(text);
+        m_environment->writeLineToCommandWindow(text, this);
 }
 
 void CZrDocumentImpl::InitializeDocument()
@@ -194,7 +195,8 @@ void CZrDocumentImpl::BeginQuiescentState()
 {
     if (GetZrDatabase().isNull())
         return;
-    WritePromptLine();
+    if (!m_showsIdlePrompt)
+        WritePromptLine();
     if (m_environment->quiescent)
         m_environment->quiescent(this);
 }
@@ -203,6 +205,7 @@ void CZrDocumentImpl::WritePromptLine()
 {
     const CZrString prompt = m_environment->commandLineText ? m_environment->commandLineText() : CZrString(u"Command");
     WriteLineToCommandWindow(prompt + CZrString(u": "));
+    m_showsIdlePrompt = true;
 }
 
 QString CZrDocumentImpl::GetHistoryText() const

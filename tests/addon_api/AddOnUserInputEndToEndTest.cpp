@@ -129,6 +129,23 @@ TEST_F(AddOnUserInput, FreeFormInputAndRawReadsGiveTheirListsAndTypes)
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("errno=0"))) << CommandLog().toStdString();
 }
 
+// An add-on's prompt starts a line of its own, after the expression that
+// asked, with its answer after it: the free-form read's prompt as the add-on
+// wrote it, and each line of a prompt of several lines.
+TEST_F(AddOnUserInput, EachPromptOfAnAddOnStartsItsOwnLine)
+{
+    ASSERT_TRUE(RunOn(Drawing(), QStringLiteral("(probe-input 351 \"Value: \" 0)\n2.5\n"
+                                                "(probe-input 252 \"First line\\nPick a point\")\n1,2\n"
+                                                "(probe-input 254 \"Count\")\n7\n")));
+    const QString log = CommandLog();
+    const QStringList lines = log.split(QLatin1Char('\n'));
+    const QString after = QString(QChar(0x00BB)) + QLatin1Char(' '); // the end of a built prompt
+    for (const QString& line : {QStringLiteral("Value: 2.5"), QStringLiteral("First line"),
+                                QStringLiteral("Pick a point") + after + QStringLiteral("1,2"),
+                                QStringLiteral("Count") + after + QStringLiteral("7")})
+        EXPECT_EQ(lines.count(line), 1) << line.toStdString() << "\n" << log.toStdString();
+}
+
 TEST_F(AddOnUserInput, PicksNameTheEntityAndNestedPicksTheirContainers)
 {
     ASSERT_TRUE(

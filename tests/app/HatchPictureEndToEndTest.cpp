@@ -199,6 +199,30 @@ TEST_F(HatchPicture, FillModeZeroShowsTheOutlineOnly)
     ASSERT_TRUE(TypeExitAndWait());
 }
 
+// The pattern lines take the hatch's own colour like any other entity: a
+// blue (5) ANSI31 hatch draws blue lines, none of them grey or white.
+TEST_F(HatchPicture, PatternLinesTakeTheHatchsColour)
+{
+    const QString drawing = Write("work/blue.dxf", DrawingWith(Hatch(5, "ANSI31", {SquareLoop(0, 0, 100)})));
+    ASSERT_FALSE(StartForTyping(drawing).isEmpty());
+    ASSERT_TRUE(TypeLine("_ZOOM _E"));
+    const auto blue = [](const QColor& c) { return c.blue() > 110 && c.red() < c.blue() / 2 && c.green() < c.blue() / 2; };
+    const auto light = [](const QColor& c) {
+        return c.red() > 100 && c.green() > 100 && c.blue() > 100 && std::abs(c.red() - c.blue()) < 40;
+    };
+    const QImage shot = ShotWhen([&](const QImage& image) { return PixelsOf(image, blue).size() > 2000; });
+    const QRect view = ViewIn(shot);
+    std::vector<QPoint> lines = PixelsOf(shot, blue);
+    std::erase_if(lines, [&](const QPoint& p) { return !view.contains(p); });
+    ASSERT_GT(lines.size(), 2000u) << "no blue pattern lines";
+    const QRect square = BoxOf(lines);
+    EXPECT_GT(square.width(), 200);
+    std::vector<QPoint> grey = PixelsOf(shot, light);
+    std::erase_if(grey, [&](const QPoint& p) { return !square.contains(p); });
+    EXPECT_EQ(grey.size(), 0u) << "light lines within the hatch";
+    ASSERT_TRUE(TypeExitAndWait());
+}
+
 class HatchExtents : public ::testing::Test, protected PrivateProgramHome
 {
 protected:
