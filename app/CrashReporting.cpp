@@ -7,7 +7,6 @@
 #include "platform/crash/CZrCrashManager.h"
 #include "platform/resources/CZrResources.h"
 #include "platform/win/PrivateFolders.h"
-#include "services/CZrNetworkAccessManagerImpl.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,8 +18,8 @@ void InstallCrashReporting(CZrApplication& application)
     const CZrResources resources;
     CZrSystemServicesImpl& services = application.GetSystemServices();
     const QString version = services.GetVersionString().toQString();
-    auto* network = dynamic_cast<CZrNetworkAccessManagerImpl*>(services.GetNetworkAccessManager());
-    const QString proxyFile = network ? network->GetProxyConfigFilePath() : QString();
+    // The path alone: the network access manager is made on first use.
+    const QString proxyFile = services.ProxyConfigFilePath();
     CZrCrashManager* manager = GetCrashManager();
     if (!manager)
         return;

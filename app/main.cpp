@@ -1,4 +1,5 @@
 // The program's start-up sequence, its event loop and its shut-down.
+#include "app/AfterWindowDrawn.h"
 #include "app/CZrApplication.h"
 #include "automation/module/CZrCOMModule.h"
 #include "app/CZrStartupSwitches.h"
@@ -103,6 +104,9 @@ static int OrvelMain(int argc, char** argv)
             splash.showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
             CZrAppDataManager::instance().SetDisplay(&progress);
         }
+        // The start-up's web request (and the network it needs) waits until
+        // the window is drawn.
+        application.GetSystemServices().HoldStartupRequest();
         {
             CZrIncrementalTimerHelper timer("main: InitializeDWGDirect", true, true);
             application.InitializeDWGDirect(extendedApi.get(), userInterfaceModule.get(), lisp);
@@ -153,7 +157,9 @@ static int OrvelMain(int argc, char** argv)
                 ShowMainWindow(*mainWindow, CurrentSettings(application),
                                application.GetStartupSwitches().IsMinimised());
                 mainWindow->SetStartupComplete(true);
-                if (!embedding)
+                // Only a splash screen shown waits for the window's first
+                // expose; without one the event loop draws the window.
+                if (splash.isVisible())
                     splash.finish(mainWindow);
             }
             CZrIncrementalTimerManager& timers = CZrIncrementalTimerManager::instance();
@@ -163,6 +169,7 @@ static int OrvelMain(int argc, char** argv)
                 timers.enable(true);
             QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application, &QCoreApplication::quit);
             if (!services.IsQuitting()) {
+                new AfterWindowDrawn(*mainWindow, [&services] { services.ReleaseStartupRequest(); });
                 InstallCrashReporting(application);
                 QCoreApplication::postEvent(
                     mainWindow, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing)));

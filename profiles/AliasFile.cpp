@@ -1,18 +1,52 @@
 #include "profiles/AliasFile.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QXmlStreamReader>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The (alias, command) of each "record" element directly below the document
+// element, in the file's order; none when the file is not well-formed XML.
+std::vector<std::pair<QString, QString>> ReadRecords(const QByteArray& content)
+{
+    std::vector<std::pair<QString, QString>> records;
+    QXmlStreamReader reader(content);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth == 2 && reader.qualifiedName() == u"record") {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                records.emplace_back(attributes.value(QStringLiteral("alias")).toString(),
+                                     attributes.value(QStringLiteral("command")).toString());
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        records.clear();
+    return records;
+}
+
+} // namespace
 
 void ReadAliasFile(const QString& filePath, AliasTable& table)
 {
-    QDomDocument document;
+    QByteArray content;
     QFile file(filePath);
     if (file.open(QIODevice::ReadOnly))
-        document.setContent(&file, true); // an unreadable file gives an empty document
+        content = file.readAll(); // an unreadable file has no records
     file.close();
 
     const QFileInfo info(filePath);
@@ -20,17 +54,11 @@ void ReadAliasFile(const QString& filePath, AliasTable& table)
     if (!QFileInfo::exists(backupPath)) {
         QSaveFile backup(backupPath);
         if (backup.open(QIODevice::WriteOnly)) {
-            QTextStream stream(&backup);
-            stream.setEncoding(QStringConverter::Utf8);
-            document.save(stream, 4, QDomNode::EncodingFromTextStream);
-            stream.flush();
+            backup.write(content);
             backup.commit();
         }
     }
 
-    for (QDomElement record = document.documentElement().firstChildElement(QStringLiteral("record")); !record.isNull();
-         record = record.nextSiblingElement(QStringLiteral("record"))) {
-        table[record.attribute(QStringLiteral("alias")).toUpper()] =
-            record.attribute(QStringLiteral("command")).toUpper();
-    }
+    for (const auto& [alias, command] : ReadRecords(content))
+        table[alias.toUpper()] = command.toUpper();
 }

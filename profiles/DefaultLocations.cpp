@@ -5,6 +5,7 @@
 #include "shared/EntriesWithSuffixes.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,6 +14,13 @@ namespace {
 QString WithSeparator(const QString& folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Whether the folder holds a file: the first entry answers, with no list of
+// them all sorted and looked up (every start asks this of every folder).
+bool HoldsAFile(const QString& folder)
+{
+    return QDirIterator(folder, QDir::Files).hasNext();
 }
 
 } // namespace
@@ -26,7 +34,7 @@ QString GetDefaultUserFolder(const ProfileFolders& folders, const FileLocationSe
     const QString result = QDir::toNativeSeparators(WithSeparator(version) + subfolder);
     if (!subfolder.isEmpty())
         QDir(version).mkpath(subfolder); // a failure leaves the text as the default all the same
-    if (seed && !seedFolder.isEmpty() && QDir(result).entryInfoList(QDir::Files).isEmpty())
+    if (seed && !seedFolder.isEmpty() && !HoldsAFile(result))
         CopyFolderContents(QDir::cleanPath(services.ProgramFolder() + QLatin1Char('/') + seedFolder), result);
     return WithSeparator(result);
 }

@@ -58,6 +58,8 @@ public:
 
     // The proxy settings file.
     QString GetProxyConfigFilePath() const;
+    // The settings file in `folder`; empty for no folder.
+    static QString ProxyConfigFilePathIn(const QString& folder);
     void ReadProxyConfig();
     void WriteProxyConfig();
 

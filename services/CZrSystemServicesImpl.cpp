@@ -117,23 +117,24 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
             m_application->RemoveTranslators();
     });
     // One request to the local web server at start; nothing reads the reply,
-    // which is released when it ends.
+    // which is released when it ends. The request goes through the network
+    // access manager's proxy, so that manager is made first.
     m_startup.SetStartHook(Step::WebRequest, [this] {
-        m_http = std::make_unique<QNetworkAccessManager>();
-        if (m_startupRequestUrl.isValid() && !m_startupRequestUrl.isEmpty()) {
-            QNetworkReply* reply = m_http->get(QNetworkRequest(m_startupRequestUrl));
-            QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-        }
+        m_startupRequestPending = m_startupRequestUrl.isValid() && !m_startupRequestUrl.isEmpty();
     });
-    m_startup.SetStopHook(Step::WebRequest, [this] { m_http.reset(); });
-    // The network access manager, with the proxy of the settings file.
+    m_startup.SetStopHook(Step::WebRequest, [this] {
+        m_startupRequestPending = false;
+        m_http.reset();
+    });
+    // The network access manager, with the proxy of the settings file, is
+    // made on first use from here on.
     m_startup.SetStartHook(Step::Network, [this] {
-        m_ownNetworkAccessManager =
-            std::make_unique<CZrNetworkAccessManagerImpl>(static_cast<NetworkEnvironment&>(*this));
-        m_ownNetworkAccessManager->ReadProxyConfig();
-        m_networkAccessManager = m_ownNetworkAccessManager.get();
+        m_networkStarted = true;
+        if (!m_startupRequestHeld)
+            ReleaseStartupRequest();
     });
     m_startup.SetStopHook(Step::Network, [this] {
+        m_networkStarted = false;
         if (m_ownNetworkAccessManager)
             m_ownNetworkAccessManager->WriteProxyConfig();
         if (m_networkAccessManager == m_ownNetworkAccessManager.get())
@@ -742,11 +743,43 @@ int CZrSystemServicesImpl::Download(const QString& url, const QString& localFile
     const QString folder = m_fileFinder.DownloadFolder();
     if (folder.isEmpty() || QFileInfo(localFile).absolutePath() != QFileInfo(folder).absoluteFilePath())
         return E_FAIL;
-    HTTPServices download(m_networkAccessManager, this);
+    HTTPServices download(GetNetworkAccessManager(), this);
     return download.Download(CZrString(url), CZrString(localFile));
 }
 
 // ---------------------------------------------------------------- network
+
+CZrNetworkAccessManager* CZrSystemServicesImpl::GetNetworkAccessManager()
+{
+    if (!m_networkAccessManager && m_networkStarted) {
+        m_ownNetworkAccessManager = std::make_unique<CZrNetworkAccessManagerImpl>(static_cast<NetworkEnvironment&>(*this));
+        m_ownNetworkAccessManager->ReadProxyConfig();
+        m_networkAccessManager = m_ownNetworkAccessManager.get();
+    }
+    return m_networkAccessManager;
+}
+
+QString CZrSystemServicesImpl::ProxyConfigFilePath()
+{
+    if (m_networkAccessManager && m_networkAccessManager != m_ownNetworkAccessManager.get()) {
+        auto* other = dynamic_cast<CZrNetworkAccessManagerImpl*>(m_networkAccessManager);
+        return other ? other->GetProxyConfigFilePath() : QString();
+    }
+    return m_networkStarted ? CZrNetworkAccessManagerImpl::ProxyConfigFilePathIn(ProxyConfigFolder()) : QString();
+}
+
+void CZrSystemServicesImpl::ReleaseStartupRequest()
+{
+    m_startupRequestHeld = false;
+    if (!m_startupRequestPending || !m_networkStarted)
+        return;
+    m_startupRequestPending = false;
+    // The application's proxy comes from the manager's settings file.
+    GetNetworkAccessManager();
+    m_http = std::make_unique<QNetworkAccessManager>();
+    QNetworkReply* reply = m_http->get(QNetworkRequest(m_startupRequestUrl));
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+}
 
 void CZrSystemServicesImpl::ShowWarning(const QString& title, const QString& text)
 {

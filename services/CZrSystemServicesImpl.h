@@ -100,8 +100,14 @@ public:
     bool IsQuitting() override { return m_quitting; }
     // The code the last Quit asked the process to end with (0 before any).
     int QuitCode() const { return m_quitCode; }
+    // The start-up web request's manager, once that request was sent.
     QNetworkAccessManager* GetHttp() override { return m_http.get(); }
-    CZrNetworkAccessManager* GetNetworkAccessManager() override { return m_networkAccessManager; }
+    // Made on first use while the platform runs: a start that never goes to
+    // the network reads no proxy settings and sets up no disk cache.
+    CZrNetworkAccessManager* GetNetworkAccessManager() override;
+    // The proxy settings file the manager reads and writes (empty for none),
+    // without making the manager.
+    QString ProxyConfigFilePath();
     OdSmartPtr<OdRxObject> CreateGeometryClipper() override;
     void GetFolderPath(int kind, CZrString& folder, CZrFileData* drawing) override;
     void StoreFolderPath(int kind, const CZrString& path) override;
@@ -175,6 +181,11 @@ public:
     void SetNetworkAccessManager(CZrNetworkAccessManager* manager) { m_networkAccessManager = manager; }
     // Where the start-up's one web request goes; an empty address sends none.
     void SetStartupRequestUrl(const QUrl& url) { m_startupRequestUrl = url; }
+    // While held, the start-up's web request waits (from Initialize on) until
+    // ReleaseStartupRequest: the program sends it once its window is drawn,
+    // so that the network's set-up does not delay the first picture.
+    void HoldStartupRequest() { m_startupRequestHeld = true; }
+    void ReleaseStartupRequest();
     void SetObjectManager(CZrObjectManager* manager) { m_objectManager = manager; }
     void SetGeomUtils(CZrGeomUtils* utilities) { m_geomUtils = utilities; }
 
@@ -266,8 +277,12 @@ private:
     CZrApplications* m_applications = nullptr;
     CZrApplicationsImpl* m_applicationsImpl = nullptr;
     CZrNetworkAccessManager* m_networkAccessManager = nullptr;
-    // The manager the start-up made (unless another was set).
+    // The manager made on first use (unless another was set).
     std::unique_ptr<CZrNetworkAccessManagerImpl> m_ownNetworkAccessManager;
+    // Between the network's start and stop steps a manager may be made.
+    bool m_networkStarted = false;
+    bool m_startupRequestHeld = false;
+    bool m_startupRequestPending = false;
     std::optional<QString> m_statusBeforeDownload;
     std::unique_ptr<QNetworkAccessManager> m_http;
     QUrl m_startupRequestUrl;

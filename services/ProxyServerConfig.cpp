@@ -90,7 +90,11 @@ QString sealCredential(const QString& text, const QByteArray& key)
 
 QString CZrNetworkAccessManagerImpl::GetProxyConfigFilePath() const
 {
-    const QString folder = m_environment.ProxyConfigFolder();
+    return ProxyConfigFilePathIn(m_environment.ProxyConfigFolder());
+}
+
+QString CZrNetworkAccessManagerImpl::ProxyConfigFilePathIn(const QString& folder)
+{
     // Without a folder there is no file: never the root of the file system.
     if (folder.isEmpty())
         return {};

@@ -35,6 +35,15 @@ qint64 ProcessIdAfter(const QString& name, const QString& prefix)
     return ok && pid > 0 ? pid : 0;
 }
 
+// The names in `folder` that begin with `prefix`. Compared as text rather than
+// through a name filter, which would compile a pattern at every start.
+QStringList NamesStartingWith(const QDir& folder, const QString& prefix, QDir::Filters filters)
+{
+    QStringList names = folder.entryList(filters);
+    names.removeIf([&prefix](const QString& name) { return !name.startsWith(prefix); });
+    return names;
+}
+
 // lstat: a symbolic link is judged as itself, never by what it points at.
 bool IsOwn(const QString& path, bool folder)
 {
@@ -65,7 +74,7 @@ bool IsProcessRunning(qint64 pid)
 int RemoveFilesOfEndedProcesses(const QString& folder, const QString& prefix)
 {
     int removed = 0;
-    const QStringList names = QDir(folder).entryList({prefix + u'*'}, QDir::System | QDir::Files | QDir::Hidden);
+    const QStringList names = NamesStartingWith(QDir(folder), prefix, QDir::System | QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         const qint64 pid = ProcessIdAfter(name, prefix);
         const QString path = QDir(folder).filePath(name);
@@ -97,7 +106,7 @@ int RemoveLeftoversOfEndedProcesses(const QString& kind)
     const QDir folder(NotesFolder());
     const QString prefix = kind + u'-';
     int removed = 0;
-    for (const QString& name : folder.entryList({prefix + u'*'}, QDir::Files)) {
+    for (const QString& name : NamesStartingWith(folder, prefix, QDir::Files)) {
         const qint64 pid = ProcessIdAfter(name, prefix);
         if (!pid || IsProcessRunning(pid))
             continue;

@@ -19,9 +19,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -304,28 +306,78 @@ namespace {
 
 TEST_F(ServicesObjectTest, StartupSendsOneRequestToTheConfiguredWebServer)
 {
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    services.SetStartupRequestUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())));
-    EXPECT_EQ(services.GetHttp(), nullptr);
-    services.Initialize(nullptr, nullptr, nullptr);
-    EXPECT_NE(services.GetHttp(), nullptr);
+    // Held, the request waits until it is released (the program releases it
+    // once its window is drawn); it is sent all the same, once.
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "not held");
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        services.SetStartupRequestUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())));
+        if (held)
+            services.HoldStartupRequest();
+        EXPECT_EQ(services.GetHttp(), nullptr);
+        services.Initialize(nullptr, nullptr, nullptr);
+        if (held) {
+            EXPECT_EQ(services.GetHttp(), nullptr) << "nothing is sent before the release";
+            services.ReleaseStartupRequest();
+        }
+        EXPECT_NE(services.GetHttp(), nullptr);
+        QNetworkAccessManager* const sender = services.GetHttp();
+        services.ReleaseStartupRequest(); // a second release sends nothing more
+        EXPECT_EQ(services.GetHttp(), sender);
 
-    QByteArray request;
-    QElapsedTimer timer;
-    timer.start();
-    QTcpSocket* peer = nullptr;
-    while (timer.elapsed() < 5000 && !request.contains("\r\n\r\n")) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (!peer && server.hasPendingConnections())
-            peer = server.nextPendingConnection();
-        if (peer)
-            request += peer->readAll();
+        QByteArray request;
+        QElapsedTimer timer;
+        timer.start();
+        QTcpSocket* peer = nullptr;
+        while (timer.elapsed() < 5000 && !request.contains("\r\n\r\n")) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (!peer && server.hasPendingConnections())
+                peer = server.nextPendingConnection();
+            if (peer)
+                request += peer->readAll();
+        }
+        EXPECT_TRUE(request.startsWith("GET / HTTP/1.1")) << request.constData();
+        EXPECT_FALSE(server.hasPendingConnections()) << "one request";
+
+        services.Uninitialize();
+        EXPECT_EQ(services.GetHttp(), nullptr);
     }
-    EXPECT_TRUE(request.startsWith("GET / HTTP/1.1")) << request.constData();
+}
 
-    services.Uninitialize();
+class CacheEnvironment : public ServicesEnvironment
+{
+public:
+    QString UserAppDataFolder() override { return config; }
+    QString NetworkCacheFolder() override { return cache; }
+    QString config;
+    QString cache;
+};
+
+TEST_F(ServicesObjectTest, AStartThatNeverUsesTheNetworkSetsNoneOfItUp)
+{
+    // With no web server to ask at start and nothing downloaded, neither the
+    // proxy settings file nor the disk cache is touched.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CacheEnvironment environment;
+    environment.config = folder.path();
+    environment.cache = folder.filePath(QStringLiteral("cache"));
+    services.SetLinks(&app, &road, &dialogs, &environment);
+    services.Initialize(nullptr, nullptr, nullptr);
     EXPECT_EQ(services.GetHttp(), nullptr);
+    EXPECT_FALSE(services.ProxyConfigFilePath().isEmpty());
+    services.Uninitialize();
+    EXPECT_FALSE(QFileInfo::exists(environment.cache));
+    EXPECT_FALSE(QFileInfo::exists(services.ProxyConfigFilePath()));
+
+    // Used once, the manager comes with both, and the settings are written.
+    services.Initialize(nullptr, nullptr, nullptr);
+    ASSERT_NE(services.GetNetworkAccessManager(), nullptr);
+    EXPECT_TRUE(QFileInfo(environment.cache).isDir());
+    const QString settings = services.ProxyConfigFilePath();
+    services.Uninitialize();
+    EXPECT_TRUE(QFileInfo::exists(settings));
 }
 
 } // namespace

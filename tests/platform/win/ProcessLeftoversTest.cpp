@@ -1,0 +1,58 @@
+// What processes of this user leave behind when they end without closing:
+// removed once their owner has gone, and only then.
+#include "platform/win/ProcessLeftovers.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+void Touch(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+TEST(ProcessLeftovers, OnlyFilesOfEndedProcessesNamedByThePrefixGo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const qint64 ended = []() {
+        QProcess process;
+        process.start(QStringLiteral("true"), {});
+        const qint64 id = process.waitForStarted(60000) ? process.processId() : 0;
+        process.waitForFinished(60000);
+        return id;
+    }();
+    ASSERT_GT(ended, 0);
+    ASSERT_FALSE(IsProcessRunning(ended));
+    const QString running = QString::number(QCoreApplication::applicationPid());
+    const QString gone = QString::number(ended);
+    const struct
+    {
+        QString name;
+        bool stays;
+    } files[] = {
+        {"socket_" + gone, false},           // its owner has ended
+        {".socket_" + gone, true},           // another prefix
+        {"socket_" + running, true},         // its owner runs
+        {"SOCKET_" + gone, true},            // the prefix's case counts
+        {"socket_" + gone + "x", true},      // no process id after the prefix
+        {"other_" + gone, true},
+    };
+    for (const auto& file : files)
+        Touch(folder.filePath(file.name));
+    QDir(folder.path()).mkdir("socket_" + gone + "0"); // a folder is never removed
+
+    EXPECT_EQ(RemoveFilesOfEndedProcesses(folder.path(), QStringLiteral("socket_")), 1);
+    for (const auto& file : files)
+        EXPECT_EQ(QFile::exists(folder.filePath(file.name)), file.stays) << file.name.toStdString();
+    EXPECT_TRUE(QDir(folder.filePath("socket_" + gone + "0")).exists());
+}
+
+} // namespace
