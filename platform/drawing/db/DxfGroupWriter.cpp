@@ -10,7 +10,11 @@
 #include <cstring>
 
 namespace {
-constexpr std::size_t kFirstRoom = 64 * 1024;
+// Room for a piece the owner passes on (DxfFileWriter hands on 64 KiB at a
+// time) and the object that overruns it. Under the C library's threshold for
+// giving a block pages of its own, so a save reuses memory already in use
+// rather than faulting in fresh pages, which costs far more than writing them.
+constexpr std::size_t kFirstRoom = 96 * 1024;
 // A group code line holds at most this many bytes (an int, padding, CRLF).
 constexpr std::size_t kCodeRoom = 16;
 // A real's text: formatDoubleInto's worst case and the line end.
@@ -54,7 +58,8 @@ char* DxfGroupWriter::grow(std::size_t n)
     const std::size_t used = size();
     const std::size_t capacity = static_cast<std::size_t>(m_end - m_buffer.get());
     const std::size_t wanted = std::max({kFirstRoom, capacity * 2, used + n});
-    auto bigger = std::make_unique<char[]>(wanted);
+    // Only the bytes below m_pos are ever read: nothing to clear.
+    auto bigger = std::make_unique_for_overwrite<char[]>(wanted);
     if (used != 0)
         std::memcpy(bigger.get(), m_buffer.get(), used);
     m_buffer = std::move(bigger);
