@@ -21,9 +21,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <unistd.h>
+
+// The end of each save that replaced its file, with its time, for measuring
+// the program from outside (QT_LOGGING_RULES="orvel.database.save=true").
+Q_LOGGING_CATEGORY(lcDrawingSave, "orvel.database.save", QtWarningMsg)
 
 namespace {
 
@@ -180,6 +186,8 @@ bool CZrDatabaseImpl::WriteDrawing(const CZrFileData& target, const QString& tem
 bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
 {
     CZrIncrementalTimerHelper timer(CZrString(u"Save file"), true, true);
+    QElapsedTimer saveTime;
+    saveTime.start();
 
     // A drawing opened read-only is never written over itself.
     if (m_fileData->IsReadOnly()) {
@@ -275,5 +283,7 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
 
     if (!m_fileData->IsReadOnly())
         m_fileData->Lock(true);
+    if (saved)
+        qCInfo(lcDrawingSave, "save: in %lld ms", static_cast<long long>(saveTime.elapsed()));
     return saved;
 }

@@ -1,10 +1,14 @@
 // Writing and reading a drawing of 100,000 entities, each set against a
 // plain parse of the same file in the same run: every group's code read and
 // its value decoded by its code's kind (text copied, numbers and handles
-// converted), with nothing built from them. The drawing is
-// written to a file the way the program saves (OdWrFileBuf), so
-// BM_WriteDxf / BM_ReadDxf is the save/open ratio.
+// converted), with nothing built from them. BM_SaveDxfInPlace is the save
+// as the user meets it: the drawing saved over its previous file the way the
+// program saves (DrawingFileReplacer: a new file beside it, flushed to disk,
+// swapped in, the previous file kept as the backup), so BM_SaveDxfInPlace /
+// BM_ReadDxf is the save/open ratio. BM_WriteDxf is the writer alone: a new
+// file written through OdWrFileBuf, with no backup and no swap.
 
+#include "database/DrawingFileReplacer.h"
 #include "platform/drawing/OdFileBuf.h"
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdRxObjectImpl.h"
@@ -76,6 +80,33 @@ void BM_WriteDxf(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * f.size);
 }
 
+void BM_SaveDxfInPlace(benchmark::State& state)
+{
+    Fixture& f = BuiltOnce<Fixture>();
+    const QString target = f.dir.filePath(QStringLiteral("in_place.dxf"));
+    QFile::remove(target);
+    if (!QFile::copy(f.path, target)) {
+        state.SkipWithError("cannot copy the drawing to save over");
+        return;
+    }
+    for (auto _ : state) {
+        DrawingFileReplacer replacer(target);
+        bool saved = replacer.Begin();
+        if (saved) {
+            OdWrFileBufPtr stream = OdRxObjectImpl<OdWrFileBuf>::createObject();
+            stream->open(OdString(replacer.TemporaryPath()), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateAlways);
+            f.db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT);
+            stream->close();
+            saved = replacer.Commit(true);
+        }
+        if (!saved) {
+            state.SkipWithError(replacer.ErrorString().toStdString().c_str());
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * f.size);
+}
+
 void BM_ReadDxf(benchmark::State& state)
 {
     Fixture& f = BuiltOnce<Fixture>();
@@ -89,5 +120,6 @@ void BM_ReadDxf(benchmark::State& state)
 
 BENCHMARK(BM_PlainGroupParse_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDxfInPlace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

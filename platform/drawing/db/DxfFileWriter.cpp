@@ -92,7 +92,9 @@ DxfFileWriter::DxfFileWriter(OdDbDatabase* db, OdDb::DwgVersion version, int pre
 }
 
 namespace {
-constexpr qsizetype kPiece = 1024 * 1024;
+// Small enough that the writer's buffer stays in the cache and in memory it
+// already has; each piece is one write to the file.
+constexpr qsizetype kPiece = 64 * 1024;
 }
 
 void DxfFileWriter::passOn(DxfStreamFiler& f)

@@ -10,7 +10,11 @@
 #include <cstring>
 
 namespace {
-constexpr std::size_t kFirstRoom = 64 * 1024;
+// Room for a piece the owner passes on (DxfFileWriter hands on 64 KiB at a
+// time) and the object that overruns it. Under the C library's threshold for
+// giving a block pages of its own, so a save reuses memory already in use
+// rather than faulting in fresh pages, which costs far more than writing them.
+constexpr std::size_t kFirstRoom = 96 * 1024;
 // A group code line holds at most this many bytes (an int, padding, CRLF).
 constexpr std::size_t kCodeRoom = 16;
 // A real's text: formatDoubleInto's worst case and the line end.
@@ -25,9 +29,8 @@ bool isLineBreak(char c)
 
 char* putBreakFree(char* at, const char* text, std::size_t length)
 {
-    std::memcpy(at, text, length);
-    if (std::memchr(text, '\r', length) == nullptr && std::memchr(text, '\n', length) == nullptr)
-        return at + length;
+    // Values are mostly a few bytes (names, markers): one pass that copies
+    // and looks for breaks costs less than searching before copying.
     for (std::size_t i = 0; i < length; ++i) {
         if (isLineBreak(text[i])) {
             *at++ = '^';
@@ -45,6 +48,79 @@ char* putLineEnd(char* at)
     at[1] = '\n';
     return at + 2;
 }
+
+constexpr std::uint64_t kTens[] = {1,         10,         100,         1000,         10000,         100000,
+                                   1000000,   10000000,   100000000,   1000000000,   10000000000};
+// The most decimals the quick search below looks at.
+constexpr int kMostQuickDecimals = 9;
+
+// The shortest text that reads back as `value`, found quickly where it has
+// at most kMostQuickDecimals decimals and 0.1 <= |value| (coordinates,
+// sizes, angles mostly): the same text std::to_chars gives, which is fixed
+// notation there. Answers 0 where the general search must decide.
+//
+// With k decimals the text is an integer d over 10^k. d and 10^k are exact
+// doubles and their quotient is correctly rounded, as a reader's conversion
+// is, so d / 10^k == |value| says exactly that the text reads back. Where
+// |value| * 10^k is below 2^51 the reals that read as |value| span less
+// than half a unit of d, so at most one d does, the integer nearest the
+// scaled value (whose own rounding is under a quarter unit). A shorter text
+// that reads back is that d with trailing zeros dropped, so the most
+// decimals below 2^51 find every such text, and d without its trailing
+// zeros is the shortest. For a value that is not whole fixed notation is
+// then shorter than scientific.
+std::size_t shortestFixedInto(char* buf, double value)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 0.1) || magnitude * 10 >= 0x1p51)
+        return 0;
+    // Whole numbers: the general search may choose scientific notation.
+    if (static_cast<double>(static_cast<std::uint64_t>(magnitude)) == magnitude)
+        return 0;
+    int decimals = kMostQuickDecimals;
+    while (magnitude * static_cast<double>(kTens[decimals]) >= 0x1p51)
+        --decimals;
+    const double scale = static_cast<double>(kTens[decimals]);
+    // Exact below 2^51, where adding a half is exact too.
+    const auto digits = static_cast<std::uint64_t>(magnitude * scale + 0.5);
+    if (static_cast<double>(digits) / scale != magnitude)
+        return 0;
+    // Not whole, so some decimal is not zero.
+    std::uint64_t fraction = digits % kTens[decimals];
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --decimals;
+    }
+    char* at = buf;
+    if (value < 0)
+        *at++ = '-';
+    at = std::to_chars(at, at + 20, digits / static_cast<std::uint64_t>(scale)).ptr;
+    *at++ = '.';
+    for (int i = decimals; i > 0; --i) {
+        at[i - 1] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return static_cast<std::size_t>(at + decimals - buf);
+}
+
+// Each code below 1000 as the three columns it is written in.
+struct CodeColumns
+{
+    char text[1000][3];
+};
+
+constexpr CodeColumns makeCodeColumns()
+{
+    CodeColumns columns{};
+    for (int code = 0; code < 1000; ++code) {
+        columns.text[code][0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+        columns.text[code][1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+        columns.text[code][2] = static_cast<char>('0' + code % 10);
+    }
+    return columns;
+}
+
+constexpr CodeColumns kCodeColumns = makeCodeColumns();
 } // namespace
 
 DxfGroupWriter::DxfGroupWriter(int precision) : m_precision(std::clamp(precision, 0, 16)) {}
@@ -54,7 +130,8 @@ char* DxfGroupWriter::grow(std::size_t n)
     const std::size_t used = size();
     const std::size_t capacity = static_cast<std::size_t>(m_end - m_buffer.get());
     const std::size_t wanted = std::max({kFirstRoom, capacity * 2, used + n});
-    auto bigger = std::make_unique<char[]>(wanted);
+    // Only the bytes below m_pos are ever read: nothing to clear.
+    auto bigger = std::make_unique_for_overwrite<char[]>(wanted);
     if (used != 0)
         std::memcpy(bigger.get(), m_buffer.get(), used);
     m_buffer = std::move(bigger);
@@ -65,6 +142,11 @@ char* DxfGroupWriter::grow(std::size_t n)
 
 char* DxfGroupWriter::putCode(char* at, int code)
 {
+    // Nearly every group: its three columns come ready made.
+    if (code >= 0 && code < 1000) {
+        std::memcpy(at, kCodeColumns.text[code], 3);
+        return putLineEnd(at + 3);
+    }
     char digits[12];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
     const std::size_t length = static_cast<std::size_t>(end - digits);
@@ -152,6 +234,8 @@ std::size_t DxfGroupWriter::formatDoubleInto(char* buf, double value, int precis
     constexpr std::size_t kRoom = 396; // leaves room for the ".0" added below
     std::to_chars_result r;
     if (precision >= 16) {
+        if (const std::size_t quick = shortestFixedInto(buf, value))
+            return quick;
         r = std::to_chars(buf, buf + kRoom, value);
     } else {
         if (std::fabs(value) >= 1e17)
