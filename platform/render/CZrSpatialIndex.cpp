@@ -366,8 +366,15 @@ void CZrSpatialIndex::SortInBackground()
         // Until it is joined the thread alone touches these trees: every
         // use of a tree settles first, and database events only note.
         m_sorter = std::thread([this, unsorted] {
-            for (BlockTree* tree : unsorted)
-                Sort(*tree);
+            for (BlockTree* tree : unsorted) {
+                try {
+                    Sort(*tree);
+                } catch (...) {
+                    // Memory ran out, say: the tree stays unsorted, and
+                    // walks go through its entries until it is sorted
+                    // when next asked.
+                }
+            }
         });
     } catch (const std::system_error&) {
         // No thread to be had: each is sorted when next asked.
@@ -564,8 +571,22 @@ void CZrSpatialIndex::Pack(BlockTree& tree, std::vector<Entry> entries, bool sor
 
 void CZrSpatialIndex::Sort(BlockTree& tree)
 {
-    tree.unsorted = false;
     tree.nodes.clear();
+    // Unsorted (walked entry by entry) until the whole tree stands: a sort
+    // that fails on the way leaves every entry in place, only reordered.
+    tree.unsorted = true;
+    try {
+        SortEntriesAndLink(tree);
+    } catch (...) {
+        tree.nodes.clear();
+        tree.nodes.shrink_to_fit();
+        throw;
+    }
+    tree.unsorted = false;
+}
+
+void CZrSpatialIndex::SortEntriesAndLink(BlockTree& tree)
+{
     std::vector<Entry>& entries = tree.packed;
     const std::size_t n = entries.size();
     if (n == 0)

@@ -226,6 +226,7 @@ private:
     // as they are for Sort.
     void Pack(BlockTree& tree, std::vector<Entry> entries, bool sortNow = true);
     void Sort(BlockTree& tree);
+    void SortEntriesAndLink(BlockTree& tree); // Sort's work, which may throw
     // Waits for the background sorting, if any: every use of a tree first settles.
     void Settle();
     void ApplyPending();

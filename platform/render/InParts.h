@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -15,23 +17,46 @@
 // while the calling thread takes part 0 and then waits for the others. A
 // part whose thread cannot be had is run on the calling thread. `work` is
 // called once with each part number below `parts` and must touch nothing
-// another part touches.
+// another part touches. What a part throws (memory running out, say) reaches
+// the caller once every thread has ended: an exception left on a thread of
+// its own would end the program. The other parts still run.
 template <class Work>
 void RunInParts(std::size_t parts, const Work& work)
 {
-    std::vector<std::thread> running;
-    running.reserve(parts > 0 ? parts - 1 : 0);
-    for (std::size_t part = 1; part < parts; ++part) {
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto guarded = [&](std::size_t part) {
         try {
-            running.emplace_back([&work, part] { work(part); });
-        } catch (const std::system_error&) {
             work(part);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
         }
+    };
+    std::vector<std::thread> running;
+    try {
+        running.reserve(parts > 0 ? parts - 1 : 0);
+    } catch (...) {
+        // No room even for the list: every part on this thread.
+    }
+    for (std::size_t part = 1; part < parts; ++part) {
+        if (running.size() < running.capacity()) {
+            try {
+                running.emplace_back(guarded, part);
+                continue;
+            } catch (const std::system_error&) {
+                // No thread to be had: the part runs here.
+            }
+        }
+        guarded(part);
     }
     if (parts > 0)
-        work(0);
+        guarded(0);
     for (std::thread& thread : running)
         thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // How many processors this process may run on: a process pinned to some of
