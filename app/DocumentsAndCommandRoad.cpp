@@ -43,14 +43,11 @@ Q_LOGGING_CATEGORY(lcDrawingRead, "orvel.documents.read", QtWarningMsg)
 
 void FillDocumentEnvironment(DocumentEnvironment& environment, const DocumentEnvironmentParts& parts)
 {
-    // A drawing's output goes to its own command line and history: the idle
-    // prompt of a command that ends after another drawing became current
-    // (NEW, OPEN, a switch) waits in its drawing for its return.
-    environment.writeToCommandWindow = [parts](const CZrString& text, CZrDocument* document) {
-        parts.services.WriteToCommandWindow(text, document ? document : parts.documents.GetCurrentDocument());
+    environment.writeToCommandWindow = [parts](const CZrString& text) {
+        parts.services.WriteToCommandWindow(text, parts.documents.GetCurrentDocument());
     };
-    environment.writeLineToCommandWindow = [parts](const CZrString& text, CZrDocument* document) {
-        parts.services.WriteLineToCommandWindow(text, document ? document : parts.documents.GetCurrentDocument());
+    environment.writeLineToCommandWindow = [parts](const CZrString& text) {
+        parts.services.WriteLineToCommandWindow(text, parts.documents.GetCurrentDocument());
     };
     environment.takePostedCommand = [parts] { return parts.application.TakePostedCommand(); };
     environment.templateUsed = [parts](const CZrString& templatePath) {

@@ -157,9 +157,10 @@ static int OrvelMain(int argc, char** argv)
                 ShowMainWindow(*mainWindow, CurrentSettings(application),
                                application.GetStartupSwitches().IsMinimised());
                 mainWindow->SetStartupComplete(true);
-                // Only a splash screen shown waits for the window's first
-                // expose; without one the event loop draws the window.
-                if (splash.isVisible())
+                // Waits for the window's first expose, splash screen or
+                // not: the start-up drawing opens into the window's real
+                // size, so a saved view comes back as it was saved.
+                if (!embedding)
                     splash.finish(mainWindow);
             }
             CZrIncrementalTimerManager& timers = CZrIncrementalTimerManager::instance();

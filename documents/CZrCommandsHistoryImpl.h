@@ -58,7 +58,6 @@ public:
 
     // The document's input engine announces every request here.
     void BeginQuiescentState() override;
-    void EndQuiescentState() override;
     void BeginGetPoint(CZrUserIO*) override { BeginInput(kPoint); }
     void EndGetPoint(int result, CZrUserIO*, const OdGePoint3d& point) override
     {

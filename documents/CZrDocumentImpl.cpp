@@ -55,7 +55,6 @@ CZrString CZrDocumentImpl::GetCommandWindowText() const
 
 void CZrDocumentImpl::AppendCommandWindowText(const CZrString& text, bool newLine)
 {
-    m_showsIdlePrompt = false;
     // Every command passes here several times (echo, prompts, answers): the
     // lines are taken straight from the text, without a list of copies.
     const std::u16string_view all = text.view();
@@ -92,14 +91,14 @@ void CZrDocumentImpl::WriteToCommandWindow(const CZrString& text)
 {
     AppendCommandWindowText(text, false);
     if (m_environment->writeToCommandWindow)
-        m_environment->writeToCommandWindow(text, this);
+        m_environment->writeToCommandWindow(text);
 }
 
 void CZrDocumentImpl::WriteLineToCommandWindow(const CZrString& text)
 {
     AppendCommandWindowText(text, true);
     if (m_environment->writeLineToCommandWindow)
-        m_environment->writeLineToCommandWindow(text, this);
+        m_environment->writeLineToCommandWindow(text);
 }
 
 void CZrDocumentImpl::InitializeDocument()
@@ -195,8 +194,7 @@ void CZrDocumentImpl::BeginQuiescentState()
 {
     if (GetZrDatabase().isNull())
         return;
-    if (!m_showsIdlePrompt)
-        WritePromptLine();
+    WritePromptLine();
     if (m_environment->quiescent)
         m_environment->quiescent(this);
 }
@@ -205,7 +203,6 @@ void CZrDocumentImpl::WritePromptLine()
 {
     const CZrString prompt = m_environment->commandLineText ? m_environment->commandLineText() : CZrString(u"Command");
     WriteLineToCommandWindow(prompt + CZrString(u": "));
-    m_showsIdlePrompt = true;
 }
 
 QString CZrDocumentImpl::GetHistoryText() const

@@ -49,8 +49,6 @@ public:
     // The document's history hears this from the input engine when no command
     // runs any more: a fresh prompt line.
     void BeginQuiescentState();
-    // Something runs: the prompt shown is no longer the idle one.
-    void EndQuiescentState() { m_showsIdlePrompt = false; }
     // A new line with the command prompt ("Command: " in English).
     void WritePromptLine();
 
@@ -125,9 +123,5 @@ private:
     QWidget* m_window = nullptr;
     CZrString m_fileName;
     bool m_closed = false;
-    // The command line shows the idle prompt and nothing came after it: the
-    // drawing coming back to the front (a switch, the close of another) says
-    // it again only when something did.
-    bool m_showsIdlePrompt = false;
     bool m_titled = false;
 };

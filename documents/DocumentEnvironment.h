@@ -24,10 +24,8 @@ class CZrDocumentImpl;
 struct DocumentEnvironment
 {
     // The command window's writers (services). `WriteLine` starts a new line.
-    // The document is the one that writes: its own command line and history
-    // take the text, whichever drawing is shown.
-    std::function<void(const CZrString& text, CZrDocument* document)> writeToCommandWindow;
-    std::function<void(const CZrString& text, CZrDocument* document)> writeLineToCommandWindow;
+    std::function<void(const CZrString& text)> writeToCommandWindow;
+    std::function<void(const CZrString& text)> writeLineToCommandWindow;
 
     // Add-on notifications (10 before a command with its global name, 11 after it
     // with the result; 1, 2 and 3 for new, opening and opened drawings).

@@ -98,19 +98,16 @@ CZrString CZrCommandWindow::LastPromptOf(const CZrString& line)
     return line.left(cut);
 }
 
-namespace {
-
-// Adds printed `units` to what a command line shows: each line end finishes
-// the shown line (prompt, typed input and tail) as a history line, and a
-// carriage return starts the unfinished line again. The finished lines, in
-// order; runs of line ends count as one and blank lines are dropped.
-std::vector<CZrString> ComposeLines(CommandLineText& shown, const QString& units, bool& carriageReturnPending)
+void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument*)
 {
+    const CommandLineText shown = CZrCommandLine::CurrentText();
     QString input = shown.input.toQString();
     QString prompt = shown.prompt.toQString();
     QString tail = shown.tail.toQString();
     QString line;
-    std::vector<CZrString> finished;
+    bool nothingWritten = true;
+
+    const QString units = text.toQString();
     for (int i = 0; i < units.size(); ++i) {
         const QChar unit = units.at(i);
         if (unit == QLatin1Char('\n')) {
@@ -118,46 +115,35 @@ std::vector<CZrString> ComposeLines(CommandLineText& shown, const QString& units
             line = prompt + input.toHtmlEscaped() + tail + line;
             while (line.endsWith(QLatin1Char(' ')))
                 line.chop(1);
-            if (!line.isEmpty())
-                finished.emplace_back(line);
+            if (!line.isEmpty()) {
+                WriteLine(CZrString(line));
+                nothingWritten = false;
+            }
             line.clear();
             prompt.clear();
             input.clear();
             tail.clear();
-            carriageReturnPending = false;
+            m_carriageReturnPending = false;
+            // A run of line ends counts as one.
             while (i + 1 < units.size() && units.at(i + 1) == QLatin1Char('\n'))
                 ++i;
         } else if (unit == QLatin1Char('\r')) {
-            carriageReturnPending = true;
+            m_carriageReturnPending = true;
         } else {
-            if (carriageReturnPending)
+            if (m_carriageReturnPending)
                 line.clear();
             line.append(unit);
-            carriageReturnPending = false;
+            m_carriageReturnPending = false;
         }
     }
+
+    const int heightBefore = m_line->height();
     if (input.isEmpty())
         prompt += line;
     else
         tail += line;
-    shown = CommandLineText{CZrString(input), CZrString(prompt), CZrString(tail)};
-    return finished;
-}
 
-} // namespace
-
-void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument* document)
-{
-    if (document && document != m_document && !m_isSecond && WriteToHiddenDocument(text, document))
-        return;
-    CommandLineText shown = CZrCommandLine::CurrentText();
-    const std::vector<CZrString> finished = ComposeLines(shown, text.toQString(), m_carriageReturnPending);
-    for (const CZrString& line : finished)
-        WriteLine(line);
-    bool nothingWritten = finished.empty();
-
-    const int heightBefore = m_line->height();
-    m_line->SetText(shown, true, m_batched);
+    m_line->SetText(CommandLineText{CZrString(input), CZrString(prompt), CZrString(tail)}, true, m_batched);
     if (m_batched)
         return;
     if (m_outputObserver)
@@ -172,26 +158,6 @@ void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument* document)
         target->repaint();
     else
         target->update();
-}
-
-bool CZrCommandWindow::WriteToHiddenDocument(const CZrString& text, CZrDocument* document)
-{
-    // A drawing not on screen keeps its command line in its stored record and
-    // its finished lines in its own history, as it would have shown them.
-    if (!m_services || !m_services->IsDocumentOpen(document))
-        return false;
-    QTextDocument* history = m_services->HistoryDocument(document);
-    if (!history)
-        return false;
-    CommandLineText record = GetCommandLineText(document);
-    bool carriageReturnPending = false;
-    const std::vector<CZrString> finished = ComposeLines(record, text.toQString(), carriageReturnPending);
-    SaveCommandLineText(document, record);
-    if (finished.empty())
-        return true;
-    AppendHistoryBlocks(*history, finished);
-    m_services->HistoryLinesWritten(finished);
-    return true;
 }
 
 void CZrCommandWindow::WriteLine(const CZrString& line)
@@ -220,23 +186,18 @@ void CZrCommandWindow::WriteHistoryLine(const CZrString& line)
         bar->setValue(bar->maximum());
 }
 
-QTextCursor CZrCommandWindow::AppendHistoryBlocks(QTextDocument& history, const std::vector<CZrString>& lines)
+void CZrCommandWindow::AppendHistoryBlocks(const std::vector<CZrString>& lines)
 {
-    QTextCursor cursor(&history);
+    QTextCursor cursor(m_output->document());
     cursor.beginEditBlock();
     for (const CZrString& line : lines) {
         cursor.movePosition(QTextCursor::End);
-        if (!history.isEmpty())
+        if (!m_output->document()->isEmpty())
             cursor.insertBlock();
         cursor.insertHtml(line.toQString());
     }
     cursor.endEditBlock();
-    return cursor;
-}
-
-void CZrCommandWindow::AppendHistoryBlocks(const std::vector<CZrString>& lines)
-{
-    m_output->setTextCursor(AppendHistoryBlocks(*m_output->document(), lines));
+    m_output->setTextCursor(cursor);
     m_output->ensureCursorVisible();
 }
 

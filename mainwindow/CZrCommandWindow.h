@@ -16,7 +16,6 @@ class MainWindowServices;
 class QAction;
 class QMenu;
 class QKeyEvent;
-class QTextCursor;
 class QTextDocument;
 struct CZrCommandWindowInfo;
 
@@ -104,10 +103,6 @@ private:
     void WriteHistoryLine(const CZrString& line);
     void WriteHistoryLines(const std::vector<CZrString>& lines);
     void AppendHistoryBlocks(const std::vector<CZrString>& lines);
-    static QTextCursor AppendHistoryBlocks(QTextDocument& history, const std::vector<CZrString>& lines);
-    // Writes the output of a drawing that is not shown into its stored
-    // command line and its history; false when it has no history here.
-    bool WriteToHiddenDocument(const CZrString& text, CZrDocument* document);
     void OnInputChanged();
     // Hands the typed-ahead keys on, one complete token at a time, for as long
     // as a request or the command prompt takes them.
