@@ -307,7 +307,8 @@ TEST_F(InterfaceObject, SelectionHooksDoNotFireAgainWhileTheyRunAndAFailureIsRep
 
 TEST_F(InterfaceObject, PromptsShowTheirLastLineAsTheEnginesPromptWithMarkupAsText)
 {
-    EXPECT_EQ(api->PreparePrompt(CZrString(u"A\nB")).toQString(), QStringLiteral("A\n<b>B&raquo;</b> "));
+    // Every line starts its own line, the first one too.
+    EXPECT_EQ(api->PreparePrompt(CZrString(u"A\nB")).toQString(), QStringLiteral("\nA\n<b>B&raquo;</b> "));
     EXPECT_EQ(api->PreparePrompt(CZrString(u"\n\nB\n")).toQString(), QStringLiteral("\n<b>B&raquo;</b> "));
     EXPECT_EQ(api->PreparePrompt(CZrString(u"a<b")).toQString(), QStringLiteral("\n<b>a&lt;b&raquo;</b> "));
     EXPECT_EQ(api->PreparePrompt(CZrString()).toQString(), QString());
