@@ -13,15 +13,15 @@ namespace {
 struct EntityIdOrder
 {
     const char* name;
-    std::vector<int> slots; // -1: the null id
+    std::vector<int> chosen; // -1: the null id
 };
 
 std::vector<int> EntitySlotRange(int first, int count, int step = 1)
 {
-    std::vector<int> slots;
+    std::vector<int> chosen;
     for (int i = 0; i < count; ++i)
-        slots.push_back(first + i * step);
-    return slots;
+        chosen.push_back(first + i * step);
+    return chosen;
 }
 
 std::vector<int> EntitySlotsJoined(std::vector<int> a, const std::vector<int>& b)
@@ -44,7 +44,7 @@ TEST_P(EntityIdListTest, ReadsBackTheIdsInTheOrderGiven)
         made.push_back(OdDbObjectId(table.add(nullptr, OdDbHandle(0x100 + static_cast<std::uint64_t>(i)))));
     std::vector<OdDbObjectId> expected;
     OdDbEntityIdList list;
-    for (int slot : GetParam().slots) {
+    for (int slot : GetParam().chosen) {
         expected.push_back(slot < 0 ? OdDbObjectId() : made[static_cast<std::size_t>(slot)]);
         list.push_back(expected.back());
     }
