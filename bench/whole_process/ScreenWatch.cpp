@@ -3,6 +3,11 @@
 // time.monotonic reads it) on its output each time its pixels differ from the
 // grab before, until its input closes. The benchmark times what a user sees
 // with it: a picture is shown when the region stops changing.
+// Each grab is a round trip through the X server, which the watched program
+// needs as well: after a grab the watcher waits twice as long as the grab
+// took, so it takes at most a third of the server's time and does not slow
+// the start of what it watches (grabbing without a pause, it held programs
+// that talk to the server at length back by a few hundred milliseconds).
 //   screen_watch X Y WIDTH HEIGHT
 #include <QGuiApplication>
 #include <QImage>
@@ -11,6 +16,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -36,10 +42,13 @@ int main(int argc, char** argv)
     QScreen* screen = QGuiApplication::primaryScreen();
     QImage last;
     QTimer grab;
+    grab.setSingleShot(true);
     grab.setInterval(1);
     QObject::connect(&grab, &QTimer::timeout, [&] {
+        const double began = Now();
         const QImage now = screen->grabWindow(0, x, y, w, h).toImage();
         const double at = Now();
+        grab.start(std::max(1, int((at - began) * 2000.0)));
         if (!last.isNull() && now != last)
             std::printf("change %.6f\n", at);
         else if (last.isNull())

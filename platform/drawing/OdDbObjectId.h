@@ -76,6 +76,15 @@ public:
     OdDbCompactId(const OdDbObjectId& id);
     operator OdDbObjectId() const;
     bool isNull() const { return m_value == 0; }
+    // The four bytes themselves: slots made one after another in a page have
+    // consecutive values, which lists of ids keep as runs.
+    std::uint32_t value() const { return m_value; }
+    static OdDbCompactId fromValue(std::uint32_t value)
+    {
+        OdDbCompactId id;
+        id.m_value = value;
+        return id;
+    }
 
 private:
     std::uint32_t m_value = 0;

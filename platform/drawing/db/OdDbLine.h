@@ -11,9 +11,9 @@ class OdDbLine : public OdDbCurve
 public:
     OdDbLine() = default;
 
-    OdGePoint3d startPoint() const { return m_start; }
+    OdGePoint3d startPoint() const;
     void setStartPoint(const OdGePoint3d& p);
-    OdGePoint3d endPoint() const { return m_end; }
+    OdGePoint3d endPoint() const;
     void setEndPoint(const OdGePoint3d& p);
     double thickness() const;
     void setThickness(double t);
@@ -29,15 +29,18 @@ protected:
     std::vector<CurvePiece> curvePieces() const override;
     OdGeVector3d curveNormal() const override { return normal(); }
     double pieceStartParam(std::size_t) const override { return 0.0; }
-    double pieceParamSpan(std::size_t) const override { return m_start.distanceTo(m_end); }
+    double pieceParamSpan(std::size_t) const override { return startPoint().distanceTo(endPoint()); }
     bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 
 private:
     // Thickness and normal live in the object's extras while either differs
     // from its default (0 and the Z axis): nearly every line has both.
     void keepExtrusion(double thickness, const OdGeVector3d& normal);
+    // The ends' heights live there too while either differs from 0: a
+    // drawing of a million lines in the plan keeps 16 bytes less a line.
+    void keepHeights(double startZ, double endZ);
 
-    OdGePoint3d m_start{0, 0, 0};
-    OdGePoint3d m_end{0, 0, 0};
+    double m_startX = 0, m_startY = 0;
+    double m_endX = 0, m_endY = 0;
 };
 using OdDbLinePtr = OdSmartPtr<OdDbLine>;

@@ -5,6 +5,7 @@
 #include "platform/drawing/OdString.h"
 #include "platform/drawing/db/DxfItem.h"
 
+#include <cmath>
 #include <vector>
 
 // The parts of an object that most objects of a drawing do not have, kept
@@ -29,11 +30,15 @@ struct OdDbObjectExtras
     // A line's thickness and normal: nearly every line is flat in the plan.
     double thickness = 0.0;
     OdGeVector3d normal{0, 0, 1};
+    // A line's ends' heights, for the same reason.
+    double lineStartZ = 0.0;
+    double lineEndZ = 0.0;
 
     bool isEmpty() const
     {
         return extDictId.isNull() && persistentReactors.empty() && xdata.empty() && keptGroups.empty() &&
                linetypeScale == 1.0 && plotStyleName.isEmpty() && lineWeight == 0 && thickness == 0.0 &&
-               normal == OdGeVector3d(0, 0, 1);
+               normal == OdGeVector3d(0, 0, 1) && lineStartZ == 0.0 && !std::signbit(lineStartZ) &&
+               lineEndZ == 0.0 && !std::signbit(lineEndZ);
     }
 };

@@ -1,6 +1,7 @@
 #include "DrawingTestSupport.h"
 
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
@@ -15,7 +16,9 @@
 #include "tests/support/DrawingContents.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <string>
 
 namespace {
 void expectBox(const OdGeExtents3d& box, const OdGePoint3d& lo, const OdGePoint3d& hi)
@@ -236,3 +239,73 @@ TEST_F(EntityTest, XrecordInAnExtensionDictionaryAndGroupsTravelThroughAFile)
     EXPECT_EQ(copiedGroup->allEntityIds(members), 1u);
     EXPECT_EQ(members.front(), copiedA->objectId());
 }
+
+namespace {
+struct LineEndsCase
+{
+    const char* name;
+    OdGePoint3d start, end;
+};
+
+class LineEndsTest : public DrawingTest, public ::testing::WithParamInterface<LineEndsCase>
+{};
+
+bool SameBits(const OdGePoint3d& a, const OdGePoint3d& b)
+{
+    return std::memcmp(&a.x, &b.x, sizeof(double)) == 0 && std::memcmp(&a.y, &b.y, sizeof(double)) == 0 &&
+           std::memcmp(&a.z, &b.z, sizeof(double)) == 0;
+}
+} // namespace
+
+// A line's heights are kept apart from its ends in the plan while they are
+// not 0: whichever end is raised, lowered or given -0, the line answers its
+// ends bit for bit, through its own id and owner, after a move up and back,
+// and through a field image and a written file.
+TEST_P(LineEndsTest, EndsComeBackBitForBitWhereverTheirHeightsAreKept)
+{
+    const LineEndsCase& c = GetParam();
+    OdDbDatabasePtr db = newDrawing();
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    const OdDbObjectId id = ms->appendOdDbEntity(line);
+    line->setStartPoint(c.start);
+    line->setEndPoint(c.end);
+    EXPECT_TRUE(SameBits(line->startPoint(), c.start));
+    EXPECT_TRUE(SameBits(line->endPoint(), c.end));
+    EXPECT_EQ(line->objectId(), id);
+    EXPECT_EQ(line->ownerId(), ms->objectId());
+
+    line->transformBy(OdGeMatrix3d::translation(OdGeVector3d(0, 0, 4)));
+    EXPECT_EQ(line->startPoint(), c.start + OdGeVector3d(0, 0, 4));
+    EXPECT_EQ(line->endPoint(), c.end + OdGeVector3d(0, 0, 4));
+    line->transformBy(OdGeMatrix3d::translation(OdGeVector3d(0, 0, -4)));
+    EXPECT_EQ(line->startPoint(), c.start);
+    EXPECT_EQ(line->objectId(), id);
+    EXPECT_EQ(line->ownerId(), ms->objectId());
+
+    line->setStartPoint(c.start);
+    line->setEndPoint(c.end);
+    const DxfItemList image = line->fieldImage();
+    line->setStartPoint(OdGePoint3d(9, 9, 9));
+    line->restoreFieldImage(image);
+    EXPECT_TRUE(SameBits(line->startPoint(), c.start));
+    EXPECT_TRUE(SameBits(line->endPoint(), c.end));
+
+    line = nullptr;
+    ms = nullptr;
+    OdDbDatabasePtr copy = readDxf(dxfOf(db.get()));
+    OdDbBlockTableRecordPtr copiedMs = OdDbBlockTableRecord::cast(copy->getModelSpaceId().openObject());
+    ASSERT_EQ(copiedMs->entityIds().size(), 1u);
+    OdDbLinePtr copied = OdDbLine::cast(copiedMs->entityIds().front().openObject());
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(copied->startPoint(), c.start);
+    EXPECT_EQ(copied->endPoint(), c.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, LineEndsTest,
+                         ::testing::Values(LineEndsCase{"Flat", {1.5, -2, 0}, {3, 4.25, 0}},
+                                           LineEndsCase{"StartRaised", {1, 2, 7.5}, {3, 4, 0}},
+                                           LineEndsCase{"EndLowered", {1, 2, 0}, {3, 4, -0.125}},
+                                           LineEndsCase{"BothRaised", {1, 2, 0.5}, {3, 4, 1e300}},
+                                           LineEndsCase{"MinusZero", {1, 2, -0.0}, {3, 4, -0.0}}),
+                         [](const ::testing::TestParamInfo<LineEndsCase>& info) { return std::string(info.param.name); });
