@@ -46,7 +46,9 @@ protected:
 
     // Runs `command` (the program, or a runner before it) to its end; true when
     // it ended by itself with 0. The deadline only stops a run that hangs.
-    bool Run(const QString& command, const QStringList& arguments) const
+    bool Run(const QString& command, const QStringList& arguments) const { return Status(command, arguments) == 0; }
+    // The status the run ended with by itself; -1 when it crashed or hung.
+    int Status(const QString& command, const QStringList& arguments) const
     {
         QProcess process;
         process.setProcessEnvironment(ProgramEnvironment(true));
@@ -55,9 +57,9 @@ protected:
         if (!process.waitForFinished(600000)) {
             process.kill();
             process.waitForFinished();
-            return false;
+            return -1;
         }
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
     // The characters of a saved drawing's multiline text contents (its groups 3 and 1).
@@ -157,9 +159,21 @@ TEST_F(HugeText, MemoryThatRunsOutAnywhereInTheOpenLeavesAWorkingDrawing)
         SCOPED_TRACE(limit);
         QFile::remove(copy);
         const qsizetype before = CommandLog().size();
-        ASSERT_TRUE(Run(QStringLiteral("prlimit"), {QStringLiteral("--as=") + QLatin1String(limit), OrvelProgramPath(),
-                                                    "-nologo", drawing, "-b", script}));
+        const int status = Status(QStringLiteral("prlimit"), {QStringLiteral("--as=") + QLatin1String(limit),
+                                                              OrvelProgramPath(), "-nologo", drawing, "-b", script});
         const QString log = CommandLog().mid(before);
+        if (status == 1 && log.contains(QStringLiteral("SAVE: std::bad_alloc"))) {
+            // How much room the open leaves depends on what else runs at
+            // that moment (the first frame's helpers, their heaps): a save
+            // that finds none left is refused and said, writes no copy, and
+            // ends the unattended run there, the drawing untouched.
+            EXPECT_EQ(QDir(Path("work")).entryList({QStringLiteral("copy*")}, QDir::Files), QStringList())
+                << "no part of a copy is left";
+            EXPECT_EQ(QFileInfo(drawing).size(), size);
+            EXPECT_EQ(QDir(Path("work")).entryList({QStringLiteral("words*")}, QDir::Files), QStringList{"words.dxf"});
+            continue;
+        }
+        ASSERT_EQ(status, 0) << log.right(1500).toStdString();
         const qsizetype refusals =
             log.count(QStringLiteral("Unable to open file")) + log.count(QStringLiteral("bad_alloc"));
         if (ContentsLength(copy) == contents.size()) {
