@@ -90,6 +90,16 @@ protected:
         Tool("xdotool", {"windowfocus", "--sync", m_window});
         return TypeExitAndWait() && program.exitCode() == 0;
     }
+    // A first run, then a session on a line drawing NAME that ends by typed
+    // EXIT, so the profile holds what a session saves; the drawing, or none
+    // when a step failed.
+    QString DrawingAfterASession(const QString& name)
+    {
+        const QString drawing = LineDrawing(name);
+        if (!FirstRun() || StartWithLog(drawing) == QPoint(-1, -1) || !Exit())
+            return {};
+        return drawing;
+    }
     // The share of the pixels in `area` that two pictures have alike.
     static double Alike(const QImage& a, const QImage& b, const QRect& area) { return Alike(a, area, b, area); }
     // The same for `inA` of one picture and the area as large at `inB`'s
@@ -237,10 +247,8 @@ TEST_F(WindowArrangement, APaletteNeverShownOpensWideEnoughToReadItsValues)
 // made 300 pixels wider widens it as much, as it does on the first start.
 TEST_F(WindowArrangement, ARestoredCommandWindowFollowsTheFrameWhenItGrows)
 {
-    ASSERT_TRUE(FirstRun());
-    const QString drawing = LineDrawing(QStringLiteral("grow.dxf"));
-    ASSERT_NE(StartWithLog(drawing), QPoint(-1, -1)) << "the program did not take the keyboard";
-    ASSERT_TRUE(Exit());
+    const QString drawing = DrawingAfterASession(QStringLiteral("grow.dxf"));
+    ASSERT_FALSE(drawing.isEmpty()) << "the first sessions did not run to their end";
     {
         std::unique_ptr<CZrSettingsImpl> profile = Profile();
         ASSERT_TRUE(profile);
@@ -469,10 +477,8 @@ TEST_F(WindowArrangement, TheFloatingOptionsPanelReplacesTheDockedOptionBar)
 // the screen's corner over the menus.
 TEST_F(WindowArrangement, ChoosingTheFloatingOptionsPanelLaterDropsTheDockedBarsRecord)
 {
-    ASSERT_TRUE(FirstRun());
-    const QString drawing = LineDrawing(QStringLiteral("later.dxf"));
-    ASSERT_NE(StartWithLog(drawing), QPoint(-1, -1)) << "the program did not take the keyboard";
-    ASSERT_TRUE(Exit());
+    const QString drawing = DrawingAfterASession(QStringLiteral("later.dxf"));
+    ASSERT_FALSE(drawing.isEmpty()) << "the first sessions did not run to their end";
     {
         std::unique_ptr<CZrSettingsImpl> profile = Profile();
         ASSERT_TRUE(profile);
