@@ -12,9 +12,8 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdHatchPatternManager.h"
 #include "platform/drawing/db/OdInitialize.h"
-#include "platform/render/CZrOverallWindow.h"
-#include "platform/render/CZrSpatialIndex.h"
 #include "bench/OffscreenBenchMain.h"
+#include "bench/render/FittedView.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -109,19 +108,12 @@ struct Scene
         stream->putBytes(text.constData(), std::uint32_t(text.size()));
         stream->rewind();
         database = services.readFile(stream.get());
-        view = std::make_unique<CZrOverallWindow>(nullptr, [this] { return database.get(); });
-        view->resize(kWidth, kHeight);
-        view->ZoomExtents();
-        extentsCenter = view->Center();
-        extentsScale = view->Scale();
-        CZrSpatialIndex::Of(database.get()).Count(database->getModelSpaceId());
+        fitted = std::make_unique<FittedView>(database.get(), kWidth, kHeight);
     }
 
     OdStaticRxObject<PatternServices> services;
     OdDbDatabasePtr database;
-    std::unique_ptr<CZrOverallWindow> view;
-    OdGePoint3d extentsCenter;
-    double extentsScale = 1.0;
+    std::unique_ptr<FittedView> fitted;
 };
 
 Scene& TheScene(bool hatches)
@@ -140,11 +132,11 @@ void Frame(benchmark::State& state, bool hatches, double zoom)
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        scene.view->SetCenterAndScale(scene.extentsCenter, scene.extentsScale * zoom * (frame % 2 ? 1.0 + 1e-9 : 1.0));
-        scene.view->render(&image);
+        scene.fitted->view->SetCenterAndScale(scene.fitted->extentsCenter, scene.fitted->extentsScale * zoom * (frame % 2 ? 1.0 + 1e-9 : 1.0));
+        scene.fitted->view->render(&image);
         benchmark::ClobberMemory();
     }
-    state.counters["drawn"] = scene.view->DrawnEntityCount();
+    state.counters["drawn"] = scene.fitted->view->DrawnEntityCount();
 }
 
 BENCHMARK_CAPTURE(Frame, lines_extents, false, 1.0)->Unit(benchmark::kMillisecond)->UseRealTime();

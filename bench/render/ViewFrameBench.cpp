@@ -13,9 +13,9 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdInitialize.h"
-#include "platform/render/CZrOverallWindow.h"
-#include "platform/render/CZrSpatialIndex.h"
 #include "bench/OffscreenBenchMain.h"
+#include "bench/render/FittedView.h"
+#include "platform/render/CZrSpatialIndex.h"
 
 #include <QApplication>
 #include <QImage>
@@ -54,22 +54,13 @@ struct Scene
             space->appendOdDbEntity(line);
             segments.emplace_back(x, y, x + dx, y + dy);
         }
-        view = std::make_unique<CZrOverallWindow>(nullptr, [this] { return database.get(); });
-        view->resize(kWidth, kHeight);
-        view->ZoomExtents();
-        extentsCenter = view->Center();
-        extentsScale = view->Scale();
-        // The index is built once per drawing, on its first frame; the
-        // frames measured are the ones that follow.
-        CZrSpatialIndex::Of(database.get()).Count(database->getModelSpaceId());
+        fitted = std::make_unique<FittedView>(database.get(), kWidth, kHeight);
     }
 
     OdStaticRxObject<OdDbHostAppServices> services;
     OdDbDatabasePtr database;
     std::vector<QLineF> segments;
-    std::unique_ptr<CZrOverallWindow> view;
-    OdGePoint3d extentsCenter;
-    double extentsScale = 1.0;
+    std::unique_ptr<FittedView> fitted;
 };
 
 Scene& TheScene()
@@ -82,14 +73,14 @@ void Baseline(benchmark::State& state, double zoom)
 {
     Scene& scene = TheScene();
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    const double scale = scene.extentsScale * zoom;
+    const double scale = scene.fitted->extentsScale * zoom;
     for (auto _ : state) {
         QPainter painter(&image);
         painter.fillRect(image.rect(), QColor(33, 40, 48));
         painter.setPen(QPen(Qt::white, 0));
         painter.translate(kWidth / 2.0, kHeight / 2.0);
         painter.scale(scale, -scale);
-        painter.translate(-scene.extentsCenter.x, -scene.extentsCenter.y);
+        painter.translate(-scene.fitted->extentsCenter.x, -scene.fitted->extentsCenter.y);
         painter.drawLines(scene.segments.data(), int(scene.segments.size()));
     }
 }
@@ -105,21 +96,21 @@ void ViewFrame(benchmark::State& state, double zoom, Change change)
 {
     Scene& scene = TheScene();
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    scene.view->SetCenterAndScale(scene.extentsCenter, scene.extentsScale * zoom);
-    scene.view->render(&image);
+    scene.fitted->view->SetCenterAndScale(scene.fitted->extentsCenter, scene.fitted->extentsScale * zoom);
+    scene.fitted->view->render(&image);
     double step = 0;
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        const double scale = scene.extentsScale * zoom * (change == Change::Redraw && frame % 2 ? 1.0 + 1e-9 : 1.0);
+        const double scale = scene.fitted->extentsScale * zoom * (change == Change::Redraw && frame % 2 ? 1.0 + 1e-9 : 1.0);
         // Fifty steps one way and fifty back, so the view stays over the drawing.
         if (change == Change::Pan)
-            step += ((frame / 50) % 2 ? -10.0 : 10.0) / (scene.extentsScale * zoom);
-        scene.view->SetCenterAndScale(OdGePoint3d(scene.extentsCenter.x + step, scene.extentsCenter.y, 0), scale);
-        scene.view->render(&image);
+            step += ((frame / 50) % 2 ? -10.0 : 10.0) / (scene.fitted->extentsScale * zoom);
+        scene.fitted->view->SetCenterAndScale(OdGePoint3d(scene.fitted->extentsCenter.x + step, scene.fitted->extentsCenter.y, 0), scale);
+        scene.fitted->view->render(&image);
         benchmark::ClobberMemory();
     }
-    state.counters["drawn"] = scene.view->DrawnEntityCount();
+    state.counters["drawn"] = scene.fitted->view->DrawnEntityCount();
     // The lines are drawn from the drawing's spatial index, which keeps what
     // a plain line needs; this is what it holds per line.
     state.counters["index_bytes_per_line"] =

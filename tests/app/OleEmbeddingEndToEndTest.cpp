@@ -53,10 +53,14 @@ protected:
     }
     QByteArray EmbeddedStorage(int lines) { return embedded_drawing_frames::EmbeddedStorage(host, lines); }
     SavedFrame FrameOf(const QString& path) { return embedded_drawing_frames::FrameOf(host, path); }
-    // Connects `client` to the started program and waits until its
-    // application has a document open: the application and its Documents.
-    void ReachApplication(ChannelClient& client, qint64& app, qint64& documents)
+    // Registers the server, starts the program on `drawing` running
+    // `script`, connects `client` and waits until its application has a
+    // document open: the application and its Documents.
+    void StartAndReachApplication(const QString& drawing, const QString& script, ChannelClient& client, qint64& app,
+                                  qint64& documents)
     {
+        ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+        Start({"-nologo", drawing, "-b", script});
         ASSERT_TRUE(client.Connect(PublicChannel()));
         const QJsonObject active = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}});
         ASSERT_EQ(ChannelClient::Hr(active), 0);
@@ -76,12 +80,10 @@ TEST_F(OleEmbedding, OpeningTheFrameShowsTheStoredDrawingInAWindowOfItsOwn)
     // from there under another name is the drawing the frame stores.
     const QString script =
         Write(QStringLiteral("work/open.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_OLEOPEN ALL\n\n"));
-    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-    Start({"-nologo", container, "-b", script});
     ChannelClient client;
     qint64 app = 0;
     qint64 documents = 0;
-    ASSERT_NO_FATAL_FAILURE(ReachApplication(client, app, documents));
+    ASSERT_NO_FATAL_FAILURE(StartAndReachApplication(container, script, client, app, documents));
     qint64 embedded = 0;
     WaitUntil([&] {
         if (ChannelClient::ValueOf(client.Get(documents, "Count")).toInteger() >= 2)
@@ -107,12 +109,10 @@ TEST_F(OleEmbedding, TheUsersSaveInTheEmbeddedDrawingsWindowRewritesTheFrame)
     // saves in its window: the save asks nothing there.
     const QString script = Write(QStringLiteral("work/edit.scr"),
                                  QStringLiteral("SETVAR LOGFILEMODE 1\n_OLEOPEN ALL\n\n_DELETE ALL\n\n_SAVE\n"));
-    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-    Start({"-nologo", container, "-b", script});
     ChannelClient client;
     qint64 app = 0;
     qint64 documents = 0;
-    ASSERT_NO_FATAL_FAILURE(ReachApplication(client, app, documents));
+    ASSERT_NO_FATAL_FAILURE(StartAndReachApplication(container, script, client, app, documents));
 
     // The container's own save keeps what came back into the frame.
     const QString out = Path(QStringLiteral("work/out.dxf"));
@@ -224,12 +224,10 @@ TEST_F(OleEmbedding, ANewEmbeddedDrawingStartsFromTheRememberedTemplateAndReturn
 
     const QString script =
         Write(QStringLiteral("work/new.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_OLENEW 0,10 20,0\n"));
-    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
-    Start({"-nologo", Path(QStringLiteral("work/report.dxf")), "-b", script});
     ChannelClient client;
     qint64 app = 0;
     qint64 documents = 0;
-    ASSERT_NO_FATAL_FAILURE(ReachApplication(client, app, documents));
+    ASSERT_NO_FATAL_FAILURE(StartAndReachApplication(Path(QStringLiteral("work/report.dxf")), script, client, app, documents));
     const QString out = Path(QStringLiteral("work/out.dxf"));
     auto frameOnceItHolds = [&](const QStringList& kinds) {
         auto holds = [&](const SavedFrame& seen) { return seen.lines == kinds.size() && seen.kinds == kinds; };

@@ -90,6 +90,23 @@ protected:
         Tool("xdotool", {"windowfocus", "--sync", m_window});
         return TypeExitAndWait() && program.exitCode() == 0;
     }
+    // Ends the prompt with Esc and the session with EXIT; the dock record
+    // the session saved, which keeps the command window and no docked
+    // option bar (empty when the run or its profile failed).
+    QString DocksAfterEscapeAndExit()
+    {
+        Tool("xdotool", {"windowfocus", "--sync", m_window});
+        Tool("xdotool", {"key", "Escape"});
+        EXPECT_TRUE(Exit());
+        std::unique_ptr<CZrSettingsImpl> profile = Profile();
+        EXPECT_TRUE(profile);
+        if (!profile)
+            return {};
+        const QString docks = profile->GetValue<QString>(QStringLiteral("window"), QStringLiteral("dockwidgets"));
+        EXPECT_TRUE(docks.contains(QStringLiteral("CommandWindow"))) << docks.toStdString();
+        EXPECT_FALSE(docks.contains(QStringLiteral("OptionToolBar"))) << docks.toStdString();
+        return docks;
+    }
     // A first run, then a session on a line drawing NAME that ends by typed
     // EXIT, so the profile holds what a session saves; the drawing, or none
     // when a step failed.
@@ -461,14 +478,7 @@ TEST_F(WindowArrangement, TheFloatingOptionsPanelReplacesTheDockedOptionBar)
         }
         return lines >= 4;
     })) << "the panel does not show the prompt's options";
-    Tool("xdotool", {"windowfocus", "--sync", m_window});
-    Tool("xdotool", {"key", "Escape"});
-    ASSERT_TRUE(Exit());
-    std::unique_ptr<CZrSettingsImpl> profile = Profile();
-    ASSERT_TRUE(profile);
-    const QString docks = profile->GetValue<QString>(QStringLiteral("window"), QStringLiteral("dockwidgets"));
-    EXPECT_TRUE(docks.contains(QStringLiteral("CommandWindow"))) << docks.toStdString();
-    EXPECT_FALSE(docks.contains(QStringLiteral("OptionToolBar"))) << docks.toStdString();
+    const QString docks = DocksAfterEscapeAndExit();
     EXPECT_FALSE(docks.contains(QStringLiteral("OptionsWidget"))) << docks.toStdString();
 }
 
@@ -501,14 +511,9 @@ TEST_F(WindowArrangement, ChoosingTheFloatingOptionsPanelLaterDropsTheDockedBars
         // The drawing area's dark shows just above the panel.
         return IsDark(image, origin + corner + QPoint(20, -4));
     })) << "the panel is not over the drawing area";
-    Tool("xdotool", {"windowfocus", "--sync", m_window});
-    Tool("xdotool", {"key", "Escape"});
-    ASSERT_TRUE(Exit());
+    DocksAfterEscapeAndExit();
     std::unique_ptr<CZrSettingsImpl> profile = Profile();
     ASSERT_TRUE(profile);
-    const QString docks = profile->GetValue<QString>(QStringLiteral("window"), QStringLiteral("dockwidgets"));
-    EXPECT_TRUE(docks.contains(QStringLiteral("CommandWindow"))) << docks.toStdString();
-    EXPECT_FALSE(docks.contains(QStringLiteral("OptionToolBar"))) << docks.toStdString();
     EXPECT_FALSE(profile->HasKey(QStringLiteral("window"), QStringLiteral("OptionToolBar")));
 }
 
