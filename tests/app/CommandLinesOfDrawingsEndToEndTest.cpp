@@ -79,9 +79,14 @@ protected:
 TEST_F(CommandLinesOfDrawings, TheDrawingBackAfterACloseShowsTheIdlePromptOnce)
 {
     ASSERT_FALSE(StartForTypingWith({}).isEmpty());
-    // The command line at its idle prompt, as it shows "Command:".
-    const int idle = CommandLineWriting(Screenshot(QStringLiteral("command-lines-idle.png")));
-    ASSERT_GT(idle, 20) << "no prompt found on the command line";
+    // The command line at its idle prompt, as it shows "Command:" (some
+    // eight characters' worth of writing) once the line typed is taken.
+    int idle = 0;
+    ScreenshotWhen(QStringLiteral("command-lines-idle.png"), [&](const QImage& shot) {
+        idle = CommandLineWriting(shot);
+        return idle > 60;
+    });
+    ASSERT_GT(idle, 60) << "no prompt found on the command line";
     ASSERT_TRUE(TypeLine(QStringLiteral("_NEW")));
     ASSERT_TRUE(Shows(QStringLiteral("Drawing2.dxf")));
     // Away and back by the keyboard: each switch runs in the drawing it leaves.
