@@ -16,7 +16,7 @@
 #include "mainwindow/CZrMatrixToolbar.h"
 #include "mainwindow/CZrPredefinedShortcut.h"
 #include "mainwindow/CZrStatusBarImpl.h"
-#include "mainwindow/CommandItems.h"
+#include "mainwindow/DocumentSwitch.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/kernel/CZrDocumentManager.h"
 
@@ -70,14 +70,7 @@ void ProgramCustomisation::SetLiveEnvironment(CZrUIImpl::Environment& environmen
         if (!active || !document || document == active)
             return;
         // The same road the drawing windows take to change the active drawing.
-        windowServices.RunItems(active, CZrExpressionParserData(),
-                                CommandItems()
-                                    .Cancel()
-                                    .Cancel()
-                                    .String(CZrString("_SETACTIVEDOCUMENT"))
-                                    .String(CZrString("_NU"))
-                                    .String(CZrString(QString::number(windowServices.DocumentNumber(document))))
-                                    .Chain());
+        RunDocumentSwitch(windowServices, active, windowServices.DocumentNumber(document));
     };
     environment.openDrawing = [&windowServices](const QString& path) {
         windowServices.OpenDocument(CZrString(path), 0);

@@ -43,11 +43,14 @@ Q_LOGGING_CATEGORY(lcDrawingRead, "orvel.documents.read", QtWarningMsg)
 
 void FillDocumentEnvironment(DocumentEnvironment& environment, const DocumentEnvironmentParts& parts)
 {
-    environment.writeToCommandWindow = [parts](const CZrString& text) {
-        parts.services.WriteToCommandWindow(text, parts.documents.GetCurrentDocument());
+    // The drawing that writes goes with its text: the command window keeps
+    // what a command says after it made another drawing current (NEW, OPEN,
+    // a switch) on that command's own drawing's line.
+    environment.writeToCommandWindow = [parts](const CZrString& text, CZrDocument* document) {
+        parts.services.WriteToCommandWindow(text, document ? document : parts.documents.GetCurrentDocument());
     };
-    environment.writeLineToCommandWindow = [parts](const CZrString& text) {
-        parts.services.WriteLineToCommandWindow(text, parts.documents.GetCurrentDocument());
+    environment.writeLineToCommandWindow = [parts](const CZrString& text, CZrDocument* document) {
+        parts.services.WriteLineToCommandWindow(text, document ? document : parts.documents.GetCurrentDocument());
     };
     environment.takePostedCommand = [parts] { return parts.application.TakePostedCommand(); };
     environment.templateUsed = [parts](const CZrString& templatePath) {

@@ -11,6 +11,7 @@
 #include "documents/CZrDIESELParser.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CommandRunner.h"
+#include "mainwindow/CZrCommandWindow.h"
 #include "mainwindow/CZrDocumentWindow.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrStatusBarImpl.h"
@@ -229,6 +230,8 @@ void ProgramWindowServices::DocumentBecameQuiescent(CZrDocument* document)
     CZrMainWindowImpl* main = m_windows.Main();
     if (!main)
         return;
+    if (CZrCommandWindow* commands = main->GetCommandWindow())
+        commands->DocumentBecameIdle(document);
     if (CZrDocumentWindow* window = main->GetDocumentWindow(document))
         window->UpdateFromDatabase();
     // Choosing a sheet's viewport to work in, or another layout, need not

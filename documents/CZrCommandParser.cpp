@@ -6,11 +6,13 @@
 #include "documents/CommandHistoryLog.h"
 #include "documents/CommandRunner.h"
 #include "documents/DocumentEnvironment.h"
+#include "input/UserIOText.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
 #include "platform/kernel/AddOnNotice.h"
 #include "platform/kernel/CZrCommand.h"
+#include "platform/kernel/CZrExpressionParserTokens.h"
 #include "platform/kernel/CZrUtils.h"
 #include "platform/kernel/NameNoCase.h"
 #include "platform/kernel/ScopedValue.h"
@@ -283,7 +285,7 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
     parameterParser.reset();
 
     if (wasRepeat)
-        WriteLine(CZrString(u"<b>") + Tr("Specify command name") + CZrString(u"&raquo;</b> "));
+        WriteLine(PromptLine(Tr("Specify command name")));
 }
 
 void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& result, bool& wasRepeat)
@@ -318,12 +320,10 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
         if (!AreCommandNamesSuppressed() && !IsUserInput())
             Echo(text, true);
         if (!token.IsSetVarCommand()) {
-            CZrString typed = text;
-            if (!typed.isEmpty() && typed[0] == u'\'')
-                typed = typed.mid(1);
-            if (!typed.isEmpty() && typed[0] == u'.')
-                typed = typed.mid(1);
-            typed = TrimTypedText(typed);
+            // The name without its prefixes ("'", "_", "."): "_LINE" names
+            // the command as it is and echoes once; only an alias shows the
+            // command it stands for.
+            const CZrString typed(SplitCommandName(TrimTypedText(text).str()).name);
             const CZrString local = FromOd(command->localName());
             if (!typed.equalNoCase(local) && !typed.equalNoCase(FromOd(command->globalName())) &&
                 !AreCommandNamesSuppressed())

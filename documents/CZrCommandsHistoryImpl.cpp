@@ -67,6 +67,11 @@ void CZrCommandsHistoryImpl::BeginQuiescentState()
     m_document.BeginQuiescentState();
 }
 
+void CZrCommandsHistoryImpl::EndQuiescentState()
+{
+    m_document.EndQuiescentState();
+}
+
 bool CZrCommandsHistoryImpl::Keeps(InputKind kind, int resultCode) const
 {
     if (!m_recording || resultCode != OdRoadResult::kNormal || kind == kCommandPrompt || kind == kUnused)

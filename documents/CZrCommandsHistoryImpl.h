@@ -58,6 +58,7 @@ public:
 
     // The document's input engine announces every request here.
     void BeginQuiescentState() override;
+    void EndQuiescentState() override;
     void BeginGetPoint(CZrUserIO*) override { BeginInput(kPoint); }
     void EndGetPoint(int result, CZrUserIO*, const OdGePoint3d& point) override
     {

@@ -4,6 +4,7 @@
 #include "documents/DocumentEnvironment.h"
 #include "documents/HistoryFileWriter.h"
 #include "documents/ProgramDatabase.h"
+#include "platform/kernel/CZrExpressionParser.h"
 #include "platform/kernel/CZrAlloc.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrFileData.h"
@@ -55,6 +56,7 @@ CZrString CZrDocumentImpl::GetCommandWindowText() const
 
 void CZrDocumentImpl::AppendCommandWindowText(const CZrString& text, bool newLine)
 {
+    LineWritten();
     // Every command passes here several times (echo, prompts, answers): the
     // lines are taken straight from the text, without a list of copies.
     const std::u16string_view all = text.view();
@@ -91,14 +93,14 @@ void CZrDocumentImpl::WriteToCommandWindow(const CZrString& text)
 {
     AppendCommandWindowText(text, false);
     if (m_environment->writeToCommandWindow)
-        m_environment->writeToCommandWindow(text);
+        m_environment->writeToCommandWindow(text, this);
 }
 
 void CZrDocumentImpl::WriteLineToCommandWindow(const CZrString& text)
 {
     AppendCommandWindowText(text, true);
     if (m_environment->writeLineToCommandWindow)
-        m_environment->writeLineToCommandWindow(text);
+        m_environment->writeLineToCommandWindow(text, this);
 }
 
 void CZrDocumentImpl::InitializeDocument()
@@ -194,15 +196,28 @@ void CZrDocumentImpl::BeginQuiescentState()
 {
     if (GetZrDatabase().isNull())
         return;
-    WritePromptLine();
+    if (!m_showsIdlePrompt)
+        WritePromptLine();
     if (m_environment->quiescent)
         m_environment->quiescent(this);
+}
+
+void CZrDocumentImpl::EndQuiescentState()
+{
+    // A run that echoes nothing, answers nothing and says nothing (the switch
+    // to another drawing by a window gesture) leaves the line as it was.
+    const CZrExpressionParser* parser = GetInputEngine().GetParameterParser();
+    if (parser && !parser->IsUserInput() && parser->AreCommandNamesSuppressed() &&
+        parser->IsSystemOutputSuppressed() && parser->IsCommandOutputSuppressed())
+        return;
+    m_showsIdlePrompt = false;
 }
 
 void CZrDocumentImpl::WritePromptLine()
 {
     const CZrString prompt = m_environment->commandLineText ? m_environment->commandLineText() : CZrString(u"Command");
     WriteLineToCommandWindow(prompt + CZrString(u": "));
+    m_showsIdlePrompt = true;
 }
 
 QString CZrDocumentImpl::GetHistoryText() const

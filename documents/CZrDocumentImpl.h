@@ -49,6 +49,12 @@ public:
     // The document's history hears this from the input engine when no command
     // runs any more: a fresh prompt line.
     void BeginQuiescentState();
+    // Something runs: the prompt shown is no longer the idle one, unless the
+    // run shows nothing at all.
+    void EndQuiescentState();
+    // Something was written to the document's line: its idle prompt is no
+    // longer the last thing on it.
+    void LineWritten() { m_showsIdlePrompt = false; }
     // A new line with the command prompt ("Command: " in English).
     void WritePromptLine();
 
@@ -123,5 +129,9 @@ private:
     QWidget* m_window = nullptr;
     CZrString m_fileName;
     bool m_closed = false;
+    // The command line shows the idle prompt and nothing came after it: the
+    // drawing coming back to the front (a switch, the close of another) says
+    // it again only when something did.
+    bool m_showsIdlePrompt = false;
     bool m_titled = false;
 };

@@ -24,8 +24,11 @@ class CZrDocumentImpl;
 struct DocumentEnvironment
 {
     // The command window's writers (services). `WriteLine` starts a new line.
-    std::function<void(const CZrString& text)> writeToCommandWindow;
-    std::function<void(const CZrString& text)> writeLineToCommandWindow;
+    // The document is the one that writes; the command window chooses the
+    // line that takes the text (the shown one, or the writer's own stored
+    // line while the writer's command runs behind another drawing).
+    std::function<void(const CZrString& text, CZrDocument* document)> writeToCommandWindow;
+    std::function<void(const CZrString& text, CZrDocument* document)> writeLineToCommandWindow;
 
     // Add-on notifications (10 before a command with its global name, 11 after it
     // with the result; 1, 2 and 3 for new, opening and opened drawings).

@@ -11,6 +11,9 @@
 void DocumentInputHost::PutTextToCommandWindow(const CZrString& text, CZrDocument* document)
 {
     const DocumentEnvironment& environment = m_document.GetEnvironment();
+    // A prompt or message of a request (an add-on's or a client's at the
+    // idle prompt too) takes the line: the idle prompt is said again after it.
+    m_document.LineWritten();
     if (environment.putTextToCommandWindow)
         environment.putTextToCommandWindow(text, document);
     else

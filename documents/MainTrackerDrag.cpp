@@ -96,7 +96,7 @@ void CZrMainTracker::DragSelectionOut(const OdGePoint3d& base)
     const DocumentEnvironment& environment = Environment();
     const auto say = [&environment, this](const QString& text) {
         if (environment.writeLineToCommandWindow)
-            environment.writeLineToCommandWindow(CZrString(text));
+            environment.writeLineToCommandWindow(CZrString(text), &m_document);
         else
             m_document.AppendCommandWindowText(CZrString(text), true);
     };

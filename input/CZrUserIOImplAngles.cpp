@@ -157,7 +157,8 @@ public:
         }
         if (kind == Kind::Point && !m_second) {
             m_first = point;
-            m_shown = CZrString(u"<b>") + TrUserIO("Specify second point") + CZrString(u"</b>&raquo;");
+            // A prompt of its own, on its own line after the first point.
+            m_shown = CZrString(u"\n") + PromptLine(TrUserIO("Specify second point"));
             m_second = true;
             m_engine.SetBasePoint(&m_first);
             return AnswerVerdict::Again();

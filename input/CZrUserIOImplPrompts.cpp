@@ -37,10 +37,7 @@ CZrString CZrUserIOImpl::PromptLayout(const CZrString& prompt, const PromptParts
     if (!keywords.isEmpty())
         text += (parts.pointPrompt ? TrUserIO("Options: ") : TrUserIO("Options:")) + CZrString(u" ") + keywords +
                 CZrString(u" ") + TrUserIO("or") + CZrString(u"<br>");
-    text += CZrString(u"<b>") + prompt;
-    if (parts.note)
-        text += CZrString(u" (") + *parts.note + CZrString(u")");
-    text += CZrString(u"&raquo;</b> ");
+    text += PromptLine(parts.note ? prompt + CZrString(u" (") + *parts.note + CZrString(u")") : prompt);
     return text;
 }
 
@@ -174,8 +171,8 @@ CZrString CZrUserIOImpl::BuildConfirmPrompt(const CZrString& subject, const CZrS
     if (defaultText && !defaultText->isEmpty())
         text += TrUserIO("Default:") + CZrString(u" <font color=\"") + CZrUtils::getKwdDefaultColor() +
                 CZrString(u"\"><b>") + *defaultText + CZrString(u"</b></font><br> ");
-    text += TrUserIO("Confirm:") + CZrString(u" <b>") + subject + CZrString(u"</b><br><b>") + TrUserIO("Specify") +
-            CZrString(u" ") + m_resolver.GetKeywordsPromptInclOr(m_keywordPromptText) + CZrString(u"&raquo;</b> ");
+    text += TrUserIO("Confirm:") + CZrString(u" <b>") + subject + CZrString(u"</b><br>") +
+            PromptLine(TrUserIO("Specify") + CZrString(u" ") + m_resolver.GetKeywordsPromptInclOr(m_keywordPromptText));
     return text;
 }
 
@@ -186,7 +183,7 @@ CZrString CZrUserIOImpl::BuildOptionPrompt(const CZrString* defaultText, const C
         text += TrUserIO("Default:") + CZrString(u" <font color=\"") + CZrUtils::getKwdDefaultColor() +
                 CZrString(u"\"><b>") + *defaultText + CZrString(u"</b></font><br> ");
     text += TrUserIO("Options:") + CZrString(u" ") + m_resolver.GetKeywordsPromptInclOr(m_keywordPromptText) +
-            CZrString(u"<br><b>") + (prompt ? *prompt : TrUserIO("Specify option")) + CZrString(u"&raquo;</b> ");
+            CZrString(u"<br>") + PromptLine(prompt ? *prompt : TrUserIO("Specify option"));
     return text;
 }
 

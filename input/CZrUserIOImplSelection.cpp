@@ -59,7 +59,7 @@ CZrUserIOContext::SelectionRecord& WatchPicks(CZrUserIOContext& context, CZrSele
 
 CZrString BoldPrompt(const char* source)
 {
-    return CZrString(u"\n<b>") + TrUserIO(source) + CZrString(u"</b>&raquo;");
+    return CZrString(u"\n") + PromptLine(TrUserIO(source));
 }
 
 CZrString Upper(const CZrString& text)

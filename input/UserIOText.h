@@ -16,6 +16,14 @@ inline CZrString TrUserIO(const char* source, const char* disambiguation = nullp
     return CZrString(QCoreApplication::translate("CZrUserIOImpl", source, disambiguation));
 }
 
+// The words of a prompt as every prompt line ends: in bold, closed by the
+// double angle quotation mark and one blank, so that an answer typed or
+// echoed after it stands apart from the prompt in the history.
+inline CZrString PromptLine(const CZrString& words)
+{
+    return CZrString(u"<b>") + words + CZrString(u"&raquo;</b> ");
+}
+
 // A number as prompts and messages show it: six significant digits.
 inline CZrString General6(double value)
 {

@@ -98,16 +98,19 @@ CZrString CZrCommandWindow::LastPromptOf(const CZrString& line)
     return line.left(cut);
 }
 
-void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument*)
+namespace {
+
+// Adds printed `units` to what a command line shows: each line end finishes
+// the shown line (prompt, typed input and tail) as a history line, and a
+// carriage return starts the unfinished line again. The finished lines, in
+// order; runs of line ends count as one and blank lines are dropped.
+std::vector<CZrString> ComposeLines(CommandLineText& shown, const QString& units, bool& carriageReturnPending)
 {
-    const CommandLineText shown = CZrCommandLine::CurrentText();
     QString input = shown.input.toQString();
     QString prompt = shown.prompt.toQString();
     QString tail = shown.tail.toQString();
     QString line;
-    bool nothingWritten = true;
-
-    const QString units = text.toQString();
+    std::vector<CZrString> finished;
     for (int i = 0; i < units.size(); ++i) {
         const QChar unit = units.at(i);
         if (unit == QLatin1Char('\n')) {
@@ -115,35 +118,47 @@ void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument*)
             line = prompt + input.toHtmlEscaped() + tail + line;
             while (line.endsWith(QLatin1Char(' ')))
                 line.chop(1);
-            if (!line.isEmpty()) {
-                WriteLine(CZrString(line));
-                nothingWritten = false;
-            }
+            if (!line.isEmpty())
+                finished.emplace_back(line);
             line.clear();
             prompt.clear();
             input.clear();
             tail.clear();
-            m_carriageReturnPending = false;
-            // A run of line ends counts as one.
+            carriageReturnPending = false;
             while (i + 1 < units.size() && units.at(i + 1) == QLatin1Char('\n'))
                 ++i;
         } else if (unit == QLatin1Char('\r')) {
-            m_carriageReturnPending = true;
+            carriageReturnPending = true;
         } else {
-            if (m_carriageReturnPending)
+            if (carriageReturnPending)
                 line.clear();
             line.append(unit);
-            m_carriageReturnPending = false;
+            carriageReturnPending = false;
         }
     }
-
-    const int heightBefore = m_line->height();
     if (input.isEmpty())
         prompt += line;
     else
         tail += line;
+    shown = CommandLineText{CZrString(input), CZrString(prompt), CZrString(tail)};
+    return finished;
+}
 
-    m_line->SetText(CommandLineText{CZrString(input), CZrString(prompt), CZrString(tail)}, true, m_batched);
+} // namespace
+
+void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument* document)
+{
+    if (document && document != m_document && m_leftRunning.contains(document) &&
+        WriteToHiddenDocument(text, document))
+        return;
+    CommandLineText shown = CZrCommandLine::CurrentText();
+    const std::vector<CZrString> finished = ComposeLines(shown, text.toQString(), m_carriageReturnPending);
+    for (const CZrString& line : finished)
+        WriteLine(line);
+    bool nothingWritten = finished.empty();
+
+    const int heightBefore = m_line->height();
+    m_line->SetText(shown, true, m_batched);
     if (m_batched)
         return;
     if (m_outputObserver)
@@ -158,6 +173,34 @@ void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument*)
         target->repaint();
     else
         target->update();
+}
+
+bool CZrCommandWindow::WriteToHiddenDocument(const CZrString& text, CZrDocument* document)
+{
+    // The drawing keeps its command line in its stored record and its
+    // finished lines in its own history, as it would have shown them.
+    if (!m_services || !m_services->IsDocumentOpen(document))
+        return false;
+    QTextDocument* history = m_services->HistoryDocument(document);
+    if (!history)
+        return false;
+    CommandLineText record = GetCommandLineText(document);
+    bool carriageReturnPending = false;
+    const std::vector<CZrString> finished = ComposeLines(record, text.toQString(), carriageReturnPending);
+    SaveCommandLineText(document, record);
+    if (finished.empty())
+        return true;
+    AppendHistoryBlocks(*history, finished);
+    m_services->HistoryLinesWritten(finished);
+    return true;
+}
+
+void CZrCommandWindow::DocumentBecameIdle(CZrDocument* document)
+{
+    // Its command has said its last (the idle prompt is in its record): what
+    // the drawing runs from now on while another is shown (a drop into its
+    // window) is seen on the shown line.
+    m_leftRunning.erase(document);
 }
 
 void CZrCommandWindow::WriteLine(const CZrString& line)
@@ -186,18 +229,23 @@ void CZrCommandWindow::WriteHistoryLine(const CZrString& line)
         bar->setValue(bar->maximum());
 }
 
-void CZrCommandWindow::AppendHistoryBlocks(const std::vector<CZrString>& lines)
+QTextCursor CZrCommandWindow::AppendHistoryBlocks(QTextDocument& history, const std::vector<CZrString>& lines)
 {
-    QTextCursor cursor(m_output->document());
+    QTextCursor cursor(&history);
     cursor.beginEditBlock();
     for (const CZrString& line : lines) {
         cursor.movePosition(QTextCursor::End);
-        if (!m_output->document()->isEmpty())
+        if (!history.isEmpty())
             cursor.insertBlock();
         cursor.insertHtml(line.toQString());
     }
     cursor.endEditBlock();
-    m_output->setTextCursor(cursor);
+    return cursor;
+}
+
+void CZrCommandWindow::AppendHistoryBlocks(const std::vector<CZrString>& lines)
+{
+    m_output->setTextCursor(AppendHistoryBlocks(*m_output->document(), lines));
     m_output->ensureCursorVisible();
 }
 
@@ -290,8 +338,17 @@ void CZrCommandWindow::SetDocument(CZrDocument* newDocument, CZrDocument* oldDoc
     m_document = newDocument;
     if (m_batched)
         FlushPendingLines();
-    if (!m_isSecond && oldDocument)
+    if (!m_isSecond && oldDocument) {
         SaveCommandLineText(oldDocument, CZrCommandLine::CurrentText());
+        // A command that made another drawing current (a switch, NEW, OPEN)
+        // finishes on the line of the drawing it runs in: its last answers
+        // and its idle prompt wait there for the drawing's return instead of
+        // landing on the line of the drawing shown now.
+        if (oldDocument != newDocument && m_services && m_services->IsDocumentOpen(oldDocument) &&
+            (m_services->IsCommandActive(oldDocument) || m_services->IsEvaluatingLisp(oldDocument)))
+            m_leftRunning.insert(oldDocument);
+    }
+    m_leftRunning.erase(newDocument);
     if (CZrCommandWindow* second = FindSecondWindow())
         second->SetDocument(newDocument, oldDocument);
 
@@ -329,6 +386,19 @@ void CZrCommandWindow::DocumentCreateCanceled(CZrDocument* document)
 
 void CZrCommandWindow::DocumentDestroyed(CZrDocument* document, const CZrString&)
 {
+    // The command that closes a drawing never sees its idle prompt: what its
+    // line still holds (the CLOSE typed there, a last answer) ends as a line
+    // of the log, as the next line end would have ended it.
+    const bool shown = document == m_document;
+    if (m_services && !m_isSecond &&
+        (m_leftRunning.contains(document) || (shown && m_services->IsCommandActive(document)))) {
+        CommandLineText last = shown ? CZrCommandLine::CurrentText() : GetCommandLineText(document);
+        bool carriageReturnPending = false;
+        const std::vector<CZrString> finished = ComposeLines(last, QStringLiteral("\n"), carriageReturnPending);
+        if (!finished.empty())
+            m_services->HistoryLinesWritten(finished);
+    }
+    m_leftRunning.erase(document);
     ForgetCommandLineText(document);
     if (document == m_document) {
         // Nothing of the closed document may stay behind on screen.

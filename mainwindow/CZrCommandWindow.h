@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 class CZrCommandLine;
@@ -16,6 +17,7 @@ class MainWindowServices;
 class QAction;
 class QMenu;
 class QKeyEvent;
+class QTextCursor;
 class QTextDocument;
 struct CZrCommandWindowInfo;
 
@@ -68,6 +70,8 @@ public:
     void ApplyDisplayPreferences(int32_t background, int32_t text, const QString& family, int pointSize);
 
     void SetDocument(CZrDocument* newDocument, CZrDocument* oldDocument);
+    // `document` is at its idle prompt again, its last output written.
+    void DocumentBecameIdle(CZrDocument* document);
     void LayoutPanes();
     // While set, finished lines are queued and written in one go when cleared.
     void SetBatchedOutput(bool batched);
@@ -103,6 +107,10 @@ private:
     void WriteHistoryLine(const CZrString& line);
     void WriteHistoryLines(const std::vector<CZrString>& lines);
     void AppendHistoryBlocks(const std::vector<CZrString>& lines);
+    static QTextCursor AppendHistoryBlocks(QTextDocument& history, const std::vector<CZrString>& lines);
+    // Writes the output of a drawing that is not shown into its stored
+    // command line and its history; false when it has no history here.
+    bool WriteToHiddenDocument(const CZrString& text, CZrDocument* document);
     void OnInputChanged();
     // Hands the typed-ahead keys on, one complete token at a time, for as long
     // as a request or the command prompt takes them.
@@ -133,5 +141,8 @@ private:
     QString m_typeAhead;
     int m_lastInputHeight = 0;
     CZrDocument* m_document = nullptr;
+    // Drawings left for another while their command ran: their output goes to
+    // their own stored line until the command is over.
+    std::set<CZrDocument*> m_leftRunning;
     QTextDocument* m_emptyHistory = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "mainwindow/CZrTabBar.h"
 #include "mainwindow/CommandItems.h"
+#include "mainwindow/DocumentSwitch.h"
 #include "shared/DropSession.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/drawing/OdGeMatrix3d.h"
@@ -401,10 +402,7 @@ void CZrDocumentWindow::closeEvent(QCloseEvent* event)
         items.String(CZrString("_CLOSE"));
         RunInDocument(items);
     } else {
-        items.String(CZrString("_SETACTIVEDOCUMENT"))
-            .String(CZrString("_NU"))
-            .String(CZrString(QString::number(m_services->DocumentNumber(m_document))));
-        m_services->RunItems(active, CZrExpressionParserData(), items.Chain());
+        RunDocumentSwitch(*m_services, active, m_services->DocumentNumber(m_document));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "mainwindow/CZrDocumentWindow.h"
 #include "mainwindow/CZrWorkspaceImpl.h"
 #include "mainwindow/CommandItems.h"
+#include "mainwindow/DocumentSwitch.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/drawing/OdResBuf.h"
 #include "shared/CZrSettings.h"
@@ -240,18 +241,12 @@ bool CZrDocumentWindowManager::HandleDocumentKey(MainWindowServices* services, c
     key->accept();
     if (event->type() != QEvent::KeyPress || services->HasQueuedTokens(active))
         return true;
-    CommandItems items;
-    items.Cancel().Cancel();
     if (code == Qt::Key_F4) {
-        items.String(CZrString("_CLOSE"));
-    } else {
-        const bool forward = code == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-        const int number = manager ? manager->NextDocumentNumber(forward) : 0;
-        items.String(CZrString("_SETACTIVEDOCUMENT"))
-            .String(CZrString("_NU"))
-            .String(CZrString(QString::number(number)));
+        services->RunItems(active, CZrExpressionParserData(), CommandItems::AfterCancel({QStringLiteral("_CLOSE")}));
+        return true;
     }
-    services->RunItems(active, CZrExpressionParserData(), items.Chain());
+    const bool forward = code == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    RunDocumentSwitch(*services, active, manager ? manager->NextDocumentNumber(forward) : 0);
     return true;
 }
 

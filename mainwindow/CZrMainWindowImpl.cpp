@@ -21,6 +21,7 @@
 #include "mainwindow/CZrWorkspaceImpl.h"
 #include "mainwindow/CZrFileListEvent.h"
 #include "mainwindow/CommandItems.h"
+#include "mainwindow/DocumentSwitch.h"
 #include "mainwindow/MainWindowServices.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
@@ -752,12 +753,7 @@ void CZrMainWindowImpl::OnActiveDocumentChanged(QWidget* window)
         return;
     // The active document changes only through the command road.
     if (active && !m_services->HasQueuedTokens(active))
-        RunItems(CommandItems()
-                     .Cancel()
-                     .Cancel()
-                     .String(CZrString("_SETACTIVEDOCUMENT"))
-                     .String(CZrString("_NU"))
-                     .String(CZrString(QString::number(m_services->DocumentNumber(found)))));
+        RunDocumentSwitch(*m_services, active, m_services->DocumentNumber(found));
     QCoreApplication::sendPostedEvents();
 }
 

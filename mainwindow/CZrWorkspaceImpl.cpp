@@ -2,7 +2,7 @@
 
 #include "mainwindow/CZrDocumentWindow.h"
 #include "mainwindow/CZrDocumentWindowManager.h"
-#include "mainwindow/CommandItems.h"
+#include "mainwindow/DocumentSwitch.h"
 #include "mainwindow/MainWindowServices.h"
 
 #include <QAction>
@@ -115,13 +115,7 @@ bool CZrWorkspaceImpl::eventFilter(QObject* watched, QEvent* event)
                 QMouseEvent move(QEvent::MouseMove, press->position(), press->globalPosition(), Qt::NoButton,
                                  Qt::NoButton, Qt::NoModifier);
                 QCoreApplication::sendEvent(window, &move);
-                CommandItems items;
-                items.Cancel()
-                    .Cancel()
-                    .String(CZrString("_SETACTIVEDOCUMENT"))
-                    .String(CZrString("_NU"))
-                    .String(CZrString(QString::number(m_services->DocumentNumber(documentWindow->GetDocument()))));
-                m_services->RunItems(active, CZrExpressionParserData(), items.Chain());
+                RunDocumentSwitch(*m_services, active, m_services->DocumentNumber(documentWindow->GetDocument()));
             }
         } else if (event->type() == QEvent::WindowStateChange && documentWindow) {
             auto* change = static_cast<QWindowStateChangeEvent*>(event);

@@ -63,7 +63,8 @@ TEST_F(AngleRequests, TwoPointsGiveTheDirectionInTheWorkingPlane)
     double result = 0;
     EXPECT_EQ(Orientation(&result), OdRoadResult::kNormal);
     EXPECT_NEAR(result, kPi / 2, 1e-12);
-    EXPECT_TRUE(output.contains("<b>Specify second point</b>&raquo;"));
+    // The second point's prompt starts its own line and keeps the answer apart.
+    EXPECT_TRUE(output.contains("\n<b>Specify second point&raquo;</b> "));
     // GetAngle measures the same direction from ANGBASE, clockwise here.
     Queue({Text(u"10,10"), Text(u"10,20")});
     EXPECT_EQ(Angle(&result), OdRoadResult::kNormal);

@@ -127,6 +127,45 @@ TEST_F(CommandWindowTest, EachDocumentKeepsItsOwnPromptAndHistory)
     EXPECT_EQ(HistoryLines(), QStringList{QStringLiteral("first")});
 }
 
+TEST_F(CommandWindowTest, ADrawingLeftWhileItsCommandRunsFinishesThatCommandOnItsOwnLine)
+{
+    services.open = {FakeDocument(1), FakeDocument(2)};
+    window->WriteText(CZrString("Command: _NEW"));
+    // The first drawing's command makes the second current and goes on.
+    services.commandActive = true;
+    window->DocumentCreateStarted(FakeDocument(2));
+    services.commandActive = false;
+    window->WriteText(CZrString("\nCommand: "), FakeDocument(2));
+    window->WriteText(CZrString("\nCommand: "), FakeDocument(1));
+    // The second drawing's line is untouched by the first one's idle prompt,
+    // which finished the first one's line in its own history.
+    EXPECT_EQ(CZrCommandLine::CurrentText().prompt.toQString(), QStringLiteral("Command: "));
+    EXPECT_TRUE(HistoryLines().isEmpty());
+    EXPECT_EQ(GetCommandLineText(FakeDocument(1)).prompt.toQString(), QStringLiteral("Command: "));
+    EXPECT_EQ(services.histories[FakeDocument(1)]->toPlainText(), QStringLiteral("Command: _NEW"));
+
+    // Once its command is over, what the first drawing runs behind the shown
+    // one (a drop into its window) is seen on the shown line, prompts,
+    // answers and messages alike.
+    window->DocumentBecameIdle(FakeDocument(1));
+    window->WriteText(CZrString("\nEnter the drop: "), FakeDocument(1));
+    window->WriteText(CZrString("COPY"));
+    window->WriteText(CZrString("\n1 entities dropped.\nCommand: "), FakeDocument(1));
+    EXPECT_EQ(HistoryLines(), (QStringList{QStringLiteral("Command:"), QStringLiteral("Enter the drop: COPY"),
+                                           QStringLiteral("1 entities dropped.")}));
+    EXPECT_EQ(GetCommandLineText(FakeDocument(1)).prompt.toQString(), QStringLiteral("Command: "));
+}
+
+TEST_F(CommandWindowTest, ADrawingLeftAtItsIdlePromptKeepsNoOutputOfItsOwn)
+{
+    services.open = {FakeDocument(1), FakeDocument(2)};
+    window->WriteText(CZrString("Command: "));
+    window->DocumentActivated(FakeDocument(2));
+    window->WriteText(CZrString("\nEnter the drop: "), FakeDocument(1));
+    EXPECT_EQ(CZrCommandLine::CurrentText().prompt.toQString(), QStringLiteral("Enter the drop: "));
+    EXPECT_EQ(GetCommandLineText(FakeDocument(1)).prompt.toQString(), QStringLiteral("Command: "));
+}
+
 TEST_F(CommandWindowTest, ClosingTheLastDocumentDisablesTheWindowAndForgetsItsRecord)
 {
     window->WriteText(CZrString("Prompt:"));

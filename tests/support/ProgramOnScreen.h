@@ -116,22 +116,11 @@ protected:
         return this->TypeLineAndWait([this](const QStringList& arguments) { return Tool("xdotool", arguments); }, text,
                                      [this] { return this->Ended(program); });
     }
-    // Types an OPEN of `path` and waits until the program ran it. The answer
-    // to the file prompt stays on the command line of the drawing that asked,
-    // which is no longer shown once the other drawing opens, so the line is
-    // taken when the log shows the command followed by a prompt. False when
-    // it never was.
-    bool TypeOpenLine(const QString& path)
-    {
-        const qsizetype before = this->CommandLog().size();
-        return this->TypeLineAndWait([this](const QStringList& arguments) { return Tool("xdotool", arguments); },
-                                     QStringLiteral("_OPEN ") + path,
-                                     [&] {
-                                         const QString said = this->CommandLog().mid(before);
-                                         const qsizetype open = said.indexOf(QStringLiteral("\nOPEN\n"));
-                                         return open >= 0 && said.indexOf(QStringLiteral("Command:"), open) > open;
-                                     });
-    }
+    // Types an OPEN of `path` and waits until the program ran it: the answer
+    // to the file prompt is finished into the log by the idle prompt of the
+    // drawing that asked, once the OPEN is over and the other drawing shows.
+    // False when it never was.
+    bool TypeOpenLine(const QString& path) { return TypeLine(QStringLiteral("_OPEN ") + path); }
     // Writes the drawing of RedLineText (a red line from (0, 0) to (100, 0),
     // and one of `colourAbove` 60 higher unless it is 0) into the working
     // folder as `name`; its path.
