@@ -1,7 +1,6 @@
 #include "app/AfterWindowDrawn.h"
 
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -10,16 +9,27 @@
 AfterWindowDrawn::AfterWindowDrawn(QWidget& window, std::function<void()> work)
     : QObject(&window), m_window(&window), m_work(std::move(work))
 {
+    m_longestWait.setSingleShot(true);
+    m_longestWait.setInterval(kLongestWaitForPaintMs);
+    connect(&m_longestWait, &QTimer::timeout, this, [this] { Run(); });
+    // Widgets are painted on an update request to the window's widget, or
+    // while the window handles an expose.
+    window.installEventFilter(this);
     if (QWindow* handle = window.windowHandle())
         handle->installEventFilter(this);
-    RunWhenDrawn();
+    CheckWhenQueuedEventsRan();
 }
 
-bool AfterWindowDrawn::eventFilter(QObject*, QEvent* event)
+bool AfterWindowDrawn::eventFilter(QObject* watched, QEvent* event)
 {
-    // Seen before the window handles it: the check follows the paint.
-    if (event->type() == QEvent::Expose)
-        RunWhenDrawn();
+    // Seen before the window handles it: the work follows the paint.
+    const bool onHandle = watched->isWindowType();
+    if ((event->type() == QEvent::UpdateRequest && !onHandle) || (event->type() == QEvent::Expose && onHandle)) {
+        if (m_waitingForPaint)
+            QMetaObject::invokeMethod(this, [this] { Run(); }, Qt::QueuedConnection);
+        else if (event->type() == QEvent::Expose)
+            CheckWhenQueuedEventsRan();
+    }
     return false;
 }
 
@@ -31,13 +41,32 @@ bool AfterWindowDrawn::WindowDrawnOrHidden() const
     return !handle || handle->isExposed();
 }
 
-void AfterWindowDrawn::RunWhenDrawn()
+void AfterWindowDrawn::CheckWhenQueuedEventsRan()
 {
-    QTimer::singleShot(0, this, [this] {
-        if (!m_work || !WindowDrawnOrHidden())
-            return;
-        if (QWindow* handle = m_window ? m_window->windowHandle() : nullptr)
-            handle->removeEventFilter(this);
-        std::exchange(m_work, nullptr)();
-    });
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_work || m_waitingForPaint || !WindowDrawnOrHidden())
+                return;
+            const bool hidden = !m_window || !m_window->isVisible() || m_window->isMinimized();
+            if (hidden || !m_window->windowHandle()) {
+                Run();
+                return;
+            }
+            m_waitingForPaint = true;
+            m_longestWait.start();
+        },
+        Qt::QueuedConnection);
+}
+
+void AfterWindowDrawn::Run()
+{
+    if (!m_work)
+        return;
+    m_longestWait.stop();
+    if (m_window)
+        m_window->removeEventFilter(this);
+    if (QWindow* handle = m_window ? m_window->windowHandle() : nullptr)
+        handle->removeEventFilter(this);
+    std::exchange(m_work, nullptr)();
 }

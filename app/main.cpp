@@ -29,6 +29,7 @@
 #include "shared/CustomEventTypes.h"
 
 #include <QDir>
+#include <QIcon>
 #include <QResource>
 #include <QSplashScreen>
 
@@ -44,6 +45,15 @@ CZrSettings* CurrentSettings(CZrApplication& application)
     CZrProfileManagerImpl* profiles = application.Composition().Profiles();
     CZrProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
     return profile ? profile->GetSettings() : nullptr;
+}
+
+// The program's mark at the sizes window decorations ask for.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icon/program-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace
@@ -97,7 +107,7 @@ static int OrvelMain(int argc, char** argv)
             CZrIncrementalTimerHelper timer("main: doSplash", true, true);
             ShowSplash(splash);
         }
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/program.ico")));
+        QApplication::setWindowIcon(ProgramIcon());
         SplashProgressDisplay progress(&splash);
         if (!embedding) {
             CZrIncrementalTimerHelper timer("main: splash.showMessage", true, true);

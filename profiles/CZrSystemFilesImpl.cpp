@@ -215,10 +215,12 @@ void CZrSystemFilesImpl::CompleteLanguageFolder(const QString& getterValue, Lang
     if (defaultFolder.isEmpty())
         return;
     table[0] = defaultFolder;
+    const std::vector<QString> localised =
+        GetLocalisedUserFolders(m_folders, services, subfolder, kFirstLanguage, kLastLanguage, previous);
     for (int language = kFirstLanguage; language <= kLastLanguage; ++language) {
-        const QString localised = GetLocalisedUserFolder(m_folders, services, subfolder, language, previous);
-        if (!localised.isEmpty() && localised != defaultFolder)
-            table[language] = localised;
+        const QString& folder = localised[size_t(language - kFirstLanguage)];
+        if (!folder.isEmpty() && folder != defaultFolder)
+            table[language] = folder;
     }
 }
 
@@ -265,8 +267,10 @@ void CZrSystemFilesImpl::CompleteMenuFile()
         menu = ui + services.LanguageFolderName(2);
     menu = Cleaned(QDir::toNativeSeparators(menu + QLatin1Char('/') + mainFile));
     m_MenuFileTable[0] = menu;
+    const std::vector<QString> localised =
+        GetLocalisedUserFolders(m_folders, services, QStringLiteral("UI/"), kFirstLanguage, kLastLanguage, false);
     for (int language = kFirstLanguage; language <= kLastLanguage; ++language) {
-        const QString folder = GetLocalisedUserFolder(m_folders, services, QStringLiteral("UI/"), language, false);
+        const QString& folder = localised[size_t(language - kFirstLanguage)];
         if (folder.isEmpty())
             continue;
         const QString localised = Cleaned(QDir::toNativeSeparators(folder + mainFile));

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 QString WithSeparator(const QString& folder)
@@ -39,24 +42,40 @@ QString GetDefaultUserFolder(const ProfileFolders& folders, const FileLocationSe
     return WithSeparator(result);
 }
 
-QString GetLocalisedUserFolder(const ProfileFolders& folders, const FileLocationServices& services,
-                               const QString& subfolder, int language, bool previousVersion)
+std::vector<QString> GetLocalisedUserFolders(const ProfileFolders& folders, const FileLocationServices& services,
+                                             const QString& subfolder, int first, int last, bool previousVersion)
 {
+    std::vector<QString> answers(size_t(std::max(0, last - first + 1)));
     const QString version = folders.GetUserAppDataPath(0, true, true, previousVersion);
     if (version.isEmpty())
-        return {};
+        return answers;
     const QString main = QDir::toNativeSeparators(WithSeparator(version) + subfolder);
     if (!QDir(main).exists())
-        return {};
-    for (int number : {language, 2}) {
-        const QString name = services.LanguageFolderName(number);
-        if (name.isEmpty())
-            continue;
-        const QString candidate = QDir::toNativeSeparators(QDir::cleanPath(main + name) + QLatin1Char('/'));
-        if (QDir(candidate).exists())
-            return candidate;
+        return answers;
+    // Every language falls back on English: each candidate folder is looked
+    // at once, however many languages ask for it.
+    std::map<QString, bool> exists;
+    auto existing = [&](const QString& candidate) {
+        auto [at, added] = exists.try_emplace(candidate, false);
+        if (added)
+            at->second = QDir(candidate).exists();
+        return at->second;
+    };
+    for (int language = first; language <= last; ++language) {
+        QString& answer = answers[size_t(language - first)];
+        answer = WithSeparator(main);
+        for (int number : {language, 2}) {
+            const QString name = services.LanguageFolderName(number);
+            if (name.isEmpty())
+                continue;
+            const QString candidate = QDir::toNativeSeparators(QDir::cleanPath(main + name) + QLatin1Char('/'));
+            if (existing(candidate)) {
+                answer = candidate;
+                break;
+            }
+        }
     }
-    return WithSeparator(main);
+    return answers;
 }
 
 QString FindHelpFile(const FileLocationServices& services, const QString& folder, int language)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class FileLocationServices;
 class ProfileFolders;
 
@@ -16,10 +18,11 @@ class ProfileFolders;
 QString GetDefaultUserFolder(const ProfileFolders& folders, const FileLocationServices& services,
                              const QString& subfolder, const QString& seedFolder, bool seed, bool previousVersion);
 
-// The subfolder's folder for the language (else English), or the subfolder
-// itself when neither exists; empty when the subfolder is missing.
-QString GetLocalisedUserFolder(const ProfileFolders& folders, const FileLocationServices& services,
-                               const QString& subfolder, int language, bool previousVersion);
+// For each language from `first` to `last` (at index language - first): the
+// subfolder's folder for the language (else English), or the subfolder itself
+// when neither exists; empty when the subfolder is missing.
+std::vector<QString> GetLocalisedUserFolders(const ProfileFolders& folders, const FileLocationServices& services,
+                                             const QString& subfolder, int first, int last, bool previousVersion);
 
 // The first "*.chm" or "*.hlp" file in the folder (in its language folder
 // unless the language is -1); empty when there is none.

@@ -2,7 +2,6 @@
 """Draws the program icon and the splash image into rcc/ (run once; the
 outputs are committed). Plain zlib PNG writing, no imaging library needed."""
 import math
-import struct
 from pathlib import Path
 
 from png_writer import png
@@ -21,16 +20,7 @@ def mark(x, y, size):
     return (0, 0, 0, 0)
 
 
-def ico(images):
-    count = len(images)
-    out = struct.pack("<HHH", 0, 1, count)
-    offset = 6 + 16 * count
-    for size, data in images:
-        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    for _, data in images:
-        out += data
-    return out
+ICON_SIZES = (16, 32, 48)
 
 
 def splash(x, y, w=480, h=300):
@@ -45,5 +35,8 @@ def splash(x, y, w=480, h=300):
 
 
 root = Path(__file__).resolve().parent / "rcc"
-(root / "icon" / "program.ico").write_bytes(ico([(s, png(s, s, lambda x, y, s=s: mark(x, y, s))) for s in (16, 32, 48)]))
+# One PNG a size: Qt reads PNG itself, where an icon file would load an image
+# format plugin at every start.
+for s in ICON_SIZES:
+    (root / "icon" / ("program-%d.png" % s)).write_bytes(png(s, s, lambda x, y, s=s: mark(x, y, s)))
 (root / "images" / "splash.png").write_bytes(png(480, 300, splash))

@@ -49,6 +49,31 @@ TEST_F(AfterWindowDrawnTest, TheWorkRunsOnceAfterTheWindowsFirstPaint)
     EXPECT_EQ(runs, 1);
 }
 
+// The start posts the start-up drawing's open after the work: the drawing's
+// view, made by that event, is drawn before the work runs.
+TEST_F(AfterWindowDrawnTest, TheWorkWaitsForWhatIsQueuedAheadOfItAndItsPaint)
+{
+    CountedPaints window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(WaitUntil([&] { return window.paints > 0; }));
+    CountedPaints* view = nullptr;
+    int viewPaintsBeforeWork = -1;
+    new AfterWindowDrawn(window, [&] { viewPaintsBeforeWork = view ? view->paints : -1; });
+    QMetaObject::invokeMethod(
+        &window,
+        [&] {
+            view = new CountedPaints;
+            view->setParent(&window);
+            view->setGeometry(10, 10, 50, 50);
+            view->show();
+        },
+        Qt::QueuedConnection);
+
+    ASSERT_TRUE(WaitUntil([&] { return viewPaintsBeforeWork != -1; }));
+    EXPECT_GT(viewPaintsBeforeWork, 0) << "the view made by the queued event was drawn before the work ran";
+}
+
 TEST_F(AfterWindowDrawnTest, AWindowWithNothingToDrawDoesNotHoldTheWork)
 {
     const struct

@@ -19,7 +19,8 @@ TEST(ResourceFiles, ProgramResourceFileHoldsIconAndSplash)
 {
     ASSERT_TRUE(QFile::exists(resourceFile())) << resourceFile().toStdString();
     ASSERT_TRUE(QResource::registerResource(resourceFile()));
-    EXPECT_TRUE(QFile::exists(":/icon/program.ico"));
+    for (const char* icon : {":/icon/program-16.png", ":/icon/program-32.png", ":/icon/program-48.png"})
+        EXPECT_TRUE(QFile::exists(QString::fromLatin1(icon))) << icon;
     EXPECT_TRUE(QFile::exists(":/images/splash.png"));
     QFile splash(":/images/splash.png");
     ASSERT_TRUE(splash.open(QIODevice::ReadOnly));

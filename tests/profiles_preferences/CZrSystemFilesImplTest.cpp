@@ -275,6 +275,52 @@ TEST(DefaultLocations, CopyKeepsExistingFilesAndWholeFolderNames)
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("to/a"))).exists());
 }
 
+class LanguageServices final : public FileLocationServices
+{
+public:
+    QString ProgramFolder() const override { return {}; }
+    QString DocumentsFolder() const override { return {}; }
+    QString HelpFileName() const override { return {}; }
+    CZrSettings* FixedProfileStore() const override { return nullptr; }
+    int Language() const override { return 1; }
+    void TempFolderReady(const QString&) override {}
+    // German 1, English 2, French 3; language 4 has no folder name.
+    QString LanguageFolderName(int language) const override
+    {
+        switch (language) {
+        case 1: return QStringLiteral("/de/");
+        case 2: return QStringLiteral("/en/");
+        case 3: return QStringLiteral("/fr/");
+        default: return {};
+        }
+    }
+};
+
+TEST(DefaultLocations, LocalisedFoldersFallBackOnEnglishThenOnTheSubfolder)
+{
+    QTemporaryDir dir;
+    ProfileFolders folders(dir.path(), QStringLiteral("Orvel"));
+    folders.SetVersionFolderName(QStringLiteral("2.0.0"));
+    const QString version = dir.filePath(QStringLiteral("Orvel/2.0.0/"));
+    QDir().mkpath(version + QStringLiteral("Styles/de"));
+    QDir().mkpath(version + QStringLiteral("Styles/en"));
+    QDir().mkpath(version + QStringLiteral("Plain/de"));
+    const LanguageServices services;
+
+    const struct
+    {
+        const char* subfolder;
+        std::vector<QString> expected; // languages 1 to 4
+    } cases[] = {
+        {"Styles/", {version + "Styles/de/", version + "Styles/en/", version + "Styles/en/", version + "Styles/en/"}},
+        {"Plain/", {version + "Plain/de/", version + "Plain/", version + "Plain/", version + "Plain/"}},
+        {"Missing/", {QString(), QString(), QString(), QString()}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetLocalisedUserFolders(folders, services, QString::fromLatin1(c.subfolder), 1, 4, false), c.expected)
+            << c.subfolder;
+}
+
 TEST(AppDataManager, StepsOnlyWhileEnabledAndFinishAlwaysResets)
 {
     CZrAppDataManager& manager = CZrAppDataManager::instance();
