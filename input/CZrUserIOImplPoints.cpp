@@ -190,7 +190,7 @@ public:
                  CZrUnitsFormatter& formatter, double& value, LastPointScope& lastPoint)
         : m_engine(engine), m_options(options), m_dashed(dashed), m_formatter(formatter), m_value(value),
           m_keywords(engine.GetKeywordsResolver().GetCount() > 0),
-          m_secondPrompt(options.basePoint ? prompt : TrUserIO("Specify second point: "))
+          m_secondPrompt(options.basePoint ? prompt : CZrString(u"\n") + TrUserIO("Specify second point: "))
     {
         ShowPrompt(prompt);
         if (options.basePoint) {
