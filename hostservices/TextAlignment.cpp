@@ -33,13 +33,18 @@ void CZrHostAppServicesImpl::AdjustTextAlignment(OdDbDatabase* db)
         // Anonymous blocks (dimensions, hatches) keep their texts as made.
         if (block.isNull() || block->isAnonymous())
             continue;
+        // A large drawing is mostly runs of one kind that holds no text: its
+        // class, once known to be neither a text nor a reference, is passed over.
+        const OdRxClass* noText = nullptr;
         for (OdDbObjectId id : block->entityIds()) {
             OdDbObjectPtr entity = id.openObject();
-            if (entity.isNull())
+            if (entity.isNull() || entity->isA() == noText)
                 continue;
             if (OdDbBlockReferencePtr ref = OdDbBlockReference::cast(entity); !ref.isNull()) {
                 for (OdDbObjectId attribute : ref->attributeIds())
                     realign(attribute);
+            } else if (OdDbText::cast(entity).isNull()) {
+                noText = entity->isA();
             } else {
                 realign(id);
             }

@@ -7,13 +7,17 @@
 #include "platform/drawing/OdRxSystemServices.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/OdStreamBuf.h"
+#include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrFileData.h"
 #include "tests/support/FileContents.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +106,33 @@ TEST_F(DrawingFileReadingTest, ADxfOpensWithItsFileDescriptionFilledAndLocked)
     EXPECT_FALSE(data->IsReadOnly());
     EXPECT_TRUE(data->IsLocked());
     EXPECT_EQ(data->GetFileName().toQString(), dir.filePath(QStringLiteral("plan.Dxf")));
+}
+
+// A text placed by its alignment point gets its position from it wherever
+// it stands: after a run of lines as much as alone.
+TEST_F(DrawingFileReadingTest, TextsAfterOtherEntitiesAreAlignedAsTextsAlone)
+{
+    const QByteArray line("0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n");
+    const QByteArray text("0\nTEXT\n8\n0\n40\n1\n1\nAB\n72\n1\n11\n10\n21\n5\n31\n0\n");
+    const auto drawing = [](const QByteArray& entities) {
+        return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+    };
+    const auto positions = [](const OdDbDatabasePtr& db) {
+        std::vector<OdGePoint3d> found;
+        OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+        for (const OdDbObjectId& id : space->entityIds())
+            if (OdDbTextPtr t = OdDbText::cast(id.openObject()); !t.isNull())
+                found.push_back(t->position());
+        return found;
+    };
+    OdDbDatabasePtr alone = read(write(QStringLiteral("alone.dxf"), drawing(text)));
+    OdDbDatabasePtr mixed = read(write(QStringLiteral("mixed.dxf"), drawing(line + line + text + line + text)));
+    ASSERT_FALSE(alone.isNull());
+    ASSERT_FALSE(mixed.isNull());
+    const std::vector<OdGePoint3d> expected = positions(alone);
+    ASSERT_EQ(expected.size(), 1u);
+    EXPECT_NE(expected[0], OdGePoint3d()) << "the text was not aligned at all";
+    EXPECT_EQ(positions(mixed), std::vector<OdGePoint3d>(2, expected[0]));
 }
 
 TEST_F(DrawingFileReadingTest, EveryFailureIsToldInItsOwnWords)

@@ -339,7 +339,13 @@ void DxfFileReader::readObjectRun(DxfItemReader& reader, bool rejectEof, Take ta
             return false;
         if (item.code != 0 || (rejectEof && isZero(item, u"EOF")))
             throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
-        take(readObjectText(reader, item));
+        ObjectText text = readObjectText(reader, item);
+        take(std::move(text));
+        // What the object handed back (a taker may have kept the list itself);
+        // the list of a huge object is not held for the rest of the read.
+        constexpr std::size_t kLargestSpareItems = 1024;
+        if (text.items.capacity() <= kLargestSpareItems)
+            m_spareItems = std::move(text.items);
         return true;
     });
 }
@@ -578,6 +584,8 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
 {
     ObjectText text;
     text.dxfName = start.text;
+    text.items = std::move(m_spareItems);
+    text.items.clear();
     text.items.reserve(16);
     text.line = reader.groups().line();
     reader.setFiveIsText(start.text.text() == u"DIMSTYLE");

@@ -162,6 +162,9 @@ private:
     int m_repairs = 0;
     int m_repairedValuesReported = 0;
     std::vector<const OdDbEntity*> m_finished;        // read whole, not yet told
+    // The last object's item list, handed to the next one: a million objects
+    // then cost no allocation of their list each.
+    DxfItemList m_spareItems;
     std::unordered_set<std::uint64_t> m_handlesGiven; // to objects made while reading, not read
     // The owner of the last object read, and the blocks of the two spaces for
     // entities that name no owner.

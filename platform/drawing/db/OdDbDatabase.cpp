@@ -731,24 +731,36 @@ class NamesWhileLoading : public OdRxObject
 {
 public:
     std::unordered_map<OdDbStub*, std::unordered_map<std::u16string, OdDbObjectId>> tables;
+    // The last name found: entities come in runs of one layer.
+    OdDbStub* lastTable = nullptr;
+    std::u16string lastName;
+    OdDbObjectId lastId;
 };
 } // namespace
 
 OdDbObjectId OdDbDatabase::getSymbolTableRecordId(OdDbObjectId tableId, const OdString& name) const
 {
     std::unordered_map<std::u16string, OdDbObjectId>* known = nullptr;
+    NamesWhileLoading* names = nullptr;
     if (m_loading && tableId.stub()) {
-        auto* names = static_cast<NamesWhileLoading*>(attachment(DxfFileReader::kNamesWhileLoading));
+        // Made once: the key is longer than a string holds without allocating.
+        static const std::string key(DxfFileReader::kNamesWhileLoading);
+        names = static_cast<NamesWhileLoading*>(attachment(key));
         if (!names) {
             OdSmartPtr<NamesWhileLoading> made = OdRxObjectImpl<NamesWhileLoading>::createObject();
             names = made.get();
-            const_cast<OdDbDatabase*>(this)->setAttachment(DxfFileReader::kNamesWhileLoading,
-                                                           OdRxObjectPtr(made.get()));
+            const_cast<OdDbDatabase*>(this)->setAttachment(key, OdRxObjectPtr(made.get()));
         }
+        if (names->lastTable == tableId.stub() && names->lastName == name.text())
+            return names->lastId;
         known = &names->tables[tableId.stub()];
         const auto found = known->find(name.text());
-        if (found != known->end())
+        if (found != known->end()) {
+            names->lastTable = tableId.stub();
+            names->lastName = name.text();
+            names->lastId = found->second;
             return found->second;
+        }
     }
     OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
     const OdDbObjectId id = table.isNull() ? OdDbObjectId() : table->getAt(name);

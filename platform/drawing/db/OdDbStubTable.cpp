@@ -191,6 +191,7 @@ void OdDbStubTable::setHandleAt(std::size_t index, std::uint64_t handle)
     const std::size_t at = runOf(index);
     const Run run = m_runs[at];
     const std::size_t end = runEnd(at);
+    noteHandle(handle);
     std::vector<Run> pieces;
     if (run.firstIndex < index)
         pieces.push_back(run);
@@ -253,6 +254,10 @@ OdDbStub* OdDbStubTable::findOrAdd(OdDbDatabase* db, OdDbHandle handle, bool& ma
     }
     if (m_count >= kNoSlot) // slot numbers are four bytes
         throw std::bad_alloc();
+    if (OdDbStub* next = extendLastLongRun(db, handle.value())) {
+        made = true;
+        return next;
+    }
     growIfFull(1);
     const std::size_t place = placeOf(handle.value());
     made = m_places[place] == kNoSlot;
@@ -269,7 +274,55 @@ OdDbStub* OdDbStubTable::findOrAdd(OdDbDatabase* db, OdDbHandle handle, bool& ma
     ++m_count;
     ++m_placed;
     m_places[place] = index;
+    noteHandle(handle.value());
+    if (m_count - m_runs.back().firstIndex == kLongRun)
+        makeLastRunLong();
     return slot(index);
+}
+
+OdDbStub* OdDbStubTable::extendLastLongRun(OdDbDatabase* db, std::uint64_t handle)
+{
+    // A handle above every handle the table has held is new; one that goes on
+    // from the long run of the last slots joins it without a place.
+    if (handle < m_aboveHandles || handle == kHighestHandle || m_longRuns.empty())
+        return nullptr;
+    LongRun& run = m_longRuns.back();
+    if (run.firstIndex + run.count != m_count || run.firstHandle + run.count != handle)
+        return nullptr;
+    if (m_count == m_pages.size() * kSlotsPerPage)
+        addPage(db);
+    // The slot joins the last run of m_runs as well: the long run ends it.
+    const std::uint32_t index = static_cast<std::uint32_t>(m_count);
+    ++run.count;
+    ++m_count;
+    m_aboveHandles = handle + 1;
+    return slot(index);
+}
+
+void OdDbStubTable::noteHandle(std::uint64_t handle)
+{
+    // The highest handle has nothing above it: held there, it keeps every
+    // handle from seeming new.
+    m_aboveHandles = std::max(m_aboveHandles, handle == kHighestHandle ? kHighestHandle : handle + 1);
+}
+
+void OdDbStubTable::makeLastRunLong()
+{
+    // A file's objects come with their handles in sequence: once the last run
+    // is long, its slots leave the look-up and the run finds them instead, so
+    // the next ones in sequence cost no probe of it (extendLastLongRun).
+    const Run last = m_runs.back();
+    if (m_count - last.firstIndex != kLongRun || last.firstHandle + kLongRun != m_aboveHandles ||
+        longRunOf(last.firstHandle))
+        return;
+    if (!m_longRuns.empty() && m_longRuns.back().firstHandle > last.firstHandle)
+        return; // not the last by handle: extendLastLongRun could not go on from it
+    if (m_longRuns.capacity() == m_longRuns.size())
+        m_longRuns.reserve(std::max<std::size_t>(16, m_longRuns.size() * 2)); // before any change
+    for (std::uint32_t i = 0; i < kLongRun; ++i)
+        remove(last.firstHandle + i);
+    m_placed -= kLongRun;
+    m_longRuns.push_back(LongRun{last.firstHandle, last.firstIndex, kLongRun});
 }
 
 void OdDbStubTable::rehandle(OdDbStub* stub, OdDbHandle handle)

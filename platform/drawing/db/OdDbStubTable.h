@@ -175,6 +175,13 @@ private:
     // Gives the slots of a long run their places, as the run stops being one.
     void dropLongRun(const LongRun* run);
     void growIfFull(std::size_t slotsToPlace);
+    // A new slot for `handle` at the end of the last long run, when it goes
+    // on from it and lies above every handle held; null otherwise.
+    OdDbStub* extendLastLongRun(OdDbDatabase* db, std::uint64_t handle);
+    // Makes the last run a long one as it reaches kLongRun slots.
+    void makeLastRunLong();
+    static constexpr std::uint64_t kHighestHandle = ~std::uint64_t{0};
+    void noteHandle(std::uint64_t handle);
     void addPage(OdDbDatabase* db);
     std::size_t home(std::uint64_t handle) const;
     std::size_t nextPlace(std::size_t place) const;
@@ -190,4 +197,5 @@ private:
     std::vector<std::uint32_t> m_places; // any number of them, or none
     std::size_t m_count = 0;
     std::size_t m_placed = 0; // slots with a place: those of no long run
+    std::uint64_t m_aboveHandles = 0; // above every handle any slot has had
 };

@@ -51,6 +51,23 @@ std::vector<std::uint64_t> InterleavedStubHandles(int count)
     return handles;
 }
 
+// A run that goes on after others came between: handles below it, one just
+// past its end made before its next ones, and the run resumed from there.
+std::vector<std::uint64_t> ResumedStubHandles()
+{
+    std::vector<std::uint64_t> handles = StubHandleRun(0x1000, 1, 300);
+    for (std::uint64_t h : StubHandleRun(0x10, 3, 50))
+        handles.push_back(h);
+    for (std::uint64_t h : StubHandleRun(0x1000 + 300, 1, 200))
+        handles.push_back(h);
+    handles.push_back(0x1000 + 600); // ahead of the run, as a reference to a later object
+    for (std::uint64_t h : StubHandleRun(0x1000 + 500, 1, 100))
+        handles.push_back(h);
+    for (std::uint64_t h : StubHandleRun(0x1000 + 601, 1, 400))
+        handles.push_back(h);
+    return handles;
+}
+
 class StubTableTest : public ::testing::TestWithParam<StubHandlePattern>
 {};
 
@@ -71,6 +88,12 @@ TEST_P(StubTableTest, EveryHandleFindsItsOwnSlotAfterGrowingAndRehandling)
         ASSERT_EQ(table.find(h), nullptr) << h;
         made.push_back(table.add(database, OdDbHandle(h)));
         expected[h] = made.back();
+    }
+    ASSERT_EQ(table.size(), handles.size());
+    for (std::uint64_t h : handles) {
+        bool made = true;
+        ASSERT_EQ(table.findOrAdd(database, OdDbHandle(h), made), expected.at(h)) << h;
+        ASSERT_FALSE(made) << h;
     }
     ASSERT_EQ(table.size(), handles.size());
     const std::size_t grown = table.memoryBytes();
@@ -180,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Patterns, StubTableTest,
                          ::testing::Values(StubHandlePattern{"Run", StubHandleRun(1, 1, 5000)},
                                            StubHandlePattern{"Strided", StubHandleRun(0x100000, 0x100000, 3000)},
                                            StubHandlePattern{"Scattered", ScatteredStubHandles(4000)},
-                                           StubHandlePattern{"Interleaved", InterleavedStubHandles(6000)}),
+                                           StubHandlePattern{"Interleaved", InterleavedStubHandles(6000)},
+                                           StubHandlePattern{"Resumed", ResumedStubHandles()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
