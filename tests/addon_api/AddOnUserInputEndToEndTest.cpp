@@ -131,18 +131,22 @@ TEST_F(AddOnUserInput, FreeFormInputAndRawReadsGiveTheirListsAndTypes)
 
 // An add-on's prompt starts a line of its own, after the expression that
 // asked, with its answer after it: the free-form read's prompt as the add-on
-// wrote it, and each line of a prompt of several lines.
+// wrote it, each line of a prompt of several lines, and the second point of
+// a distance asked without a base point.
 TEST_F(AddOnUserInput, EachPromptOfAnAddOnStartsItsOwnLine)
 {
     ASSERT_TRUE(RunOn(Drawing(), QStringLiteral("(probe-input 351 \"Value: \" 0)\n2.5\n"
                                                 "(probe-input 252 \"First line\\nPick a point\")\n1,2\n"
-                                                "(probe-input 254 \"Count\")\n7\n")));
+                                                "(probe-input 254 \"Count\")\n7\n"
+                                                "(probe-input 248 \"How far\")\n0,0\n3,4\n")));
     const QString log = CommandLog();
     const QStringList lines = log.split(QLatin1Char('\n'));
     const QString after = QString(QChar(0x00BB)) + QLatin1Char(' '); // the end of a built prompt
     for (const QString& line : {QStringLiteral("Value: 2.5"), QStringLiteral("First line"),
                                 QStringLiteral("Pick a point") + after + QStringLiteral("1,2"),
-                                QStringLiteral("Count") + after + QStringLiteral("7")})
+                                QStringLiteral("Count") + after + QStringLiteral("7"),
+                                QStringLiteral("How far") + after + QStringLiteral("0,0"),
+                                QStringLiteral("Specify second point: 3,4")})
         EXPECT_EQ(lines.count(line), 1) << line.toStdString() << "\n" << log.toStdString();
 }
 

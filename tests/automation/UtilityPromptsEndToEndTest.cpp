@@ -90,14 +90,10 @@ TEST_F(UtilityPromptsEndToEnd, EachPromptOfAClientStartsItsOwnLine)
     Answered(utility, "GetAngle", {QJsonObject{{"vt", 0}}, Text("Angle: ")}, "90;");
     Answered(utility, "GetDistance", {PointArg(0, 0, 0), Text("Distance: ")}, "3,4;");
     Answered(utility, "GetCorner", {PointArg(1, 1, 0), Text("Corner: ")}, "70,50;");
-    // Without a base point the distance asks for two points, the second on
-    // a line of its own too.
-    Answered(utility, "GetDistance", {QJsonObject{{"vt", 0}}, Text("How far: ")}, "0,0;3,4;");
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("SETVAR USERI1 1\n")})), 0);
     ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("USERI1")); }));
     const QStringList lines = CommandLog().split(QLatin1Char('\n'));
-    for (const char* line : {"Dashed point: 60,40", "Angle: 90", "Distance: 3,4", "Corner: 70,50", "How far: 0,0",
-                             "Specify second point: 3,4"})
+    for (const char* line : {"Dashed point: 60,40", "Angle: 90", "Distance: 3,4", "Corner: 70,50"})
         EXPECT_EQ(lines.count(QString::fromLatin1(line)), 1) << line << "\n" << CommandLog().toStdString();
     program.terminate();
 }

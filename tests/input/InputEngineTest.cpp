@@ -261,7 +261,7 @@ TEST_F(Engine, ADistanceAfterAPointAsksForTheSecondPoint)
                                   nullptr, nullptr),
               OdRoadResult::kNormal);
     EXPECT_EQ(distance, 5);
-    EXPECT_TRUE(Output().contains("Specify second point: "));
+    EXPECT_TRUE(Output().contains("\nSpecify second point: "));
     // Two points: their distance; with 0x40 the Z coordinates do not count.
     engine->InitGet(0x40 | 0x02);
     Queue({Point(0, 0, 0), Point(0, 0, 5), Point(3, 4, 9)});
