@@ -264,7 +264,7 @@ TEST_F(ProducerDialectsProgram, OddFilesRecoverWithEveryReadableEntity)
         {"layout_missing_link.dxf", sheets},
         {"layout_dangling_link.dxf", sheets},
         {"layout_missing_record.dxf", sheets},
-        {"hatch_hostile.dxf", {model + "HATCH 0 BYLAYER", model + "LINE 0 ByLayer 0.0,0.0,0.0>1.0,1.0,0.0"}},
+        {"hatch_hostile.dxf", {model + "HATCH 0 ByLayer", model + "LINE 0 ByLayer 0.0,0.0,0.0>1.0,1.0,0.0"}},
     };
     OpenSaveAndCheck(odd);
 

@@ -20,6 +20,7 @@ public:
     void release() override {}
 
     int filerType() const override { return 1; }
+    bool leavesOutDefaultGroups() const override { return true; }
     OdDbDatabase* database() const override { return m_db; }
     OdDb::DwgVersion dwgVersion(OdDb::MaintReleaseVer* pMaintVer = nullptr) const override;
 

@@ -25,6 +25,7 @@ public:
     }
     int precision() const override { return m_target->precision(); }
     bool includesDefaultValues() const override { return m_target->includesDefaultValues(); }
+    bool leavesOutDefaultGroups() const override { return m_target->leavesOutDefaultGroups(); }
 
     void wrSubclassMarker(const OdString& subClassName) override;
     void wrName(int code, const OdString& value) override { m_target->wrName(code, value); }

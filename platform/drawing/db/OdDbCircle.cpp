@@ -86,10 +86,10 @@ OdResult OdDbCircle::transformBy(const OdGeMatrix3d& transform)
 void OdDbCircle::writeCircleFields(OdDbDxfFiler* filer) const
 {
     filer->wrSubclassMarker(OdString(u"AcDbCircle"));
-    filer->wrDouble(39, m_thickness);
+    filer->wrDoubleOrDefault(39, m_thickness, 0.0);
     filer->wrPoint3d(10, m_center);
     filer->wrDouble(40, m_radius);
-    filer->wrVector3d(210, m_normal);
+    filer->wrExtrusion(210, m_normal);
 }
 
 void OdDbCircle::dxfOutFields(OdDbDxfFiler* filer) const

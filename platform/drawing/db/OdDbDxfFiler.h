@@ -51,6 +51,25 @@ public:
     virtual void setPrecision(int precision) { m_precision = precision; }
     virtual void writeXDataStart();
     virtual bool includesDefaultValues() const { return false; }
+    // Whether the optional groups of an entity that hold their default
+    // (thickness 0, the Z axis as extrusion, ByLayer linetype, colour and
+    // lineweight, linetype scale 1, visible) are left out, as a drawing file
+    // may: its reader takes the default for a group that is absent. Only a
+    // filer that writes a file does; one whose groups are read back into
+    // objects that exist already (undo, copies) needs every group.
+    virtual bool leavesOutDefaultGroups() const { return false; }
+    // A real group, left out when it holds `byDefault` and defaults may go.
+    void wrDoubleOrDefault(int groupCode, double value, double byDefault)
+    {
+        if (value != byDefault || !leavesOutDefaultGroups())
+            wrDouble(groupCode, value);
+    }
+    // An extrusion direction, left out when it is the Z axis and defaults may go.
+    void wrExtrusion(int groupCode, const OdGeVector3d& value)
+    {
+        if (value.x != 0.0 || value.y != 0.0 || value.z != 1.0 || !leavesOutDefaultGroups())
+            wrVector3d(groupCode, value);
+    }
 
     // Reading.
     virtual bool atEOF();

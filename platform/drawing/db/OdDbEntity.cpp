@@ -182,11 +182,17 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
         filer->wrInt16(67, 1);
     const OdString layerName = layer();
     filer->wrName(8, layerName.isEmpty() ? OdString(u"0") : layerName);
-    filer->wrName(6, linetype());
-    filer->wrInt16(62, m_color);
-    filer->wrInt16(370, static_cast<std::int16_t>(lineWeight()));
-    filer->wrDouble(48, linetypeScale());
-    filer->wrInt16(60, visibility() ? 0 : 1);
+    const bool all = !filer->leavesOutDefaultGroups();
+    const OdString linetypeName = linetype();
+    if (all || linetypeName.toQString().compare(QStringLiteral("ByLayer"), Qt::CaseInsensitive) != 0)
+        filer->wrName(6, linetypeName);
+    if (all || m_color != 256)
+        filer->wrInt16(62, m_color);
+    if (all || lineWeight() != OdDb::kLnWtByLayer)
+        filer->wrInt16(370, static_cast<std::int16_t>(lineWeight()));
+    filer->wrDoubleOrDefault(48, linetypeScale(), 1.0);
+    if (all || !visibility())
+        filer->wrInt16(60, visibility() ? 0 : 1);
 }
 
 bool OdDbEntity::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)

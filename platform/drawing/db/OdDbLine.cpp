@@ -127,10 +127,10 @@ void OdDbLine::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString(u"AcDbLine"));
-    filer->wrDouble(39, thickness());
+    filer->wrDoubleOrDefault(39, thickness(), 0.0);
     filer->wrPoint3d(10, startPoint());
     filer->wrPoint3d(11, endPoint());
-    filer->wrVector3d(210, normal());
+    filer->wrExtrusion(210, normal());
 }
 
 bool OdDbLine::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)

@@ -52,8 +52,8 @@ void OdDbPoint::dxfOutFields(OdDbDxfFiler* filer) const
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString(u"AcDbPoint"));
     filer->wrPoint3d(10, m_position);
-    filer->wrDouble(39, m_thickness);
-    filer->wrVector3d(210, m_normal);
+    filer->wrDoubleOrDefault(39, m_thickness, 0.0);
+    filer->wrExtrusion(210, m_normal);
     filer->wrAngle(50, m_ecsRotation.degrees());
 }
 

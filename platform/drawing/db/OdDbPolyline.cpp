@@ -277,14 +277,14 @@ void OdDbPolyline::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrInt16(70, m_flags);
     filer->wrDouble(43, m_constantWidth);
     filer->wrDouble(38, m_elevation);
-    filer->wrDouble(39, m_thickness);
+    filer->wrDoubleOrDefault(39, m_thickness, 0.0);
     for (const Vertex& v : m_vertices) {
         filer->wrPoint2d(10, v.point);
         filer->wrDouble(40, v.startWidth);
         filer->wrDouble(41, v.endWidth);
         filer->wrDouble(42, v.bulge);
     }
-    filer->wrVector3d(210, m_normal);
+    filer->wrExtrusion(210, m_normal);
 }
 
 OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* filer)

@@ -254,7 +254,7 @@ void OdDbText::dxfOutTextFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(OdString(u"AcDbText"));
-    filer->wrDouble(39, m_thickness);
+    filer->wrDoubleOrDefault(39, m_thickness, 0.0);
     filer->wrPoint3d(10, m_position);
     filer->wrDouble(40, m_height);
     filer->wrString(1, m_text);
@@ -265,7 +265,7 @@ void OdDbText::dxfOutTextFields(OdDbDxfFiler* filer) const
     filer->wrInt16(71, m_generation);
     filer->wrInt16(72, static_cast<std::int16_t>(m_hmode));
     filer->wrPoint3d(11, m_alignment);
-    filer->wrVector3d(210, m_normal);
+    filer->wrExtrusion(210, m_normal);
 }
 
 bool OdDbText::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)

@@ -54,7 +54,7 @@ print("HANDLES", describe_handles(sys.argv[1]))
 
 
 def describe(entity):
-    words = [entity.dxftype(), entity.dxf.get("layer", "0"), entity.dxf.get("linetype", "BYLAYER")]
+    words = [entity.dxftype(), entity.dxf.get("layer", "0"), entity.dxf.get("linetype", "ByLayer")]
     kind = entity.dxftype()
     if kind == "TEXT":
         words += [entity.dxf.text, "align=%d,%d" % (entity.dxf.halign, entity.dxf.valign)]

@@ -130,7 +130,7 @@ TEST_F(DxfPieceByPieceTest, ADrawingLargerThanAPieceIsWrittenAndReadWhole)
     // again byte for byte.
     OdDbDatabasePtr db = newDrawing();
     OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-    for (int i = 0; i < 12000; ++i) {
+    for (int i = 0; i < 14000; ++i) {
         OdDbLinePtr line = OdDbLine::createObject();
         line->setStartPoint(OdGePoint3d(i * 0.37, (i % 100) * 1.13, 0));
         line->setEndPoint(OdGePoint3d(i * 0.37 + 1.5, (i % 100) * 1.13 + 0.25, 0));
@@ -140,7 +140,7 @@ TEST_F(DxfPieceByPieceTest, ADrawingLargerThanAPieceIsWrittenAndReadWhole)
     ASSERT_GT(written.size(), 2 * 1024 * 1024);
     OdDbDatabasePtr read = readDxf(written);
     OdDbBlockTableRecordPtr readSpace = OdDbBlockTableRecord::cast(read->getModelSpaceId().openObject());
-    EXPECT_EQ(readSpace->entityIds().size(), 12000u);
+    EXPECT_EQ(readSpace->entityIds().size(), 14000u);
     EXPECT_EQ(dxfOf(read), written);
 }
 

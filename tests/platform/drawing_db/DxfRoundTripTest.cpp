@@ -424,6 +424,59 @@ TEST_F(DxfRoundTripTest, EntityLineWeightColourAndVisibilityComeBackAsFiled)
     EXPECT_EQ(dxfOf(back.get()), written);
 }
 
+// A file leaves out the optional groups that hold their default (a reader
+// takes the default for an absent group); every other value is written and
+// comes back, whichever groups a line left out before it.
+TEST_F(DxfRoundTripTest, GroupsHoldingTheirDefaultAreLeftOutAndOthersComeBack)
+{
+    OdDbDatabasePtr db = services.createDatabase(true);
+    OdDbLinePtr plain = OdDbLine::createObject();
+    modelSpace(db.get(), OdDb::kForWrite)->appendOdDbEntity(plain);
+    plain->setEndPoint(OdGePoint3d(1, 0, 0));
+    OdDbLinePtr dressed = OdDbLine::createObject();
+    modelSpace(db.get(), OdDb::kForWrite)->appendOdDbEntity(dressed);
+    dressed->setEndPoint(OdGePoint3d(2, 0, 0));
+    dressed->setThickness(2.5);
+    dressed->setNormal(OdGeVector3d(0, 0, -1));
+    ASSERT_EQ(dressed->setLinetype(OdString(u"ByBlock")), eOk);
+    ASSERT_EQ(dressed->setLinetypeScale(0.5), eOk);
+    ASSERT_EQ(dressed->setColorIndex(0), eOk);
+    ASSERT_EQ(dressed->setLineWeight(OdDb::kLnWtByBlock), eOk);
+    ASSERT_EQ(dressed->setVisibility(false), eOk);
+    const OdDbHandle plainHandle = plain->objectId().getHandle();
+    const OdDbHandle dressedHandle = dressed->objectId().getHandle();
+
+    const QByteArray written = dxfOf(db.get());
+    // The plain line's record, from its handle to the next entity.
+    const qsizetype at = written.indexOf("\r\n  5\r\n" + plainHandle.ascii().toQString().toLatin1() + "\r\n");
+    ASSERT_GE(at, 0);
+    const QByteArray record = written.mid(at, written.indexOf("\r\n  0\r\n", at) - at);
+    for (const char* code : {"\r\n  6\r\n", "\r\n 62\r\n", "\r\n370\r\n", "\r\n 48\r\n", "\r\n 60\r\n",
+                             "\r\n 39\r\n", "\r\n210\r\n"})
+        EXPECT_FALSE(record.contains(code)) << code << record.toStdString();
+
+    OdDbDatabasePtr back = readDxf(written);
+    OdDbLinePtr readPlain = OdDbLine::cast(back->getOdDbObjectId(plainHandle).openObject());
+    OdDbLinePtr readDressed = OdDbLine::cast(back->getOdDbObjectId(dressedHandle).openObject());
+    ASSERT_FALSE(readPlain.isNull());
+    ASSERT_FALSE(readDressed.isNull());
+    EXPECT_EQ(readPlain->thickness(), 0.0);
+    EXPECT_EQ(readPlain->normal(), OdGeVector3d(0, 0, 1));
+    EXPECT_EQ(readPlain->linetype(), OdString(u"ByLayer"));
+    EXPECT_EQ(readPlain->linetypeScale(), 1.0);
+    EXPECT_EQ(readPlain->colorIndex(), 256);
+    EXPECT_EQ(readPlain->lineWeight(), OdDb::kLnWtByLayer);
+    EXPECT_TRUE(readPlain->visibility());
+    EXPECT_EQ(readDressed->thickness(), 2.5);
+    EXPECT_EQ(readDressed->normal(), OdGeVector3d(0, 0, -1));
+    EXPECT_EQ(readDressed->linetype().toQString().toUpper(), QStringLiteral("BYBLOCK"));
+    EXPECT_EQ(readDressed->linetypeScale(), 0.5);
+    EXPECT_EQ(readDressed->colorIndex(), 0);
+    EXPECT_EQ(readDressed->lineWeight(), OdDb::kLnWtByBlock);
+    EXPECT_FALSE(readDressed->visibility());
+    EXPECT_EQ(dxfOf(back.get()), written);
+}
+
 TEST_F(DxfRoundTripTest, HeaderVariablesThePlatformDoesNotKnowAreWrittenBack)
 {
     const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$DIMADEC\n70\n3\n"
