@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -142,6 +143,10 @@ void CZrCommandParser::Echo(const CZrString& text, bool newLine)
 {
     if (m_impl == nullptr)
         return;
+    if (std::exchange(m_echoOnPromptLine, false) && !text.isEmpty()) {
+        m_impl->WriteToCommandWindow(Escaped(text));
+        return;
+    }
     if (newLine)
         m_impl->WriteLineToCommandWindow(Escaped(text));
     else
@@ -256,6 +261,7 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
         parameterParser.emplace(input.GetParameterParser(),
                                 [&input](CZrExpressionParser* parser) { input.SetParameterParser(parser); });
         input.SetParameterParser(this);
+        m_echoOnPromptLine = !IsUserInput() && document->ShowsIdlePrompt();
         if (context.IsEmpty())
             input.FireEndQuiescentState();
     }
@@ -265,8 +271,13 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
         // What the user typed is on the command line already, as a typed
         // command is: its line is only ended, so what the evaluation prints
         // starts below it.
-        if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed())
+        if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed()) {
+            const bool onPromptLine = m_echoOnPromptLine;
             Echo(IsUserInput() ? CZrString() : text, true);
+            if (onPromptLine)
+                Echo(CZrString(), true);
+        }
+        m_echoOnPromptLine = false;
         if (document == nullptr) {
             ProcessLISPToken(text, result);
             return;
@@ -330,6 +341,7 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
                 Echo(local, true);
         }
     }
+    m_echoOnPromptLine = false;
 
     if (document == nullptr) {
         if (command && (command->flags() & kNoDocumentFlag))
@@ -443,7 +455,9 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
         return CZrString(reason.isEmpty() ? name : QStringLiteral("%1: %2").arg(name, reason));
     };
     const auto reportFailure = [&](const QString& reason) {
-        if (command == nullptr || document == nullptr || reason.isEmpty())
+        // A drawing still being made fails for the command that asked for
+        // it, which reports the failure itself.
+        if (command == nullptr || document == nullptr || reason.isEmpty() || document->GetZrDatabase().isNull())
             return;
         WriteLine(Escaped(failureText(reason)));
     };
