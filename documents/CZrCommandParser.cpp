@@ -26,7 +26,6 @@
 #include <functional>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 namespace {
 
@@ -143,10 +142,6 @@ void CZrCommandParser::Echo(const CZrString& text, bool newLine)
 {
     if (m_impl == nullptr)
         return;
-    if (std::exchange(m_echoOnPromptLine, false) && !text.isEmpty()) {
-        m_impl->WriteToCommandWindow(Escaped(text));
-        return;
-    }
     if (newLine)
         m_impl->WriteLineToCommandWindow(Escaped(text));
     else
@@ -261,7 +256,6 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
         parameterParser.emplace(input.GetParameterParser(),
                                 [&input](CZrExpressionParser* parser) { input.SetParameterParser(parser); });
         input.SetParameterParser(this);
-        m_echoOnPromptLine = !IsUserInput() && document->ShowsIdlePrompt();
         if (context.IsEmpty())
             input.FireEndQuiescentState();
     }
@@ -271,13 +265,8 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
         // What the user typed is on the command line already, as a typed
         // command is: its line is only ended, so what the evaluation prints
         // starts below it.
-        if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed()) {
-            const bool onPromptLine = m_echoOnPromptLine;
+        if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed())
             Echo(IsUserInput() ? CZrString() : text, true);
-            if (onPromptLine)
-                Echo(CZrString(), true);
-        }
-        m_echoOnPromptLine = false;
         if (document == nullptr) {
             ProcessLISPToken(text, result);
             return;
@@ -341,7 +330,6 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
                 Echo(local, true);
         }
     }
-    m_echoOnPromptLine = false;
 
     if (document == nullptr) {
         if (command && (command->flags() & kNoDocumentFlag))

@@ -42,8 +42,4 @@ private:
     static void ScriptStopped(CZrDocumentImpl* document, const CZrString& reason);
 
     CZrDocumentImpl* m_impl;
-    // The command name or expression of a run (a script, a macro) follows the
-    // idle prompt on its line, as a typed one stands there: set for the token
-    // that starts at that prompt, until its echo.
-    bool m_echoOnPromptLine = false;
 };

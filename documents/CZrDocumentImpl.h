@@ -55,8 +55,6 @@ public:
     // Something was written to the document's line: its idle prompt is no
     // longer the last thing on it.
     void LineWritten() { m_showsIdlePrompt = false; }
-    // The idle prompt is the last thing on the document's line.
-    bool ShowsIdlePrompt() const { return m_showsIdlePrompt; }
     // A new line with the command prompt ("Command: " in English).
     void WritePromptLine();
 

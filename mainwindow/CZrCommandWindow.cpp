@@ -149,8 +149,7 @@ std::vector<CZrString> ComposeLines(CommandLineText& shown, const QString& units
 
 void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument* document)
 {
-    if (document && document != m_document && m_leftRunning.contains(document) &&
-        WriteToHiddenDocument(text, document))
+    if (document && document != m_document && m_leftRunning.contains(document) && WriteToHiddenDocument(text, document))
         return;
     CommandLineText shown = CZrCommandLine::CurrentText();
     const std::vector<CZrString> finished = ComposeLines(shown, text.toQString(), m_carriageReturnPending);

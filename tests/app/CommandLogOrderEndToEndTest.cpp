@@ -1,7 +1,6 @@
-// End-to-end: a script's command log reads in the order things were said. A
-// command run from the script stands after the idle prompt on its line, as a
-// typed one does; a prompt stands with its answer before anything the answer
-// caused; and one failure says "Command failed." once.
+// End-to-end: a script's command log reads in the order things were said: a
+// prompt stands with its answer before anything the answer caused, and one
+// failure says "Command failed." once.
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 
@@ -47,18 +46,19 @@ TEST_F(CommandLogOrder, PromptsAnswersAndFailuresReadInTheOrderTheyCame)
     const Said cases[] = {
         {QStringLiteral("a drawing that cannot be read"),
          QStringLiteral("_OPEN\n%1\n_EXIT\n").arg(missing),
-         {QStringLiteral("Command: _OPEN"), QStringLiteral("Enter name of drawing to open» %1").arg(missing),
+         {QStringLiteral("Command:"), QStringLiteral("_OPEN"),
+          QStringLiteral("Enter name of drawing to open» %1").arg(missing),
           QStringLiteral("Can't open file: %1").arg(missing), QStringLiteral("Command failed."),
           QStringLiteral("OPEN: Can't open file")},
          1},
         {QStringLiteral("a variable that does not exist"),
          QStringLiteral("SETVAR NOSUCHVARIABLE 1\n_EXIT\n"),
-         {QStringLiteral("Command: SETVAR"), QStringLiteral("Enter variable name: NOSUCHVARIABLE"),
+         {QStringLiteral("Command:"), QStringLiteral("SETVAR"), QStringLiteral("Enter variable name: NOSUCHVARIABLE"),
           QStringLiteral("Command failed."), QStringLiteral("SETVAR: Unknown variable name.")},
          1},
         {QStringLiteral("a save, then the next command"),
          QStringLiteral("_SAVE\n%1\nSETVAR USERI1 7\n_EXIT\n").arg(saved),
-         {QStringLiteral("Save drawing as» %1").arg(saved), QStringLiteral("Command: SETVAR"),
+         {QStringLiteral("Save drawing as» %1").arg(saved), QStringLiteral("Command:"), QStringLiteral("SETVAR"),
           QStringLiteral("Enter variable name: USERI1")},
          0},
     };
