@@ -443,7 +443,9 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
         return CZrString(reason.isEmpty() ? name : QStringLiteral("%1: %2").arg(name, reason));
     };
     const auto reportFailure = [&](const QString& reason) {
-        if (command == nullptr || document == nullptr || reason.isEmpty())
+        // A drawing still being made fails for the command that asked for
+        // it, which reports the failure itself.
+        if (command == nullptr || document == nullptr || reason.isEmpty() || document->GetZrDatabase().isNull())
             return;
         WriteLine(Escaped(failureText(reason)));
     };

@@ -150,8 +150,14 @@ void CZrEditorReactorImpl::DropPickFirst(OdEdCommand* command, CZrCommandContext
 void CZrEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context)
 {
     CZrSystemServices* services = GetZrSystemServices();
+    CZrDocument* document = DocumentOf(context);
+    // A drawing still being made (its drawing not yet read) fails on behalf of
+    // the command that asked for it, which says so itself: one failure, one
+    // "Command failed.".
+    if (document && document->GetZrDatabase().isNull())
+        return;
     if (services)
-        services->WriteLineToCommandWindow(CZrUtils::getBaseString(3), DocumentOf(context));
+        services->WriteLineToCommandWindow(CZrUtils::getBaseString(3), document);
 }
 
 // ---------------------------------------------------------------- variables

@@ -23,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <memory>
 #include <utility>
@@ -148,8 +149,7 @@ std::vector<CZrString> ComposeLines(CommandLineText& shown, const QString& units
 
 void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument* document)
 {
-    if (document && document != m_document && m_leftRunning.contains(document) &&
-        WriteToHiddenDocument(text, document))
+    if (document && document != m_document && m_leftRunning.contains(document) && WriteToHiddenDocument(text, document))
         return;
     CommandLineText shown = CZrCommandLine::CurrentText();
     const std::vector<CZrString> finished = ComposeLines(shown, text.toQString(), m_carriageReturnPending);
@@ -367,6 +367,11 @@ void CZrCommandWindow::SetDocument(CZrDocument* newDocument, CZrDocument* oldDoc
 
 void CZrCommandWindow::DocumentCreateStarted(CZrDocument* document)
 {
+    // A command asks for another drawing only once its prompt has its answer:
+    // that line is finished here, so that what the new drawing says (a file
+    // that cannot be read) follows it in the history and the log.
+    if (!m_isSecond && m_document && m_services && m_services->IsCommandActive(m_document))
+        WriteText(CZrString(u"\n"), m_document);
     SetDocument(document, m_document);
 }
 
@@ -380,7 +385,26 @@ void CZrCommandWindow::DocumentActivated(CZrDocument* document)
 
 void CZrCommandWindow::DocumentCreateCanceled(CZrDocument* document)
 {
-    SetDocument(m_services ? m_services->ActiveDocument() : nullptr, document);
+    CZrDocument* shownNext = m_services ? m_services->ActiveDocument() : nullptr;
+    // A drawing that could not be made is never shown again: its last words
+    // (why it failed) end as a finished line, and stay readable in the
+    // history of the drawing that asked for it, in the order the log has them.
+    if (!m_isSecond && document == m_document)
+        WriteText(CZrString(u"\n"), document);
+    if (!m_isSecond && shownNext && shownNext != document && m_services->IsDocumentOpen(shownNext)) {
+        QTextDocument* failed = m_services->HistoryDocument(document);
+        QTextDocument* asker = m_services->HistoryDocument(shownNext);
+        if (failed && asker && !failed->isEmpty()) {
+            QTextCursor whole(failed);
+            whole.select(QTextCursor::Document);
+            QTextCursor end(asker);
+            end.movePosition(QTextCursor::End);
+            if (!asker->isEmpty())
+                end.insertBlock();
+            end.insertFragment(whole.selection());
+        }
+    }
+    SetDocument(shownNext, document);
     ForgetCommandLineText(document);
 }
 

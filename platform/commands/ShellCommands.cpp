@@ -340,7 +340,7 @@ void New(OdEdCommandContext* context)
 
 void Open(OdEdCommandContext* context)
 {
-    const OdString path = UserIO(context).getFilePath(Tr("Enter name of drawing to open: "));
+    const OdString path = UserIO(context).getFilePath(Tr("Enter name of drawing to open"));
     if (path.isEmpty())
         return;
     CZrOpenDocumentRequest request;
@@ -376,7 +376,7 @@ void Save(OdEdCommandContext* context)
     const CZrString embedded = host.EmbeddedDrawingFile(&document);
     const OdString path = !embedded.isEmpty()
                               ? OdString(embedded.str())
-                              : UserIO(context).getFilePath(Tr("Save drawing as: "), OdEd::kGfpForSave, OdString(),
+                              : UserIO(context).getFilePath(Tr("Save drawing as"), OdEd::kGfpForSave, OdString(),
                                                             OdString(u"dxf"), OfferedSaveName(document));
     if (path.isEmpty())
         throw OdEdCancel();

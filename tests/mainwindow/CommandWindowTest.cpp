@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,9 @@ protected:
     void SetUp() override
     {
         CZrCommandLine::CurrentText() = CommandLineText{};
+        // Each test's drawings start with empty lines, whatever an earlier test left.
+        for (int number : {1, 2})
+            ForgetCommandLineText(FakeDocument(number));
         window.reset();
         services.histories.clear();
         services.open = {FakeDocument(1)};
@@ -154,6 +158,31 @@ TEST_F(CommandWindowTest, ADrawingLeftWhileItsCommandRunsFinishesThatCommandOnIt
     EXPECT_EQ(HistoryLines(), (QStringList{QStringLiteral("Command:"), QStringLiteral("Enter the drop: COPY"),
                                            QStringLiteral("1 entities dropped.")}));
     EXPECT_EQ(GetCommandLineText(FakeDocument(1)).prompt.toQString(), QStringLiteral("Command: "));
+}
+
+TEST_F(CommandWindowTest, ADrawingThatCouldNotBeMadeSaysWhyAfterTheAnswerThatAskedForIt)
+{
+    services.open = {FakeDocument(1), FakeDocument(2)};
+    window->WriteText(CZrString("\nEnter name of drawing to open&raquo; /x/missing.dxf"));
+    // The first drawing's command asks for the second, which cannot be read.
+    services.commandActive = true;
+    window->DocumentCreateStarted(FakeDocument(2));
+    window->WriteText(CZrString("\nCan't open file: /x/missing.dxf"), FakeDocument(2));
+    services.open = {FakeDocument(1)};
+    window->DocumentCreateCanceled(FakeDocument(2));
+    window->WriteText(CZrString("\nCommand failed."), FakeDocument(1));
+    services.commandActive = false;
+    window->WriteText(CZrString("\nCommand: "), FakeDocument(1));
+    const QStringList inOrder{QString::fromUtf8("Enter name of drawing to open\u00BB /x/missing.dxf"),
+                              QStringLiteral("Can't open file: /x/missing.dxf"), QStringLiteral("Command failed.")};
+    // The drawing that asked shows again, with why its command failed.
+    EXPECT_EQ(window->GetDocument(), FakeDocument(1));
+    EXPECT_EQ(HistoryLines(), inOrder);
+    QStringList logged;
+    for (const QString& line : services.logged)
+        logged << QTextDocumentFragment::fromHtml(line).toPlainText();
+    EXPECT_EQ(logged, inOrder);
+    EXPECT_EQ(CZrCommandLine::CurrentText().prompt.toQString(), QStringLiteral("Command: "));
 }
 
 TEST_F(CommandWindowTest, ADrawingLeftAtItsIdlePromptKeepsNoOutputOfItsOwn)

@@ -36,6 +36,7 @@ public:
     QByteArray textWindowGeometry;
     int editorReactors = 0;
     std::vector<CZrDocument*> deliveredEvents;
+    QStringList logged; // the finished lines handed to the command log, in order
 
     CZrDocument* ActiveDocument() override { return active; }
     std::vector<CZrDocument*> OpenDocuments() override { return open; }
@@ -48,6 +49,11 @@ public:
         return slot.get();
     }
     bool HasQueuedTokens(CZrDocument*) override { return queuedTokens; }
+    void HistoryLinesWritten(const std::vector<CZrString>& lines) override
+    {
+        for (const CZrString& line : lines)
+            logged << line.toQString();
+    }
     bool IsCommandActive(CZrDocument*) override { return commandActive; }
     bool IsEvaluatingLisp(CZrDocument*) override { return evaluatingLisp; }
     std::map<CZrDocument*, int> numbers; // documents not listed are number 2
