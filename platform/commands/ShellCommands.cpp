@@ -366,6 +366,16 @@ OdString OfferedSaveName(CZrDocument& document)
     return OdString(QDir(folder.toQString()).filePath(QFileInfo(name).fileName()));
 }
 
+// A typed name without an extension names a drawing file all the same: the
+// save writes DXF, so the name gets ".dxf" as a chosen file would.
+OdString WithDrawingExtension(const OdString& path)
+{
+    const QString name = path.toQString();
+    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+        return path;
+    return OdString(name + QStringLiteral(".dxf"));
+}
+
 void Save(OdEdCommandContext* context)
 {
     CZrDocument& document = Document(context);
@@ -376,8 +386,9 @@ void Save(OdEdCommandContext* context)
     const CZrString embedded = host.EmbeddedDrawingFile(&document);
     const OdString path = !embedded.isEmpty()
                               ? OdString(embedded.str())
-                              : UserIO(context).getFilePath(Tr("Save drawing as"), OdEd::kGfpForSave, OdString(),
-                                                            OdString(u"dxf"), OfferedSaveName(document));
+                              : WithDrawingExtension(UserIO(context).getFilePath(
+                                    Tr("Save drawing as"), OdEd::kGfpForSave, OdString(), OdString(u"dxf"),
+                                    OfferedSaveName(document)));
     if (path.isEmpty())
         throw OdEdCancel();
     CZrString error;

@@ -185,6 +185,17 @@ TEST_F(DrawingSaveProgram, NewDrawingIsUntitledUntilItsFirstSave)
     EXPECT_TRUE(log.contains(QStringLiteral("[O=1]"))) << log.toStdString();
 }
 
+// A name typed without an extension saves a drawing file: "plan" gives
+// plan.dxf, which reads back, and no file of the bare name.
+TEST_F(DrawingSaveProgram, ANameTypedWithoutAnExtensionSavesADxfFile)
+{
+    const QString script = Script("bare.scr", QStringLiteral("SETVAR USERI1 4\n_SAVE %1\n_EXIT\n").arg(Path("work/plan")));
+    ASSERT_TRUE(RunScript(script));
+    EXPECT_FALSE(QFileInfo::exists(Path("work/plan")));
+    ASSERT_TRUE(QFileInfo::exists(Path("work/plan.dxf")));
+    EXPECT_EQ(DxfHeaderValue(Path("work/plan.dxf"), QStringLiteral("$USERI1")), QStringLiteral("4"));
+}
+
 // PSTYLEPOLICY decides the plot style mode of every new drawing; the
 // saved drawing carries it, in the version the profile names (R2007).
 TEST_F(DrawingSaveProgram, NewDrawingsTakeThePlotStylePolicyAndTheProfilesVersion)
