@@ -12,6 +12,7 @@
 #include "platform/win/VersionInfo.h"
 #include "services/ServicesMainWindow.h"
 #include "shared/CustomEventTypes.h"
+#include "tests/services/FoldersEnvironment.h"
 #include "tests/services/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -345,23 +346,14 @@ TEST_F(ServicesObjectTest, StartupSendsOneRequestToTheConfiguredWebServer)
     }
 }
 
-class CacheEnvironment : public ServicesEnvironment
-{
-public:
-    QString UserAppDataFolder() override { return config; }
-    QString NetworkCacheFolder() override { return cache; }
-    QString config;
-    QString cache;
-};
-
 TEST_F(ServicesObjectTest, AStartThatNeverUsesTheNetworkSetsNoneOfItUp)
 {
     // With no web server to ask at start and nothing downloaded, neither the
     // proxy settings file nor the disk cache is touched.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    CacheEnvironment environment;
-    environment.config = folder.path();
+    FoldersEnvironment environment;
+    environment.folder = folder.path();
     environment.cache = folder.filePath(QStringLiteral("cache"));
     services.SetLinks(&app, &road, &dialogs, &environment);
     services.Initialize(nullptr, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include "platform/drawing/OdRxDictionary.h"
 #include "services/CZrNetworkAccessManagerImpl.h"
 #include "services/OdWinNTCrypt.h"
+#include "tests/services/FoldersEnvironment.h"
 #include "tests/services/NetworkTestEnvironment.h"
 #include "tests/services/TestApplication.h"
 #include "tests/support/LocalHttpServer.h"
@@ -16,15 +17,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class FolderEnvironment : public ServicesEnvironment
-{
-public:
-    QString UserAppDataFolder() override { return folder; }
-    QString ProxyCipherKeySetting() override { return key; }
-    QString folder;
-    QString key;
-};
 
 class QuietDialogs : public CZrUserDialogs
 {
@@ -51,7 +43,7 @@ TEST(NetworkStartup, TheManagerAndTheCryptServiceLiveBetweenStartAndShutDown)
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("<proxy_config><type>3</type><host>proxy.lan</host><port>3128</port></proxy_config>");
     }
-    FolderEnvironment environment;
+    FoldersEnvironment environment;
     environment.folder = folder.path();
     environment.key = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
     QuietDialogs dialogs;
