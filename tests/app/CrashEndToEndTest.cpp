@@ -57,6 +57,31 @@ protected:
         return environment;
     }
 
+    // The report is written by a process forked from the signal handler: a
+    // lock another thread holds at that moment (the allocator's, while the
+    // start-up's web request resolves its host on pooled threads) is never
+    // released there, and the report waits for its time limit. So the signal
+    // is sent once the process has nothing left to do: the start-up request
+    // has gone out (its network thread exists), the main thread sleeps in
+    // poll() and no thread is running.
+    static bool Quiet(pid_t child)
+    {
+        const QString process = QStringLiteral("/proc/%1").arg(child);
+        if (!Read(process + QStringLiteral("/wchan")).startsWith(QStringLiteral("poll")))
+            return false;
+        bool requestSent = false;
+        QDirIterator tasks(process + QStringLiteral("/task"), QDir::Dirs | QDir::NoDotAndDotDot);
+        while (tasks.hasNext()) {
+            const QString task = tasks.next();
+            requestSent |= Read(task + QStringLiteral("/comm")).startsWith(QStringLiteral("QNetworkAccessM"));
+            // The state follows the command name, which is in brackets.
+            const QString stat = Read(task + QStringLiteral("/stat"));
+            if (stat.mid(stat.lastIndexOf(u')') + 2, 1) != QStringLiteral("S"))
+                return false;
+        }
+        return requestSent;
+    }
+
     // Starts the program on a script whose last line turns the command log
     // on, waits until the log shows that line (so every line before it has
     // run) and the program waits in its event loop again, sends
@@ -85,10 +110,8 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             return -1;
-        WaitUntil([&] { return Read(log).contains(QStringLiteral("LOGFILEMODE")); });
-        // Its main thread sleeps in poll() once it has nothing left to do.
-        const QString wchan = QStringLiteral("/proc/%1/wchan").arg(child);
-        WaitUntil([&] { return Read(wchan).startsWith(QStringLiteral("poll")); });
+        EXPECT_TRUE(WaitUntil([&] { return Read(log).contains(QStringLiteral("LOGFILEMODE")); }));
+        EXPECT_TRUE(WaitUntil([&] { return Quiet(child); }));
         ::kill(child, signalNumber);
         int status = 0;
         if (!WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, 90000)) {
