@@ -24,7 +24,9 @@
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/db/OdDbOle2Frame.h"
 #include "platform/resources/CZrResources.h"
-#include "services/CZrNetworkAccessManagerImpl.h"
+#include "services/NetworkModuleEntry.h"
+#include "services/network/NetworkModule.h"
+#include "services/network/ProxyConfigFile.h"
 #include "services/LocaleCodePage.h"
 #include "platform/kernel/MessageBoxRequest.h"
 #include "services/OdWinNTCrypt.h"
@@ -41,10 +43,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 #include <cstdio>
 
@@ -124,7 +122,8 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
     });
     m_startup.SetStopHook(Step::WebRequest, [this] {
         m_startupRequestPending = false;
-        m_http.reset();
+        m_http = nullptr;
+        m_httpHolder.reset();
     });
     // The network access manager, with the proxy of the settings file, is
     // made on first use from here on.
@@ -135,8 +134,10 @@ void CZrSystemServicesImpl::InstallOwnStartupSteps()
     });
     m_startup.SetStopHook(Step::Network, [this] {
         m_networkStarted = false;
-        if (m_ownNetworkAccessManager)
-            m_ownNetworkAccessManager->WriteProxyConfig();
+        if (m_ownNetworkAccessManager) {
+            if (const auto save = NetworkModuleFunction<SaveProxyConfigFunction>(ProgramFolder(), kSaveProxyConfigName))
+                save(m_ownNetworkAccessManager.get());
+        }
         if (m_networkAccessManager == m_ownNetworkAccessManager.get())
             m_networkAccessManager = nullptr;
         m_ownNetworkAccessManager.reset();
@@ -743,8 +744,11 @@ int CZrSystemServicesImpl::Download(const QString& url, const QString& localFile
     const QString folder = m_fileFinder.DownloadFolder();
     if (folder.isEmpty() || QFileInfo(localFile).absolutePath() != QFileInfo(folder).absoluteFilePath())
         return E_FAIL;
-    HTTPServices download(GetNetworkAccessManager(), this);
-    return download.Download(CZrString(url), CZrString(localFile));
+    CZrNetworkAccessManager* manager = GetNetworkAccessManager();
+    const auto download = NetworkModuleFunction<DownloadFunction>(ProgramFolder(), kDownloadName);
+    if (!manager || !download)
+        return E_FAIL;
+    return download(manager, this, url, localFile);
 }
 
 // ---------------------------------------------------------------- network
@@ -752,8 +756,13 @@ int CZrSystemServicesImpl::Download(const QString& url, const QString& localFile
 CZrNetworkAccessManager* CZrSystemServicesImpl::GetNetworkAccessManager()
 {
     if (!m_networkAccessManager && m_networkStarted) {
-        m_ownNetworkAccessManager = std::make_unique<CZrNetworkAccessManagerImpl>(static_cast<NetworkEnvironment&>(*this));
-        m_ownNetworkAccessManager->ReadProxyConfig();
+        // Made by the network module, loaded here the first time: a start that
+        // never uses the network never loads the network library.
+        const auto create = NetworkModuleFunction<CreateNetworkAccessManagerFunction>(
+            ProgramFolder(), kCreateNetworkAccessManagerName);
+        if (!create)
+            return nullptr;
+        m_ownNetworkAccessManager.reset(create(static_cast<NetworkSettings*>(this)));
         m_networkAccessManager = m_ownNetworkAccessManager.get();
     }
     return m_networkAccessManager;
@@ -762,10 +771,12 @@ CZrNetworkAccessManager* CZrSystemServicesImpl::GetNetworkAccessManager()
 QString CZrSystemServicesImpl::ProxyConfigFilePath()
 {
     if (m_networkAccessManager && m_networkAccessManager != m_ownNetworkAccessManager.get()) {
-        auto* other = dynamic_cast<CZrNetworkAccessManagerImpl*>(m_networkAccessManager);
-        return other ? other->GetProxyConfigFilePath() : QString();
+        QString path;
+        if (const auto find = NetworkModuleFunction<ProxyConfigFilePathFunction>(ProgramFolder(), kProxyConfigFilePathName))
+            find(m_networkAccessManager, &path);
+        return path;
     }
-    return m_networkStarted ? CZrNetworkAccessManagerImpl::ProxyConfigFilePathIn(ProxyConfigFolder()) : QString();
+    return m_networkStarted ? ProxyConfigFileIn(ProxyConfigFolder()) : QString();
 }
 
 void CZrSystemServicesImpl::ReleaseStartupRequest()
@@ -776,9 +787,11 @@ void CZrSystemServicesImpl::ReleaseStartupRequest()
     m_startupRequestPending = false;
     // The application's proxy comes from the manager's settings file.
     GetNetworkAccessManager();
-    m_http = std::make_unique<QNetworkAccessManager>();
-    QNetworkReply* reply = m_http->get(QNetworkRequest(m_startupRequestUrl));
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    const auto send = NetworkModuleFunction<SendRequestFunction>(ProgramFolder(), kSendRequestName);
+    if (!send)
+        return;
+    m_httpHolder = std::make_unique<QObject>();
+    m_http = send(m_startupRequestUrl, m_httpHolder.get());
 }
 
 void CZrSystemServicesImpl::ShowWarning(const QString& title, const QString& text)
@@ -813,11 +826,6 @@ QByteArray CZrSystemServicesImpl::ProxyCipherKey()
 QString CZrSystemServicesImpl::WebHost()
 {
     return CZrResources().getUrl();
-}
-
-QList<QNetworkProxy> CZrSystemServicesImpl::SystemProxies(const QNetworkProxyQuery& query)
-{
-    return QNetworkProxyFactory::systemProxyForQuery(query);
 }
 
 QString CZrSystemServicesImpl::CacheFolder()

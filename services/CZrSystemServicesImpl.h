@@ -8,7 +8,7 @@
 #include "services/CZrIOImpl.h"
 #include "platform/kernel/CZrUserDialogs.h"
 #include "services/FileFinder.h"
-#include "services/HTTPServices.h"
+#include "services/network/HTTPServices.h"
 #include "services/HeldTemporaryFile.h"
 #include "services/MainWindowDisableCount.h"
 #include "services/NetworkEnvironment.h"
@@ -25,7 +25,6 @@ class CZrEditor;
 class CZrExtendedApiModule;
 class CZrUIImpl;
 class CZrHostAppServicesImpl;
-class CZrNetworkAccessManagerImpl;
 class CZrOleServer;
 
 // The one application-wide services object. The application object owns it
@@ -36,7 +35,7 @@ class CZrSystemServicesImpl : public CZrSystemServices,
                               private FileFinderContext,
                               private RememberedFolderSource,
                               private PlatformStartup::Environment,
-                              private NetworkEnvironment,
+                              private NetworkSettings,
                               private DownloadProgressDisplay
 {
 public:
@@ -101,7 +100,7 @@ public:
     // The code the last Quit asked the process to end with (0 before any).
     int QuitCode() const { return m_quitCode; }
     // The start-up web request's manager, once that request was sent.
-    QNetworkAccessManager* GetHttp() override { return m_http.get(); }
+    QNetworkAccessManager* GetHttp() override { return m_http; }
     // Made on first use while the platform runs: a start that never goes to
     // the network reads no proxy settings and sets up no disk cache.
     CZrNetworkAccessManager* GetNetworkAccessManager() override;
@@ -207,13 +206,12 @@ public:
 private:
     CZrInferencePointManagerImpl m_inferencePoints{this};
 
-    // NetworkEnvironment
+    // NetworkSettings
     void ShowWarning(const QString& title, const QString& text) override;
     std::optional<ProxyDetailAnswer> AskProxyDetail(const ProxyDetailRequest& request) override;
     QString ProxyConfigFolder() override;
     QByteArray ProxyCipherKey() override;
     QString WebHost() override;
-    QList<QNetworkProxy> SystemProxies(const QNetworkProxyQuery& query) override;
     QString CacheFolder() override;
     // DownloadProgressDisplay
     void BeginProgress(const QString& text) override;
@@ -278,13 +276,15 @@ private:
     CZrApplicationsImpl* m_applicationsImpl = nullptr;
     CZrNetworkAccessManager* m_networkAccessManager = nullptr;
     // The manager made on first use (unless another was set).
-    std::unique_ptr<CZrNetworkAccessManagerImpl> m_ownNetworkAccessManager;
+    std::unique_ptr<CZrNetworkAccessManager> m_ownNetworkAccessManager;
     // Between the network's start and stop steps a manager may be made.
     bool m_networkStarted = false;
     bool m_startupRequestHeld = false;
     bool m_startupRequestPending = false;
     std::optional<QString> m_statusBeforeDownload;
-    std::unique_ptr<QNetworkAccessManager> m_http;
+    // The start-up request's client (from the network module), a child of its holder.
+    std::unique_ptr<QObject> m_httpHolder;
+    QNetworkAccessManager* m_http = nullptr;
     QUrl m_startupRequestUrl;
     CZrObjectManager* m_objectManager = nullptr;
     CZrGeomUtils* m_geomUtils = nullptr;

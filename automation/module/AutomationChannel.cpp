@@ -4,14 +4,13 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/Enumerators.h"
 #include "platform/com/TypeLibrary.h"
+#include "platform/win/LocalSockets.h"
 #include "platform/win/ProcessLeftovers.h"
 #include "platform/win/SingleInstanceChannel.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QtEndian>
@@ -235,7 +234,7 @@ class ChannelSink;
 class ChannelConnection : public QObject, public ChannelValues
 {
 public:
-    explicit ChannelConnection(QLocalSocket* socket);
+    explicit ChannelConnection(LocalPeer* socket);
     ~ChannelConnection() override;
 
     uint32_t HandleFor(IUnknown* object) override;
@@ -264,7 +263,7 @@ private:
     void HungUp();
     void Dispose();
 
-    QPointer<QLocalSocket> m_socket;
+    QPointer<LocalPeer> m_socket;
     QByteArray m_buffer;
     // The identity (IUnknown) of an object handed out, to the handle it has.
     static IUnknown* IdentityOf(IUnknown* object);
@@ -334,13 +333,13 @@ private:
     uint32_t m_cookie = 0;
 };
 
-ChannelConnection::ChannelConnection(QLocalSocket* socket) : QObject(socket), m_socket(socket)
+ChannelConnection::ChannelConnection(LocalPeer* socket) : QObject(socket), m_socket(socket)
 {
     m_frameDeadline.setSingleShot(true);
     m_frameDeadline.setInterval(kFrameDeadlineMs);
     connect(&m_frameDeadline, &QTimer::timeout, this, [this] { FrameDeadlinePassed(); });
-    connect(socket, &QLocalSocket::readyRead, this, [this] { Read(); });
-    connect(socket, &QLocalSocket::disconnected, this, [this] { HungUp(); });
+    connect(socket, &LocalPeer::readyRead, this, [this] { Read(); });
+    connect(socket, &LocalPeer::disconnected, this, [this] { HungUp(); });
 }
 
 ChannelConnection::~ChannelConnection()
@@ -735,10 +734,12 @@ QString AutomationChannel::BaseName(const QString& id)
     return name;
 }
 
-bool AutomationChannel::Listen(QLocalServer* server, const QString& path)
+AutomationChannel::AutomationChannel() = default;
+AutomationChannel::~AutomationChannel() = default;
+
+bool AutomationChannel::Listen(LocalListener* server, const QString& path)
 {
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server, &QLocalServer::newConnection, this, [this, server] { Accept(server); });
+    connect(server, &LocalListener::newConnection, this, [this, server] { Accept(server); });
     return server->listen(path);
 }
 
@@ -750,8 +751,8 @@ bool AutomationChannel::Start(const QString& folder, const QString& id)
     // The sockets of this user's instances that died without closing.
     RemoveFilesOfEndedProcesses(folder, BaseName(id) + u'_');
     m_privatePath = QDir(folder).filePath(BaseName(id) + u'_' + QString::number(getpid()));
-    QLocalServer::removeServer(m_privatePath);
-    m_private = std::make_unique<QLocalServer>();
+    LocalListener::removeServer(m_privatePath);
+    m_private = std::make_unique<LocalListener>();
     if (!Listen(m_private.get(), m_privatePath)) {
         m_private.reset();
         return false;
@@ -761,11 +762,10 @@ bool AutomationChannel::Start(const QString& folder, const QString& id)
     CComPtr<IUnknown> active;
     if (SUCCEEDED(GetActiveObject(CLSID_AcadApplication, &active))) {
         const QString path = QDir(folder).filePath(BaseName(id));
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (!probe.waitForConnected(200)) {
-            QLocalServer::removeServer(path);
-            m_public = std::make_unique<QLocalServer>();
+        LocalClient probe;
+        if (!probe.connectTo(path, 200)) {
+            LocalListener::removeServer(path);
+            m_public = std::make_unique<LocalListener>();
             if (Listen(m_public.get(), path))
                 m_publicPath = path;
             else
@@ -777,11 +777,11 @@ bool AutomationChannel::Start(const QString& folder, const QString& id)
 
 void AutomationChannel::Stop()
 {
-    for (QLocalServer* server : {m_public.get(), m_private.get()}) {
+    for (LocalListener* server : {m_public.get(), m_private.get()}) {
         if (!server)
             continue;
         // Connections end with the server, and give back what they held.
-        for (QLocalSocket* socket : server->findChildren<QLocalSocket*>())
+        for (LocalPeer* socket : server->findChildren<LocalPeer*>())
             socket->abort();
         server->close();
     }
@@ -791,9 +791,9 @@ void AutomationChannel::Stop()
     m_privatePath.clear();
 }
 
-void AutomationChannel::Accept(QLocalServer* server)
+void AutomationChannel::Accept(LocalListener* server)
 {
-    while (QLocalSocket* socket = server->nextPendingConnection()) {
+    while (LocalPeer* socket = server->nextPendingConnection()) {
         if (!SingleInstanceChannel::IsSameUser(socket->socketDescriptor())) {
             socket->abort();
             socket->deleteLater();

@@ -5,14 +5,12 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
-#include <QLocalServer>
 #include <QPointer>
 
 #include <map>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class LocalListener;
 class ChannelConnection;
 
 // The local channel through which other programs of the same user call the
@@ -37,12 +35,13 @@ public:
     static QString BaseName(const QString& id);
 
 private:
-    AutomationChannel() = default;
-    bool Listen(QLocalServer* server, const QString& path);
-    void Accept(QLocalServer* server);
+    AutomationChannel();
+    ~AutomationChannel() override;
+    bool Listen(LocalListener* server, const QString& path);
+    void Accept(LocalListener* server);
 
-    std::unique_ptr<QLocalServer> m_private;
-    std::unique_ptr<QLocalServer> m_public;
+    std::unique_ptr<LocalListener> m_private;
+    std::unique_ptr<LocalListener> m_public;
     QString m_privatePath;
     QString m_publicPath;
     bool m_everConnected = false;

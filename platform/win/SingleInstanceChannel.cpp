@@ -1,11 +1,10 @@
 #include "platform/win/SingleInstanceChannel.h"
 
+#include "platform/win/LocalSockets.h"
 #include "platform/win/PrivateFolders.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -61,15 +60,14 @@ bool SingleInstanceChannel::Listen()
 {
     // A socket that still answers belongs to a live instance; one that does not
     // was left behind by a crash and is removed (the caller holds the lock).
-    QLocalServer::removeServer(ServerPath());
-    auto server = std::make_unique<QLocalServer>(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
+    LocalListener::removeServer(ServerPath());
+    auto server = std::make_unique<LocalListener>(this);
     if (!server->listen(ServerPath())) {
         m_lastError = tr("The socket %1 could not be made: %2").arg(ServerPath(), server->errorString());
         return false;
     }
     m_server = server.release();
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstanceChannel::OnNewConnection);
+    connect(m_server, &LocalListener::newConnection, this, &SingleInstanceChannel::OnNewConnection);
     return true;
 }
 
@@ -87,7 +85,7 @@ SingleInstanceChannel::Claim SingleInstanceChannel::ClaimOrHandOver(const QStrin
     m_lastError.clear();
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        QLocalSocket socket;
+        LocalClient socket;
         {
             QLockFile lock(ServerPath() + QStringLiteral(".lock"));
             // Held for milliseconds only; a holder that died is noticed at once.
@@ -96,8 +94,7 @@ SingleInstanceChannel::Claim SingleInstanceChannel::ClaimOrHandOver(const QStrin
                 m_lastError = tr("The lock %1 could not be taken.").arg(lock.fileName());
                 return Claim::Failed;
             }
-            socket.connectToServer(ServerPath());
-            if (!socket.waitForConnected(1000))
+            if (!socket.connectTo(ServerPath(), 1000))
                 return Listen() ? Claim::Registered : Claim::Failed;
         }
         // Another instance listens; it is asked without holding the lock.
@@ -106,7 +103,7 @@ SingleInstanceChannel::Claim SingleInstanceChannel::ClaimOrHandOver(const QStrin
         // The message is written once: waiting longer never makes the drawing open twice.
         if (SendOn(socket, kInstanceTag, InstancePayload(message), int(deadline.remainingTime())))
             return Claim::HandedOver;
-        if (deadline.hasExpired() || socket.state() == QLocalSocket::ConnectedState) {
+        if (deadline.hasExpired() || socket.isConnected()) {
             m_lastError = tr("The running instance did not take the message in time.");
             return Claim::Failed;
         }
@@ -128,15 +125,15 @@ bool SingleInstanceChannel::IsSameUser(qintptr socketDescriptor)
 
 void SingleInstanceChannel::OnNewConnection()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    while (LocalPeer* socket = m_server->nextPendingConnection()) {
         if (!IsSameUser(socket->socketDescriptor())) {
             emit messageRefused(tr("A message from another user was refused."));
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &LocalPeer::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        connect(socket, &LocalPeer::disconnected, socket, &QObject::deleteLater);
         // A peer that never completes its frame does not hold its connection for ever.
         QTimer::singleShot(kIncompleteFrameTimeoutMs, socket, [socket] { socket->abort(); });
         if (socket->bytesAvailable() > 0)
@@ -144,7 +141,7 @@ void SingleInstanceChannel::OnNewConnection()
     }
 }
 
-void SingleInstanceChannel::OnReadyRead(QLocalSocket* socket)
+void SingleInstanceChannel::OnReadyRead(LocalPeer* socket)
 {
     while (socket->bytesAvailable() >= kHeaderSize) {
         const QByteArray header = socket->peek(kHeaderSize);
@@ -188,31 +185,21 @@ void SingleInstanceChannel::Deliver(quint32 tag, const QByteArray& payload)
     emit commandTextReceived(QString::fromUtf8(utf8));
 }
 
-bool SingleInstanceChannel::SendOn(QLocalSocket& socket, quint32 tag, const QByteArray& payload, int timeoutMs)
+bool SingleInstanceChannel::SendOn(LocalClient& socket, quint32 tag, const QByteArray& payload, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(timeoutMs);
     QByteArray frame(kHeaderSize, '\0');
     qToLittleEndian<quint32>(tag, frame.data());
     qToLittleEndian<quint32>(quint32(payload.size()), frame.data() + 4);
     frame += payload;
-    socket.write(frame);
-    while (socket.bytesToWrite() > 0) {
-        if (deadline.hasExpired() || !socket.waitForBytesWritten(int(deadline.remainingTime())))
-            return false;
-    }
-    while (socket.bytesAvailable() < 1) {
-        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
-    }
-    return true;
+    return socket.writeAll(frame, deadline) && socket.waitForByte(deadline);
 }
 
 bool SingleInstanceChannel::Send(quint32 tag, const QByteArray& payload, int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    QLocalSocket socket;
-    socket.connectToServer(ServerPath());
-    if (!socket.waitForConnected(int(deadline.remainingTime())))
+    const QDeadlineTimer deadline(timeoutMs);
+    LocalClient socket;
+    if (!socket.connectTo(ServerPath(), int(deadline.remainingTime())))
         return false;
     return SendOn(socket, tag, payload, int(deadline.remainingTime()));
 }

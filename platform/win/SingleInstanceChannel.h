@@ -4,8 +4,9 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+class LocalClient;
+class LocalListener;
+class LocalPeer;
 
 // The channel through which a second start of the program hands its command line
 // to the running instance, and through which other programs of the same user
@@ -78,16 +79,16 @@ signals:
 
 private:
     bool Send(quint32 tag, const QByteArray& payload, int timeoutMs) const;
-    static bool SendOn(QLocalSocket& socket, quint32 tag, const QByteArray& payload, int timeoutMs);
+    static bool SendOn(LocalClient& socket, quint32 tag, const QByteArray& payload, int timeoutMs);
     static QByteArray InstancePayload(const QString& text);
     bool Listen();
     void OnNewConnection();
-    void OnReadyRead(QLocalSocket* socket);
+    void OnReadyRead(LocalPeer* socket);
     // Passes a received frame on from the event loop, after it was answered.
     void Deliver(quint32 tag, const QByteArray& payload);
 
     QString m_id;
     QString m_folder;
-    QLocalServer* m_server = nullptr;
+    LocalListener* m_server = nullptr;
     QString m_lastError;
 };

@@ -6,6 +6,7 @@
 #include "services/NetworkEnvironment.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ApplicationForTest.h"
+#include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,31 @@ TEST_F(NetworkEndToEnd, AScriptNamedByAUrlIsDownloadedAndRunThroughTheProxyOfThe
     const RunOutcome third = Run({"-nologo", "-b", Write("work/exit.scr", "_EXIT\n")});
     ASSERT_TRUE(third.finished);
     EXPECT_EQ(userInFile(content), QStringLiteral("plain-user")) << content.constData();
+}
+
+// What the dynamic loader maps for a start, as `ldd` lists it: every library
+// the program needs, and theirs.
+QString LibrariesLoadedFor(const QString& file)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {file});
+    if (!ldd.waitForFinished(60000) || ldd.exitCode() != 0)
+        return QStringLiteral("ldd failed: ") + QString::fromLocal8Bit(ldd.readAllStandardError());
+    return QString::fromLocal8Bit(ldd.readAllStandardOutput());
+}
+
+TEST(NetworkModule, TheProgramStartsWithoutTheNetworkLibraryWhichComesWithTheNetworkModule)
+{
+    // The network library brings Kerberos, GSSAPI and proxy discovery with
+    // it: none of them is loaded before the program first uses the network
+    // (the run above shows that use going through the module).
+    const QString program = LibrariesLoadedFor(OrvelProgramPath());
+    ASSERT_TRUE(program.contains(QStringLiteral("libQt6Core"))) << program.toStdString();
+    for (const char* library : {"libQt6Network", "libgssapi", "libkrb5", "libproxy"})
+        EXPECT_FALSE(program.contains(QLatin1String(library))) << library << " in\n" << program.toStdString();
+
+    const QString module = QFileInfo(OrvelProgramPath()).absoluteDir().filePath(QStringLiteral("libZRNETWORK.so"));
+    EXPECT_TRUE(LibrariesLoadedFor(module).contains(QStringLiteral("libQt6Network")));
 }
 
 } // namespace

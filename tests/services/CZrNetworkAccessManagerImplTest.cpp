@@ -1,4 +1,4 @@
-#include "services/CZrNetworkAccessManagerImpl.h"
+#include "services/network/CZrNetworkAccessManagerImpl.h"
 
 #include "tests/services/NetworkTestEnvironment.h"
 #include "tests/services/TestApplication.h"

@@ -1,7 +1,7 @@
-#include "services/HTTPServices.h"
+#include "services/network/HTTPServices.h"
 
 #include "platform/win/WinConstants.h"
-#include "services/CZrNetworkAccessManagerImpl.h"
+#include "services/network/CZrNetworkAccessManagerImpl.h"
 #include "tests/services/NetworkTestEnvironment.h"
 #include "tests/services/TestApplication.h"
 #include "tests/support/LocalHttpServer.h"

@@ -4,7 +4,7 @@
 
 #include "platform/commands/ShellCommands.h"
 #include "platform/drawing/OdRxDictionary.h"
-#include "services/CZrNetworkAccessManagerImpl.h"
+#include "services/network/CZrNetworkAccessManagerImpl.h"
 #include "services/OdWinNTCrypt.h"
 #include "tests/services/FoldersEnvironment.h"
 #include "tests/services/NetworkTestEnvironment.h"

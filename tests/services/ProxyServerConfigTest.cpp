@@ -1,4 +1,4 @@
-#include "services/CZrNetworkAccessManagerImpl.h"
+#include "services/network/CZrNetworkAccessManagerImpl.h"
 
 #include "platform/kernel/CZrCryptLib.h"
 #include "tests/services/NetworkTestEnvironment.h"

@@ -1,9 +1,7 @@
-#include "services/HTTPServices.h"
+#include "services/network/HTTPServices.h"
 
-#include "platform/kernel/CZrSystemServices.h"
-#include "platform/kernel/ZrKernel.h"
 #include "platform/win/WinConstants.h"
-#include "services/CZrNetworkAccessManagerImpl.h"
+#include "services/network/CZrNetworkAccessManagerImpl.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -48,10 +46,7 @@ HTTPServices::~HTTPServices()
 
 CZrNetworkAccessManager* HTTPServices::Manager() const
 {
-    if (m_manager)
-        return m_manager;
-    CZrSystemServices* services = GetZrSystemServices();
-    return services ? services->GetNetworkAccessManager() : nullptr;
+    return m_manager;
 }
 
 int HTTPServices::Download(CZrString url, CZrString path)

@@ -30,7 +30,7 @@ class HTTPServices : public QObject, public CZrNetworkReply
 public:
     static constexpr int kMaxRedirections = 10;
 
-    // Null arguments mean the services object's manager and no display.
+    // Without a manager every download fails; without a display nothing is shown.
     explicit HTTPServices(CZrNetworkAccessManager* manager = nullptr, DownloadProgressDisplay* display = nullptr);
     ~HTTPServices() override;
 

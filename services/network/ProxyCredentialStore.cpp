@@ -1,4 +1,4 @@
-#include "services/ProxyCredentialStore.h"
+#include "services/network/ProxyCredentialStore.h"
 
 #ifdef ORVEL_SECRET_STORE
 #include "services/secrets/ProxySecretStore.h"

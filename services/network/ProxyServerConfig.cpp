@@ -1,11 +1,12 @@
 // The proxy settings file "ProxyServerConfig.xml": read once after the
 // network access manager is made, written once before it goes.
-#include "services/CZrNetworkAccessManagerImpl.h"
+#include "services/network/CZrNetworkAccessManagerImpl.h"
 
 #include "platform/kernel/CZrCryptLib.h"
 #include "services/NetworkEnvironment.h"
 #include "platform/win/PrivateFolders.h"
-#include "services/ProxyCredentialStore.h"
+#include "services/network/ProxyConfigFile.h"
+#include "services/network/ProxyCredentialStore.h"
 #include "shared/PrivateFiles.h"
 
 #include <QDir>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr char kFileName[] = "ProxyServerConfig.xml";
 
 const char* const kTypeComments[] = {
     " type = 0 - Proxy is determined based on the application proxy set using setApplicationProxy() ",
@@ -95,10 +95,7 @@ QString CZrNetworkAccessManagerImpl::GetProxyConfigFilePath() const
 
 QString CZrNetworkAccessManagerImpl::ProxyConfigFilePathIn(const QString& folder)
 {
-    // Without a folder there is no file: never the root of the file system.
-    if (folder.isEmpty())
-        return {};
-    return QDir(folder).filePath(QString::fromLatin1(kFileName));
+    return ProxyConfigFileIn(folder);
 }
 
 void CZrNetworkAccessManagerImpl::ReadProxyConfig()

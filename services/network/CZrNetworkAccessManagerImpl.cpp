@@ -1,4 +1,4 @@
-#include "services/CZrNetworkAccessManagerImpl.h"
+#include "services/network/CZrNetworkAccessManagerImpl.h"
 
 #include "services/NetworkEnvironment.h"
 
