@@ -62,6 +62,19 @@ void DxfStreamFiler::wrHandle(int groupCode, OdDbHandle value)
         m_writer.writeHandle(groupCode, value.value());
 }
 
+void DxfStreamFiler::wrObjectId(int groupCode, OdDbObjectId value)
+{
+    // Nothing is made or erased while a drawing is written: an id found
+    // valid stays so, with its handle.
+    if (value.isNull() || (value != m_lastId && !value.isValid()))
+        return;
+    if (value != m_lastId) {
+        m_lastId = value;
+        m_lastIdHandle = value.getHandle();
+    }
+    wrHandle(groupCode, m_lastIdHandle);
+}
+
 void DxfStreamFiler::wrDouble(int groupCode, double value, int)
 {
     if (writes(groupCode))

@@ -29,6 +29,7 @@ public:
     void wrString(int groupCode, const OdString& value) override;
     void wrInt64(int groupCode, std::int64_t value) override;
     void wrHandle(int groupCode, OdDbHandle value) override;
+    void wrObjectId(int groupCode, OdDbObjectId value) override;
     void wrDouble(int groupCode, double value, int precision = kDfltPrec) override;
     void wrPoint2d(int groupCode, const OdGePoint2d& value, int precision = kDfltPrec) override;
     void wrPoint3d(int groupCode, const OdGePoint3d& value, int precision = kDfltPrec) override;
@@ -63,4 +64,8 @@ private:
     std::unordered_map<OdDbObjectId, OdString> m_recordNames;
     OdDbObjectId m_lastRecord;
     const OdString* m_lastRecordName = nullptr;
+    // The last id written and its handle: the entities of a space name one
+    // owner after another.
+    OdDbObjectId m_lastId;
+    OdDbHandle m_lastIdHandle;
 };

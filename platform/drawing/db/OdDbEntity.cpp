@@ -181,7 +181,8 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
     static const OdString kByLayer(u"ByLayer");
     filer->wrSubclassMarker(kSubclass);
     OdDbDatabase* db = database();
-    if (db && !ownerId().isNull() && ownerId() == db->getPaperSpaceId())
+    const OdDbObjectId owner = ownerId();
+    if (db && !owner.isNull() && owner == db->getPaperSpaceId())
         filer->wrInt16(67, 1);
     const OdString& layerName = filer->recordName(m_layerId);
     if (layerName.isEmpty())
