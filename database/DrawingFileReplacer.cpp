@@ -273,11 +273,18 @@ void DrawingFileReplacer::RemoveStaleTemporaries() const
     // a link: whatever else lies in the folder is not ours to remove. While the
     // drawing is locked for this save no other session writes these names.
     const QFileInfo target(m_targetPath);
-    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(target.fileName()) +
-                                  QStringLiteral("\\.[A-Za-z0-9]{6}\\.(bak\\.)?tmp$"));
+    const QString prefix = target.fileName() + QLatin1Char('.');
     const QDir folder(target.absolutePath());
     const QStringList candidates = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // Made only when a name may be one: nearly every save finds none, and
+    // the pattern costs more to make than the folder to list.
+    QRegularExpression ours;
     for (const QString& name : candidates) {
+        if (!name.startsWith(prefix) || !name.endsWith(QLatin1String(".tmp")))
+            continue;
+        if (ours.pattern().isEmpty())
+            ours.setPattern(QLatin1Char('^') + QRegularExpression::escape(target.fileName()) +
+                            QStringLiteral("\\.[A-Za-z0-9]{6}\\.(bak\\.)?tmp$"));
         if (!ours.match(name).hasMatch())
             continue;
         const QByteArray native = QFile::encodeName(folder.filePath(name));

@@ -167,12 +167,19 @@ void CZrCommandWindow::WriteText(const CZrString& text, CZrDocument* document)
     LayoutPanes();
     if (m_line->height() != heightBefore)
         nothingWritten = false;
-    // Output arrives while a command keeps the event loop busy: paint now.
     QWidget* target = nothingWritten ? static_cast<QWidget*>(m_line) : this;
-    if (target->isVisible())
+    // Output arrives while a command keeps the event loop busy: paint it now
+    // so that it shows, but no more often than once per interval, or a
+    // command that says a little as it goes (the echo, its answers, the
+    // prompt after it) spends more time painting than working. What comes
+    // within the interval is painted with the next write after it, or by the
+    // event loop once the command lets go of it.
+    if (target->isVisible() && (!m_sinceOutputPainted.isValid() || m_sinceOutputPainted.hasExpired(kOutputPaintMs))) {
         target->repaint();
-    else
+        m_sinceOutputPainted.start();
+    } else {
         target->update();
+    }
 }
 
 bool CZrCommandWindow::WriteToHiddenDocument(const CZrString& text, CZrDocument* document)

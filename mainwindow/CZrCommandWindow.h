@@ -5,6 +5,7 @@
 #include "platform/kernel/CZrDocumentManagerReactor.h"
 #include "platform/kernel/CZrEditorReactor.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -140,6 +141,10 @@ private:
     // the order typed: held until the next request waits or the prompt is back.
     QString m_typeAhead;
     int m_lastInputHeight = 0;
+    // Since output was last painted at once (WriteText): at most one such
+    // paint per kOutputPaintMs, as often as progress needs to show.
+    static constexpr qint64 kOutputPaintMs = 50;
+    QElapsedTimer m_sinceOutputPainted;
     CZrDocument* m_document = nullptr;
     // Drawings left for another while their command ran: their output goes to
     // their own stored line until the command is over.

@@ -167,7 +167,8 @@ void DxfFileWriter::writeObject(DxfStreamFiler& f, const OdDbObject* object)
     object->dxfOut(&f);
     passOnFullPiece(f);
     // A complex entity's attributes or vertices and its sequence end follow it.
-    const OdDbEntity* entity = classKindOf(object).entity ? dynamic_cast<const OdDbEntity*>(object) : nullptr;
+    // The class says it is an entity, as the platform's own casts take it.
+    const OdDbEntity* entity = classKindOf(object).entity ? static_cast<const OdDbEntity*>(object) : nullptr;
     if (!entity) {
         m_written.insert(object);
         return;

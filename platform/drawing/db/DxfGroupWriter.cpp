@@ -51,6 +51,24 @@ char* putLineEnd(char* at)
 
 constexpr std::uint64_t kTens[] = {1,         10,         100,         1000,         10000,         100000,
                                    1000000,   10000000,   100000000,   1000000000,   10000000000};
+// 00 to 99, each as its two digits.
+struct DigitPairs
+{
+    char text[100][2];
+};
+
+constexpr DigitPairs makeDigitPairs()
+{
+    DigitPairs pairs{};
+    for (int n = 0; n < 100; ++n) {
+        pairs.text[n][0] = static_cast<char>('0' + n / 10);
+        pairs.text[n][1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}
+
+constexpr DigitPairs kDigitPairs = makeDigitPairs();
+
 // The most decimals the quick search below looks at.
 constexpr int kMostQuickDecimals = 9;
 
@@ -85,8 +103,13 @@ std::size_t shortestFixedInto(char* buf, double value)
     const auto digits = static_cast<std::uint64_t>(magnitude * scale + 0.5);
     if (static_cast<double>(digits) / scale != magnitude)
         return 0;
+    // The text's whole part is |value|'s: were a whole number between them,
+    // it would be nearer the text than |value| is, and the text would read
+    // as that number. Taken from the double, the two parts need no integer
+    // division by a power of ten that is only known here.
+    const auto whole = static_cast<std::uint64_t>(magnitude);
     // Not whole, so some decimal is not zero.
-    std::uint64_t fraction = digits % kTens[decimals];
+    std::uint64_t fraction = digits - whole * kTens[decimals];
     while (fraction % 10 == 0) {
         fraction /= 10;
         --decimals;
@@ -94,12 +117,16 @@ std::size_t shortestFixedInto(char* buf, double value)
     char* at = buf;
     if (value < 0)
         *at++ = '-';
-    at = std::to_chars(at, at + 20, digits / static_cast<std::uint64_t>(scale)).ptr;
+    at = std::to_chars(at, at + 20, whole).ptr;
     *at++ = '.';
-    for (int i = decimals; i > 0; --i) {
-        at[i - 1] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+    // Two decimals at a time from the last: half the divisions.
+    int i = decimals;
+    for (; i >= 2; i -= 2) {
+        std::memcpy(at + i - 2, kDigitPairs.text[fraction % 100], 2);
+        fraction /= 100;
     }
+    if (i == 1)
+        at[0] = static_cast<char>('0' + fraction);
     return static_cast<std::size_t>(at + decimals - buf);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/drawing/db/DxfR12Format.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/SymbolRecordReference.h"
 
 DxfStreamFiler::DxfStreamFiler(OdDbDatabase* db, OdDb::DwgVersion version, int precision)
     : m_db(db), m_writer(precision), m_version(version), m_escapes(version < OdDb::vAC21),
@@ -18,6 +19,19 @@ OdDb::DwgVersion DxfStreamFiler::dwgVersion(OdDb::MaintReleaseVer* pMaintVer) co
 bool DxfStreamFiler::writes(int groupCode) const
 {
     return !m_r12 || (!m_inApplicationGroup && DxfR12::keepsGroup(groupCode));
+}
+
+const OdString& DxfStreamFiler::recordName(OdDbObjectId record)
+{
+    if (m_lastRecordName && record == m_lastRecord)
+        return *m_lastRecordName;
+    // A map's entries stay where they are as it grows.
+    auto [entry, added] = m_recordNames.try_emplace(record);
+    if (added)
+        entry->second = symbolRecordName(record);
+    m_lastRecord = record;
+    m_lastRecordName = &entry->second;
+    return entry->second;
 }
 
 void DxfStreamFiler::wrString(int groupCode, const OdString& value)
@@ -46,6 +60,19 @@ void DxfStreamFiler::wrHandle(int groupCode, OdDbHandle value)
     }
     if (writes(groupCode))
         m_writer.writeHandle(groupCode, value.value());
+}
+
+void DxfStreamFiler::wrObjectId(int groupCode, OdDbObjectId value)
+{
+    // Nothing is made or erased while a drawing is written: an id found
+    // valid stays so, with its handle.
+    if (value.isNull() || (value != m_lastId && !value.isValid()))
+        return;
+    if (value != m_lastId) {
+        m_lastId = value;
+        m_lastIdHandle = value.getHandle();
+    }
+    wrHandle(groupCode, m_lastIdHandle);
 }
 
 void DxfStreamFiler::wrDouble(int groupCode, double value, int)

@@ -5,6 +5,7 @@
 #include "platform/drawing/db/DxfWritingFiler.h"
 
 #include <memory>
+#include <unordered_map>
 
 // The filer the DXF writer hands to objects: every group goes straight to
 // the output text. Text is UTF-8 from the 2007 format on; older formats write
@@ -24,9 +25,11 @@ public:
     OdDbDatabase* database() const override { return m_db; }
     OdDb::DwgVersion dwgVersion(OdDb::MaintReleaseVer* pMaintVer = nullptr) const override;
 
+    const OdString& recordName(OdDbObjectId record) override;
     void wrString(int groupCode, const OdString& value) override;
     void wrInt64(int groupCode, std::int64_t value) override;
     void wrHandle(int groupCode, OdDbHandle value) override;
+    void wrObjectId(int groupCode, OdDbObjectId value) override;
     void wrDouble(int groupCode, double value, int precision = kDfltPrec) override;
     void wrPoint2d(int groupCode, const OdGePoint2d& value, int precision = kDfltPrec) override;
     void wrPoint3d(int groupCode, const OdGePoint3d& value, int precision = kDfltPrec) override;
@@ -56,4 +59,13 @@ private:
     bool m_r12Handles = false;
     // Inside a "102 {..." application group, which R12 leaves out whole.
     bool m_inApplicationGroup = false;
+    // The names recordName looked up in this write, and the last one asked
+    // for (runs of entities on one layer are common).
+    std::unordered_map<OdDbObjectId, OdString> m_recordNames;
+    OdDbObjectId m_lastRecord;
+    const OdString* m_lastRecordName = nullptr;
+    // The last id written and its handle: the entities of a space name one
+    // owner after another.
+    OdDbObjectId m_lastId;
+    OdDbHandle m_lastIdHandle;
 };

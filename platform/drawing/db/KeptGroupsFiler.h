@@ -28,6 +28,7 @@ public:
     bool leavesOutDefaultGroups() const override { return m_target->leavesOutDefaultGroups(); }
 
     void wrSubclassMarker(const OdString& subClassName) override;
+    const OdString& recordName(OdDbObjectId record) override { return m_target->recordName(record); }
     void wrName(int code, const OdString& value) override { m_target->wrName(code, value); }
     void wrString(int code, const OdString& value) override { m_target->wrString(code, value); }
     void wrBool(int code, bool value) override { m_target->wrBool(code, value); }

@@ -85,7 +85,8 @@ OdResult OdDbCircle::transformBy(const OdGeMatrix3d& transform)
 
 void OdDbCircle::writeCircleFields(OdDbDxfFiler* filer) const
 {
-    filer->wrSubclassMarker(OdString(u"AcDbCircle"));
+    static const OdString kSubclass(u"AcDbCircle"); // made once for the many objects of a drawing
+    filer->wrSubclassMarker(kSubclass);
     filer->wrDoubleOrDefault(39, m_thickness, 0.0);
     filer->wrPoint3d(10, m_center);
     filer->wrDouble(40, m_radius);

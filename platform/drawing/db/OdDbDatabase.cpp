@@ -1717,10 +1717,16 @@ void OdDbDatabase::updateExt(bool)
         if (block.isNull())
             continue;
         OdGeExtents3d all;
+        // Every entity of the drawing, once per save: the object held open
+        // once, and the class asked (as the platform's casts do) rather than
+        // cast to a second pointer.
+        OdRxClass* const entityClass = OdDbEntity::desc();
         for (OdDbObjectId id : block->entityIds()) {
-            OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+            const OdDbObjectPtr object = id.openObject();
+            if (object.isNull() || !object->isKindOf(entityClass))
+                continue;
             OdGeExtents3d box;
-            if (!entity.isNull() && entity->getGeomExtents(box) == eOk && box.isValidExtents())
+            if (static_cast<const OdDbEntity*>(object.get())->getGeomExtents(box) == eOk && box.isValidExtents())
                 all.addExt(box);
         }
         const OdGePoint3d lo = all.isValidExtents() ? all.minPoint() : OdGePoint3d(1e20, 1e20, 1e20);

@@ -3,6 +3,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/SymbolRecordReference.h"
 
 ODRX_DEFINE_MEMBERS_IMPL(OdDbDxfFiler, OdRxObject::desc(), nullptr, 0, 0, 0, "OdDbDxfFiler", "", "", true)
 
@@ -208,6 +209,12 @@ void OdDbDxfFiler::copyItem(OdDbDxfFiler* pSource)
     OdResBufPtr rb = pSource->nextRb();
     if (!rb.isNull())
         writeRb(rb);
+}
+
+const OdString& OdDbDxfFiler::recordName(OdDbObjectId record)
+{
+    m_recordName = symbolRecordName(record);
+    return m_recordName;
 }
 
 void OdDbDxfFiler::wrName(int groupCode, const OdString& value)

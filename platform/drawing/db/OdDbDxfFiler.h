@@ -104,6 +104,11 @@ public:
     virtual void copyItem(OdDbDxfFiler* pSource);
 
     // Writing.
+    // The name of the symbol table record `record` refers to, empty where it
+    // refers to none (symbolRecordName). Valid until the next call. A filer
+    // that writes a whole drawing remembers the names it looked up: every
+    // entity names its layer, and the records do not change while it writes.
+    virtual const OdString& recordName(OdDbObjectId record);
     virtual void wrName(int groupCode, const OdString& value);
     virtual void wrString(int groupCode, const OdString& value) = 0;
     virtual void wrSubclassMarker(const OdString& subClassName);
@@ -132,5 +137,8 @@ protected:
     OdResult m_status = eOk;
     OdDbFilerController* m_controller = nullptr;
     int m_precision = kDfltPrec;
+
+private:
+    OdString m_recordName; // what recordName answered last
 };
 using OdDbDxfFilerPtr = OdSmartPtr<OdDbDxfFiler>;

@@ -176,16 +176,28 @@ bool OdDbEntity::appendSubentity(OdDbEntity*)
 void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbObject::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString(u"AcDbEntity"));
+    // Made once: every entity of a drawing writes these.
+    static const OdString kSubclass(u"AcDbEntity");
+    static const OdString kByLayer(u"ByLayer");
+    filer->wrSubclassMarker(kSubclass);
     OdDbDatabase* db = database();
-    if (db && !ownerId().isNull() && ownerId() == db->getPaperSpaceId())
+    const OdDbObjectId owner = ownerId();
+    if (db && !owner.isNull() && owner == db->getPaperSpaceId())
         filer->wrInt16(67, 1);
-    const OdString layerName = layer();
-    filer->wrName(8, layerName.isEmpty() ? OdString(u"0") : layerName);
+    const OdString& layerName = filer->recordName(m_layerId);
+    if (layerName.isEmpty())
+        filer->wrName(8, OdString(u"0"));
+    else
+        filer->wrName(8, layerName);
     const bool all = !filer->leavesOutDefaultGroups();
-    const OdString linetypeName = linetype();
-    if (all || linetypeName.toQString().compare(QStringLiteral("ByLayer"), Qt::CaseInsensitive) != 0)
-        filer->wrName(6, linetypeName);
+    // An entity that names no linetype draws with its layer's: as ByLayer,
+    // nothing to look up where the default is left out.
+    if (all || !m_linetypeId.isNull()) {
+        const OdString& named = filer->recordName(m_linetypeId);
+        const OdString& linetypeName = named.isEmpty() ? kByLayer : named;
+        if (all || linetypeName.iCompare(kByLayer) != 0)
+            filer->wrName(6, linetypeName);
+    }
     if (all || m_color != 256)
         filer->wrInt16(62, m_color);
     if (all || lineWeight() != OdDb::kLnWtByLayer)

@@ -126,7 +126,8 @@ OdResult OdDbLine::transformBy(const OdGeMatrix3d& transform)
 void OdDbLine::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString(u"AcDbLine"));
+    static const OdString kSubclass(u"AcDbLine"); // made once for the many lines of a drawing
+    filer->wrSubclassMarker(kSubclass);
     filer->wrDoubleOrDefault(39, thickness(), 0.0);
     filer->wrPoint3d(10, startPoint());
     filer->wrPoint3d(11, endPoint());

@@ -272,7 +272,8 @@ OdResult OdDbPolyline::transformBy(const OdGeMatrix3d& transform)
 void OdDbPolyline::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString(u"AcDbPolyline"));
+    static const OdString kSubclass(u"AcDbPolyline"); // made once for the many objects of a drawing
+    filer->wrSubclassMarker(kSubclass);
     filer->wrInt32(90, static_cast<std::int32_t>(m_vertices.size()));
     filer->wrInt16(70, m_flags);
     filer->wrDouble(43, m_constantWidth);

@@ -246,14 +246,16 @@ OdResult OdDbText::transformBy(const OdGeMatrix3d& transform)
 void OdDbText::dxfOutFields(OdDbDxfFiler* filer) const
 {
     dxfOutTextFields(filer);
-    filer->wrSubclassMarker(OdString(u"AcDbText"));
+    static const OdString kSubclass(u"AcDbText"); // made once for the many objects of a drawing
+    filer->wrSubclassMarker(kSubclass);
     filer->wrInt16(73, static_cast<std::int16_t>(m_vmode));
 }
 
 void OdDbText::dxfOutTextFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
-    filer->wrSubclassMarker(OdString(u"AcDbText"));
+    static const OdString kSubclass(u"AcDbText");
+    filer->wrSubclassMarker(kSubclass);
     filer->wrDoubleOrDefault(39, m_thickness, 0.0);
     filer->wrPoint3d(10, m_position);
     filer->wrDouble(40, m_height);

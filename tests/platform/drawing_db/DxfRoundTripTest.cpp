@@ -477,6 +477,54 @@ TEST_F(DxfRoundTripTest, GroupsHoldingTheirDefaultAreLeftOutAndOthersComeBack)
     EXPECT_EQ(dxfOf(back.get()), written);
 }
 
+// A save looks each layer and linetype name up once: every entity must
+// still name its own, in any order, and a record renamed between two saves
+// goes out under its new name.
+TEST_F(DxfRoundTripTest, EachEntityNamesItsOwnLayerAndLinetypeAcrossSaves)
+{
+    OdDbDatabasePtr db = services.createDatabase(true);
+    const OdDbObjectId layers[] = {AddLayer(*db, OdString(u"Walls"), 3), AddLayer(*db, OdString(u"Doors and windows"), 4)};
+    const OdDbObjectId byLayer = db->getSymbolTableRecordId(db->getLinetypeTableId(), OdString(u"BYLAYER"));
+    ASSERT_FALSE(byLayer.isNull());
+    // Layer, linetype: runs on one layer and changes between them; the
+    // ByLayer record set by name (no group, as for none), and ByBlock.
+    const struct
+    {
+        int layer;
+        const char16_t* linetype;
+    } cases[] = {{0, nullptr}, {0, u"ByBlock"}, {1, nullptr}, {0, u"BYLAYER"}, {1, u"ByBlock"}, {1, nullptr}};
+    std::vector<OdDbHandle> handles;
+    for (const auto& entity : cases) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        modelSpace(db.get(), OdDb::kForWrite)->appendOdDbEntity(line);
+        line->setEndPoint(OdGePoint3d(double(handles.size() + 1), 0, 0));
+        ASSERT_EQ(line->setLayer(layers[entity.layer]), eOk);
+        if (entity.linetype) {
+            ASSERT_EQ(line->setLinetype(OdString(entity.linetype)), eOk);
+        }
+        handles.push_back(line->objectId().getHandle());
+    }
+    const auto expectNames = [&](const QByteArray& written, const OdString (&layerNames)[2]) {
+        OdDbDatabasePtr back = readDxf(written);
+        for (std::size_t i = 0; i < handles.size(); ++i) {
+            SCOPED_TRACE(i);
+            OdDbLinePtr line = OdDbLine::cast(back->getOdDbObjectId(handles[i]).openObject());
+            ASSERT_FALSE(line.isNull());
+            EXPECT_EQ(line->layer(), layerNames[cases[i].layer]);
+            const bool byBlock = cases[i].linetype && OdString(cases[i].linetype).iCompare(OdString(u"ByBlock")) == 0;
+            EXPECT_EQ(line->linetype().toQString().toUpper(), byBlock ? QStringLiteral("BYBLOCK") : QStringLiteral("BYLAYER"));
+        }
+        // ByLayer goes without a linetype group: only the two ByBlock lines have one.
+        EXPECT_EQ(written.count("\r\n  6\r\nByBlock\r\n") + written.count("\r\n  6\r\nBYBLOCK\r\n"), 2);
+    };
+    expectNames(dxfOf(db.get()), {OdString(u"Walls"), OdString(u"Doors and windows")});
+
+    OdDbLayerTableRecordPtr doors = OdDbLayerTableRecord::cast(layers[1].openObject(OdDb::kForWrite));
+    doors->setName(OdString(u"Openings"));
+    doors.release();
+    expectNames(dxfOf(db.get()), {OdString(u"Walls"), OdString(u"Openings")});
+}
+
 TEST_F(DxfRoundTripTest, HeaderVariablesThePlatformDoesNotKnowAreWrittenBack)
 {
     const QByteArray dxf("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$DIMADEC\n70\n3\n"
