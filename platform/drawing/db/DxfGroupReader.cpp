@@ -45,9 +45,10 @@ bool DxfGroupReader::refill()
         return false;
     // The last group may still be pushed back: its value must outlive the piece.
     const char* begin = m_data.constData();
-    if (m_last.value.data() >= begin && m_last.value.data() < begin + m_data.size()) {
-        m_lastKept.assign(m_last.value);
-        m_last.value = m_lastKept;
+    DxfGroup& kept = last();
+    if (kept.value.data() >= begin && kept.value.data() < begin + m_data.size()) {
+        m_lastKept.assign(kept.value);
+        kept.value = m_lastKept;
     }
     const qsizetype rest = m_end - m_pos;
     if (m_pos > 0) {
@@ -106,7 +107,7 @@ void DxfGroupReader::fill()
     if (code == 0 || code == 2 || code == 9 || code == 100 || code == 5 || code == 105 || (code >= 10 && code < 1000) ||
         code >= 1010)
         value = trimmed(value);
-    m_peek = DxfGroup{code, value, codeLineNo};
+    peeked() = DxfGroup{code, value, codeLineNo};
     m_havePeek = true;
 }
 
@@ -131,25 +132,25 @@ bool DxfGroupReader::atEnd()
 const DxfGroup& DxfGroupReader::peek()
 {
     if (m_pushedBack)
-        return m_last;
+        return last();
     if (!m_havePeek)
         fill();
-    return m_peek;
+    return peeked();
 }
 
-DxfGroup DxfGroupReader::next()
+const DxfGroup& DxfGroupReader::next()
 {
     if (m_pushedBack) {
         m_pushedBack = false;
-        m_lastLine = m_last.line;
-        return m_last;
+        m_lastLine = last().line;
+        return last();
     }
     if (!m_havePeek)
         fill();
     m_havePeek = false;
-    m_last = m_peek;
-    m_lastLine = m_last.line;
-    return m_last;
+    m_lastAt = 1 - m_lastAt; // the peeked group becomes the last one
+    m_lastLine = last().line;
+    return last();
 }
 
 void DxfGroupReader::pushBack()
@@ -230,7 +231,7 @@ bool DxfGroupReader::resyncToNextObject()
             trimmedName.find(' ') == std::string_view::npos;
         if (looksLikeName) {
             // The group found is the next one read.
-            m_peek = DxfGroup{0, trimmedName, codeLineNo};
+            peeked() = DxfGroup{0, trimmedName, codeLineNo};
             m_havePeek = true;
             return true;
         }

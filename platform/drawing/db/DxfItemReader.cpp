@@ -262,23 +262,26 @@ DxfItem DxfItemReader::next()
 
 void DxfItemReader::nextInto(DxfItem& item)
 {
-    const DxfGroup g = m_groups.next();
+    // Read in place; its code and line are kept, as reading the Y lets the
+    // group reader use its place again.
+    const DxfGroup& g = m_groups.next();
+    const int code = g.code;
+    const int line = g.line;
     decodeInto(g, item);
-    if (!dxfIsPointCode(g.code))
+    if (!dxfIsPointCode(code))
         return;
     item.kind = DxfValueKind::Point;
     // Y must follow X; Z may.
-    if (m_groups.atEnd() || m_groups.peek().code != g.code + 10) {
+    if (m_groups.atEnd() || m_groups.peek().code != code + 10) {
         if (!m_looseCoordinates)
-            throw DxfSyntaxError{eInvalidDxf2dPoint, g.line};
+            throw DxfSyntaxError{eInvalidDxf2dPoint, line};
         ++m_loneCoordinates;
         item.kind = DxfValueKind::Real;
         return;
     }
-    const DxfGroup gy = m_groups.next();
-    item.y = readReal(gy);
-    if (!m_groups.atEnd() && m_groups.peek().code == g.code + 20) {
-        const DxfGroup gz = m_groups.next();
+    item.y = readReal(m_groups.next());
+    if (!m_groups.atEnd() && m_groups.peek().code == code + 20) {
+        const DxfGroup& gz = m_groups.next();
         try {
             item.z = readReal(gz);
         } catch (const DxfSyntaxError& e) {
