@@ -17,6 +17,29 @@ std::string_view trimmed(std::string_view s)
         s.remove_suffix(1);
     return s;
 }
+// The group code of nearly every line: blanks, an optional minus, one to
+// four digits, blanks; false for anything else, which the general reading
+// answers (or rejects) as before.
+bool shortGroupCode(std::string_view line, int& code)
+{
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    const bool negative = i < line.size() && line[i] == '-';
+    if (negative)
+        ++i;
+    const std::size_t firstDigit = i;
+    int value = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i - firstDigit < 4)
+        value = value * 10 + (line[i++] - '0');
+    if (i == firstDigit)
+        return false;
+    for (; i < line.size(); ++i)
+        if (line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            return false;
+    code = negative ? -value : value;
+    return true;
+}
 } // namespace
 
 DxfGroupReader::DxfGroupReader(QByteArray data) : m_data(std::move(data)), m_end(m_data.size()), m_size(m_data.size())
@@ -94,10 +117,14 @@ void DxfGroupReader::fill()
     if (!readLine(codeLine))
         throw DxfSyntaxError{kUnexpectedEnd, m_lineNo};
     const int codeLineNo = m_lineNo;
-    const std::string_view codeText = trimmed(codeLine);
     int code = 0;
-    auto [ptr, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
-    if (codeText.empty() || ec != std::errc() || ptr != codeText.data() + codeText.size() || code < -5 || code > 1071)
+    if (!shortGroupCode(codeLine, code)) {
+        const std::string_view codeText = trimmed(codeLine);
+        auto [ptr, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+        if (codeText.empty() || ec != std::errc() || ptr != codeText.data() + codeText.size())
+            throw DxfSyntaxError{kUndefinedGroupCode, codeLineNo};
+    }
+    if (code < -5 || code > 1071)
         throw DxfSyntaxError{kUndefinedGroupCode, codeLineNo};
     std::string_view value;
     if (!readLine(value))
