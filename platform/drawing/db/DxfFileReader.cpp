@@ -584,22 +584,26 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
 {
     ObjectText text;
     text.dxfName = start.text;
+    // The groups are read over the last object's items: objects come in runs
+    // of one kind, so each text mostly fits the room its place had.
     text.items = std::move(m_spareItems);
-    text.items.clear();
     text.items.reserve(16);
     text.line = reader.groups().line();
     reader.setFiveIsText(start.text.text() == u"DIMSTYLE");
     const int loneBefore = reader.loneCoordinates();
+    std::size_t count = 0;
     for (;;) {
         if (reader.groups().atEnd())
             throw DxfSyntaxError{eDxfPartiallyRead, reader.groups().line()};
         if (reader.groups().peek().code == 0)
             break;
-        DxfItem item = reader.next();
-        if (item.code == 999)
-            continue;
-        text.items.push_back(std::move(item));
+        if (count == text.items.size())
+            text.items.emplace_back();
+        reader.nextInto(text.items[count]);
+        if (text.items[count].code != 999) // a comment: its place is read over
+            ++count;
     }
+    text.items.resize(count);
     reportRepairedValues(reader, text.dxfName);
     if (reader.loneCoordinates() != loneBefore && foldLoneCoordinates(text.items) > 0)
         reportRepair(OdString(u"Coordinates out of order"), text.dxfName, OdString(u"X, Y, Z in turn"),

@@ -17,6 +17,29 @@ std::string_view trimmed(std::string_view s)
         s.remove_suffix(1);
     return s;
 }
+// The group code of nearly every line: blanks, an optional minus, one to
+// four digits, blanks; false for anything else, which the general reading
+// answers (or rejects) as before.
+bool shortGroupCode(std::string_view line, int& code)
+{
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    const bool negative = i < line.size() && line[i] == '-';
+    if (negative)
+        ++i;
+    const std::size_t firstDigit = i;
+    int value = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i - firstDigit < 4)
+        value = value * 10 + (line[i++] - '0');
+    if (i == firstDigit)
+        return false;
+    for (; i < line.size(); ++i)
+        if (line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            return false;
+    code = negative ? -value : value;
+    return true;
+}
 } // namespace
 
 DxfGroupReader::DxfGroupReader(QByteArray data) : m_data(std::move(data)), m_end(m_data.size()), m_size(m_data.size())
@@ -45,9 +68,10 @@ bool DxfGroupReader::refill()
         return false;
     // The last group may still be pushed back: its value must outlive the piece.
     const char* begin = m_data.constData();
-    if (m_last.value.data() >= begin && m_last.value.data() < begin + m_data.size()) {
-        m_lastKept.assign(m_last.value);
-        m_last.value = m_lastKept;
+    DxfGroup& kept = last();
+    if (kept.value.data() >= begin && kept.value.data() < begin + m_data.size()) {
+        m_lastKept.assign(kept.value);
+        kept.value = m_lastKept;
     }
     const qsizetype rest = m_end - m_pos;
     if (m_pos > 0) {
@@ -93,10 +117,14 @@ void DxfGroupReader::fill()
     if (!readLine(codeLine))
         throw DxfSyntaxError{kUnexpectedEnd, m_lineNo};
     const int codeLineNo = m_lineNo;
-    const std::string_view codeText = trimmed(codeLine);
     int code = 0;
-    auto [ptr, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
-    if (codeText.empty() || ec != std::errc() || ptr != codeText.data() + codeText.size() || code < -5 || code > 1071)
+    if (!shortGroupCode(codeLine, code)) {
+        const std::string_view codeText = trimmed(codeLine);
+        auto [ptr, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+        if (codeText.empty() || ec != std::errc() || ptr != codeText.data() + codeText.size())
+            throw DxfSyntaxError{kUndefinedGroupCode, codeLineNo};
+    }
+    if (code < -5 || code > 1071)
         throw DxfSyntaxError{kUndefinedGroupCode, codeLineNo};
     std::string_view value;
     if (!readLine(value))
@@ -106,7 +134,7 @@ void DxfGroupReader::fill()
     if (code == 0 || code == 2 || code == 9 || code == 100 || code == 5 || code == 105 || (code >= 10 && code < 1000) ||
         code >= 1010)
         value = trimmed(value);
-    m_peek = DxfGroup{code, value, codeLineNo};
+    peeked() = DxfGroup{code, value, codeLineNo};
     m_havePeek = true;
 }
 
@@ -131,25 +159,25 @@ bool DxfGroupReader::atEnd()
 const DxfGroup& DxfGroupReader::peek()
 {
     if (m_pushedBack)
-        return m_last;
+        return last();
     if (!m_havePeek)
         fill();
-    return m_peek;
+    return peeked();
 }
 
-DxfGroup DxfGroupReader::next()
+const DxfGroup& DxfGroupReader::next()
 {
     if (m_pushedBack) {
         m_pushedBack = false;
-        m_lastLine = m_last.line;
-        return m_last;
+        m_lastLine = last().line;
+        return last();
     }
     if (!m_havePeek)
         fill();
     m_havePeek = false;
-    m_last = m_peek;
-    m_lastLine = m_last.line;
-    return m_last;
+    m_lastAt = 1 - m_lastAt; // the peeked group becomes the last one
+    m_lastLine = last().line;
+    return last();
 }
 
 void DxfGroupReader::pushBack()
@@ -230,7 +258,7 @@ bool DxfGroupReader::resyncToNextObject()
             trimmedName.find(' ') == std::string_view::npos;
         if (looksLikeName) {
             // The group found is the next one read.
-            m_peek = DxfGroup{0, trimmedName, codeLineNo};
+            peeked() = DxfGroup{0, trimmedName, codeLineNo};
             m_havePeek = true;
             return true;
         }

@@ -44,8 +44,9 @@ public:
     DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece = kDefaultPiece);
 
     bool atEnd();
-    // The next group; throws DxfSyntaxError(78) at the end of the data.
-    DxfGroup next();
+    // The next group; throws DxfSyntaxError(78) at the end of the data. The
+    // group held stays as it is until the one after it is peeked or read.
+    const DxfGroup& next();
     // Peeks without consuming.
     const DxfGroup& peek();
     // Makes the last group read the next one again.
@@ -88,6 +89,11 @@ private:
     int m_lastLine = 0;
     bool m_havePeek = false;
     bool m_pushedBack = false;
-    DxfGroup m_peek;
-    DxfGroup m_last;
+    // The last group read and the one peeked after it take turns in these
+    // two, so reading a group copies nothing: a copy just after the group was
+    // stored field by field waits on those stores.
+    DxfGroup m_slots[2];
+    int m_lastAt = 0;
+    DxfGroup& last() { return m_slots[m_lastAt]; }
+    DxfGroup& peeked() { return m_slots[1 - m_lastAt]; }
 };

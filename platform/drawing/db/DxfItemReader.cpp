@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -88,20 +89,44 @@ bool isAscii(std::string_view bytes)
 
 DxfItem DxfItemReader::decode(const DxfGroup& g)
 {
+    DxfItem item;
+    decodeInto(g, item);
+    return item;
+}
+
+void DxfItemReader::decodeTextInto(std::string_view bytes, OdString& into)
+{
+    // Appending to the emptied string keeps its room; a NUL would end the
+    // appended text early, so such a value takes the general road.
+    if (!plainAscii(bytes, m_unicodeEscapes) || std::memchr(bytes.data(), 0, bytes.size())) {
+        into = decodeText(bytes, m_unicodeEscapes);
+        return;
+    }
+    m_wide.resize(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        m_wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+    into.empty();
+    into += m_wide.c_str();
+}
+
+void DxfItemReader::decodeInto(const DxfGroup& g, DxfItem& item)
+{
+    // Every field is set again: the item may hold the last object's group.
+    item.is3d = false;
+    item.integer = 0;
+    item.x = item.y = item.z = 0;
     if (m_codePage && m_unicodeEscapes && !isAscii(g.value)) {
         const DxfValueKind kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
         if (kind == DxfValueKind::Text) {
             // Decoded by the file's own page, then the escapes and line breaks as usual.
             const QString text = m_codePage->decode(g.value);
             const QByteArray utf8 = text.toUtf8();
-            DxfItem item;
             item.code = static_cast<std::int16_t>(g.code);
             item.kind = kind;
             item.text = decodeText(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), true);
-            return item;
+            return;
         }
     }
-    DxfItem item;
     item.code = static_cast<std::int16_t>(g.code);
     item.kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
     if (item.kind == DxfValueKind::Handle && g.code != 5 && g.code != 105 && !DxfGroupReader::holdsHandle(g)) {
@@ -109,14 +134,14 @@ DxfItem DxfItemReader::decode(const DxfGroup& g)
         // name where its handle belongs: kept as text, which reads as no handle
         // unless the object resolves the name.
         item.kind = DxfValueKind::Text;
-        item.text = decodeText(DxfGroupReader::trimmedValue(g), m_unicodeEscapes);
-        return item;
+        decodeTextInto(DxfGroupReader::trimmedValue(g), item.text);
+        return;
     }
     switch (item.kind) {
     case DxfValueKind::Text:
     case DxfValueKind::Binary:
-        item.text = decodeText(g.value, m_unicodeEscapes);
-        break;
+        decodeTextInto(g.value, item.text);
+        return;
     case DxfValueKind::Integer:
         item.integer = readInteger(g);
         break;
@@ -128,7 +153,7 @@ DxfItem DxfItemReader::decode(const DxfGroup& g)
         item.x = readReal(g);
         break;
     }
-    return item;
+    item.text.empty();
 }
 
 namespace {
@@ -230,23 +255,33 @@ std::uint64_t DxfItemReader::readHandle(const DxfGroup& g)
 
 DxfItem DxfItemReader::next()
 {
-    const DxfGroup g = m_groups.next();
-    DxfItem item = decode(g);
-    if (!dxfIsPointCode(g.code))
-        return item;
+    DxfItem item;
+    nextInto(item);
+    return item;
+}
+
+void DxfItemReader::nextInto(DxfItem& item)
+{
+    // Read in place; its code and line are kept, as reading the Y lets the
+    // group reader use its place again.
+    const DxfGroup& g = m_groups.next();
+    const int code = g.code;
+    const int line = g.line;
+    decodeInto(g, item);
+    if (!dxfIsPointCode(code))
+        return;
     item.kind = DxfValueKind::Point;
     // Y must follow X; Z may.
-    if (m_groups.atEnd() || m_groups.peek().code != g.code + 10) {
+    if (m_groups.atEnd() || m_groups.peek().code != code + 10) {
         if (!m_looseCoordinates)
-            throw DxfSyntaxError{eInvalidDxf2dPoint, g.line};
+            throw DxfSyntaxError{eInvalidDxf2dPoint, line};
         ++m_loneCoordinates;
         item.kind = DxfValueKind::Real;
-        return item;
+        return;
     }
-    const DxfGroup gy = m_groups.next();
-    item.y = readReal(gy);
-    if (!m_groups.atEnd() && m_groups.peek().code == g.code + 20) {
-        const DxfGroup gz = m_groups.next();
+    item.y = readReal(m_groups.next());
+    if (!m_groups.atEnd() && m_groups.peek().code == code + 20) {
+        const DxfGroup& gz = m_groups.next();
         try {
             item.z = readReal(gz);
         } catch (const DxfSyntaxError& e) {
@@ -254,7 +289,6 @@ DxfItem DxfItemReader::next()
         }
         item.is3d = true;
     }
-    return item;
 }
 
 int foldLoneCoordinates(DxfItemList& items)

@@ -58,12 +58,19 @@ public:
     const QString& lastRepairedValue() const { return m_lastRepaired; }
 
     DxfItem next();
+    // The same over an item held already: its text keeps the room it has, so
+    // reading an object's groups over the last one's costs no allocation for
+    // the texts that fit (class markers, layer names).
+    void nextInto(DxfItem& item);
     // The decoded value of a group already taken from groups().
     DxfItem decode(const DxfGroup& g);
 
     static OdString decodeText(std::string_view bytes, bool unicodeEscapes);
 
 private:
+    void decodeInto(const DxfGroup& g, DxfItem& item);
+    // Decodes a text value into `into`, over what it held.
+    void decodeTextInto(std::string_view bytes, OdString& into);
     double readReal(const DxfGroup& g);
     std::int64_t readInteger(const DxfGroup& g);
     std::uint64_t readHandle(const DxfGroup& g);
@@ -80,4 +87,5 @@ private:
     int m_repairedValues = 0;
     QString m_lastRepaired;
     std::shared_ptr<const DxfCodePage> m_codePage;
+    std::u16string m_wide; // the last plain text, widened
 };

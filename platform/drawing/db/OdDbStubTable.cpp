@@ -284,10 +284,14 @@ OdDbStub* OdDbStubTable::extendLastLongRun(OdDbDatabase* db, std::uint64_t handl
 {
     // A handle above every handle the table has held is new; one that goes on
     // from the long run of the last slots joins it without a place.
-    if (handle < m_aboveHandles || handle == kHighestHandle || m_longRuns.empty())
+    if (handle == kHighestHandle || m_longRuns.empty())
         return nullptr;
     LongRun& run = m_longRuns.back();
     if (run.firstIndex + run.count != m_count || run.firstHandle + run.count != handle)
+        return nullptr;
+    // Objects a reader made before this run (a file's spaces, say) may hold
+    // handles above it: the run goes on while no slot holds this one.
+    if (handle < m_aboveHandles && !heldByNoSlot(handle))
         return nullptr;
     if (m_count == m_pages.size() * kSlotsPerPage)
         addPage(db);
@@ -295,8 +299,34 @@ OdDbStub* OdDbStubTable::extendLastLongRun(OdDbDatabase* db, std::uint64_t handl
     const std::uint32_t index = static_cast<std::uint32_t>(m_count);
     ++run.count;
     ++m_count;
-    m_aboveHandles = handle + 1;
+    noteHandle(handle);
     return slot(index);
+}
+
+bool OdDbStubTable::heldByNoSlot(std::uint64_t handle)
+{
+    if (m_freeFrom <= handle && handle < m_freeTo)
+        return true;
+    // Finding the next held handle above takes a walk over the runs, paid for
+    // by the slots made since the last walk; otherwise one probe answers.
+    if (m_runs.size() > m_count - m_countAtWalk + kLongRun) {
+        if (longRunOf(handle))
+            return false;
+        return m_places.empty() || m_places[placeOf(handle)] == kNoSlot;
+    }
+    m_countAtWalk = m_count;
+    std::uint64_t nextHeld = kHighestHandle;
+    for (std::size_t at = 0; at < m_runs.size(); ++at) {
+        const std::uint64_t first = m_runs[at].firstHandle;
+        const std::uint64_t count = runEnd(at) - m_runs[at].firstIndex;
+        if (first <= handle && handle - first < count)
+            return false;
+        if (first > handle)
+            nextHeld = std::min(nextHeld, first);
+    }
+    m_freeFrom = handle;
+    m_freeTo = nextHeld;
+    return true;
 }
 
 void OdDbStubTable::noteHandle(std::uint64_t handle)
@@ -304,6 +334,13 @@ void OdDbStubTable::noteHandle(std::uint64_t handle)
     // The highest handle has nothing above it: held there, it keeps every
     // handle from seeming new.
     m_aboveHandles = std::max(m_aboveHandles, handle == kHighestHandle ? kHighestHandle : handle + 1);
+    // The span known to be free shrinks to what stays free.
+    if (m_freeFrom <= handle && handle < m_freeTo) {
+        if (handle == m_freeFrom)
+            m_freeFrom = handle + 1;
+        else
+            m_freeTo = handle;
+    }
 }
 
 void OdDbStubTable::makeLastRunLong()
@@ -312,8 +349,7 @@ void OdDbStubTable::makeLastRunLong()
     // is long, its slots leave the look-up and the run finds them instead, so
     // the next ones in sequence cost no probe of it (extendLastLongRun).
     const Run last = m_runs.back();
-    if (m_count - last.firstIndex != kLongRun || last.firstHandle + kLongRun != m_aboveHandles ||
-        longRunOf(last.firstHandle))
+    if (m_count - last.firstIndex != kLongRun || longRunOf(last.firstHandle))
         return;
     if (!m_longRuns.empty() && m_longRuns.back().firstHandle > last.firstHandle)
         return; // not the last by handle: extendLastLongRun could not go on from it

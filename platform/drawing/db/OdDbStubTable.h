@@ -176,8 +176,10 @@ private:
     void dropLongRun(const LongRun* run);
     void growIfFull(std::size_t slotsToPlace);
     // A new slot for `handle` at the end of the last long run, when it goes
-    // on from it and lies above every handle held; null otherwise.
+    // on from it and no slot holds it; null otherwise.
     OdDbStub* extendLastLongRun(OdDbDatabase* db, std::uint64_t handle);
+    // True when no slot holds `handle`; keeps the free span found around it.
+    bool heldByNoSlot(std::uint64_t handle);
     // Makes the last run a long one as it reaches kLongRun slots.
     void makeLastRunLong();
     static constexpr std::uint64_t kHighestHandle = ~std::uint64_t{0};
@@ -198,4 +200,9 @@ private:
     std::size_t m_count = 0;
     std::size_t m_placed = 0; // slots with a place: those of no long run
     std::uint64_t m_aboveHandles = 0; // above every handle any slot has had
+    // No slot holds a handle from m_freeFrom up to m_freeTo (a span found
+    // when a long run reaches handles below others, shrunk as slots take them).
+    std::uint64_t m_freeFrom = 0;
+    std::uint64_t m_freeTo = 0;
+    std::size_t m_countAtWalk = 0; // slots when the free span was last found
 };

@@ -144,6 +144,35 @@ TEST_F(DxfPieceByPieceTest, ADrawingLargerThanAPieceIsWrittenAndReadWhole)
     EXPECT_EQ(dxfOf(read), written);
 }
 
+// A group code line reads as the whole number it holds between blanks, or
+// not at all: lines that start like a code and go on otherwise, a sign other
+// than a minus, a code of five digits or out of range are errors.
+TEST(DxfGroupCodeTest, ACodeLineIsOneNumberBetweenBlanksOrAnError)
+{
+    const struct
+    {
+        const char* line;
+        int code; // -99: not a code
+    } cases[] = {
+        {"0", 0},       {"  0", 0},     {" 10", 10},     {"100", 100},  {"1071", 1071}, {"\t 8 \t", 8},
+        {"-5", -5},     {"-0", 0},      {"0010", 10},    {"00010", 10}, {"1072", -99},  {"-6", -99},
+        {"12345", -99}, {"5 3", -99},   {"1\r0", -99},   {"+5", -99},   {"- 5", -99},   {"", -99},
+        {"   ", -99},   {"1O", -99},    {"x", -99},      {"\r5", -99},  {"1.0", -99},   {"--1", -99},
+    };
+    for (const auto& c : cases) {
+        DxfGroupReader reader(QByteArray(c.line) + "\r\nvalue\r\n");
+        if (c.code == -99) {
+            EXPECT_THROW(reader.next(), DxfSyntaxError) << '"' << c.line << '"';
+            continue;
+        }
+        try {
+            EXPECT_EQ(reader.next().code, c.code) << '"' << c.line << '"';
+        } catch (const DxfSyntaxError&) {
+            ADD_FAILURE() << '"' << c.line << "\" did not read";
+        }
+    }
+}
+
 TEST_F(DxfPieceByPieceTest, EntitiesNamingALayerInAnotherSpellingOrAnUnknownOneGetTheirLayer)
 {
     const QByteArray text("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nWalls\n 70\n0\n 62\n1\n"

@@ -1084,3 +1084,37 @@ TEST_F(DxfRoundTripTest, AHandleTheFileGivesLaterIsNotTakenByAnObjectThatCameWit
     EXPECT_TRUE(written.contains("DASHED"));
     EXPECT_EQ(dxfOf(readDxf(written)), written);
 }
+
+// The reader reads each object's groups over the last object's: a group of
+// another kind, a shorter text, a point without Z or a comment where the last
+// object had something else takes nothing from what that place held before.
+TEST_F(DxfRoundTripTest, EachObjectReadsNothingOfTheOneBefore)
+{
+    const QByteArray dxf("  0\nSECTION\n  2\nENTITIES\n"
+                         "  0\nTEXT\n  8\nA layer with a long name\n 10\n1.5\n 20\n2.5\n 30\n3.5\n 40\n2.0\n"
+                         "  1\nThe first text, long enough to need its own room\n"
+                         "  0\nTEXT\n  8\n0\n 10\n4.0\n 20\n5.0\n 40\n1.0\n999\na comment\n  1\nx\n"
+                         "  0\nLINE\n 10\n7.0\n 20\n8.0\n  8\nL\n 11\n9.0\n 21\n10.0\n 31\n11.0\n"
+                         "  0\nENDSEC\n  0\nEOF\n");
+    OdDbDatabasePtr db = readDxf(dxf);
+    ASSERT_FALSE(db.isNull());
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+    const auto& ids = ms->entityIds();
+    ASSERT_EQ(ids.size(), 3u);
+    OdDbTextPtr first = OdDbText::cast(ids[0].openObject());
+    OdDbTextPtr second = OdDbText::cast(ids[1].openObject());
+    OdDbLinePtr line = OdDbLine::cast(ids[2].openObject());
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    ASSERT_FALSE(line.isNull());
+    EXPECT_EQ(first->layer().toQString(), QStringLiteral("A layer with a long name"));
+    EXPECT_EQ(first->position(), OdGePoint3d(1.5, 2.5, 3.5));
+    EXPECT_EQ(first->textString().toQString(), QStringLiteral("The first text, long enough to need its own room"));
+    EXPECT_EQ(second->layer().toQString(), QStringLiteral("0"));
+    EXPECT_EQ(second->position(), OdGePoint3d(4.0, 5.0, 0.0));
+    EXPECT_EQ(second->height(), 1.0);
+    EXPECT_EQ(second->textString().toQString(), QStringLiteral("x"));
+    EXPECT_EQ(line->layer().toQString(), QStringLiteral("L"));
+    EXPECT_EQ(line->startPoint(), OdGePoint3d(7.0, 8.0, 0.0));
+    EXPECT_EQ(line->endPoint(), OdGePoint3d(9.0, 10.0, 11.0));
+}

@@ -68,6 +68,22 @@ std::vector<std::uint64_t> ResumedStubHandles()
     return handles;
 }
 
+// A file without its spaces: the reader makes them first, with handles
+// above the file's, whose run then climbs to them and past.
+std::vector<std::uint64_t> RunBelowHeldStubHandles()
+{
+    std::vector<std::uint64_t> handles{0x900, 0x905, 0x2000};
+    for (std::uint64_t h : StubHandleRun(0x100, 1, 0x900 - 0x100))
+        handles.push_back(h);
+    for (std::uint64_t h : StubHandleRun(0x901, 1, 4))
+        handles.push_back(h);
+    for (std::uint64_t h : StubHandleRun(0x906, 1, 0x2000 - 0x906))
+        handles.push_back(h);
+    for (std::uint64_t h : StubHandleRun(0x2001, 1, 100))
+        handles.push_back(h);
+    return handles;
+}
+
 class StubTableTest : public ::testing::TestWithParam<StubHandlePattern>
 {};
 
@@ -163,6 +179,30 @@ TEST(StubTableMemoryTest, ConsecutiveHandlesCostTheSlotAlone)
         ASSERT_EQ(table.find(h)->handle().value(), h);
 }
 
+// A long run that climbs to a handle made before it (a space the reader made
+// ahead of the file's objects) finds that slot rather than making a second
+// one, also once the free span below it is known, and goes on past it.
+TEST(StubTableRunTest, ARunReachingAHandleHeldAboveFindsItsSlot)
+{
+    OdDbStubTable table;
+    OdDbStub* high = table.add(nullptr, OdDbHandle(0x500));
+    OdDbStub* higher = table.add(nullptr, OdDbHandle(0x502));
+    for (std::uint64_t h = 0x100; h < 0x500; ++h)
+        table.add(nullptr, OdDbHandle(h));
+    bool made = true;
+    EXPECT_EQ(table.findOrAdd(nullptr, OdDbHandle(0x500), made), high);
+    EXPECT_FALSE(made);
+    OdDbStub* between = table.findOrAdd(nullptr, OdDbHandle(0x501), made);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(table.findOrAdd(nullptr, OdDbHandle(0x502), made), higher);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(table.find(0x501), between);
+    EXPECT_EQ(between->handle().value(), 0x501u);
+    EXPECT_EQ(table.size(), 0x500u - 0x100u + 3u);
+    for (std::uint64_t h = 0x100; h < 0x500; h += 7)
+        ASSERT_EQ(table.find(h)->handle().value(), h);
+}
+
 // Ids in four bytes name slots of every table alive at once, and pages of a
 // table that went are numbered again for the next without confusing ids.
 TEST(StubCompactIdTest, EachTablesSlotsComeBackFromTheirFourByteIds)
@@ -204,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Patterns, StubTableTest,
                                            StubHandlePattern{"Strided", StubHandleRun(0x100000, 0x100000, 3000)},
                                            StubHandlePattern{"Scattered", ScatteredStubHandles(4000)},
                                            StubHandlePattern{"Interleaved", InterleavedStubHandles(6000)},
-                                           StubHandlePattern{"Resumed", ResumedStubHandles()}),
+                                           StubHandlePattern{"Resumed", ResumedStubHandles()},
+                                           StubHandlePattern{"RunBelowHeld", RunBelowHeldStubHandles()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
