@@ -3,6 +3,7 @@
 #include "input/CZrUserIOHost.h"
 #include "platform/drawing/OdError.h"
 #include "input/CZrDDTrackers.h"
+#include "input/UserIOText.h"
 #include "platform/drawing/OdDbSelectionSet.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrDocument.h"
@@ -144,11 +145,18 @@ OdString CZrUserIOImpl::getFilePath(const OdString& prompt, int options, const O
         bool dialog = m_host && m_host->GetFILEDIA();
         CZrString filterText(filter.text());
         filterText.replace(u'|', u'&');
+        // The dialog offers what the prompt would: the caller's file name
+        // selected, its kind of file listed first, the prompt as the title.
+        if (filterText.isEmpty() && !defExt.isEmpty())
+            filterText = CZrString(TrUserIO("%1 files (*.%2)&All files (*)")
+                                       .toQString()
+                                       .arg(defExt.toQString().toUpper(), defExt.toQString()));
         return RequestFileName(&dialog, CZrString(prompt.text()), CZrString(fileName.text()), &value,
                                {.type = (options & OdEd::kGfpForSave) ? kSave : kOpen,
-                                .caption = CZrString(dialogCaption.text()),
+                                .caption = CZrString(dialogCaption.isEmpty() ? prompt.text() : dialogCaption.text()),
                                 .defaultExtension = CZrString(defExt.text()),
-                                .filter = filterText});
+                                .filter = filterText,
+                                .initial = CZrString(fileName.text())});
     });
     return OdString(value.str());
 }

@@ -1,10 +1,10 @@
 // End-to-end under Xvfb: with file dialogs on (FILEDIA 1), _SAVE asks for the
-// drawing's name in a save dialog, which takes a name no file has yet.
+// drawing's name in a save dialog, which takes a name no file has yet and
+// offers the drawing's own name.
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QFile>
-#include <QThread>
 
 namespace {
 
@@ -31,6 +31,39 @@ TEST_F(SaveDialog, ANewNameTypedInTheDialogIsWhereTheDrawingIsSaved)
     Tool("xdotool", {"type", "--delay", "30", saved});
     Tool("xdotool", {"key", "Return"});
     EXPECT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().toStdString();
+    EXPECT_TRUE(TypeExitAndWait()) << "_EXIT must end the program";
+}
+
+TEST_F(SaveDialog, TheDialogOffersTheDrawingsOwnNameSoReturnSavesItInPlace)
+{
+    // No header: a file the program writes has one.
+    const QString drawing = Write(QStringLiteral("work/plan.dxf"),
+                                  "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n40\n21\n30\n31\n0\n"
+                                  "0\nENDSEC\n0\nEOF\n");
+    const QString window = StartForTyping(drawing);
+    ASSERT_FALSE(window.isEmpty());
+    TypeLine("SETVAR FILEDIA 1");
+    const QStringList before = ShownWindows();
+    TypeLine("_SAVE");
+    QString dialog;
+    ASSERT_TRUE(WaitUntil([&] {
+        dialog = Tool("xdotool", {"getwindowfocus"});
+        return !before.contains(dialog) && ShownWindows().contains(dialog);
+    })) << "no dialog took the keyboard";
+    // Titled by the prompt; the name field holds the drawing's name, which
+    // Return takes, and the dialog asks before it replaces the file.
+    EXPECT_EQ(Tool("xdotool", {"getwindowname", dialog}), QStringLiteral("Save drawing as"));
+    Tool("xdotool", {"key", "Return"});
+    QString question;
+    ASSERT_TRUE(WaitUntil([&] {
+        question = Tool("xdotool", {"getwindowfocus"});
+        return question != dialog && !before.contains(question) && ShownWindows().contains(question);
+    })) << "the dialog did not ask before replacing the drawing";
+    Tool("xdotool", {"key", "alt+y"});
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(Path("work/plan.bak")); })) << CommandLog().toStdString();
+    QFile saved(drawing);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("HEADER"));
     EXPECT_TRUE(TypeExitAndWait()) << "_EXIT must end the program";
 }
 
