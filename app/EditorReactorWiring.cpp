@@ -32,7 +32,7 @@ void WireEditorReactorPanels(CZrEditorReactorImpl::Panels& panels, const Program
     };
     panels.refreshProperties = [&windows] {
         if (CZrMainWindowImpl* window = windows.Main())
-            if (CZrPropertiesWindow* properties = window->GetPropertiesWindow())
+            if (CZrPropertiesWindow* properties = window->BuiltPropertiesWindow())
                 properties->Refresh();
     };
     panels.applyToolbarLocks = [&windows] {

@@ -6,7 +6,6 @@
 #include "documents/CZrDocumentManagerImpl.h"
 #include "mainwindow/CZrDockWidgetImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
-#include "mainwindow/CZrPropertiesWindow.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocument.h"
@@ -212,8 +211,7 @@ bool ProgramHostVariableSources::isCleanScreen() const
 
 bool ProgramHostVariableSources::isPropertiesPaletteShown() const
 {
-    const QWidget* palette = m_mainWindow ? m_mainWindow->GetPropertiesWindow() : nullptr;
-    return palette && palette->isVisible();
+    return m_mainWindow && m_mainWindow->IsPropertiesWindowShown();
 }
 
 bool ProgramHostVariableSources::isCommandLineShown() const

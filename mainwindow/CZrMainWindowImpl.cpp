@@ -12,6 +12,7 @@
 #include "mainwindow/CZrFlyoutToolButton.h"
 #include "mainwindow/CZrMatrixToolbar.h"
 #include "mainwindow/CZrPropertiesWindow.h"
+#include "mainwindow/DeferredDockContent.h"
 #include "mainwindow/CZrToolBarImpl.h"
 #include "platform/kernel/CZrUI.h"
 #include "platform/kernel/CZrUIGroup.h"
@@ -105,17 +106,23 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
     setWindowTitle(m_services ? m_services->ProgramName().toQString() : QString());
 
     m_commandWindow = new CZrCommandWindow(m_services, false, nullptr);
-    // The palette disables itself while a command runs, so an edit cannot
-    // change the drawing under the command.
-    m_propertiesWindow = new CZrPropertiesWindow(m_services, nullptr);
-    m_propertiesWindow->SetDisabledOnCommand(true);
+    // The palette is hidden at most starts: it is built the first time it is
+    // shown or asked for. It disables itself while a command runs, so an edit
+    // cannot change the drawing under the command, also when a command shows it.
+    m_propertiesContent = new DeferredDockContent([services = m_services]() {
+        auto* palette = new CZrPropertiesWindow(services, nullptr);
+        palette->SetDisabledOnCommand(true);
+        if (services && services->IsCommandActive(services->ActiveDocument()))
+            palette->CommandAlreadyRunning();
+        return palette;
+    });
     m_menuBar = new CZrMenuBarImpl(this);
     setMenuBar(m_menuBar);
 
     setDockNestingEnabled(false);
     setDockOptions(QMainWindow::ForceTabbedDocks);
 
-    AddDockWidget(m_propertiesWindow, {.area = Qt::RightDockWidgetArea,
+    AddDockWidget(m_propertiesContent, {.area = Qt::RightDockWidgetArea,
                                        .allowedAreas = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
                                        .title = CZrString(tr("Properties")),
                                        .name = CZrString("PropertyWindow"),
@@ -942,12 +949,22 @@ bool CZrMainWindowImpl::IsMatrixSmallView() const
 
 CZrPropertiesWindow* CZrMainWindowImpl::GetPropertiesWindow() const
 {
-    return m_propertiesWindow;
+    return m_propertiesContent ? static_cast<CZrPropertiesWindow*>(m_propertiesContent->Content()) : nullptr;
+}
+
+CZrPropertiesWindow* CZrMainWindowImpl::BuiltPropertiesWindow() const
+{
+    return m_propertiesContent ? static_cast<CZrPropertiesWindow*>(m_propertiesContent->BuiltContent()) : nullptr;
+}
+
+bool CZrMainWindowImpl::IsPropertiesWindowShown() const
+{
+    return m_propertiesContent && m_propertiesContent->isVisible();
 }
 
 void CZrMainWindowImpl::ShowPropertiesWindow(bool show)
 {
-    CZrDockWidgetImpl* dock = m_propertiesWindow ? GetDockWidgetImpl(m_propertiesWindow->parentWidget()) : nullptr;
+    CZrDockWidgetImpl* dock = m_propertiesContent ? GetDockWidgetImpl(m_propertiesContent->parentWidget()) : nullptr;
     if (!dock)
         return;
     dock->setVisible(show);

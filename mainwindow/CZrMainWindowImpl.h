@@ -22,6 +22,7 @@ class CZrDocumentWindowManager;
 class CZrMatrixToolbar;
 class CZrOptionToolBar;
 class CZrPropertiesWindow;
+class DeferredDockContent;
 class CZrStatusBarImpl;
 class MainWindowServices;
 class QMdiArea;
@@ -129,8 +130,13 @@ public:
     bool IsMatrixSmallView() const override;
     // The Tool Matrix panel, made with the frame; null once it is gone.
     CZrMatrixToolbar* GetMatrixToolbar() const { return m_matrixToolbar; }
-    // The properties palette, made with the frame; null once it is gone.
+    // The properties palette, built now if it was not yet (it is built the
+    // first time it is shown); null once it is gone.
     CZrPropertiesWindow* GetPropertiesWindow() const;
+    // The palette if it was built, without building it: a palette never built
+    // has nothing to refresh.
+    CZrPropertiesWindow* BuiltPropertiesWindow() const;
+    bool IsPropertiesWindowShown() const;
 
     // CZrToolBarFrame
     void SetToolBarModel(CZrToolBarModel* model) override { m_toolBarModel = model; }
@@ -235,6 +241,6 @@ private:
     CZrToolBarModel* m_toolBarModel = nullptr;
     bool m_forwardingKey = false;
     QPointer<CZrMatrixToolbar> m_matrixToolbar;
-    QPointer<CZrPropertiesWindow> m_propertiesWindow;
+    QPointer<DeferredDockContent> m_propertiesContent;
     std::vector<QPointer<QWidget>> m_disabledWithFrame;
 };

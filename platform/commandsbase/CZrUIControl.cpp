@@ -26,6 +26,14 @@ void CZrUIControl::SetDisabledOnCommand(bool disabled)
     Update();
 }
 
+void CZrUIControl::CommandAlreadyRunning()
+{
+    if (m_runningCommands > 0)
+        return;
+    m_runningCommands = 1;
+    Update();
+}
+
 OdDbDatabase* CZrUIControl::GetDatabase() const
 {
     if (m_database || !m_followActiveDocument)

@@ -22,6 +22,9 @@ public:
     void SetDisabledOnCommand(bool disabled);
     bool IsDisabledOnCommand() const { return m_disabledOnCommand; }
     bool IsCommandRunning() const { return m_runningCommands > 0; }
+    // A control made while a command runs is told so here: it hears only the
+    // commands that start after it, and the running one would not disable it.
+    void CommandAlreadyRunning();
 
     // The Qt object of the control (an action or a widget).
     virtual QObject* GetQObject() = 0;

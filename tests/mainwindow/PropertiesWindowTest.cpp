@@ -1,10 +1,13 @@
 // The properties palette over a real drawing: the selector's entries, the
 // rows for one object, several and none, and edits that are refused or
 // written to every shown object inside one announced operation.
+#include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrPropertiesWindow.h"
 #include "mainwindow/CZrPropertiesWindowLineEdit.h"
 #include "platform/commandsbase/CZrDlgDimStyleUserArrow.h"
 #include "platform/commandsbase/CZrQtComboBox.h"
+#include "platform/drawing/OdEdCommand.h"
+#include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdEditorReactor.h"
 #include "platform/drawing/OdResBuf.h"
@@ -62,6 +65,9 @@ protected:
     }
     void TearDown() override
     {
+        // Pages and boxes the palette let go are deleted later; they go with
+        // the drawing they read, not in a later test that runs a command.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         editor->removeReactor(&recorder);
         odedRegisterEditor(nullptr);
         editor.release();
@@ -535,6 +541,48 @@ TEST_F(PropertiesWindowTest, TheBackgroundColourBoxShowsAndWritesTheTextsFill)
     ShowSelection(palette, {plain});
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->currentText(), QStringLiteral("10,200,30"));
+}
+
+// A command that runs the body it is given.
+class BodyCommand : public OdEdCommand
+{
+public:
+    explicit BodyCommand(std::function<void()> body) : m_body(std::move(body)) {}
+    OdString groupName() const override { return OdString(u"TESTS"); }
+    OdString globalName() const override { return OdString(u"PALETTEPROBE"); }
+    void execute(OdEdCommandContext*) override { m_body(); }
+
+private:
+    std::function<void()> m_body;
+};
+
+// The frame builds its hidden palette only when the palette is first shown;
+// asking whether it is shown builds nothing. A command that shows it first
+// finds it disabled until the command ends, as a palette built with the frame
+// would be, so no edit in it changes the drawing under the command.
+TEST_F(PropertiesWindowTest, APaletteFirstShownByACommandWaitsForItsEnd)
+{
+    CZrMainWindowImpl frame(&services);
+    frame.show();
+    EXPECT_FALSE(frame.IsPropertiesWindowShown());
+    EXPECT_EQ(frame.BuiltPropertiesWindow(), nullptr) << "the hidden palette was built with the frame";
+
+    bool shownDuring = false;
+    bool enabledDuring = true;
+    OdSmartPtr<BodyCommand> command = OdRxObjectImpl<BodyCommand>::createObject(std::function<void()>([&] {
+        services.commandActive = true;
+        frame.ShowPropertiesWindow(true);
+        shownDuring = frame.IsPropertiesWindowShown();
+        CZrPropertiesWindow* palette = frame.BuiltPropertiesWindow();
+        enabledDuring = palette && palette->isVisible() && palette->GetSelector()->isEnabled();
+        services.commandActive = false;
+    }));
+    odedRegCmds()->executeCommand(command.get(), nullptr);
+    EXPECT_TRUE(shownDuring);
+    EXPECT_FALSE(enabledDuring) << "the palette could edit the drawing under the command that showed it";
+    ASSERT_NE(frame.BuiltPropertiesWindow(), nullptr);
+    EXPECT_EQ(frame.GetPropertiesWindow(), frame.BuiltPropertiesWindow());
+    EXPECT_TRUE(frame.BuiltPropertiesWindow()->GetSelector()->isEnabled());
 }
 
 } // namespace
