@@ -38,6 +38,21 @@ QString SystemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// One send of `data` from `from` on without blocking or a signal: the bytes
+// sent, 0 when the socket takes nothing now, -1 when the peer is gone.
+qsizetype SendSome(int descriptor, const QByteArray& data, qsizetype from)
+{
+    for (;;) {
+        const ssize_t n = ::send(descriptor, data.constData() + from, size_t(data.size() - from),
+                                 MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n > 0)
+            return qsizetype(n);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
+    }
+}
+
 int RemainingMs(const QDeadlineTimer& deadline)
 {
     if (deadline.isForever())
@@ -127,19 +142,15 @@ void LocalPeer::WritePending()
     // Sent bytes are counted off the front and dropped once all went: a large
     // answer to a slow reader is not moved in memory at every piece it takes.
     while (m_descriptor >= 0 && m_sent < m_output.size()) {
-        const ssize_t n = ::send(m_descriptor, m_output.constData() + m_sent, size_t(m_output.size() - m_sent),
-                                 MSG_DONTWAIT | MSG_NOSIGNAL);
+        const qsizetype n = SendSome(m_descriptor, m_output, m_sent);
         if (n > 0) {
-            m_sent += qsizetype(n);
+            m_sent += n;
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
         // The peer is gone: what it would have got is dropped, and the read
         // side reports the hang-up from the event loop, never from inside a write.
-        m_sent = m_output.size();
+        if (n < 0)
+            m_sent = m_output.size();
         break;
     }
     if (m_sent == m_output.size()) {
@@ -326,15 +337,12 @@ bool LocalClient::writeAll(const QByteArray& data, const QDeadlineTimer& deadlin
 {
     qsizetype written = 0;
     while (isConnected() && written < data.size()) {
-        const ssize_t n = ::send(m_descriptor, data.constData() + written, size_t(data.size() - written),
-                                 MSG_DONTWAIT | MSG_NOSIGNAL);
+        const qsizetype n = SendSome(m_descriptor, data, written);
         if (n > 0) {
-            written += qsizetype(n);
+            written += n;
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (n == 0) {
             if (!WaitFor(POLLOUT, deadline))
                 return false;
             continue;

@@ -8,25 +8,46 @@
 
 namespace {
 
-using SaveDialog = ProgramOnScreen;
+class SaveDialog : public ProgramOnScreen
+{
+protected:
+    // A one-line drawing without a header (a file the program writes has one),
+    // open and ready for typing with file dialogs on.
+    QString OpenPlan()
+    {
+        const QString drawing =
+            Write(QStringLiteral("work/plan.dxf"),
+                  "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n40\n21\n30\n31\n0\n"
+                  "0\nENDSEC\n0\nEOF\n");
+        if (StartForTyping(drawing).isEmpty())
+            return {};
+        TypeLine("SETVAR FILEDIA 1");
+        return drawing;
+    }
+
+    // The window that took the keyboard and was not among `before`; empty
+    // when none came.
+    QString FocusedNewWindow(const QStringList& before)
+    {
+        QString focused;
+        if (!WaitUntil([&] {
+                focused = Tool("xdotool", {"getwindowfocus"});
+                return !before.contains(focused) && ShownWindows().contains(focused);
+            }))
+            return {};
+        return focused;
+    }
+};
 
 TEST_F(SaveDialog, ANewNameTypedInTheDialogIsWhereTheDrawingIsSaved)
 {
-    const QString drawing = Write(QStringLiteral("work/plan.dxf"),
-                                  "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n40\n21\n30\n31\n0\n"
-                                  "0\nENDSEC\n0\nEOF\n");
-    const QString window = StartForTyping(drawing);
-    ASSERT_FALSE(window.isEmpty());
-    TypeLine("SETVAR FILEDIA 1");
+    ASSERT_FALSE(OpenPlan().isEmpty());
     const QStringList before = ShownWindows();
     TypeLine("_SAVE");
     const QString saved = Path(QStringLiteral("work/plan-copy.dxf"));
     ASSERT_FALSE(QFile::exists(saved));
     // The dialog comes up with the keyboard, its name field first.
-    ASSERT_TRUE(WaitUntil([&] {
-        const QString focused = Tool("xdotool", {"getwindowfocus"});
-        return !before.contains(focused) && ShownWindows().contains(focused);
-    })) << "no dialog took the keyboard";
+    ASSERT_FALSE(FocusedNewWindow(before).isEmpty()) << "no dialog took the keyboard";
     Tool("xdotool", {"key", "ctrl+a"});
     Tool("xdotool", {"type", "--delay", "30", saved});
     Tool("xdotool", {"key", "Return"});
@@ -36,29 +57,18 @@ TEST_F(SaveDialog, ANewNameTypedInTheDialogIsWhereTheDrawingIsSaved)
 
 TEST_F(SaveDialog, TheDialogOffersTheDrawingsOwnNameSoReturnSavesItInPlace)
 {
-    // No header: a file the program writes has one.
-    const QString drawing = Write(QStringLiteral("work/plan.dxf"),
-                                  "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n40\n21\n30\n31\n0\n"
-                                  "0\nENDSEC\n0\nEOF\n");
-    const QString window = StartForTyping(drawing);
-    ASSERT_FALSE(window.isEmpty());
-    TypeLine("SETVAR FILEDIA 1");
-    const QStringList before = ShownWindows();
+    const QString drawing = OpenPlan();
+    ASSERT_FALSE(drawing.isEmpty());
+    QStringList before = ShownWindows();
     TypeLine("_SAVE");
-    QString dialog;
-    ASSERT_TRUE(WaitUntil([&] {
-        dialog = Tool("xdotool", {"getwindowfocus"});
-        return !before.contains(dialog) && ShownWindows().contains(dialog);
-    })) << "no dialog took the keyboard";
+    const QString dialog = FocusedNewWindow(before);
+    ASSERT_FALSE(dialog.isEmpty()) << "no dialog took the keyboard";
     // Titled by the prompt; the name field holds the drawing's name, which
     // Return takes, and the dialog asks before it replaces the file.
     EXPECT_EQ(Tool("xdotool", {"getwindowname", dialog}), QStringLiteral("Save drawing as"));
+    before << dialog;
     Tool("xdotool", {"key", "Return"});
-    QString question;
-    ASSERT_TRUE(WaitUntil([&] {
-        question = Tool("xdotool", {"getwindowfocus"});
-        return question != dialog && !before.contains(question) && ShownWindows().contains(question);
-    })) << "the dialog did not ask before replacing the drawing";
+    ASSERT_FALSE(FocusedNewWindow(before).isEmpty()) << "the dialog did not ask before replacing the drawing";
     Tool("xdotool", {"key", "alt+y"});
     EXPECT_TRUE(WaitUntil([&] { return QFile::exists(Path("work/plan.bak")); })) << CommandLog().toStdString();
     QFile saved(drawing);
