@@ -4,6 +4,7 @@
 #include "automation/module/CZrCOMModule.h"
 #include "app/CZrStartupSwitches.h"
 #include "app/CrashReporting.h"
+#include "app/FirstExpose.h"
 #include "app/GraphicsDriverCheck.h"
 #include "app/InstanceHandOver.h"
 #include "app/LoadTranslators.h"
@@ -170,8 +171,10 @@ static int OrvelMain(int argc, char** argv)
                 // Waits for the window's first expose, splash screen or
                 // not: the start-up drawing opens into the window's real
                 // size, so a saved view comes back as it was saved.
-                if (!embedding)
-                    splash.finish(mainWindow);
+                if (!embedding) {
+                    WaitForFirstExpose(*mainWindow);
+                    splash.close();
+                }
             }
             CZrIncrementalTimerManager& timers = CZrIncrementalTimerManager::instance();
             if (!timers.isEnabled() && application.Composition().SystemPreference([](CZrPreferencesSystem& system) {

@@ -1,6 +1,7 @@
 #include "platform/render/CZrDriverBlacklist.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -20,16 +21,22 @@ QString CZrDriverBlacklist::InfoFilePath() const
 
 bool CZrDriverBlacklist::WriteGLInfoFile(bool force)
 {
-    if (!force && QFileInfo::exists(InfoFilePath()))
+    const QString path = InfoFilePath();
+    if (!force && QFileInfo::exists(path))
+        return true;
+    const QByteArray text =
+        QStringLiteral("System: %1\nArchitecture: %2\nDisplay platform: %3\nRenderer: raster\n")
+            .arg(QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture(), QGuiApplication::platformName())
+            .toUtf8();
+    // Most starts find the file saying just this: it is left as it is rather
+    // than replaced and flushed to disk again at every start.
+    if (QFile current(path); current.open(QIODevice::ReadOnly) && current.size() == text.size() && current.readAll() == text)
         return true;
     if (!QDir().mkpath(m_folder))
         return false;
-    QSaveFile file(InfoFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QString text =
-        QStringLiteral("System: %1\nArchitecture: %2\nDisplay platform: %3\nRenderer: raster\n")
-            .arg(QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture(), QGuiApplication::platformName());
-    file.write(text.toUtf8());
+    file.write(text);
     return file.commit();
 }

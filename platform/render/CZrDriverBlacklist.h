@@ -15,7 +15,8 @@ public:
     QString GetBlackListedDriverInfo() const { return QString(); }
     bool IsBackBufferProblem() const { return false; }
     bool IsIntelProblem() const { return false; }
-    // Writes "glinfo.txt" (replaced only by a complete new file); false when it could not.
+    // Writes "glinfo.txt" (replaced only by a complete new file, and left as it
+    // is when it already says the same); false when it could not.
     bool WriteGLInfoFile(bool force);
     bool WaitForGLInfoFileReady() const { return true; }
     // The file is written at once by WriteGLInfoFile, so there is never anything to wait for.

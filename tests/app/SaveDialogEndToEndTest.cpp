@@ -25,6 +25,14 @@ protected:
         return drawing;
     }
 
+    // Types SAVE without waiting for its line in the log: the line is logged
+    // with its answer, once the dialog has closed.
+    void TypeSave()
+    {
+        Tool("xdotool", {"type", "--delay", "30", "_SAVE"});
+        Tool("xdotool", {"key", "Return"});
+    }
+
     // The window that took the keyboard and was not among `before`; empty
     // when none came.
     QString FocusedNewWindow(const QStringList& before)
@@ -43,7 +51,7 @@ TEST_F(SaveDialog, ANewNameTypedInTheDialogIsWhereTheDrawingIsSaved)
 {
     ASSERT_FALSE(OpenPlan().isEmpty());
     const QStringList before = ShownWindows();
-    TypeLine("_SAVE");
+    TypeSave();
     const QString saved = Path(QStringLiteral("work/plan-copy.dxf"));
     ASSERT_FALSE(QFile::exists(saved));
     // The dialog comes up with the keyboard, its name field first.
@@ -60,7 +68,7 @@ TEST_F(SaveDialog, TheDialogOffersTheDrawingsOwnNameSoReturnSavesItInPlace)
     const QString drawing = OpenPlan();
     ASSERT_FALSE(drawing.isEmpty());
     QStringList before = ShownWindows();
-    TypeLine("_SAVE");
+    TypeSave();
     const QString dialog = FocusedNewWindow(before);
     ASSERT_FALSE(dialog.isEmpty()) << "no dialog took the keyboard";
     // Titled by the prompt; the name field holds the drawing's name, which
