@@ -2,6 +2,13 @@
 
 set(ORVEL_WARNINGS -Wall -Wextra)
 
+# Every function in a section of its own, so that the program's link can lay out the
+# functions a start runs together (app/CMakeLists.txt). Not in the checkers' builds.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+  set(ORVEL_FUNCTION_SECTIONS ON)
+  add_compile_options(-ffunction-sections)
+endif()
+
 # orvel_library(<target> SOURCES ... [LIBS ...])
 # A static library whose public include root is the repository root, so that
 # headers are included as "folder/Header.h" everywhere.

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Writes app/startup-functions.txt: the program's own functions that a start
+runs up to its first frame, which the link lays out together at the head of
+the program's code (see app/CMakeLists.txt).
+
+usage: scripts/startup-functions.py [PROGRAM]     (default: build/bin/orvel)
+
+The program starts offscreen under callgrind, in a private home, with an empty
+drawing, as the whole-process bench starts it; once it logs its first frame
+the functions it ran are those callgrind saw in the program's own code (by
+their symbol names, as the compiler names their sections). Run it again when
+the start changes much: a function missing from the list is only laid out
+with the rest, and a name no longer in the program matches nothing.
+"""
+import os
+import re
+import select
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUTPUT = os.path.join(ROOT, "app", "startup-functions.txt")
+FRAME = re.compile(rb"frame: \d+ entities")
+
+
+def empty_drawing(folder):
+    path = os.path.join(folder, "empty.dxf")
+    subprocess.run([sys.executable, os.path.join(ROOT, "bench", "large_drawing", "make_line_drawing.py"), "0", path],
+                   check=True)
+    return path
+
+
+def profile_to_first_frame(program, folder):
+    """The callgrind file of a start up to its first frame."""
+    runtime = os.path.join(folder, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    env = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"),
+               XDG_DATA_HOME=os.path.join(folder, "data"), XDG_RUNTIME_DIR=runtime,
+               QT_QPA_PLATFORM="offscreen", QT_LOGGING_RULES="orvel.render.frames=true")
+    env.pop("DISPLAY", None)
+    drawing = empty_drawing(folder)
+    out = os.path.join(folder, "callgrind.out")
+    # A first start makes the profile, as a user's first start does; the second is measured.
+    for measured in (False, True):
+        argv = [program, "-nologo", drawing]
+        if measured:
+            argv = ["valgrind", "--tool=callgrind", "--demangle=no", "--callgrind-out-file=" + out] + argv
+        process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        seen = b""
+        deadline = time.monotonic() + 300
+        while not FRAME.search(seen):
+            if time.monotonic() > deadline:
+                process.kill()
+                sys.exit("the program drew no frame")
+            select.select([process.stderr], [], [], 1)
+            chunk = os.read(process.stderr.fileno(), 65536)
+            if not chunk:
+                sys.exit("the program ended before its first frame")
+            seen += chunk
+        if measured:
+            subprocess.run(["callgrind_control", "--dump", str(process.pid)], stdout=subprocess.DEVNULL, check=True)
+        process.kill()
+        process.wait()
+    dumps = sorted(name for name in os.listdir(folder) if name.startswith("callgrind.out."))
+    if not dumps:
+        sys.exit("callgrind wrote no profile")
+    return os.path.join(folder, dumps[0])
+
+
+def functions_run(profile, program):
+    """Names of the functions callgrind saw run in `program`'s own code."""
+    objects, names, run = {}, {}, set()
+    current = None
+    with open(profile, errors="replace") as f:
+        for line in f:
+            match = re.match(r"^(c?)ob=\((\d+)\)(?: (.*))?$", line.rstrip("\n"))
+            if match:
+                if match.group(3):
+                    objects[match.group(2)] = match.group(3)
+                if not match.group(1):
+                    current = objects.get(match.group(2))
+                continue
+            match = re.match(r"^(c?)fn=\((\d+)\)(?: (.*))?$", line.rstrip("\n"))
+            if match:
+                if match.group(3):
+                    names[match.group(2)] = match.group(3)
+                if not match.group(1) and current and os.path.realpath(current) == os.path.realpath(program):
+                    run.add(names[match.group(2)])
+    return run
+
+
+def program_functions(program):
+    """{address: [names]} of the program's functions, aliases together."""
+    symbols = subprocess.run(["nm", "--defined-only", program], capture_output=True, text=True, check=True).stdout
+    at = {}
+    for fields in (line.split() for line in symbols.splitlines()):
+        if len(fields) == 3 and fields[1] in "tTwW":
+            at.setdefault(int(fields[0], 16), []).append(fields[2])
+    return at
+
+
+def section_names(run, program):
+    """Every name of each function run: a constructor's or destructor's
+    section is named after one of its aliases (the complete or the base
+    object's), which callgrind may not have given. A function callgrind
+    named by its address (it lay outside the code section it knows by name)
+    is found by that address."""
+    at = program_functions(program)
+    address_of = {name: address for address, names in at.items() for name in names}
+    names = set()
+    for name in run:
+        address = int(name, 16) if re.fullmatch(r"0x[0-9a-f]+", name) else address_of.get(name)
+        names.update(at.get(address, []))
+    return names
+
+
+def main():
+    program = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "bin", "orvel"))
+    with tempfile.TemporaryDirectory() as folder:
+        run = functions_run(profile_to_first_frame(program, folder), program)
+    # Static initialisers and main already lie together in the start-up sections.
+    kept = sorted(name for name in section_names(run, program)
+                  if not name.startswith("_GLOBAL__sub_I_") and name != "main")
+    with open(OUTPUT + ".tmp", "w") as f:
+        f.write("".join(name + "\n" for name in kept))
+    os.replace(OUTPUT + ".tmp", OUTPUT)
+    print("%d functions written to %s" % (len(kept), os.path.relpath(OUTPUT, ROOT)))
+
+
+if __name__ == "__main__":
+    main()
