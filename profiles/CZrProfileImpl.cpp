@@ -73,8 +73,17 @@ void CZrProfileImpl::MakeParts()
 void CZrProfileImpl::MakeStores(const QString& storeName)
 {
     m_mainStore = std::make_unique<CZrSettingsImpl>(0, storeName, false, &m_context.folders, m_context.messages);
-    m_copyStore = std::make_unique<CZrSettingsImpl>(0, storeName, true, &m_context.folders, m_context.messages);
+    m_copyStore.reset();
+    m_copyStoreName = storeName;
+    m_hasCopyStore = true;
     m_restoredFromCopy = false;
+}
+
+CZrSettingsImpl* CZrProfileImpl::GetCopyStore()
+{
+    if (!m_copyStore && m_hasCopyStore)
+        m_copyStore = std::make_unique<CZrSettingsImpl>(0, m_copyStoreName, true, &m_context.folders, m_context.messages);
+    return m_copyStore.get();
 }
 
 CZrRecentFiles* CZrProfileImpl::GetRecentFiles()
@@ -109,6 +118,7 @@ bool CZrProfileImpl::SetNameInFolder(const QString& name, const QString& folder)
     // Deleting the stores writes their pending changes to the old files.
     m_mainStore.reset();
     m_copyStore.reset();
+    m_hasCopyStore = false;
 
     // Renaming to a name that differs only in case keeps the one profile: on a
     // file system that tells case apart its folder must follow the name.
@@ -192,27 +202,29 @@ CZrSettingsImpl* CZrProfileImpl::SaveToSettings()
     if (!m_mainStore)
         return nullptr;
     WriteTo(*m_mainStore);
-    if (!m_fixed && m_copyStore && !QFileInfo::exists(m_copyStore->GetFilePath())) {
+    CZrSettingsImpl* copy = m_fixed ? nullptr : GetCopyStore();
+    if (copy && !QFileInfo::exists(copy->GetFilePath())) {
         // The baseline is written once and at once: later saves must not change it.
-        WriteTo(*m_copyStore);
-        m_copyStore->Sync();
+        WriteTo(*copy);
+        copy->Sync();
     }
     return m_mainStore.get();
 }
 
 bool CZrProfileImpl::SaveToCopy()
 {
-    if (!m_copyStore)
+    CZrSettingsImpl* copy = GetCopyStore();
+    if (!copy)
         return false;
-    WriteTo(*m_copyStore);
-    return m_copyStore->Sync();
+    WriteTo(*copy);
+    return copy->Sync();
 }
 
 CZrSettingsImpl* CZrProfileImpl::LoadFromSettings()
 {
     if (!m_mainStore)
         return nullptr;
-    if (m_mainStore->ReadFailed() && !m_restoredFromCopy && m_copyStore && !m_copyStore->ReadFailed() &&
+    if (m_mainStore->ReadFailed() && !m_restoredFromCopy && GetCopyStore() && !m_copyStore->ReadFailed() &&
         !m_copyStore->IsEmpty() && m_copyStore->GetFilePath() != m_mainStore->GetFilePath()) {
         // The main file was set aside: the baseline is the best the user has.
         m_mainStore->CopyGroupFrom(*m_copyStore, QString());
@@ -233,9 +245,10 @@ bool CZrProfileImpl::RestoreFromCopy()
     if (m_context.userInterface)
         m_context.userInterface->SetCleanScreen(false);
     // Without a readable baseline there is nothing to return to.
-    if (!m_copyStore || m_copyStore->ReadFailed() || !QFileInfo::exists(m_copyStore->GetFilePath()))
+    CZrSettingsImpl* copy = GetCopyStore();
+    if (!copy || copy->ReadFailed() || !QFileInfo::exists(copy->GetFilePath()))
         return false;
-    ReadFrom(*m_copyStore);
+    ReadFrom(*copy);
     return true;
 }
 
@@ -253,8 +266,9 @@ bool CZrProfileImpl::CopyFrom(CZrProfileImpl& source)
     }
     if (!SetName(ownName))
         return false;
-    WriteTo(*m_copyStore);
-    return m_copyStore->Sync();
+    CZrSettingsImpl* copy = GetCopyStore();
+    WriteTo(*copy);
+    return copy->Sync();
 }
 
 bool CZrProfileImpl::RemoveFiles()
@@ -262,7 +276,8 @@ bool CZrProfileImpl::RemoveFiles()
     if (!m_mainStore)
         return false;
     const QString mainFile = m_mainStore->GetFilePath();
-    const QString copyFile = m_copyStore ? m_copyStore->GetFilePath() : QString();
+    CZrSettingsImpl* copy = GetCopyStore();
+    const QString copyFile = copy ? copy->GetFilePath() : QString();
     if (mainFile.isEmpty())
         return false;
 
@@ -288,8 +303,8 @@ bool CZrProfileImpl::RemoveFiles()
     }
 
     m_mainStore->Detach();
-    if (m_copyStore)
-        m_copyStore->Detach();
+    if (copy)
+        copy->Detach();
     if (mainInfo.exists() && !QFile::remove(mainFile))
         return false;
     if (!copyFile.isEmpty() && copyFile != mainFile && QFileInfo::exists(copyFile) && !QFile::remove(copyFile))
@@ -308,7 +323,7 @@ bool CZrProfileImpl::CommitStores()
     bool written = true;
     if (m_mainStore)
         written = m_mainStore->Sync() && written;
-    if (m_copyStore)
+    if (m_copyStore) // a copy never read holds no changes
         written = m_copyStore->Sync() && written;
     return written;
 }

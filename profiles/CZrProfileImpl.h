@@ -45,7 +45,9 @@ public:
 
     bool IsFixed() const { return m_fixed; }
     CZrSettingsImpl* GetMainStore() const { return m_mainStore.get(); }
-    CZrSettingsImpl* GetCopyStore() const { return m_copyStore.get(); }
+    // The copy file is read only when something needs it: a start whose main
+    // file reads well never looks at it.
+    CZrSettingsImpl* GetCopyStore();
     CZrRecentFilesImpl& RecentFilesList() { return m_recentFiles; }
 
     // Binds the profile to the folder made from the name and takes the name as
@@ -97,7 +99,9 @@ private:
     bool m_includePathInfo = true;
     QString m_currentWorkspaceName;
     std::unique_ptr<CZrSettingsImpl> m_mainStore;
-    std::unique_ptr<CZrSettingsImpl> m_copyStore;
+    std::unique_ptr<CZrSettingsImpl> m_copyStore; // made by GetCopyStore()
+    bool m_hasCopyStore = false;
+    QString m_copyStoreName;
     std::unique_ptr<CZrSystemFiles> m_systemFiles;
     std::unique_ptr<CZrPreferences> m_preferences;
     bool m_fixed = false;

@@ -67,14 +67,6 @@ bool GUID::FromString(const QString& input, GUID* guid)
     return true;
 }
 
-GUID GUID::Parse(const char* text)
-{
-    GUID g;
-    if (!FromString(QString::fromLatin1(text), &g))
-        std::abort();
-    return g;
-}
-
 // ---- BSTR
 
 BSTR SysAllocStringLen(const char16_t* text, uint32_t length)

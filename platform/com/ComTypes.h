@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 // The value side of the COM contract the automation objects are written in:
@@ -55,8 +56,73 @@ struct GUID
     QString ToString() const;
     // Braces are optional; false for any other text.
     static bool FromString(const QString& text, GUID* guid);
-    static GUID Parse(const char* text); // for compiled-in ids; aborts on a typing error
+    // For compiled-in ids, with or without braces; aborts on a typing error.
+    // Evaluated while compiling, so the ids held in constants cost the start
+    // nothing.
+    static constexpr GUID Parse(const char* text);
 };
+
+namespace GuidText {
+constexpr int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The value of `count` hex digits from `at` on, which moves past them; -1 when
+// one of them is no hex digit.
+constexpr int64_t HexValue(const char* text, int& at, int count)
+{
+    int64_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        const int digit = HexDigit(text[at++]);
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+} // namespace GuidText
+
+constexpr GUID GUID::Parse(const char* text)
+{
+    int length = 0;
+    while (text[length] != '\0')
+        ++length;
+    int at = 0;
+    if (length == 38 && text[0] == '{' && text[37] == '}')
+        at = 1;
+    else if (length != 36)
+        std::abort();
+    if (text[at + 8] != '-' || text[at + 13] != '-' || text[at + 18] != '-' || text[at + 23] != '-')
+        std::abort();
+    GUID g;
+    bool ok = true;
+    const auto take = [&](int count) {
+        const int64_t value = GuidText::HexValue(text, at, count);
+        ok = ok && value >= 0;
+        return value;
+    };
+    g.data1 = uint32_t(take(8));
+    ++at;
+    g.data2 = uint16_t(take(4));
+    ++at;
+    g.data3 = uint16_t(take(4));
+    ++at;
+    for (int i = 0; i < 8; ++i) {
+        if (i == 2)
+            ++at;
+        g.data4[i] = uint8_t(take(2));
+    }
+    if (!ok)
+        std::abort();
+    return g;
+}
 using IID = GUID;
 using CLSID = GUID;
 inline constexpr GUID IID_NULL{};

@@ -220,4 +220,26 @@ TEST(ComValues, GuidTextRoundTrips)
     EXPECT_FALSE(GUID::FromString(QStringLiteral("{723232FD-862B}"), &guid));
 }
 
+// Compiled-in ids are read while compiling; they must read as the text reader
+// reads them, in either case and with or without braces.
+TEST(ComValues, CompiledInIdsReadAsTheirText)
+{
+    static constexpr GUID kConstant = GUID::Parse("{0B7E4C2D-91A5-4F38-8D6E-3A1F5B9C7E02}");
+    static_assert(kConstant.data1 == 0x0B7E4C2Du && kConstant.data4[7] == 0x02);
+    for (const char* text : {"{723232fd-862b-46a4-8dcb-e44dc33cce0d}", "723232FD-862B-46A4-8DCB-E44DC33CCE0D",
+                             "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}", "{00000000-0000-0000-0000-000000000000}",
+                             "{0B7E4C2D-91A5-4F38-8D6E-3A1F5B9C7E02}"}) {
+        GUID read;
+        ASSERT_TRUE(GUID::FromString(QString::fromLatin1(text), &read)) << text;
+        EXPECT_TRUE(GUID::Parse(text) == read) << text;
+    }
+}
+
+TEST(ComValuesDeathTest, ACompiledInIdWithATypingErrorStopsTheProgram)
+{
+    for (const char* text : {"{723232FD-862B}", "{723232FG-862B-46A4-8DCB-E44DC33CCE0D}",
+                             "{723232FD+862B-46A4-8DCB-E44DC33CCE0D}", "{723232FD-862B-46A4-8DCB-E44DC33CCE0D"})
+        EXPECT_DEATH(GUID::Parse(text), "") << text;
+}
+
 } // namespace
