@@ -252,11 +252,11 @@ int64_t DxfGroupReader::toInt(const DxfGroup& g)
 
 uint64_t DxfGroupReader::toHandle(const DxfGroup& g)
 {
-    if (!holdsHandle(g))
-        throw DxfSyntaxError{kBadValue, g.line + 1};
     const std::string_view t = trimmed(g.value);
     uint64_t v = 0;
-    std::from_chars(t.data(), t.data() + t.size(), v, 16);
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+    if (t.empty() || ec != std::errc() || ptr != t.data() + t.size())
+        throw DxfSyntaxError{kBadValue, g.line + 1};
     return v;
 }
 
