@@ -253,7 +253,11 @@ void CZrSpatialIndex::entitiesRead(const OdDbDatabase*, const OdDbEntity* const*
                 entry.shape = std::uint32_t(ShapeOfLine(a, b));
             }
         }
-        if (block->entries.size() == block->entries.capacity())
+        // The model space takes room for the whole drawing with its first line;
+        // a block definition, often one of hundreds with a few lines each, only
+        // once it proves large.
+        if (block->entries.size() == block->entries.capacity() &&
+            (block->entries.size() >= kEntitiesForThreads || blockId == m_database->getModelSpaceId()))
             RoomForTheRead(block->entries);
         if (block->entries.size() >= block->residentTo)
             ResidentAhead(*block);
@@ -268,10 +272,10 @@ void CZrSpatialIndex::entitiesRead(const OdDbDatabase*, const OdDbEntity* const*
 
 void CZrSpatialIndex::RoomForTheRead(std::vector<Entry>& entries) const
 {
-    // Growing a block's entries by doubling writes each page twice over, and
-    // a fresh page costs far more than the entry written in it. The handle
-    // seed bounds the file's objects: room for that many is taken at once,
-    // with the first entry (pages not written take no memory), within reason.
+    // Growing a large block's entries by doubling writes each page twice over,
+    // and a fresh page costs far more than the entry written in it. The handle
+    // seed bounds the file's objects: room for that many is taken at once
+    // (pages not written take no memory), within reason.
     constexpr std::uint64_t kMostRoom = std::uint64_t{1} << 24;
     const std::uint64_t seed = std::min(m_database->handseed().value(), kMostRoom);
     if (seed <= entries.size())
@@ -291,6 +295,11 @@ void CZrSpatialIndex::ResidentAhead(AsRead& block)
     constexpr std::size_t kFirstStep = std::size_t{4} << 10;
     constexpr std::size_t kLargestStep = std::size_t{128} << 10;
     std::vector<Entry>& entries = block.entries;
+    if (entries.capacity() * sizeof(Entry) < kLargestStep) {
+        // Small room, grown by doubling: its few pages fault in as they come.
+        block.residentTo = entries.capacity();
+        return;
+    }
     block.residentStep = std::clamp(block.residentStep * 2, kFirstStep, kLargestStep);
     const std::size_t from = entries.size();
     const std::size_t to = std::min(entries.capacity(), from + block.residentStep / sizeof(Entry));
