@@ -9,6 +9,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbObjectMemory.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <QLoggingCategory>
@@ -252,8 +253,14 @@ void CZrSpatialIndex::entitiesRead(const OdDbDatabase*, const OdDbEntity* const*
                 entry.shape = std::uint32_t(ShapeOfLine(a, b));
             }
         }
-        if (block->entries.size() == block->entries.capacity() && block->entries.size() >= kEntitiesForThreads)
+        // The model space takes room for the whole drawing with its first line;
+        // a block definition, often one of hundreds with a few lines each, only
+        // once it proves large.
+        if (block->entries.size() == block->entries.capacity() &&
+            (block->entries.size() >= kEntitiesForThreads || blockId == m_database->getModelSpaceId()))
             RoomForTheRead(block->entries);
+        if (block->entries.size() >= block->residentTo)
+            ResidentAhead(*block);
         block->entries.push_back(entry);
         block->extents.addPoint(box.minPoint());
         block->extents.addPoint(box.maxPoint());
@@ -265,8 +272,8 @@ void CZrSpatialIndex::entitiesRead(const OdDbDatabase*, const OdDbEntity* const*
 
 void CZrSpatialIndex::RoomForTheRead(std::vector<Entry>& entries) const
 {
-    // Growing a million entries by doubling writes each page twice over, and
-    // a fresh page costs far more than the entry written in it. The handle
+    // Growing a large block's entries by doubling writes each page twice over,
+    // and a fresh page costs far more than the entry written in it. The handle
     // seed bounds the file's objects: room for that many is taken at once
     // (pages not written take no memory), within reason.
     constexpr std::uint64_t kMostRoom = std::uint64_t{1} << 24;
@@ -278,6 +285,26 @@ void CZrSpatialIndex::RoomForTheRead(std::vector<Entry>& entries) const
     } catch (const std::bad_alloc&) {
         // Grows as it comes.
     }
+}
+
+void CZrSpatialIndex::ResidentAhead(AsRead& block)
+{
+    // A step at a time, doubling up to a size the processor's cache holds, so
+    // a small block takes little room ahead and the pages the system has just
+    // cleared are still in the cache when the entries are written.
+    constexpr std::size_t kFirstStep = std::size_t{4} << 10;
+    constexpr std::size_t kLargestStep = std::size_t{128} << 10;
+    std::vector<Entry>& entries = block.entries;
+    if (entries.capacity() * sizeof(Entry) < kLargestStep) {
+        // Small room, grown by doubling: its few pages fault in as they come.
+        block.residentTo = entries.capacity();
+        return;
+    }
+    block.residentStep = std::clamp(block.residentStep * 2, kFirstStep, kLargestStep);
+    const std::size_t from = entries.size();
+    const std::size_t to = std::min(entries.capacity(), from + block.residentStep / sizeof(Entry));
+    odMakeResident(entries.data() + from, (to - from) * sizeof(Entry));
+    block.residentTo = to;
 }
 
 bool CZrSpatialIndex::TakeAsRead(const OdDbObjectId& blockId, const OdDbEntityIdList& ids, std::vector<Entry>& entries,

@@ -206,15 +206,19 @@ private:
     struct AsRead
     {
         std::vector<Entry> entries;
-        OdGeExtents3d extents; // of their boxes
+        OdGeExtents3d extents;      // of their boxes
+        std::size_t residentTo = 0; // entries' room made resident ahead of the read
+        std::size_t residentStep = 0;
     };
     // Takes the block's entries as read into `entries` (and their extents
     // into `extents`), with the ids of its entities still to measure in
     // `others`; false when the read left nothing usable for the block.
     bool TakeAsRead(const OdDbObjectId& blockId, const OdDbEntityIdList& ids, std::vector<Entry>& entries,
                     OdGeExtents3d& extents, std::vector<OdDbObjectId>& others);
-    // Room for a large block's entries as read, all made at once.
+    // Room for a block's entries as read, all made at once, and made resident
+    // a step ahead of the entries written into it.
     void RoomForTheRead(std::vector<Entry>& entries) const;
+    static void ResidentAhead(AsRead& block);
     bool IsRead(std::uint32_t number) const
     {
         return number / 64 < m_readBits.size() && (m_readBits[number / 64] >> (number % 64) & 1) != 0;

@@ -40,6 +40,45 @@ bool shortGroupCode(std::string_view line, int& code)
     code = negative ? -value : value;
     return true;
 }
+// The reals of nearly every drawing: an optional minus and at most fifteen
+// digits with one decimal point among them. Such a value is its digits as a
+// whole number, exact in a double, divided by a power of ten that is exact
+// too, and that one division rounds as the full conversion does, to the
+// nearest double; anything else (more digits, an exponent) answers false.
+bool plainDecimal(std::string_view text, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int kMostDigits = 15; // below 2^53, so the whole number is exact
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        ++i;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1; // digits after the point, -1 before it
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > kMostDigits)
+                return false;
+            digits = digits * 10 + std::uint64_t(c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    double whole = static_cast<double>(digits);
+    if (decimals > 0)
+        whole /= kPowersOfTen[decimals];
+    value = negative ? -whole : whole;
+    return true;
+}
 } // namespace
 
 DxfGroupReader::DxfGroupReader(QByteArray data) : m_data(std::move(data)), m_end(m_data.size()), m_size(m_data.size())
@@ -191,6 +230,8 @@ double DxfGroupReader::toDouble(const DxfGroup& g)
     if (!t.empty() && t.front() == '+')
         t.remove_prefix(1);
     double v = 0;
+    if (plainDecimal(t, v))
+        return v;
     auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v))
         throw DxfSyntaxError{kBadValue, g.line + 1};
@@ -211,11 +252,11 @@ int64_t DxfGroupReader::toInt(const DxfGroup& g)
 
 uint64_t DxfGroupReader::toHandle(const DxfGroup& g)
 {
-    if (!holdsHandle(g))
-        throw DxfSyntaxError{kBadValue, g.line + 1};
     const std::string_view t = trimmed(g.value);
     uint64_t v = 0;
-    std::from_chars(t.data(), t.data() + t.size(), v, 16);
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+    if (t.empty() || ec != std::errc() || ptr != t.data() + t.size())
+        throw DxfSyntaxError{kBadValue, g.line + 1};
     return v;
 }
 

@@ -1647,14 +1647,26 @@ void OdDbDatabase::removeReactor(OdDbDatabaseReactor* reactor)
 
 namespace {
 // Reactors may add or remove reactors while they are told: each pass walks
-// a snapshot and skips those removed meanwhile.
+// a snapshot and skips those removed meanwhile. A drawing has a few
+// reactors and its read fires an event for every object it makes, so a
+// snapshot of a few is held in place rather than allocated each time.
 template <class Fn>
 void broadcast(const std::vector<OdDbDatabaseReactor*>& live, Fn fn)
 {
-    const std::vector<OdDbDatabaseReactor*> snapshot = live;
-    for (OdDbDatabaseReactor* r : snapshot)
-        if (std::find(live.begin(), live.end(), r) != live.end())
-            fn(r);
+    constexpr std::size_t kHeldInPlace = 8;
+    OdDbDatabaseReactor* inPlace[kHeldInPlace];
+    std::vector<OdDbDatabaseReactor*> many;
+    OdDbDatabaseReactor* const* snapshot = inPlace;
+    const std::size_t count = live.size();
+    if (count <= kHeldInPlace) {
+        std::copy(live.begin(), live.end(), inPlace);
+    } else {
+        many = live;
+        snapshot = many.data();
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (std::find(live.begin(), live.end(), snapshot[i]) != live.end())
+            fn(snapshot[i]);
 }
 } // namespace
 

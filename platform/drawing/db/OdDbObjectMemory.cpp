@@ -26,6 +26,21 @@ void* odAllocAlignedRegion(std::size_t bytes)
     return reinterpret_cast<void*>(start);
 }
 
+void odMakeResident(void* from, std::size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    // Page-aligned start: the page holding `from` may be partly touched.
+    static const std::uintptr_t pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(from);
+    const std::uintptr_t pageStart = start & ~(pageBytes - 1);
+    if (bytes != 0)
+        madvise(reinterpret_cast<void*>(pageStart), start + bytes - pageStart, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)bytes;
+#endif
+}
+
 void odFreeAlignedRegion(void* region, std::size_t bytes)
 {
     if (region)
@@ -144,13 +159,7 @@ void makeResidentAhead(ObjectSizeClass& sizeClass, ObjectRegion* region)
     const std::uintptr_t to =
         std::min(regionStart + kObjectRegionBytes, (from + sizeClass.residentStep) & ~(kFirstResidentStep - 1));
     sizeClass.residentStep = std::min(kLargestResidentStep, sizeClass.residentStep * 2);
-    // Page-aligned start: the page holding `from` may be partly touched.
-    static const std::uintptr_t pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t pageStart = from & ~(pageBytes - 1);
-#ifdef MADV_POPULATE_WRITE
-    // A kernel without it leaves the pages to fault in one by one, as before.
-    madvise(reinterpret_cast<void*>(pageStart), to - pageStart, MADV_POPULATE_WRITE);
-#endif
+    odMakeResident(reinterpret_cast<void*>(from), to - from);
     region->resident = reinterpret_cast<char*>(to);
 }
 

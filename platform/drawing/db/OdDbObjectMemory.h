@@ -32,3 +32,9 @@ void odDbObjectFree(void* block, std::size_t bytes);
 // Null when the system has no more.
 void* odAllocAlignedRegion(std::size_t bytes);
 void odFreeAlignedRegion(void* region, std::size_t bytes);
+
+// Makes the pages of [from, from + bytes), memory the caller is about to
+// write, resident at once: one call to the system instead of a fault at each
+// page's first store. What the pages hold is unchanged; a kernel that cannot
+// do it leaves them to fault in one by one.
+void odMakeResident(void* from, std::size_t bytes);

@@ -10,6 +10,8 @@
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
 
+#include <bit>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -171,6 +173,40 @@ TEST(DxfGroupCodeTest, ACodeLineIsOneNumberBetweenBlanksOrAnError)
             ADD_FAILURE() << '"' << c.line << "\" did not read";
         }
     }
+}
+
+// A real reads as the nearest double to the decimal it writes, bit for bit
+// what the full conversion gives, whichever way the reader takes: short
+// decimals, the longest and the rounding-sensitive ones, and those with too
+// many digits or an exponent; text that is no real is an error.
+TEST(DxfRealValueTest, ARealReadsAsTheNearestDoubleToItsDecimal)
+{
+    std::vector<std::string> reals = {
+        "0",        "-0",       "0.0",      "-0.0",           "5.",          ".5",          "-.5",
+        "0.1",      "0.3",      "-2.675",   "6274.332224",    "7581.671540", "1e5",         "-1.5E-3",
+        "+0.25",    " 12.5 ",   "0.000001", "123456789012345", "1234567890123456", "9007199254740993",
+        "99999999999999.9", "0.123456789012345", "0.1234567890123456", "00000000000000000001.5",
+    };
+    // Decimals of every length up to and beyond the shortcut's fifteen digits.
+    std::uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        std::string digits = std::to_string(state % 100000000000000000ull);
+        const std::size_t point = (state >> 57) % (digits.size() + 1);
+        digits.insert(point, ".");
+        reals.push_back((state >> 63) ? "-" + digits : digits);
+    }
+    for (const std::string& text : reals) {
+        std::string_view t = DxfGroupReader::trimmedValue(DxfGroup{10, text, 1});
+        if (!t.empty() && t.front() == '+')
+            t.remove_prefix(1);
+        double expected = 0;
+        std::from_chars(t.data(), t.data() + t.size(), expected);
+        const double got = DxfGroupReader::toDouble(DxfGroup{10, text, 1});
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected)) << '"' << text << '"';
+    }
+    for (const char* bad : {"", "-", ".", "-.", "1.2.3", "1,5", "--1", "1-", "0x10", "inf", "nan", "1e999"})
+        EXPECT_THROW(DxfGroupReader::toDouble(DxfGroup{10, bad, 1}), DxfSyntaxError) << '"' << bad << '"';
 }
 
 TEST_F(DxfPieceByPieceTest, EntitiesNamingALayerInAnotherSpellingOrAnUnknownOneGetTheirLayer)
