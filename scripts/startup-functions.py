@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """Writes app/startup-functions.txt: the program's own functions that a start
-runs up to its first frame, which the link lays out together at the head of
-the program's code (see app/CMakeLists.txt).
+runs up to its first frame, then those a first open and save of a drawing run
+besides, which the link lays out together, in that order, at the head of the
+program's code (see app/CMakeLists.txt): the start touches the first part, and
+a drawing's first open and save find their code together after it rather than
+on pages the start never brought in.
 
 usage: scripts/startup-functions.py [PROGRAM]     (default: build/bin/orvel)
 
 The program starts offscreen under callgrind, in a private home, with an empty
 drawing, as the whole-process bench starts it; once it logs its first frame
 the functions it ran are those callgrind saw in the program's own code (by
-their symbol names, as the compiler names their sections). Run it again when
+their symbol names, as the compiler names their sections). A second run opens
+a small drawing of every kind of entity the bench draws, saves it under
+another name and ends. Run it again when
 the start changes much: a function missing from the list is only laid out
 with the rest, and a name no longer in the program matches nothing.
 """
@@ -69,6 +74,27 @@ def profile_to_first_frame(program, folder):
     return os.path.join(folder, dumps[0])
 
 
+def profile_session(program, folder):
+    """The callgrind file of a run that opens a drawing, saves it and ends."""
+    drawing = os.path.join(folder, "mixed.dxf")
+    subprocess.run([sys.executable, os.path.join(ROOT, "bench", "large_drawing", "make_line_drawing.py"), "300",
+                    drawing, "7", "--mixed"], check=True)
+    script = os.path.join(folder, "session.scr")
+    with open(script, "w") as f:
+        f.write("_SAVE %s\n_EXIT\n" % os.path.join(folder, "saved.dxf"))
+    out = os.path.join(folder, "session.out")
+    env = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"),
+               XDG_DATA_HOME=os.path.join(folder, "data"), XDG_RUNTIME_DIR=os.path.join(folder, "runtime"),
+               QT_QPA_PLATFORM="offscreen")
+    env.pop("DISPLAY", None)
+    subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no", "--callgrind-out-file=" + out,
+                    program, "-nologo", "-b", script, drawing], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=600, check=True)
+    if not os.path.exists(os.path.join(folder, "saved.dxf")):
+        sys.exit("the session saved no drawing")
+    return out
+
+
 def functions_run(profile, program):
     """Names of the functions callgrind saw run in `program`'s own code."""
     objects, names, run = {}, {}, set()
@@ -119,14 +145,19 @@ def section_names(run, program):
 def main():
     program = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "bin", "orvel"))
     with tempfile.TemporaryDirectory() as folder:
-        run = functions_run(profile_to_first_frame(program, folder), program)
+        start = section_names(functions_run(profile_to_first_frame(program, folder), program), program)
+        session = section_names(functions_run(profile_session(program, folder), program), program)
+
     # Static initialisers and main already lie together in the start-up sections.
-    kept = sorted(name for name in section_names(run, program)
-                  if not name.startswith("_GLOBAL__sub_I_") and name != "main")
+    def kept(names):
+        return sorted(name for name in names if not name.startswith("_GLOBAL__sub_I_") and name != "main")
+
+    listed = kept(start) + kept(session - start)
     with open(OUTPUT + ".tmp", "w") as f:
-        f.write("".join(name + "\n" for name in kept))
+        f.write("".join(name + "\n" for name in listed))
     os.replace(OUTPUT + ".tmp", OUTPUT)
-    print("%d functions written to %s" % (len(kept), os.path.relpath(OUTPUT, ROOT)))
+    print("%d functions of the start and %d more of a first open and save written to %s"
+          % (len(kept(start)), len(listed) - len(kept(start)), os.path.relpath(OUTPUT, ROOT)))
 
 
 if __name__ == "__main__":
