@@ -30,6 +30,16 @@ OUTPUT = os.path.join(ROOT, "app", "startup-functions.txt")
 FRAME = re.compile(rb"frame: \d+ entities")
 
 
+def private_environment(folder):
+    """The program's environment with `folder` as its home, offscreen."""
+    runtime = os.path.join(folder, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"),
+               XDG_DATA_HOME=os.path.join(folder, "data"), XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="offscreen")
+    env.pop("DISPLAY", None)
+    return env
+
+
 def empty_drawing(folder):
     path = os.path.join(folder, "empty.dxf")
     subprocess.run([sys.executable, os.path.join(ROOT, "bench", "large_drawing", "make_line_drawing.py"), "0", path],
@@ -39,12 +49,8 @@ def empty_drawing(folder):
 
 def profile_to_first_frame(program, folder):
     """The callgrind file of a start up to its first frame."""
-    runtime = os.path.join(folder, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    env = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"),
-               XDG_DATA_HOME=os.path.join(folder, "data"), XDG_RUNTIME_DIR=runtime,
-               QT_QPA_PLATFORM="offscreen", QT_LOGGING_RULES="orvel.render.frames=true")
-    env.pop("DISPLAY", None)
+    env = private_environment(folder)
+    env["QT_LOGGING_RULES"] = "orvel.render.frames=true"
     drawing = empty_drawing(folder)
     out = os.path.join(folder, "callgrind.out")
     # A first start makes the profile, as a user's first start does; the second is measured.
@@ -83,10 +89,7 @@ def profile_session(program, folder):
     with open(script, "w") as f:
         f.write("_SAVE %s\n_EXIT\n" % os.path.join(folder, "saved.dxf"))
     out = os.path.join(folder, "session.out")
-    env = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"),
-               XDG_DATA_HOME=os.path.join(folder, "data"), XDG_RUNTIME_DIR=os.path.join(folder, "runtime"),
-               QT_QPA_PLATFORM="offscreen")
-    env.pop("DISPLAY", None)
+    env = private_environment(folder)
     subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no", "--callgrind-out-file=" + out,
                     program, "-nologo", "-b", script, drawing], env=env, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=600, check=True)
