@@ -47,24 +47,9 @@ QString GUID::ToString() const
 
 bool GUID::FromString(const QString& input, GUID* guid)
 {
-    QString text = input.trimmed();
-    if (text.startsWith(u'{') && text.endsWith(u'}'))
-        text = text.mid(1, text.size() - 2);
-    if (text.size() != 36 || text[8] != u'-' || text[13] != u'-' || text[18] != u'-' || text[23] != u'-')
-        return false;
-    const QString hex = QString(text).remove(u'-');
-    for (QChar c : hex)
-        if (!std::isxdigit(c.toLatin1()))
-            return false;
-    GUID g;
-    g.data1 = hex.mid(0, 8).toUInt(nullptr, 16);
-    g.data2 = ushort(hex.mid(8, 4).toUInt(nullptr, 16));
-    g.data3 = ushort(hex.mid(12, 4).toUInt(nullptr, 16));
-    for (int i = 0; i < 8; ++i)
-        g.data4[i] = uint8_t(hex.mid(16 + 2 * i, 2).toUInt(nullptr, 16));
-    if (guid)
-        *guid = g;
-    return true;
+    // A character beyond Latin-1 reads as '?', which no id holds.
+    const QByteArray text = input.trimmed().toLatin1();
+    return Read(text.constData(), int(text.size()), guid);
 }
 
 // ---- BSTR

@@ -60,6 +60,9 @@ struct GUID
     // Evaluated while compiling, so the ids held in constants cost the start
     // nothing.
     static constexpr GUID Parse(const char* text);
+    // The one reading of an id's `length` characters, with or without braces;
+    // false (and `guid` untouched) for any other text.
+    static constexpr bool Read(const char* text, int length, GUID* guid);
 };
 
 namespace GuidText {
@@ -89,18 +92,15 @@ constexpr int64_t HexValue(const char* text, int& at, int count)
 }
 } // namespace GuidText
 
-constexpr GUID GUID::Parse(const char* text)
+constexpr bool GUID::Read(const char* text, int length, GUID* guid)
 {
-    int length = 0;
-    while (text[length] != '\0')
-        ++length;
     int at = 0;
     if (length == 38 && text[0] == '{' && text[37] == '}')
         at = 1;
     else if (length != 36)
-        std::abort();
+        return false;
     if (text[at + 8] != '-' || text[at + 13] != '-' || text[at + 18] != '-' || text[at + 23] != '-')
-        std::abort();
+        return false;
     GUID g;
     bool ok = true;
     const auto take = [&](int count) {
@@ -119,7 +119,18 @@ constexpr GUID GUID::Parse(const char* text)
             ++at;
         g.data4[i] = uint8_t(take(2));
     }
-    if (!ok)
+    if (ok && guid)
+        *guid = g;
+    return ok;
+}
+
+constexpr GUID GUID::Parse(const char* text)
+{
+    int length = 0;
+    while (text[length] != '\0')
+        ++length;
+    GUID g;
+    if (!Read(text, length, &g))
         std::abort();
     return g;
 }
