@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -94,11 +94,19 @@ void NoteProcessLeftovers(const QString& kind, const QStringList& paths)
     }
     if (!MakePrivateFolder(folder))
         return;
-    QSaveFile file(note);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(paths.join(u'\n').toUtf8());
-        file.commit();
-    }
+    // Written beside and renamed over, so it is read whole or not at all, but not
+    // flushed to disk: it serves after this process dies, which the page cache
+    // outlives, and a start would otherwise wait for the disk. A note a machine's
+    // crash leaves empty only leaves a temporary file behind.
+    const QString written = note + QStringLiteral(".new");
+    QFile file(written);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const QByteArray text = paths.join(u'\n').toUtf8();
+    const bool complete = file.write(text) == text.size() && file.flush();
+    file.close();
+    if (!complete || ::rename(QFile::encodeName(written).constData(), QFile::encodeName(note).constData()) != 0)
+        QFile::remove(written);
 }
 
 int RemoveLeftoversOfEndedProcesses(const QString& kind)
@@ -106,13 +114,21 @@ int RemoveLeftoversOfEndedProcesses(const QString& kind)
     const QDir folder(NotesFolder());
     const QString prefix = kind + u'-';
     int removed = 0;
+    const QString unfinished = QStringLiteral(".new");
     for (const QString& name : NamesStartingWith(folder, prefix, QDir::Files)) {
-        const qint64 pid = ProcessIdAfter(name, prefix);
+        // A note its process died writing is removed unread: cut short, its
+        // last path could name a folder above the file it meant.
+        const bool finished = !name.endsWith(unfinished);
+        const qint64 pid = ProcessIdAfter(finished ? name : name.chopped(unfinished.size()), prefix);
         if (!pid || IsProcessRunning(pid))
             continue;
         const QString note = folder.filePath(name);
         if (!IsOwn(note, false))
             continue;
+        if (!finished) {
+            QFile::remove(note);
+            continue;
+        }
         QFile file(note);
         if (file.open(QIODevice::ReadOnly)) {
             const QStringList paths = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);

@@ -1,11 +1,12 @@
 #include "platform/win/SingleInstanceChannel.h"
 
+#include "platform/win/FileLock.h"
 #include "platform/win/LocalSockets.h"
 #include "platform/win/PrivateFolders.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -30,6 +32,26 @@ QString RuntimeFolder()
     const QString folder = UserRuntimeOrCacheFolder();
     MakePrivateFolder(folder);
     return folder;
+}
+
+// The start-up lock is the kernel's, on a file kept in the private runtime
+// folder: it goes with its holder, so one that died leaves nothing to clear,
+// and taking it writes nothing (a lock file with content is flushed to disk,
+// and every start would wait for that flush).
+bool LockUntil(FileLock& lock, const QString& path, const QDeadlineTimer& deadline)
+{
+    // The file stays once made: removing it could let two starts lock two files.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    for (int pauseMs = 1;; pauseMs = std::min(pauseMs * 2, 50)) {
+        if (lock.lock(path))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(pauseMs);
+    }
 }
 
 } // namespace
@@ -87,11 +109,11 @@ SingleInstanceChannel::Claim SingleInstanceChannel::ClaimOrHandOver(const QStrin
     for (;;) {
         LocalClient socket;
         {
-            QLockFile lock(ServerPath() + QStringLiteral(".lock"));
-            // Held for milliseconds only; a holder that died is noticed at once.
-            lock.setStaleLockTime(30000);
-            if (!lock.tryLock(int(std::max<qint64>(deadline.remainingTime(), 5000)))) {
-                m_lastError = tr("The lock %1 could not be taken.").arg(lock.fileName());
+            // Held for milliseconds only, so a wait shorter than a message's is enough.
+            FileLock lock;
+            const QString lockPath = ServerPath() + QStringLiteral(".lock");
+            if (!LockUntil(lock, lockPath, QDeadlineTimer(std::max<qint64>(deadline.remainingTime(), 5000)))) {
+                m_lastError = tr("The lock %1 could not be taken.").arg(lockPath);
                 return Claim::Failed;
             }
             if (!socket.connectTo(ServerPath(), 1000))

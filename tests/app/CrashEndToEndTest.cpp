@@ -282,10 +282,23 @@ TEST_F(CrashingProgram, TheNextStartRemovesTheSocketAndTemporaryFilesAKilledRunL
     ASSERT_EQ(sockets.size(), 1) << Found(QStringLiteral("runtime"), "*", QDir::System).join(u' ').toStdString();
     ASSERT_EQ(held.size(), 1);
 
+    // A note of what it held that a run died writing goes unread: cut short, it
+    // names the folder above the file it meant, and that folder stays.
+    const QStringList notes = Found(QString(), QStringLiteral("temporary-files-*"));
+    ASSERT_EQ(notes.size(), 1);
+    const QString kept = Write(QStringLiteral("work/kept.dxf"), QStringLiteral("0\nEOF\n"));
+    const QString unfinished = notes.first() + QStringLiteral(".new");
+    {
+        QFile note(unfinished);
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write(QFile::encodeName(QFileInfo(kept).absolutePath()));
+    }
+
     const QString exit = Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"));
     RunAgain(exit);
-    for (const QString& path : sockets + held)
+    for (const QString& path : sockets + held + notes + QStringList{unfinished})
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(kept));
     // An orderly end leaves nothing of either kind.
     EXPECT_TRUE(Found(QStringLiteral("runtime"), QStringLiteral("*_CZrAutomation*_*"), QDir::System).isEmpty());
     EXPECT_TRUE(Found(QString(), QStringLiteral("??????.tmp")).isEmpty());

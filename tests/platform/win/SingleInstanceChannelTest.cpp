@@ -1,4 +1,5 @@
 #include "platform/win/SingleInstanceChannel.h"
+#include "platform/win/FileLock.h"
 #include "tests/support/ApplicationForTest.h"
 #include "tests/support/WaitUntil.h"
 
@@ -95,6 +96,28 @@ TEST_F(SingleInstanceChannelTest, ALiveInstanceKeepsItsSocketAndAStaleOneIsRepla
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
     EXPECT_TRUE(crashed.registerInstance());
+}
+
+TEST_F(SingleInstanceChannelTest, TheStartLockGoesWithItsHolder)
+{
+    // A lock file as a process that died while holding it leaves it: it holds nobody up.
+    SingleInstanceChannel afterCrash(QStringLiteral("crashed"), nullptr, folder.path());
+    QFile leftOver(afterCrash.ServerPath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    leftOver.write("4242\norvel\nhost\n");
+    leftOver.close();
+    EXPECT_TRUE(afterCrash.registerInstance());
+
+    // A live holder does, until the start gives up and says which lock it waited for.
+    SingleInstanceChannel waiting(QStringLiteral("held"), nullptr, folder.path());
+    const QString lockPath = waiting.ServerPath() + QStringLiteral(".lock");
+    QFile(lockPath).open(QIODevice::WriteOnly);
+    FileLock holder;
+    ASSERT_TRUE(holder.lock(lockPath));
+    EXPECT_FALSE(waiting.registerInstance());
+    EXPECT_TRUE(waiting.LastError().contains(lockPath)) << waiting.LastError().toStdString();
+    holder.unlock();
+    EXPECT_TRUE(waiting.registerInstance());
 }
 
 TEST_F(SingleInstanceChannelTest, AMessageFromAnotherUserIsRefusedUnread)
