@@ -1,4 +1,5 @@
-// The settings reader on arbitrary bytes: what it accepts must write and read back to the same keys.
+// The settings reader on arbitrary bytes: what it accepts must write and read back to the same keys,
+// and what its quick parser takes must read as the general XML reader reads it.
 #include "profiles/XmlSettingsFormat.h"
 
 #include <QBuffer>
@@ -9,6 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    SettingsKeyList quick;
+    if (ReadXmlFile(bytes, quick, XmlSettingsParser::QuickOnly)) {
+        SettingsKeyList general;
+        if (!ReadXmlFile(bytes, general, XmlSettingsParser::GeneralOnly) || quick != general)
+            std::abort();
+    }
+
     QBuffer input;
     input.setData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     input.open(QIODevice::ReadOnly);

@@ -116,7 +116,11 @@ void CZrDockWidgetImpl::RestoreState(const QByteArray& record)
         m_restoring = false;
         return;
     }
-    dock->setFloating(floating);
+    // Qt hides and shows a dock again and builds its title buttons anew on
+    // every call, even one that changes nothing: a docked dock that stays
+    // docked is left as it is.
+    if (floating || dock->isFloating())
+        dock->setFloating(floating);
     dock->move(x, y);
     // The stored visibility is left to the workspace in the docked layout.
     // A dock saved while hidden may never have been laid out: its size then

@@ -1,6 +1,7 @@
 #include "profiles/XmlSettingsFormat.h"
 
 #include "platform/kernel/CZrIncrementalTimerManager.h"
+#include "profiles/PlainXmlSettingsReader.h"
 
 #include <QFile>
 #include <QHash>
@@ -269,60 +270,94 @@ QVariant ConvertToNamedType(QVariant value, QStringView typeName)
     return value;
 }
 
+// The general XML reader seen as the quick one is: the attributes of the
+// current start tag are taken once and stay until the next one.
+class GeneralXmlSettingsReader
+{
+public:
+    explicit GeneralXmlSettingsReader(QXmlStreamReader& reader) : m_reader(reader) {}
+
+    bool ReadNextStartElement()
+    {
+        if (!m_reader.readNextStartElement())
+            return false;
+        m_attributes = m_reader.attributes();
+        return true;
+    }
+    QStringView Name() const { return Attribute(kNameAttribute); }
+    bool HasType() const { return m_attributes.hasAttribute(kTypeAttribute); }
+    QStringView Type() const { return Attribute(kTypeAttribute); }
+    QStringView Value() const { return Attribute(kValueAttribute); }
+    void RaiseError(const QString& message) { m_reader.raiseError(message); }
+
+private:
+    // An empty attribute is empty text, an absent one null text: the reader's
+    // own view of an empty one is null or not by chance of its buffers.
+    QStringView Attribute(const QString& name) const
+    {
+        const QStringView value = m_attributes.value(name);
+        if (value.isNull() && m_attributes.hasAttribute(name))
+            return QStringView(u"");
+        return value;
+    }
+
+    QXmlStreamReader& m_reader;
+    QXmlStreamAttributes m_attributes;
+};
+
 // The key path of the element at the reader's current start tag: a group's
 // child (the document element's children are named alone) ...
-QString ChildPath(const QXmlStreamReader& reader, const QString& path, bool isRoot)
+template <class Reader>
+QString ChildPath(const Reader& reader, const QString& path, bool isRoot)
 {
-    const QStringView name = reader.attributes().value(kNameAttribute);
+    const QStringView name = reader.Name();
     return isRoot ? name.toString() : JoinPath(path, name);
 }
 
 // ... or an item of a list or a key nested in a key that holds a value.
-QString NestedPath(const QXmlStreamReader& reader, const QString& path)
+template <class Reader>
+QString NestedPath(const Reader& reader, const QString& path)
 {
-    return JoinChildPath(path, reader.attributes().value(kNameAttribute));
+    return JoinChildPath(path, reader.Name());
 }
 
 // Reads the element at the reader's current start tag and everything below it.
 // Returns the value stored for the element's own path (invalid for a group).
 // Nesting deeper than any file the program writes is an error of the file, so
 // a hostile or damaged file can never exhaust the stack.
-QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsKeyList& map, bool isRoot, int depth)
+template <class Reader>
+QVariant ReadXmlElement(Reader& reader, const QString& path, SettingsKeyList& map, bool isRoot, int depth)
 {
     if (depth > kMaxXmlSettingsDepth) {
-        reader.raiseError(QStringLiteral("settings nested deeper than %1 levels").arg(kMaxXmlSettingsDepth));
+        reader.RaiseError(QStringLiteral("settings nested deeper than %1 levels").arg(kMaxXmlSettingsDepth));
         return {};
     }
     // What the element says of itself is taken before its children are read:
-    // attributes still held then would be copied by the reader at every child.
-    bool hasType = false;
+    // the reader's attributes are those of the latest start tag.
+    const bool hasType = reader.HasType();
     bool isList = false;
     bool isTextList = false;
     QVariant value;
-    {
-        const QXmlStreamAttributes attributes = reader.attributes();
-        hasType = attributes.hasAttribute(kTypeAttribute);
-        if (hasType) {
-            const QStringView typeName = attributes.value(kTypeAttribute);
-            isTextList = IsTypeName(typeName, QLatin1StringView("QStringList"));
-            isList = isTextList || IsTypeName(typeName, QLatin1StringView("QVariantList"));
-            const QStringView text = attributes.value(kValueAttribute);
-            if (IsTypeName(typeName, QLatin1StringView("QByteArray")))
-                value = QByteArray::fromBase64(text.toLatin1());
-            else if (!isList)
-                value = ConvertToNamedType(QVariant(text.toString()), typeName);
-        }
+    if (hasType) {
+        const QStringView typeName = reader.Type();
+        isTextList = IsTypeName(typeName, QLatin1StringView("QStringList"));
+        isList = isTextList || IsTypeName(typeName, QLatin1StringView("QVariantList"));
+        const QStringView text = reader.Value();
+        if (IsTypeName(typeName, QLatin1StringView("QByteArray")))
+            value = QByteArray::fromBase64(text.toLatin1());
+        else if (!isList)
+            value = ConvertToNamedType(QVariant(text.toString()), typeName);
     }
     if (!hasType) {
-        while (reader.readNextStartElement())
+        while (reader.ReadNextStartElement())
             ReadXmlElement(reader, ChildPath(reader, path, isRoot), map, false, depth + 1);
         return {};
     }
 
     if (isList) {
         QVariantList items;
-        while (reader.readNextStartElement()) {
-            const bool itemHasType = reader.attributes().hasAttribute(kTypeAttribute);
+        while (reader.ReadNextStartElement()) {
+            const bool itemHasType = reader.HasType();
             const QVariant item = ReadXmlElement(reader, NestedPath(reader, path), map, false, depth + 1);
             if (itemHasType)
                 items.append(item);
@@ -333,7 +368,7 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
     } else {
         // A key that holds a value and also has keys below it: the writer nests
         // them, so read the nested ones too rather than dropping them.
-        while (reader.readNextStartElement())
+        while (reader.ReadNextStartElement())
             ReadXmlElement(reader, NestedPath(reader, path), map, false, depth + 1);
     }
     map.emplace_back(path, value);
@@ -345,21 +380,45 @@ QVariant ReadXmlElement(QXmlStreamReader& reader, const QString& path, SettingsK
 namespace {
 
 // The keys in the order the file gives them, a key given twice twice.
-bool ReadXmlKeysInFileOrder(QXmlStreamReader& reader, SettingsKeyList& keys)
+bool ReadKeysGenerally(const QByteArray& bytes, SettingsKeyList& keys)
+{
+    QXmlStreamReader xml(bytes);
+    GeneralXmlSettingsReader reader(xml);
+    if (!reader.ReadNextStartElement())
+        return false;
+    ReadXmlElement(reader, QString(), keys, true, 0);
+    // Anything after the document element, or a document cut short, is an error.
+    while (!xml.atEnd() && !xml.hasError())
+        xml.readNext();
+    return !xml.hasError();
+}
+
+// The same for a file in the plain layout; false when the quick reader gave
+// up on it.
+bool ReadKeysQuickly(const QByteArray& bytes, SettingsKeyList& keys)
+{
+    PlainXmlSettingsReader reader(bytes);
+    if (!reader.ReadDocumentStart())
+        return false;
+    ReadXmlElement(reader, QString(), keys, true, 0);
+    return reader.ReadDocumentEnd();
+}
+
+bool ReadXmlKeysInFileOrder(const QByteArray& bytes, SettingsKeyList& keys, XmlSettingsParser parser)
 {
     CZrIncrementalTimerHelper timer(CZrString(QStringLiteral("ReadXmlFile")), true, true);
     keys.clear();
-    if (!reader.readNextStartElement())
-        return false;
     SettingsKeyList read;
-    ReadXmlElement(reader, QString(), read, true, 0);
-    // Anything after the document element, or a document cut short, is an error.
-    while (!reader.atEnd() && !reader.hasError())
-        reader.readNext();
-    if (reader.hasError())
-        return false;
-    keys = std::move(read);
-    return true;
+    bool ok = false;
+    if (parser != XmlSettingsParser::GeneralOnly)
+        ok = ReadKeysQuickly(bytes, read);
+    if (!ok && parser != XmlSettingsParser::QuickOnly) {
+        read.clear();
+        ok = ReadKeysGenerally(bytes, read);
+    }
+    if (ok)
+        keys = std::move(read);
+    return ok;
 }
 
 // The map's order, and of a key given twice the later value, as the map keeps it.
@@ -393,8 +452,7 @@ SettingsKeyMap ReadXmlFileAt(const QString& path)
 bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map)
 {
     SettingsKeyList keys;
-    QXmlStreamReader reader(&device);
-    if (!ReadXmlKeysInFileOrder(reader, keys)) {
+    if (!ReadXmlKeysInFileOrder(device.readAll(), keys, XmlSettingsParser::QuickThenGeneral)) {
         map.clear();
         return false;
     }
@@ -407,17 +465,12 @@ bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map)
 
 bool ReadXmlFile(QIODevice& device, SettingsKeyList& keys)
 {
-    QXmlStreamReader reader(&device);
-    if (!ReadXmlKeysInFileOrder(reader, keys))
-        return false;
-    SortKeys(keys);
-    return true;
+    return ReadXmlFile(device.readAll(), keys);
 }
 
-bool ReadXmlFile(const QByteArray& bytes, SettingsKeyList& keys)
+bool ReadXmlFile(const QByteArray& bytes, SettingsKeyList& keys, XmlSettingsParser parser)
 {
-    QXmlStreamReader reader(bytes);
-    if (!ReadXmlKeysInFileOrder(reader, keys))
+    if (!ReadXmlKeysInFileOrder(bytes, keys, parser))
         return false;
     SortKeys(keys);
     return true;

@@ -31,8 +31,18 @@ bool ReadXmlFile(QIODevice& device, SettingsKeyMap& map);
 // As ReadXmlFile, into a list in the map's order: cheaper for a reader that
 // only walks the keys once.
 bool ReadXmlFile(QIODevice& device, SettingsKeyList& keys);
+// Which parser reads a file's content. The quick one reads the plain layout
+// the program writes and gives up on anything else, which the general XML
+// reader then reads; each alone serves to hold the other to the same result.
+enum class XmlSettingsParser
+{
+    QuickThenGeneral,
+    QuickOnly,   // false also when the quick parser gave up
+    GeneralOnly,
+};
 // The same from a file's whole content.
-bool ReadXmlFile(const QByteArray& bytes, SettingsKeyList& keys);
+bool ReadXmlFile(const QByteArray& bytes, SettingsKeyList& keys,
+                 XmlSettingsParser parser = XmlSettingsParser::QuickThenGeneral);
 // The keys of the settings file at `path`: none when it cannot be opened or
 // read.
 SettingsKeyMap ReadXmlFileAt(const QString& path);

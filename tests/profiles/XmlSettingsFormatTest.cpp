@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 
 namespace {
 
@@ -283,6 +284,116 @@ TEST(XmlSettingsFormat, OneCharacterValuesOfOlderFilesRead)
     EXPECT_EQ(read.value(QStringLiteral("empty")), QVariant::fromValue(char(0)));
     EXPECT_EQ(read.value(QStringLiteral("letter")), QVariant::fromValue(char('A')));
     EXPECT_EQ(read.value(QStringLiteral("number")), QVariant::fromValue(static_cast<unsigned char>(200)));
+}
+
+
+// Keys read by one parser, with each value's type and, for text, whether it is
+// null: what a reader of the settings can tell apart.
+QString Described(const SettingsKeyList& keys)
+{
+    QString text;
+    for (const auto& [path, value] : keys) {
+        text += path + QLatin1Char('=') + QString::fromLatin1(value.typeName()) + QLatin1Char(':');
+        if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
+            text += QStringLiteral("<null>");
+        else if (value.metaType().id() == QMetaType::QByteArray)
+            text += QString::fromLatin1(value.toByteArray().toHex());
+        else if (value.canConvert<QStringList>())
+            text += value.toStringList().join(QLatin1Char('|'));
+        else
+            text += value.toString();
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+// Whatever the quick parser accepts, it reads as the general XML reader does;
+// what it gives up on is read by the general one.
+void ExpectQuickReadsAsGeneral(const QByteArray& input, bool quickTakesIt)
+{
+    SettingsKeyList quick;
+    SettingsKeyList general;
+    SettingsKeyList chosen;
+    const bool quickRead = ReadXmlFile(input, quick, XmlSettingsParser::QuickOnly);
+    const bool generalRead = ReadXmlFile(input, general, XmlSettingsParser::GeneralOnly);
+    EXPECT_EQ(quickRead, quickTakesIt) << input.constData();
+    if (quickRead) {
+        EXPECT_TRUE(generalRead) << input.constData();
+        EXPECT_EQ(Described(quick), Described(general)) << input.constData();
+    }
+    EXPECT_EQ(ReadXmlFile(input, chosen), generalRead) << input.constData();
+    EXPECT_EQ(Described(chosen), Described(general)) << input.constData();
+}
+
+TEST(XmlSettingsFormat, TheQuickParserReadsAWrittenProfileAsTheGeneralReaderDoes)
+{
+    QFile file(QStringLiteral(ORVEL_PROFILES_TEST_DATA "/profiles/written_profile.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ExpectQuickReadsAsGeneral(file.readAll(), true);
+
+    // Every kind of value the writer writes, text that needs escaping among them.
+    SettingsKeyMap map;
+    map.insert(QStringLiteral("g/null"), QString());
+    map.insert(QStringLiteral("g/text"), QStringLiteral("a & b < c > d \" e ' f\ng\th\rI"));
+    map.insert(QStringLiteral("g/wide"), QString::fromUtf8("Zeichnungen/\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xef\xbb\xbf"));
+    map.insert(QStringLiteral("g/int"), -12);
+    map.insert(QStringLiteral("g/real"), 2.5);
+    map.insert(QStringLiteral("g/yes"), true);
+    map.insert(QStringLiteral("g/short"), QVariant::fromValue(short(-3)));
+    map.insert(QStringLiteral("g/big"), QVariant::fromValue(qulonglong(1) << 40));
+    map.insert(QStringLiteral("g/bytes"), QByteArray("\0\1\xff", 3));
+    map.insert(QStringLiteral("g/char"), QVariant::fromValue(char(7)));
+    map.insert(QStringLiteral("g/texts"), QStringList{QStringLiteral("x"), QString(), QStringLiteral("&")});
+    map.insert(QStringLiteral("g/list"), QVariantList{1, QStringLiteral("two"), 3.5});
+    map.insert(QStringLiteral("g/holds"), 1);
+    map.insert(QStringLiteral("g/holds/below"), 2);
+    ExpectQuickReadsAsGeneral(Write(map), true);
+}
+
+TEST(XmlSettingsFormat, TheQuickParserTakesOnlyWhatItReadsAsTheGeneralReaderAndLeavesTheRest)
+{
+    const struct
+    {
+        const char* input;
+        bool quickTakesIt;
+    } cases[] = {
+        {"<settings><g name=\"g\"><s name=\"k\" type=\"int\" value=\"1\"/></g></settings>", true},
+        {"<settings/>", true},
+        {"\n <settings >\r\n\t<s name = 'k' type= \"QString\" value ='v' ></s ></settings>\n", true},
+        {"<settings><s name=\"k\" type=\"QString\" value=\"&#10;&#x9;&#13;&#x1F600;&amp;&lt;&gt;&quot;&apos;\"/></settings>",
+         true},
+        {"<settings><s name=\"k\" type=\"QString\" value=\"\x7f\"/></settings>", true},
+        {"<settings><s name=\"k\" type=\"QString\" value=\"\"/><s name=\"\" type=\"int\" value=\"2\"/></settings>", true},
+        // Left to the general reader, which reads them ...
+        {"<?xml version=\"1.0\"?><settings/>", false},
+        {"\xef\xbb\xbf<settings/>", false},
+        {"<!-- note --><settings/>", false},
+        {"<settings>text<s name=\"k\" type=\"int\" value=\"1\"/></settings>", false},
+        {"<settings><![CDATA[x]]></settings>", false},
+        {"<settings><s name=\"k\" type=\"QString\" value=\"a\nb\"/></settings>", false},
+        {"<settings><s name=\"k\" type=\"QString\" value=\"a\tb\"/></settings>", false},
+        {"<settings><s name=\"k\" other=\"x\" type=\"int\" value=\"1\"/></settings>", false},
+        {"<settings xmlns=\"urn:x\"><s name=\"k\" type=\"int\" value=\"1\"/></settings>", false},
+        {"<settings><s name=\"k\" type=\"QString\" value=\"\xc2\x85\"/></settings>", false},
+        {"<!DOCTYPE settings><settings/>", false},
+        // ... or refuses.
+        {"<settings><s name=\"k\" type=\"QString\" value=\"&#1;\"/></settings>", false},
+        {"<settings><s name=\"k\" type=\"QString\" value=\"&nope;\"/></settings>", false},
+        {"<settings><s name=\"k\" type=\"QString\" value=\"\xc3\x28\"/></settings>", false},
+        {"<settings><s name=\"k\" type=\"QString\" value=\"\xef\xbf\xbe\"/></settings>", false},
+        {"<settings><s name=\"k\" type=\"QString\" value=\"a<b\"/></settings>", false},
+        {"<settings><s name=\"k\" name=\"j\" type=\"int\" value=\"1\"/></settings>", false},
+        {"<settings><s name=\"k\"type=\"int\" value=\"1\"/></settings>", false},
+        {"<settings><g name=\"g\"></h></settings>", false},
+        {"<settings><g name=\"g\">", false},
+        {"<settings/><settings/>", false},
+        {"<settings/>trailing", false},
+    };
+    for (const auto& c : cases)
+        ExpectQuickReadsAsGeneral(QByteArray(c.input), c.quickTakesIt);
+    // Nesting beyond the limit is the general reader's to refuse.
+    ExpectQuickReadsAsGeneral(NestedGroups(kMaxXmlSettingsDepth), false);
+    ExpectQuickReadsAsGeneral(NestedGroups(kMaxXmlSettingsDepth - 1), true);
 }
 
 } // namespace
