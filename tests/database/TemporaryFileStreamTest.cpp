@@ -20,7 +20,7 @@ OdSmartPtr<TemporaryFileStream> NewStream()
 TEST(TemporaryFileStreamTest, TheFileHoldsExactlyTheWrittenBytes)
 {
     QTemporaryDir dir;
-    for (const QByteArray before : {QByteArray(), QByteArray("a much longer previous content of the file")}) {
+    for (const QByteArray& before : {QByteArray(), QByteArray("a much longer previous content of the file")}) {
         const QString path = dir.filePath("plan.dxf.abc123.tmp");
         WriteAll(path, before);
         auto stream = NewStream();
