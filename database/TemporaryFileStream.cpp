@@ -11,11 +11,12 @@ TemporaryFileStream::~TemporaryFileStream() = default;
 void TemporaryFileStream::open(const QString& path)
 {
     auto file = std::make_unique<QFile>(path);
-    // Unbuffered: the writer hands over large pieces, each one write. Not
-    // truncated on opening, as the file is new and empty: ext4 takes a
-    // truncated file for one being replaced in place and starts writing it
-    // to disk on close, ahead of the flush the caller makes anyway.
-    if (!file->open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered) ||
+    // Unbuffered: the writer hands over large pieces, each one write. Opened
+    // for reading too, since Qt truncates a file opened for writing only: the
+    // file is new and empty, and ext4 takes a truncated file for one being
+    // replaced in place and starts writing it to disk on close, ahead of the
+    // flush the caller makes anyway.
+    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) ||
         (file->size() != 0 && !file->resize(0)))
         throw OdError(eCantOpenFile, OdString(path));
     m_file = std::move(file);
