@@ -4,9 +4,9 @@
 
 #include "database/DatabaseServices.h"
 #include "database/DrawingFileReplacer.h"
+#include "database/TemporaryFileStream.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdError.h"
-#include "platform/drawing/OdFileBuf.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/OdResult.h"
 #include "platform/drawing/db/CZrDbExtension.h"
@@ -152,8 +152,10 @@ public:
             summary->setLastSavedBy(OdString(CZrUtilsBase::getUserName().c_str()));
             oddbPutSummaryInfo(summary.get());
         }
-        OdWrFileBufPtr stream = OdRxObjectImpl<OdWrFileBuf>::createObject();
-        stream->open(OdString(path), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateAlways);
+        // `path` is the save's own temporary file, which the save flushes and
+        // renames over the drawing once it is complete.
+        OdSmartPtr<TemporaryFileStream> stream = OdRxObjectImpl<TemporaryFileStream>::createObject();
+        stream->open(path);
         {
             // Platform code running inside the write learns from the hook that
             // a save is in progress and to which path; put back afterwards,

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -78,11 +79,10 @@ QStringList CZrTabBar::LayoutNames() const
 void CZrTabBar::RebuildFromDatabase()
 {
     const QSignalBlocker blocker(this);
-    while (count() > 0)
-        removeTab(0);
     OdDbDatabase* database = Database();
     int current = 0;
     QStringList used;
+    std::vector<qulonglong> ids;
     for (const auto& [key, id] : SheetNames::LayoutsInTabOrder(database)) {
         OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject().get());
         const QString name = layout->getLayoutName().toQString();
@@ -91,13 +91,24 @@ void CZrTabBar::RebuildFromDatabase()
             text = TabTr("Model");
         while (used.contains(text))
             text += QLatin1Char(' ');
-        used << text;
-        const int index = addTab(text);
-        setTabData(index, QVariant::fromValue<qulonglong>(id.asInteger()));
         if (id == database->currentLayoutId())
-            current = index;
+            current = int(used.size());
+        used << text;
+        ids.push_back(id.asInteger());
     }
-    if (count() > 0)
+    // Nearly every command leaves the sheets as they were: the tabs are then
+    // kept, since taking them down and up again lays out and paints the bar
+    // after every command.
+    bool same = count() == used.size();
+    for (int i = 0; same && i < count(); ++i)
+        same = tabText(i) == used[i] && tabData(i).toULongLong() == ids[std::size_t(i)];
+    if (!same) {
+        while (count() > 0)
+            removeTab(0);
+        for (qsizetype i = 0; i < used.size(); ++i)
+            setTabData(addTab(used[i]), QVariant::fromValue<qulonglong>(ids[std::size_t(i)]));
+    }
+    if (count() > 0 && currentIndex() != current)
         setCurrentIndex(current);
 
     auto* window = qobject_cast<CZrDocumentWindow*>(parentWidget());

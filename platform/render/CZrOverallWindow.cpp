@@ -1,6 +1,7 @@
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/render/ViewBackground.h"
 #include "platform/render/CZrPainterRendererImpl.h"
+#include "platform/render/ClearedImage.h"
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxDictionary.h"
@@ -492,8 +493,9 @@ void CZrOverallWindow::DrawFrame(OdDbDatabase* database, bool sheet)
         // The kept picture's memory is drawn over when it fits: a new one
         // would be as large and cleared all the same.
         if (m_frame.size() != size() * ratio || m_frame.format() != QImage::Format_ARGB32_Premultiplied)
-            m_frame = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_frame.fill(Qt::transparent);
+            m_frame = NewClearedImage(size() * ratio);
+        else
+            m_frame.fill(Qt::transparent);
     }
     m_frame.setDevicePixelRatio(ratio);
     QPainter painter(&m_frame);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class SheetTabsTest : public PanelDrawingTest
@@ -117,6 +119,66 @@ TEST_F(SheetTabsTest, TabsFollowTheDrawingAndNewMakesTheNextName)
     // Clicking a tab activates its sheet through the command road.
     bar.setCurrentIndex(1);
     EXPECT_EQ(services.runs.last(), QStringLiteral("cancel|cancel|_.SHEET_CONTROL|_ACTIVATE|") + names[1]);
+}
+
+// A rebuild after a command that changed no sheet keeps the tabs; every
+// change still reaches them, and none of it runs a command.
+TEST_F(SheetTabsTest, ARebuildFollowsEachChangeOfTheSheets)
+{
+    AddSheet(QStringLiteral("Second"));
+    CZrDocumentWindow window(&services, FakeDocument(5));
+    CZrTabBar& bar = *window.GetTabBar();
+    bar.RebuildFromDatabase();
+    const QStringList before = Tabs(bar);
+    ASSERT_GE(before.size(), 3);
+    const QString first = Names().at(1);
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        std::function<QStringList()> expected;
+        int current;
+    } cases[] = {
+        {"nothing changed", [] {}, [&] { return before; }, 0},
+        {"a tab's text typed over in place, then given up",
+         [&] { bar.setTabText(1, QStringLiteral("half typed")); }, [&] { return before; }, 0},
+        {"a sheet renamed",
+         [&] {
+             ASSERT_EQ(hostServices.layoutManager()->renameLayout(OdString(first), OdString(u"Renamed"), drawing.get()),
+                       eOk);
+         },
+         [&] {
+             QStringList tabs = before;
+             tabs[1] = QStringLiteral("Renamed");
+             return tabs;
+         },
+         0},
+        {"another sheet current",
+         [&] { ASSERT_EQ(hostServices.layoutManager()->setCurrentLayout(OdString(u"Second"), drawing.get()), eOk); },
+         [&] { return Tabs(bar); }, int(Names().indexOf(QStringLiteral("Second")))},
+        {"a sheet added",
+         [&] { AddSheet(QStringLiteral("Third")); },
+         [&] {
+             QStringList tabs = Tabs(bar);
+             tabs << QStringLiteral("Third");
+             return tabs;
+         },
+         -1},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        const QStringList expected = c.expected();
+        bar.RebuildFromDatabase();
+        EXPECT_EQ(Tabs(bar), expected) << c.what;
+        for (int i = 0; i < bar.count(); ++i)
+            EXPECT_EQ(bar.LayoutIdAt(i).isNull(), false) << c.what << " tab " << i;
+        if (c.current >= 0) {
+            EXPECT_EQ(bar.currentIndex(), c.current) << c.what;
+        }
+        EXPECT_TRUE(services.runs.isEmpty()) << c.what;
+    }
+    EXPECT_EQ(bar.LayoutIdAt(bar.currentIndex()), drawing->currentLayoutId());
 }
 
 TEST_F(SheetTabsTest, DeleteAsksFirstAndActsOnTheSheetUnderTheClickAfterARebuild)

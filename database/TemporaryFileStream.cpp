@@ -1,0 +1,56 @@
+#include "database/TemporaryFileStream.h"
+
+#include "platform/drawing/OdError.h"
+
+#include <QFile>
+
+TemporaryFileStream::TemporaryFileStream() : FileStreamBuf(eNotOpenForWrite) {}
+
+TemporaryFileStream::~TemporaryFileStream() = default;
+
+void TemporaryFileStream::open(const QString& path)
+{
+    auto file = std::make_unique<QFile>(path);
+    // Unbuffered: the writer hands over large pieces, each one write. Opened
+    // for reading too, since Qt truncates a file opened for writing only: the
+    // file is new and empty, and ext4 takes a truncated file for one being
+    // replaced in place and starts writing it to disk on close, ahead of the
+    // flush the caller makes anyway.
+    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) ||
+        (file->size() != 0 && !file->resize(0)))
+        throw OdError(eCantOpenFile, OdString(path));
+    m_file = std::move(file);
+    m_fileName = OdString(path);
+}
+
+void TemporaryFileStream::close()
+{
+    if (!m_file)
+        return;
+    const bool ok = m_file->flush() && m_file->error() == QFileDevice::NoError;
+    m_file->close();
+    const bool closed = m_file->error() == QFileDevice::NoError;
+    m_file.reset();
+    if (!ok || !closed)
+        throw OdError(eCantOpenFile, m_fileName);
+}
+
+QIODevice* TemporaryFileStream::openFile() const
+{
+    return m_file.get();
+}
+
+void TemporaryFileStream::getBytes(void*, std::uint32_t)
+{
+    throw OdError(eNotOpenForRead);
+}
+
+void TemporaryFileStream::putBytes(const void* buffer, std::uint32_t count)
+{
+    if (!m_file)
+        throwNotOpenForWrite();
+    if (count == 0)
+        return;
+    if (m_file->write(static_cast<const char*>(buffer), count) != static_cast<qint64>(count))
+        throw OdError(eCantOpenFile, m_fileName);
+}
