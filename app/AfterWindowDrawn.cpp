@@ -26,7 +26,8 @@ bool AfterWindowDrawn::eventFilter(QObject* watched, QEvent* event)
     const bool onHandle = watched->isWindowType();
     if ((event->type() == QEvent::UpdateRequest && !onHandle) || (event->type() == QEvent::Expose && onHandle)) {
         if (m_waitingForPaint)
-            QMetaObject::invokeMethod(this, [this] { Run(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Run(); }, Qt::QueuedConnection);
         else if (event->type() == QEvent::Expose)
             CheckWhenQueuedEventsRan();
     }

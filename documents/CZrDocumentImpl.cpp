@@ -207,8 +207,8 @@ void CZrDocumentImpl::EndQuiescentState()
     // A run that echoes nothing, answers nothing and says nothing (the switch
     // to another drawing by a window gesture) leaves the line as it was.
     const CZrExpressionParser* parser = GetInputEngine().GetParameterParser();
-    if (parser && !parser->IsUserInput() && parser->AreCommandNamesSuppressed() &&
-        parser->IsSystemOutputSuppressed() && parser->IsCommandOutputSuppressed())
+    if (parser && !parser->IsUserInput() && parser->AreCommandNamesSuppressed() && parser->IsSystemOutputSuppressed() &&
+        parser->IsCommandOutputSuppressed())
         return;
     m_showsIdlePrompt = false;
 }

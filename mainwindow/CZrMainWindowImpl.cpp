@@ -123,11 +123,11 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
     setDockOptions(QMainWindow::ForceTabbedDocks);
 
     AddDockWidget(m_propertiesContent, {.area = Qt::RightDockWidgetArea,
-                                       .allowedAreas = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
-                                       .title = CZrString(tr("Properties")),
-                                       .name = CZrString("PropertyWindow"),
-                                       .minimumWidth = 174,
-                                       .minimumHeight = 142});
+                                        .allowedAreas = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
+                                        .title = CZrString(tr("Properties")),
+                                        .name = CZrString("PropertyWindow"),
+                                        .minimumWidth = 174,
+                                        .minimumHeight = 142});
     // Unless it was saved while shown, the palette opens, the first time it is
     // shown, wide enough to show its values beside its labels.
     if (auto* propertiesDock = qobject_cast<CZrDockWidgetWin*>(findChild<QWidget*>(QStringLiteral("PropertyWindow")));

@@ -20,6 +20,6 @@ inline void RunDocumentSwitch(MainWindowServices& services, CZrDocument* active,
                         CZrExpressionParserData::SuppressCommandNames, CZrExpressionParserData::DisableHistory})
         quiet.Set(option);
     services.RunItems(active, quiet,
-                      CommandItems::AfterCancel({QStringLiteral("_SETACTIVEDOCUMENT"), QStringLiteral("_NU"),
-                                                 QString::number(number)}));
+                      CommandItems::AfterCancel(
+                          {QStringLiteral("_SETACTIVEDOCUMENT"), QStringLiteral("_NU"), QString::number(number)}));
 }

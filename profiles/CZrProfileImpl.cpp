@@ -82,7 +82,8 @@ void CZrProfileImpl::MakeStores(const QString& storeName)
 CZrSettingsImpl* CZrProfileImpl::GetCopyStore()
 {
     if (!m_copyStore && m_hasCopyStore)
-        m_copyStore = std::make_unique<CZrSettingsImpl>(0, m_copyStoreName, true, &m_context.folders, m_context.messages);
+        m_copyStore =
+            std::make_unique<CZrSettingsImpl>(0, m_copyStoreName, true, &m_context.folders, m_context.messages);
     return m_copyStore.get();
 }
 

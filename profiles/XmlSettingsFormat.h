@@ -37,7 +37,7 @@ bool ReadXmlFile(QIODevice& device, SettingsKeyList& keys);
 enum class XmlSettingsParser
 {
     QuickThenGeneral,
-    QuickOnly,   // false also when the quick parser gave up
+    QuickOnly, // false also when the quick parser gave up
     GeneralOnly,
 };
 // The same from a file's whole content.

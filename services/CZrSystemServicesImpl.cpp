@@ -758,8 +758,8 @@ CZrNetworkAccessManager* CZrSystemServicesImpl::GetNetworkAccessManager()
     if (!m_networkAccessManager && m_networkStarted) {
         // Made by the network module, loaded here the first time: a start that
         // never uses the network never loads the network library.
-        const auto create = NetworkModuleFunction<CreateNetworkAccessManagerFunction>(
-            ProgramFolder(), kCreateNetworkAccessManagerName);
+        const auto create =
+            NetworkModuleFunction<CreateNetworkAccessManagerFunction>(ProgramFolder(), kCreateNetworkAccessManagerName);
         if (!create)
             return nullptr;
         m_ownNetworkAccessManager.reset(create(static_cast<NetworkSettings*>(this)));
@@ -772,7 +772,8 @@ QString CZrSystemServicesImpl::ProxyConfigFilePath()
 {
     if (m_networkAccessManager && m_networkAccessManager != m_ownNetworkAccessManager.get()) {
         QString path;
-        if (const auto find = NetworkModuleFunction<ProxyConfigFilePathFunction>(ProgramFolder(), kProxyConfigFilePathName))
+        if (const auto find =
+                NetworkModuleFunction<ProxyConfigFilePathFunction>(ProgramFolder(), kProxyConfigFilePathName))
             find(m_networkAccessManager, &path);
         return path;
     }

@@ -132,7 +132,8 @@ void Frame(benchmark::State& state, bool hatches, double zoom)
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        scene.fitted->view->SetCenterAndScale(scene.fitted->extentsCenter, scene.fitted->extentsScale * zoom * (frame % 2 ? 1.0 + 1e-9 : 1.0));
+        scene.fitted->view->SetCenterAndScale(scene.fitted->extentsCenter,
+                                              scene.fitted->extentsScale * zoom * (frame % 2 ? 1.0 + 1e-9 : 1.0));
         scene.fitted->view->render(&image);
         benchmark::ClobberMemory();
     }

@@ -102,11 +102,13 @@ void ViewFrame(benchmark::State& state, double zoom, Change change)
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        const double scale = scene.fitted->extentsScale * zoom * (change == Change::Redraw && frame % 2 ? 1.0 + 1e-9 : 1.0);
+        const double scale =
+            scene.fitted->extentsScale * zoom * (change == Change::Redraw && frame % 2 ? 1.0 + 1e-9 : 1.0);
         // Fifty steps one way and fifty back, so the view stays over the drawing.
         if (change == Change::Pan)
             step += ((frame / 50) % 2 ? -10.0 : 10.0) / (scene.fitted->extentsScale * zoom);
-        scene.fitted->view->SetCenterAndScale(OdGePoint3d(scene.fitted->extentsCenter.x + step, scene.fitted->extentsCenter.y, 0), scale);
+        scene.fitted->view->SetCenterAndScale(
+            OdGePoint3d(scene.fitted->extentsCenter.x + step, scene.fitted->extentsCenter.y, 0), scale);
         scene.fitted->view->render(&image);
         benchmark::ClobberMemory();
     }

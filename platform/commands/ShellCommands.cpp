@@ -384,11 +384,11 @@ void Save(OdEdCommandContext* context)
     // a question: the file dialog could only lead the edit away from its
     // container.
     const CZrString embedded = host.EmbeddedDrawingFile(&document);
-    const OdString path = !embedded.isEmpty()
-                              ? OdString(embedded.str())
-                              : WithDrawingExtension(UserIO(context).getFilePath(
-                                    Tr("Save drawing as"), OdEd::kGfpForSave, OdString(), OdString(u"dxf"),
-                                    OfferedSaveName(document)));
+    const OdString path =
+        !embedded.isEmpty()
+            ? OdString(embedded.str())
+            : WithDrawingExtension(UserIO(context).getFilePath(Tr("Save drawing as"), OdEd::kGfpForSave, OdString(),
+                                                               OdString(u"dxf"), OfferedSaveName(document)));
     if (path.isEmpty())
         throw OdEdCancel();
     CZrString error;

@@ -30,7 +30,8 @@ bool CZrDriverBlacklist::WriteGLInfoFile(bool force)
             .toUtf8();
     // Most starts find the file saying just this: it is left as it is rather
     // than replaced and flushed to disk again at every start.
-    if (QFile current(path); current.open(QIODevice::ReadOnly) && current.size() == text.size() && current.readAll() == text)
+    if (QFile current(path);
+        current.open(QIODevice::ReadOnly) && current.size() == text.size() && current.readAll() == text)
         return true;
     if (!QDir().mkpath(m_folder))
         return false;

@@ -13,8 +13,9 @@ QImage NewClearedImage(QSize size, QImage::Format format)
         // calloc hands out fresh pages as they come (zero) and clears only
         // memory it takes back from earlier use.
         if (void* pixels = std::calloc(static_cast<std::size_t>(height), static_cast<std::size_t>(width) * 4)) {
-            QImage image(static_cast<uchar*>(pixels), size.width(), size.height(), width * 4, format,
-                         [](void* memory) { std::free(memory); }, pixels);
+            QImage image(
+                static_cast<uchar*>(pixels), size.width(), size.height(), width * 4, format,
+                [](void* memory) { std::free(memory); }, pixels);
             if (!image.isNull())
                 return image;
             std::free(pixels);

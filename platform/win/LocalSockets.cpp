@@ -43,8 +43,8 @@ QString SystemError(int error)
 qsizetype SendSome(int descriptor, const QByteArray& data, qsizetype from)
 {
     for (;;) {
-        const ssize_t n = ::send(descriptor, data.constData() + from, size_t(data.size() - from),
-                                 MSG_DONTWAIT | MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(descriptor, data.constData() + from, size_t(data.size() - from), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n > 0)
             return qsizetype(n);
         if (n < 0 && errno == EINTR)
@@ -227,9 +227,9 @@ bool LocalListener::listen(const QString& path)
         cleanUp(-1);
         return false;
     }
-    if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-        || ::chmod(temporary.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(descriptor, kListenBacklog) != 0
-        || ::rename(temporary.constData(), target.constData()) != 0) {
+    if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(temporary.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(descriptor, kListenBacklog) != 0 ||
+        ::rename(temporary.constData(), target.constData()) != 0) {
         m_error = SystemError(errno);
         cleanUp(descriptor);
         return false;

@@ -26,8 +26,8 @@ inline constexpr const char* kSaveProxyConfigName = "OrvelSaveProxyConfig";
 using ProxyConfigFilePathFunction = void (*)(CZrNetworkAccessManager* manager, QString* path);
 inline constexpr const char* kProxyConfigFilePathName = "OrvelProxyConfigFilePath";
 // Downloads `url` into `path` through `manager`; 0 (S_OK) when the body is in the file.
-using DownloadFunction = int (*)(CZrNetworkAccessManager* manager, DownloadProgressDisplay* display,
-                                 const QString& url, const QString& path);
+using DownloadFunction = int (*)(CZrNetworkAccessManager* manager, DownloadProgressDisplay* display, const QString& url,
+                                 const QString& path);
 inline constexpr const char* kDownloadName = "OrvelDownload";
 // Sends one GET to `url` from a new HTTP client, a child of `parent`, and
 // answers that client; the reply goes when it has finished.

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 const char* const kTypeComments[] = {
     " type = 0 - Proxy is determined based on the application proxy set using setApplicationProxy() ",
     " type = 1 - Socks5 proxying is used ",

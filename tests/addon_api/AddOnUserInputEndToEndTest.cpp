@@ -142,11 +142,11 @@ TEST_F(AddOnUserInput, EachPromptOfAnAddOnStartsItsOwnLine)
     const QString log = CommandLog();
     const QStringList lines = log.split(QLatin1Char('\n'));
     const QString after = QString(QChar(0x00BB)) + QLatin1Char(' '); // the end of a built prompt
-    for (const QString& line : {QStringLiteral("Value: 2.5"), QStringLiteral("First line"),
-                                QStringLiteral("Pick a point") + after + QStringLiteral("1,2"),
-                                QStringLiteral("Count") + after + QStringLiteral("7"),
-                                QStringLiteral("How far") + after + QStringLiteral("0,0"),
-                                QStringLiteral("Specify second point: 3,4")})
+    for (const QString& line :
+         {QStringLiteral("Value: 2.5"), QStringLiteral("First line"),
+          QStringLiteral("Pick a point") + after + QStringLiteral("1,2"),
+          QStringLiteral("Count") + after + QStringLiteral("7"),
+          QStringLiteral("How far") + after + QStringLiteral("0,0"), QStringLiteral("Specify second point: 3,4")})
         EXPECT_EQ(lines.count(line), 1) << line.toStdString() << "\n" << log.toStdString();
 }
 

@@ -28,9 +28,8 @@ protected:
     bool Shows(const QString& drawing)
     {
         return WaitUntil([&] {
-            return !Tool(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                          QStringLiteral("\\[%1\\]").arg(drawing)})
+            return !Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                     QStringLiteral("--name"), QStringLiteral("\\[%1\\]").arg(drawing)})
                         .trimmed()
                         .isEmpty();
         });
@@ -118,7 +117,7 @@ TEST_F(CommandLinesOfDrawings, TheDrawingBackAfterACloseShowsTheIdlePromptOnce)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].contains(QStringLiteral("SETVAR"))) {
             EXPECT_EQ(lines[i].toStdString(), "Command: SETVAR") << "a line glued to the typed command\n"
-                                                                  << log.toStdString();
+                                                                 << log.toStdString();
         }
         if (i > 0 && lines[i] == QStringLiteral("Command:")) {
             EXPECT_NE(lines[i - 1].toStdString(), "Command:") << "the idle prompt twice\n" << log.toStdString();

@@ -189,7 +189,8 @@ TEST_F(DrawingSaveProgram, NewDrawingIsUntitledUntilItsFirstSave)
 // plan.dxf, which reads back, and no file of the bare name.
 TEST_F(DrawingSaveProgram, ANameTypedWithoutAnExtensionSavesADxfFile)
 {
-    const QString script = Script("bare.scr", QStringLiteral("SETVAR USERI1 4\n_SAVE %1\n_EXIT\n").arg(Path("work/plan")));
+    const QString script =
+        Script("bare.scr", QStringLiteral("SETVAR USERI1 4\n_SAVE %1\n_EXIT\n").arg(Path("work/plan")));
     ASSERT_TRUE(RunScript(script));
     EXPECT_FALSE(QFileInfo::exists(Path("work/plan")));
     ASSERT_TRUE(QFileInfo::exists(Path("work/plan.dxf")));

@@ -234,15 +234,15 @@ TEST_F(DrawingWindowProgram, ModelModeIsUndoneAndZoomExtentsFillsTheViewportWith
 // so; working in it and the other changes before leave that bit clear.
 TEST_F(DrawingWindowProgram, AZoomThroughASheetViewportSetsTheViewportBitOfDbmod)
 {
-    const QStringList lines = LinesSavedAfter(QStringLiteral("viewport-bit"),
-                                              QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n"
-                                                             "._MODELMODE\n"
-                                                             "(setvar \"USERI1\" (getvar \"DBMOD\"))\n"
-                                                             "_ZOOM _Extents\n"
-                                                             "(setvar \"USERI2\" (getvar \"DBMOD\"))\n"
-                                                             "._SHEETMODE\n"
-                                                             "_-INSERTBLOCK %1 3,3\n"
-                                                             "_SAVE %2\n_EXIT\n"));
+    const QStringList lines =
+        LinesSavedAfter(QStringLiteral("viewport-bit"), QStringLiteral("_.SHEET_CONTROL _ACTIVATE Layout1\n"
+                                                                       "._MODELMODE\n"
+                                                                       "(setvar \"USERI1\" (getvar \"DBMOD\"))\n"
+                                                                       "_ZOOM _Extents\n"
+                                                                       "(setvar \"USERI2\" (getvar \"DBMOD\"))\n"
+                                                                       "._SHEETMODE\n"
+                                                                       "_-INSERTBLOCK %1 3,3\n"
+                                                                       "_SAVE %2\n_EXIT\n"));
     ASSERT_FALSE(lines.isEmpty());
     const QString saved = Path("work/viewport-bit-saved.dxf");
     const int before = DxfHeaderValue(saved, QStringLiteral("$USERI1")).toInt();

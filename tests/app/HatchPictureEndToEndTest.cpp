@@ -206,7 +206,9 @@ TEST_F(HatchPicture, PatternLinesTakeTheHatchsColour)
     const QString drawing = Write("work/blue.dxf", DrawingWith(Hatch(5, "ANSI31", {SquareLoop(0, 0, 100)})));
     ASSERT_FALSE(StartForTyping(drawing).isEmpty());
     ASSERT_TRUE(TypeLine("_ZOOM _E"));
-    const auto blue = [](const QColor& c) { return c.blue() > 110 && c.red() < c.blue() / 2 && c.green() < c.blue() / 2; };
+    const auto blue = [](const QColor& c) {
+        return c.blue() > 110 && c.red() < c.blue() / 2 && c.green() < c.blue() / 2;
+    };
     const auto light = [](const QColor& c) {
         return c.red() > 100 && c.green() > 100 && c.blue() > 100 && std::abs(c.red() - c.blue()) < 40;
     };

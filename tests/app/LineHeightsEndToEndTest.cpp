@@ -14,8 +14,7 @@ QString RaisedLinesDrawing()
     const auto line = [](const char* ends) {
         return QStringLiteral("0\nLINE\n8\n0\n%1").arg(QString::fromLatin1(ends));
     };
-    return QStringLiteral("0\nSECTION\n2\nENTITIES\n") +
-           line("10\n1\n20\n2\n30\n7.5\n11\n3\n21\n4\n31\n0\n") +
+    return QStringLiteral("0\nSECTION\n2\nENTITIES\n") + line("10\n1\n20\n2\n30\n7.5\n11\n3\n21\n4\n31\n0\n") +
            line("10\n1\n20\n2\n30\n0\n11\n3\n21\n4\n31\n-0.125\n") +
            line("10\n5\n20\n6\n30\n0\n11\n7\n21\n8\n31\n0\n") + QStringLiteral("0\nENDSEC\n0\nEOF\n");
 }
@@ -48,7 +47,8 @@ TEST_F(LineHeightsProgram, RaisedAndLoweredEndsSaveWhereTheyWere)
 {
     const QString drawing = Write(QStringLiteral("work/raised.dxf"), RaisedLinesDrawing());
     const QString saved = Path(QStringLiteral("work/raised-saved.dxf"));
-    ASSERT_TRUE(RunScriptOn(drawing, Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
+    ASSERT_TRUE(
+        RunScriptOn(drawing, Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

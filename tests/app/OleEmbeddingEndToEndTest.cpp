@@ -227,7 +227,8 @@ TEST_F(OleEmbedding, ANewEmbeddedDrawingStartsFromTheRememberedTemplateAndReturn
     ChannelClient client;
     qint64 app = 0;
     qint64 documents = 0;
-    ASSERT_NO_FATAL_FAILURE(StartAndReachApplication(Path(QStringLiteral("work/report.dxf")), script, client, app, documents));
+    ASSERT_NO_FATAL_FAILURE(
+        StartAndReachApplication(Path(QStringLiteral("work/report.dxf")), script, client, app, documents));
     const QString out = Path(QStringLiteral("work/out.dxf"));
     auto frameOnceItHolds = [&](const QStringList& kinds) {
         auto holds = [&](const SavedFrame& seen) { return seen.lines == kinds.size() && seen.kinds == kinds; };

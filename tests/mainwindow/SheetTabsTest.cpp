@@ -141,8 +141,8 @@ TEST_F(SheetTabsTest, ARebuildFollowsEachChangeOfTheSheets)
         int current;
     } cases[] = {
         {"nothing changed", [] {}, [&] { return before; }, 0},
-        {"a tab's text typed over in place, then given up",
-         [&] { bar.setTabText(1, QStringLiteral("half typed")); }, [&] { return before; }, 0},
+        {"a tab's text typed over in place, then given up", [&] { bar.setTabText(1, QStringLiteral("half typed")); },
+         [&] { return before; }, 0},
         {"a sheet renamed",
          [&] {
              ASSERT_EQ(hostServices.layoutManager()->renameLayout(OdString(first), OdString(u"Renamed"), drawing.get()),
@@ -157,8 +157,7 @@ TEST_F(SheetTabsTest, ARebuildFollowsEachChangeOfTheSheets)
         {"another sheet current",
          [&] { ASSERT_EQ(hostServices.layoutManager()->setCurrentLayout(OdString(u"Second"), drawing.get()), eOk); },
          [&] { return Tabs(bar); }, int(Names().indexOf(QStringLiteral("Second")))},
-        {"a sheet added",
-         [&] { AddSheet(QStringLiteral("Third")); },
+        {"a sheet added", [&] { AddSheet(QStringLiteral("Third")); },
          [&] {
              QStringList tabs = Tabs(bar);
              tabs << QStringLiteral("Third");

@@ -34,7 +34,8 @@ TEST(AliasFile, RecordsBelowTheDocumentElementAreReadAndTheFileKeptAsItsBaseline
          "</aliases>",
          {{"C", "CIRCLE"}}},
         {"a file that is not well-formed has none",
-         "<aliases><record alias=\"l\" command=\"line\"/><record alias=\"c\"", {}},
+         "<aliases><record alias=\"l\" command=\"line\"/><record alias=\"c\"",
+         {}},
         {"an empty file has none", "", {}},
     };
     for (const auto& c : cases) {

@@ -286,7 +286,6 @@ TEST(XmlSettingsFormat, OneCharacterValuesOfOlderFilesRead)
     EXPECT_EQ(read.value(QStringLiteral("number")), QVariant::fromValue(static_cast<unsigned char>(200)));
 }
 
-
 // Keys read by one parser, with each value's type and, for text, whether it is
 // null: what a reader of the settings can tell apart.
 QString Described(const SettingsKeyList& keys)
@@ -335,7 +334,8 @@ TEST(XmlSettingsFormat, TheQuickParserReadsAWrittenProfileAsTheGeneralReaderDoes
     SettingsKeyMap map;
     map.insert(QStringLiteral("g/null"), QString());
     map.insert(QStringLiteral("g/text"), QStringLiteral("a & b < c > d \" e ' f\ng\th\rI"));
-    map.insert(QStringLiteral("g/wide"), QString::fromUtf8("Zeichnungen/\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xef\xbb\xbf"));
+    map.insert(QStringLiteral("g/wide"),
+               QString::fromUtf8("Zeichnungen/\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xef\xbb\xbf"));
     map.insert(QStringLiteral("g/int"), -12);
     map.insert(QStringLiteral("g/real"), 2.5);
     map.insert(QStringLiteral("g/yes"), true);
@@ -360,10 +360,12 @@ TEST(XmlSettingsFormat, TheQuickParserTakesOnlyWhatItReadsAsTheGeneralReaderAndL
         {"<settings><g name=\"g\"><s name=\"k\" type=\"int\" value=\"1\"/></g></settings>", true},
         {"<settings/>", true},
         {"\n <settings >\r\n\t<s name = 'k' type= \"QString\" value ='v' ></s ></settings>\n", true},
-        {"<settings><s name=\"k\" type=\"QString\" value=\"&#10;&#x9;&#13;&#x1F600;&amp;&lt;&gt;&quot;&apos;\"/></settings>",
+        {"<settings><s name=\"k\" type=\"QString\" "
+         "value=\"&#10;&#x9;&#13;&#x1F600;&amp;&lt;&gt;&quot;&apos;\"/></settings>",
          true},
         {"<settings><s name=\"k\" type=\"QString\" value=\"\x7f\"/></settings>", true},
-        {"<settings><s name=\"k\" type=\"QString\" value=\"\"/><s name=\"\" type=\"int\" value=\"2\"/></settings>", true},
+        {"<settings><s name=\"k\" type=\"QString\" value=\"\"/><s name=\"\" type=\"int\" value=\"2\"/></settings>",
+         true},
         // Left to the general reader, which reads them ...
         {"<?xml version=\"1.0\"?><settings/>", false},
         {"\xef\xbb\xbf<settings/>", false},

@@ -288,10 +288,14 @@ public:
     QString LanguageFolderName(int language) const override
     {
         switch (language) {
-        case 1: return QStringLiteral("/de/");
-        case 2: return QStringLiteral("/en/");
-        case 3: return QStringLiteral("/fr/");
-        default: return {};
+        case 1:
+            return QStringLiteral("/de/");
+        case 2:
+            return QStringLiteral("/en/");
+        case 3:
+            return QStringLiteral("/fr/");
+        default:
+            return {};
         }
     }
 };

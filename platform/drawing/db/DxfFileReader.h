@@ -161,7 +161,7 @@ private:
     int m_objectsRead = 0;
     int m_repairs = 0;
     int m_repairedValuesReported = 0;
-    std::vector<const OdDbEntity*> m_finished;        // read whole, not yet told
+    std::vector<const OdDbEntity*> m_finished; // read whole, not yet told
     // The last object's item list, handed to the next one: a million objects
     // then cost no allocation of their list each.
     DxfItemList m_spareItems;

@@ -95,7 +95,7 @@ namespace {
 // Small enough that the writer's buffer stays in the cache and in memory it
 // already has; each piece is one write to the file.
 constexpr qsizetype kPiece = 64 * 1024;
-}
+} // namespace
 
 void DxfFileWriter::passOn(DxfStreamFiler& f)
 {

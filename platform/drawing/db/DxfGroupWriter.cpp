@@ -49,8 +49,8 @@ char* putLineEnd(char* at)
     return at + 2;
 }
 
-constexpr std::uint64_t kTens[] = {1,         10,         100,         1000,         10000,         100000,
-                                   1000000,   10000000,   100000000,   1000000000,   10000000000};
+constexpr std::uint64_t kTens[] = {1,       10,       100,       1000,       10000,      100000,
+                                   1000000, 10000000, 100000000, 1000000000, 10000000000};
 // 00 to 99, each as its two digits.
 struct DigitPairs
 {

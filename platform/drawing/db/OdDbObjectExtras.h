@@ -38,7 +38,7 @@ struct OdDbObjectExtras
     {
         return extDictId.isNull() && persistentReactors.empty() && xdata.empty() && keptGroups.empty() &&
                linetypeScale == 1.0 && plotStyleName.isEmpty() && lineWeight == 0 && thickness == 0.0 &&
-               normal == OdGeVector3d(0, 0, 1) && lineStartZ == 0.0 && !std::signbit(lineStartZ) &&
-               lineEndZ == 0.0 && !std::signbit(lineEndZ);
+               normal == OdGeVector3d(0, 0, 1) && lineStartZ == 0.0 && !std::signbit(lineStartZ) && lineEndZ == 0.0 &&
+               !std::signbit(lineEndZ);
     }
 };

@@ -198,7 +198,7 @@ private:
     std::vector<LongRun> m_longRuns;     // by first handle
     std::vector<std::uint32_t> m_places; // any number of them, or none
     std::size_t m_count = 0;
-    std::size_t m_placed = 0; // slots with a place: those of no long run
+    std::size_t m_placed = 0;         // slots with a place: those of no long run
     std::uint64_t m_aboveHandles = 0; // above every handle any slot has had
     // No slot holds a handle from m_freeFrom up to m_freeTo (a span found
     // when a long run reaches handles below others, shrunk as slots take them).

@@ -451,8 +451,8 @@ TEST_F(DxfRoundTripTest, GroupsHoldingTheirDefaultAreLeftOutAndOthersComeBack)
     const qsizetype at = written.indexOf("\r\n  5\r\n" + plainHandle.ascii().toQString().toLatin1() + "\r\n");
     ASSERT_GE(at, 0);
     const QByteArray record = written.mid(at, written.indexOf("\r\n  0\r\n", at) - at);
-    for (const char* code : {"\r\n  6\r\n", "\r\n 62\r\n", "\r\n370\r\n", "\r\n 48\r\n", "\r\n 60\r\n",
-                             "\r\n 39\r\n", "\r\n210\r\n"})
+    for (const char* code :
+         {"\r\n  6\r\n", "\r\n 62\r\n", "\r\n370\r\n", "\r\n 48\r\n", "\r\n 60\r\n", "\r\n 39\r\n", "\r\n210\r\n"})
         EXPECT_FALSE(record.contains(code)) << code << record.toStdString();
 
     OdDbDatabasePtr back = readDxf(written);
@@ -483,7 +483,8 @@ TEST_F(DxfRoundTripTest, GroupsHoldingTheirDefaultAreLeftOutAndOthersComeBack)
 TEST_F(DxfRoundTripTest, EachEntityNamesItsOwnLayerAndLinetypeAcrossSaves)
 {
     OdDbDatabasePtr db = services.createDatabase(true);
-    const OdDbObjectId layers[] = {AddLayer(*db, OdString(u"Walls"), 3), AddLayer(*db, OdString(u"Doors and windows"), 4)};
+    const OdDbObjectId layers[] = {AddLayer(*db, OdString(u"Walls"), 3),
+                                   AddLayer(*db, OdString(u"Doors and windows"), 4)};
     const OdDbObjectId byLayer = db->getSymbolTableRecordId(db->getLinetypeTableId(), OdString(u"BYLAYER"));
     ASSERT_FALSE(byLayer.isNull());
     // Layer, linetype: runs on one layer and changes between them; the
@@ -504,7 +505,7 @@ TEST_F(DxfRoundTripTest, EachEntityNamesItsOwnLayerAndLinetypeAcrossSaves)
         }
         handles.push_back(line->objectId().getHandle());
     }
-    const auto expectNames = [&](const QByteArray& written, const OdString (&layerNames)[2]) {
+    const auto expectNames = [&](const QByteArray& written, const OdString(&layerNames)[2]) {
         OdDbDatabasePtr back = readDxf(written);
         for (std::size_t i = 0; i < handles.size(); ++i) {
             SCOPED_TRACE(i);
@@ -512,7 +513,8 @@ TEST_F(DxfRoundTripTest, EachEntityNamesItsOwnLayerAndLinetypeAcrossSaves)
             ASSERT_FALSE(line.isNull());
             EXPECT_EQ(line->layer(), layerNames[cases[i].layer]);
             const bool byBlock = cases[i].linetype && OdString(cases[i].linetype).iCompare(OdString(u"ByBlock")) == 0;
-            EXPECT_EQ(line->linetype().toQString().toUpper(), byBlock ? QStringLiteral("BYBLOCK") : QStringLiteral("BYLAYER"));
+            EXPECT_EQ(line->linetype().toQString().toUpper(),
+                      byBlock ? QStringLiteral("BYBLOCK") : QStringLiteral("BYLAYER"));
         }
         // ByLayer goes without a linetype group: only the two ByBlock lines have one.
         EXPECT_EQ(written.count("\r\n  6\r\nByBlock\r\n") + written.count("\r\n  6\r\nBYBLOCK\r\n"), 2);

@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EntityIdOrder{"EveryOtherSlot", EntitySlotRange(1, 5000, 2)},
                       EntityIdOrder{"Backwards", EntitySlotRange(19999, 3000, -1)},
                       EntityIdOrder{"RunsBrokenByFarSlots",
-                                  EntitySlotsJoined(EntitySlotsJoined(EntitySlotRange(0, 150), {19000, 19001}), EntitySlotsJoined(EntitySlotRange(150, 4200), {-1}))},
+                                    EntitySlotsJoined(EntitySlotsJoined(EntitySlotRange(0, 150), {19000, 19001}),
+                                                      EntitySlotsJoined(EntitySlotRange(150, 4200), {-1}))},
                       EntityIdOrder{"OneId", {42}}),
     [](const ::testing::TestParamInfo<EntityIdOrder>& info) { return std::string(info.param.name); });
 

@@ -308,4 +308,6 @@ INSTANTIATE_TEST_SUITE_P(Heights, LineEndsTest,
                                            LineEndsCase{"EndLowered", {1, 2, 0}, {3, 4, -0.125}},
                                            LineEndsCase{"BothRaised", {1, 2, 0.5}, {3, 4, 1e300}},
                                            LineEndsCase{"MinusZero", {1, 2, -0.0}, {3, 4, -0.0}}),
-                         [](const ::testing::TestParamInfo<LineEndsCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LineEndsCase>& info) {
+                             return std::string(info.param.name);
+                         });

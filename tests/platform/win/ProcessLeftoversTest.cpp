@@ -38,11 +38,11 @@ TEST(ProcessLeftovers, OnlyFilesOfEndedProcessesNamedByThePrefixGo)
         QString name;
         bool stays;
     } files[] = {
-        {"socket_" + gone, false},           // its owner has ended
-        {".socket_" + gone, true},           // another prefix
-        {"socket_" + running, true},         // its owner runs
-        {"SOCKET_" + gone, true},            // the prefix's case counts
-        {"socket_" + gone + "x", true},      // no process id after the prefix
+        {"socket_" + gone, false},      // its owner has ended
+        {".socket_" + gone, true},      // another prefix
+        {"socket_" + running, true},    // its owner runs
+        {"SOCKET_" + gone, true},       // the prefix's case counts
+        {"socket_" + gone + "x", true}, // no process id after the prefix
         {"other_" + gone, true},
     };
     for (const auto& file : files)
