@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-TemporaryFileStream::TemporaryFileStream() : FileStreamBuf(eNotOpenForWrite) {}
+TemporaryFileStream::TemporaryFileStream() = default;
 
 TemporaryFileStream::~TemporaryFileStream() = default;
 
@@ -38,19 +38,4 @@ void TemporaryFileStream::close()
 QIODevice* TemporaryFileStream::openFile() const
 {
     return m_file.get();
-}
-
-void TemporaryFileStream::getBytes(void*, std::uint32_t)
-{
-    throw OdError(eNotOpenForRead);
-}
-
-void TemporaryFileStream::putBytes(const void* buffer, std::uint32_t count)
-{
-    if (!m_file)
-        throwNotOpenForWrite();
-    if (count == 0)
-        return;
-    if (m_file->write(static_cast<const char*>(buffer), count) != static_cast<qint64>(count))
-        throw OdError(eCantOpenFile, m_fileName);
 }

@@ -15,7 +15,7 @@ class QFile;
 // to create and rename on every save. A file that does not exist, or that a
 // write or close() fails on, throws OdError(eCantOpenFile); what was written
 // then is the caller's to remove.
-class TemporaryFileStream : public FileStreamBuf
+class TemporaryFileStream : public WritingFileStreamBuf
 {
 public:
     TemporaryFileStream();
@@ -24,9 +24,6 @@ public:
     // Opens the existing file empty; never creates one.
     void open(const QString& path);
     void close();
-
-    void getBytes(void* buffer, std::uint32_t count) override;
-    void putBytes(const void* buffer, std::uint32_t count) override;
 
 private:
     QIODevice* openFile() const override;

@@ -78,7 +78,7 @@ void OdRdFileBuf::putBytes(const void*, std::uint32_t)
     throwNotOpenForWrite();
 }
 
-OdWrFileBuf::OdWrFileBuf() : FileStreamBuf(eNotOpenForWrite) {}
+OdWrFileBuf::OdWrFileBuf() = default;
 
 OdWrFileBuf::~OdWrFileBuf()
 {
@@ -136,17 +136,18 @@ QIODevice* OdWrFileBuf::openFile() const
     return m_file.get();
 }
 
-void OdWrFileBuf::getBytes(void*, std::uint32_t)
+void WritingFileStreamBuf::getBytes(void*, std::uint32_t)
 {
     throw OdError(eNotOpenForRead);
 }
 
-void OdWrFileBuf::putBytes(const void* buffer, std::uint32_t count)
+void WritingFileStreamBuf::putBytes(const void* buffer, std::uint32_t count)
 {
-    if (!m_file)
+    QIODevice* file = openFile();
+    if (!file)
         throwNotOpenForWrite();
     if (count == 0)
         return;
-    if (m_file->write(static_cast<const char*>(buffer), count) != static_cast<qint64>(count))
+    if (file->write(static_cast<const char*>(buffer), count) != static_cast<qint64>(count))
         throw OdError(eCantOpenFile, m_fileName);
 }

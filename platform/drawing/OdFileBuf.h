@@ -56,13 +56,25 @@ private:
 };
 using OdRdFileBufPtr = OdSmartPtr<OdRdFileBuf>;
 
+// A file's stream that only writes: reading throws OdError(eNotOpenForRead),
+// and each piece goes to the open file whole or throws OdError(eCantOpenFile).
+class WritingFileStreamBuf : public FileStreamBuf
+{
+public:
+    void getBytes(void* buffer, std::uint32_t count) override;
+    void putBytes(const void* buffer, std::uint32_t count) override;
+
+protected:
+    WritingFileStreamBuf() : FileStreamBuf(eNotOpenForWrite) {}
+};
+
 // A file being written. The bytes go to a temporary file beside the target,
 // which replaces the target only when close() succeeds; a buffer destroyed
 // without close(), or abandoned with discard(), leaves the target untouched.
 // kOpenExisting and kTruncateExisting require the target to exist and
 // kCreateNew requires it not to; otherwise open() throws
 // OdError(eCantOpenFile).
-class OdWrFileBuf : public FileStreamBuf
+class OdWrFileBuf : public WritingFileStreamBuf
 {
     ODRX_DECLARE_MEMBERS(OdWrFileBuf);
 
@@ -78,9 +90,6 @@ public:
     void close();
     void discard();
     bool isOpen() const;
-
-    void getBytes(void* buffer, std::uint32_t count) override;
-    void putBytes(const void* buffer, std::uint32_t count) override;
 
 private:
     QIODevice* openFile() const override;
