@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -75,8 +76,13 @@ int main(int argc, char** argv)
         button->setCheckable(true);
         window.statusBar()->addPermanentWidget(button);
     }
-    window.resize(1024, 768);
-    window.show();
+    // The program's window, maximised at its first start and then as it was
+    // left, has the size Qt gives a window whose contents ask for more than
+    // the screen: two thirds of it, where no window manager maximises. The
+    // floor draws the same area, and is maximised alike.
+    const QSize screen = window.screen()->availableGeometry().size();
+    window.resize(screen.width() * 2 / 3, screen.height() * 2 / 3);
+    window.showMaximized();
     input->setFocus();
     return application.exec();
 }
