@@ -236,6 +236,30 @@ void CZrCommandWindow::WriteHistoryLine(const CZrString& line)
         bar->setValue(bar->maximum());
 }
 
+namespace {
+
+// Whether a history line reads the same as plain text as it does as HTML:
+// printable ASCII without a tag or an entity, and no space that HTML would
+// drop or merge. Most lines (the echo of a command, its prompts) are such,
+// and inserting them as text spares parsing each into a document of its own.
+bool ReadsTheSameAsText(const QString& line)
+{
+    if (line.isEmpty() || line.front() == QLatin1Char(' ') || line.back() == QLatin1Char(' '))
+        return false;
+    QChar previous;
+    for (const QChar unit : line) {
+        const char16_t c = unit.unicode();
+        if (c < 0x20 || c > 0x7E || c == u'<' || c == u'>' || c == u'&')
+            return false;
+        if (c == u' ' && previous == QLatin1Char(' '))
+            return false;
+        previous = unit;
+    }
+    return true;
+}
+
+} // namespace
+
 QTextCursor CZrCommandWindow::AppendHistoryBlocks(QTextDocument& history, const std::vector<CZrString>& lines)
 {
     QTextCursor cursor(&history);
@@ -244,7 +268,13 @@ QTextCursor CZrCommandWindow::AppendHistoryBlocks(QTextDocument& history, const 
         cursor.movePosition(QTextCursor::End);
         if (!history.isEmpty())
             cursor.insertBlock();
-        cursor.insertHtml(line.toQString());
+        const QString text = line.toQString();
+        // The plain format, as an HTML line without markup has: nothing of
+        // the line before (a coloured or bold end) carries over.
+        if (ReadsTheSameAsText(text))
+            cursor.insertText(text, QTextCharFormat());
+        else
+            cursor.insertHtml(text);
     }
     cursor.endEditBlock();
     return cursor;

@@ -232,7 +232,10 @@ void CZrDocumentWindow::SetTitle(const QString& path, bool readOnly)
     m_drawingPath = info.exists() ? info.canonicalFilePath() : info.fileName();
     if (m_drawingPath.isEmpty())
         m_drawingPath = path;
-    setWindowModified(false);
+    // Only a change is told: every save and every command's end come here,
+    // and the notice makes the frame around the drawing look at its title again.
+    if (isWindowModified())
+        setWindowModified(false);
     QString text = TitleText(m_drawingPath, m_services ? m_services->UseFullPath() : 0) + QStringLiteral("[*]");
     if (readOnly)
         text += WindowTr("- Read Only");

@@ -27,7 +27,9 @@ bool CZrUtilsBase::getenvA(const char* name, std::string& value)
     return true;
 }
 
-CZrString CZrUtilsBase::getUserName()
+namespace {
+
+CZrString LookUpUserName()
 {
     passwd entry{};
     passwd* found = nullptr;
@@ -35,7 +37,18 @@ CZrString CZrUtilsBase::getUserName()
     if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
         return CZrString::from_ansi_str(found->pw_name);
     std::string name;
-    if (getenvA("USER", name))
+    if (CZrUtilsBase::getenvA("USER", name))
         return CZrString::from_ansi_str(std::string_view(name));
     return CZrString();
+}
+
+} // namespace
+
+CZrString CZrUtilsBase::getUserName()
+{
+    // The process's user does not change while it runs, and reading the
+    // account database (a file parsed line by line) costs every save more
+    // than the rest of its header.
+    static const CZrString name = LookUpUserName();
+    return name;
 }

@@ -13,10 +13,14 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -86,6 +90,37 @@ TEST_F(CommandWindowTest, PromptAndTypedTextBecomeTheEchoedHistoryLine)
     EXPECT_EQ(HistoryLines(), QStringList{QStringLiteral("Command: <b>LINE")});
     EXPECT_TRUE(CZrCommandLine::CurrentText().input.isEmpty());
     EXPECT_EQ(services.lastPrompt.toQString(), QStringLiteral("Command: &lt;b&gt;LINE"));
+}
+
+TEST_F(CommandWindowTest, HistoryLinesLookAsTheirMarkupSays)
+{
+    // Lines with and without markup, in an order where a format could carry
+    // over from one line to the next, and spaces HTML merges or drops.
+    const QStringList lines = {
+        QStringLiteral("Command: _SAVE /tmp/a b.dxf"),
+        QStringLiteral("<b>bold to the end</b>"),
+        QStringLiteral("Command: after the bold"),
+        QStringLiteral("<font color=\"#ff0000\">red</font>"),
+        QStringLiteral("plain after red"),
+        QStringLiteral("two  spaces inside"),
+        QStringLiteral("  leading spaces"),
+        QStringLiteral("Tom &amp; Jerry &raquo; next"),
+        QStringLiteral("a > b"),
+        QStringLiteral("caf\u00e9 \u00a0 non-ASCII"),
+        QStringLiteral("tab\there"),
+    };
+    QTextDocument* history = window->GetOutputWindow()->document();
+    // The same history made the way every line was once inserted: as HTML.
+    std::unique_ptr<QTextDocument> expected(history->clone());
+    QTextCursor cursor(expected.get());
+    for (const QString& line : lines) {
+        cursor.movePosition(QTextCursor::End);
+        if (!expected->isEmpty())
+            cursor.insertBlock();
+        cursor.insertHtml(line);
+        window->WriteText(CZrString(line + QLatin1Char('\n')));
+    }
+    EXPECT_EQ(history->toHtml().toStdString(), expected->toHtml().toStdString());
 }
 
 TEST_F(CommandWindowTest, TextWithoutLineEndGoesAfterTypedInput)
