@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace {
 constexpr int kBadDxfFile = 248;
@@ -24,8 +25,19 @@ DxfReadAhead::DxfReadAhead(DxfByteSource source, std::string head, qsizetype hea
     constexpr std::size_t kPieces = kPiecesAhead + 2;
     m_ready.reserve(kPieces);
     m_spare.reserve(kPieces);
-    for (std::size_t i = 0; i < kPieces; ++i)
-        m_spare.push_back(std::make_unique<DxfGroupPiece>());
+    // Their room is taken here too, on the reader's thread: what the worker
+    // allocated would stay in an allocator arena of its own after the read.
+    // Neither is larger than the piece of text the reader held before, so the
+    // allocator's treatment of large blocks after the read stays as it was; a
+    // piece ends where its groups fill their room.
+    for (std::size_t i = 0; i < kPieces; ++i) {
+        auto shell = std::make_unique<DxfGroupPiece>();
+        shell->text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(m_piece));
+        shell->capacity = m_piece;
+        shell->groups.reserve(static_cast<std::size_t>(m_piece) / sizeof(DxfGroupPiece::Group));
+        m_spare.push_back(std::move(shell));
+    }
+    m_carry.reserve(static_cast<std::size_t>(m_piece / 16));
     try {
         m_worker = std::thread(&DxfReadAhead::run, this);
     } catch (const std::system_error&) {
@@ -124,7 +136,10 @@ void DxfReadAhead::produce(DxfGroupPiece& piece)
     piece.start = m_carryStart;
     piece.firstLine = m_lineNo + 1;
     try {
-        const qsizetype room = static_cast<qsizetype>(m_carry.size()) + m_piece;
+        // What is carried is mostly a few bytes, or the groups a full piece
+        // had no room for; a piece never reads more than a piece's worth
+        // past them, so they cannot pile up.
+        const qsizetype room = std::max(m_piece, static_cast<qsizetype>(m_carry.size()));
         if (room > kLargestPiece) {
             piece.last = true;
             piece.error = DxfSyntaxError{kBadDxfFile, m_lineNo + 1};
@@ -141,8 +156,11 @@ void DxfReadAhead::produce(DxfGroupPiece& piece)
 
         qsizetype pos = 0;
         for (;;) {
-            std::exception_ptr readFailure;
-            readInto(piece, readFailure);
+            // A source that failed is not asked again: the failure waits for
+            // the group that needs what it did not give.
+            std::exception_ptr readFailure = std::exchange(m_pendingFailure, nullptr);
+            if (!readFailure)
+                readInto(piece, readFailure);
             const bool ended = !m_source;
             const char* text = piece.text.get();
             auto readLine = [&](std::string_view& line) {
@@ -162,10 +180,15 @@ void DxfReadAhead::produce(DxfGroupPiece& piece)
             };
             qsizetype groupStart = pos;
             int lineAtStart = m_lineNo;
+            bool full = false;
             try {
                 for (;;) {
                     groupStart = pos;
                     lineAtStart = m_lineNo;
+                    if (piece.groups.size() == piece.groups.capacity()) {
+                        full = true;
+                        break;
+                    }
                     DxfGroup group;
                     if (DxfGroupSplit::split(readLine, m_lineNo, group) == DxfGroupSplit::Line::NeedMore)
                         break;
@@ -182,6 +205,12 @@ void DxfReadAhead::produce(DxfGroupPiece& piece)
             // from its code line.
             pos = groupStart;
             m_lineNo = lineAtStart;
+            if (full) {
+                m_pendingFailure = readFailure;
+                m_carry.assign(text + pos, static_cast<std::size_t>(piece.size - pos));
+                m_carryStart = piece.start + pos;
+                return;
+            }
             if (readFailure) {
                 piece.failure = readFailure;
                 endAt(piece, groupStart, readFailure);

@@ -87,6 +87,7 @@ private:
     // The worker's alone.
     DxfByteSource m_source;
     std::string m_carry; // the start of a group the last piece did not hold whole
+    std::exception_ptr m_pendingFailure; // the source's, met before a full piece's end
     qsizetype m_carryStart = 0;
     qsizetype m_piece = 0;
     int m_lineNo = 0;

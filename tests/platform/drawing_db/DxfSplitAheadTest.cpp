@@ -206,10 +206,10 @@ TEST(DxfSplitAhead, AReaderThatStopsEarlyStopsTheWorker)
         try {
             DxfGroupReader reader(std::move(source), text.size(), kSmallPiece, DxfGroupSplitting::Ahead);
             reader.next();
-            // The first bytes, then four pieces: the one read, two waiting and
-            // the one the worker holds while its queue is full.
+            // The first bytes, then the worker's: it reads on until its queue
+            // is full and waits there, or is on its way to.
             std::unique_lock lock(calls->mutex);
-            calls->changed.wait(lock, [&] { return calls->count >= 5; });
+            calls->changed.wait(lock, [&] { return calls->count >= 2; });
             lock.unlock();
             if (consumerThrows)
                 throw std::runtime_error("the object refused its data");
