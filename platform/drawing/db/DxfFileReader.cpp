@@ -360,7 +360,10 @@ void DxfFileReader::read(const QByteArray& bytes)
 void DxfFileReader::read(DxfByteSource source, qsizetype totalSize)
 {
     m_textSize = totalSize;
-    DxfItemReader reader(std::move(source), totalSize);
+    // The recovering read resyncs after a bad group, which only a text split
+    // as it is read can do.
+    DxfItemReader reader(std::move(source), totalSize, DxfGroupReader::kDefaultPiece,
+                         m_recover ? DxfGroupSplitting::AsRead : DxfGroupSplitting::Ahead);
     readAll(reader);
 }
 

@@ -1,45 +1,17 @@
 #include "platform/drawing/db/DxfGroupReader.h"
 
+#include "platform/drawing/db/DxfGroupSplit.h"
+#include "platform/drawing/db/DxfReadAhead.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 namespace {
-constexpr int kUnexpectedEnd = 78; // Dxf partially read
-constexpr int kBadValue = 248;     // Bad Dxf file
-constexpr int kUndefinedGroupCode = 253;
+constexpr int kBadValue = 248; // Bad Dxf file
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-// The group code of nearly every line: blanks, an optional minus, one to
-// four digits, blanks; false for anything else, which the general reading
-// answers (or rejects) as before.
-bool shortGroupCode(std::string_view line, int& code)
-{
-    std::size_t i = 0;
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-        ++i;
-    const bool negative = i < line.size() && line[i] == '-';
-    if (negative)
-        ++i;
-    const std::size_t firstDigit = i;
-    int value = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i - firstDigit < 4)
-        value = value * 10 + (line[i++] - '0');
-    if (i == firstDigit)
-        return false;
-    for (; i < line.size(); ++i)
-        if (line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-            return false;
-    code = negative ? -value : value;
-    return true;
-}
+using DxfGroupSplit::trimmed;
+
 // The reals of nearly every drawing: an optional minus and at most fifteen
 // digits with one decimal point among them. Such a value is its digits as a
 // whole number, exact in a double, divided by a power of ten that is exact
@@ -86,12 +58,31 @@ DxfGroupReader::DxfGroupReader(QByteArray data) : m_data(std::move(data)), m_end
     skipByteOrderMark();
 }
 
-DxfGroupReader::DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece)
+DxfGroupReader::DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece,
+                               DxfGroupSplitting splitting)
     : m_data(std::max<qsizetype>(piece, 16), Qt::Uninitialized), m_size(totalSize), m_source(std::move(source))
 {
     while (m_end < 3 && refill()) {
     }
     skipByteOrderMark();
+    // A text of a piece or two is split before a thread would have started.
+    if (splitting == DxfGroupSplitting::Ahead && totalSize > 2 * m_data.size()) {
+        std::string head(m_data.constData() + m_pos, static_cast<std::size_t>(m_end - m_pos));
+        m_dropped += m_pos;
+        m_ahead = std::make_unique<DxfReadAhead>(std::move(m_source), std::move(head), m_dropped, m_data.size());
+        m_source = nullptr;
+        m_data = QByteArray();
+        m_pos = m_end = 0;
+    }
+}
+
+DxfGroupReader::~DxfGroupReader() = default;
+
+qsizetype DxfGroupReader::position() const
+{
+    if (!m_piece)
+        return m_dropped + m_pos;
+    return m_piece->start + (m_nextInPiece > 0 ? m_piece->groups[m_nextInPiece - 1].end : 0);
 }
 
 void DxfGroupReader::skipByteOrderMark()
@@ -152,35 +143,70 @@ bool DxfGroupReader::readLine(std::string_view& line)
 
 void DxfGroupReader::fill()
 {
-    std::string_view codeLine;
-    if (!readLine(codeLine))
-        throw DxfSyntaxError{kUnexpectedEnd, m_lineNo};
-    const int codeLineNo = m_lineNo;
-    int code = 0;
-    if (!shortGroupCode(codeLine, code)) {
-        const std::string_view codeText = trimmed(codeLine);
-        auto [ptr, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
-        if (codeText.empty() || ec != std::errc() || ptr != codeText.data() + codeText.size())
-            throw DxfSyntaxError{kUndefinedGroupCode, codeLineNo};
+    if (m_ahead) {
+        fillAhead();
+        return;
     }
-    if (code < -5 || code > 1071)
-        throw DxfSyntaxError{kUndefinedGroupCode, codeLineNo};
-    std::string_view value;
-    if (!readLine(value))
-        throw DxfSyntaxError{kUnexpectedEnd, codeLineNo};
-    // Names and markers carry no meaningful padding; text values (1, 3, 1000)
-    // keep theirs.
-    if (code == 0 || code == 2 || code == 9 || code == 100 || code == 5 || code == 105 || (code >= 10 && code < 1000) ||
-        code >= 1010)
-        value = trimmed(value);
-    peeked() = DxfGroup{code, value, codeLineNo};
+    DxfGroupSplit::split(
+        [this](std::string_view& line) { return readLine(line) ? DxfGroupSplit::Line::Read : DxfGroupSplit::Line::End; },
+        m_lineNo, peeked());
     m_havePeek = true;
+}
+
+void DxfGroupReader::fillAhead()
+{
+    for (;;) {
+        if (m_piece && m_nextInPiece < m_piece->groups.size()) {
+            peeked() = m_piece->group(m_nextInPiece++);
+            m_havePeek = true;
+            return;
+        }
+        if (m_piece && m_piece->last) {
+            if (m_piece->error)
+                throw *m_piece->error;
+            std::rethrow_exception(m_piece->failure);
+        }
+        nextPiece();
+    }
+}
+
+bool DxfGroupReader::atEndAhead()
+{
+    for (;;) {
+        if (m_piece && m_nextInPiece < m_piece->groups.size())
+            return false;
+        if (m_piece && m_piece->last) {
+            if (m_piece->tail == DxfGroupPiece::Tail::Failing)
+                std::rethrow_exception(m_piece->tailFailure);
+            return m_piece->tail == DxfGroupPiece::Tail::Blank;
+        }
+        nextPiece();
+    }
+}
+
+void DxfGroupReader::nextPiece()
+{
+    if (m_piece) {
+        // The last group may still be pushed back: its value must outlive the
+        // piece, whose room the worker fills again.
+        const char* begin = m_piece->text.get();
+        DxfGroup& kept = last();
+        if (kept.value.data() >= begin && kept.value.data() <= begin + m_piece->capacity) {
+            m_lastKept.assign(kept.value);
+            kept.value = m_lastKept;
+        }
+        m_ahead->giveBack(std::move(m_piece));
+    }
+    m_piece = m_ahead->take();
+    m_nextInPiece = 0;
 }
 
 bool DxfGroupReader::atEnd()
 {
     if (m_pushedBack || m_havePeek)
         return false;
+    if (m_ahead)
+        return atEndAhead();
     qsizetype i = m_pos;
     for (;;) {
         for (; i < m_end; ++i) {
@@ -275,6 +301,8 @@ std::string_view DxfGroupReader::trimmedValue(const DxfGroup& g)
 
 bool DxfGroupReader::resyncToNextObject()
 {
+    if (m_ahead)
+        throw std::logic_error("a DXF text split ahead is not resynchronised");
     m_havePeek = false;
     m_pushedBack = false;
     std::string_view line;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,6 +31,20 @@ struct DxfGroup
 // and answers how many (0 at the end).
 using DxfByteSource = std::function<qsizetype(char* into, qsizetype max)>;
 
+// Where a streamed text is split into groups: as the reader asks for them,
+// or ahead of it on a worker thread (for a text longer than two pieces), so
+// that reading the source and finding lines and codes run beside what the
+// reader makes of the groups. Each gives the same groups, lines and errors,
+// each at the group the reader reaches; only the first can resync.
+enum class DxfGroupSplitting
+{
+    AsRead,
+    Ahead,
+};
+
+class DxfReadAhead;
+struct DxfGroupPiece;
+
 // Reads DXF groups in the ASCII encoding, CRLF or LF, one group ahead.
 // Every failure is a DxfSyntaxError; nothing here reads past the buffer.
 // A streamed text is held one piece at a time, so a drawing of any size
@@ -40,8 +55,13 @@ public:
     static constexpr qsizetype kDefaultPiece = 256 * 1024;
 
     explicit DxfGroupReader(QByteArray data);
-    // `totalSize` only drives position(); `piece` is the bytes read at a time.
-    DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece = kDefaultPiece);
+    // `totalSize` drives position() and whether to split ahead; `piece` is
+    // the bytes read at a time. The source's first bytes are read here.
+    DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece = kDefaultPiece,
+                   DxfGroupSplitting splitting = DxfGroupSplitting::AsRead);
+    ~DxfGroupReader();
+    DxfGroupReader(const DxfGroupReader&) = delete;
+    DxfGroupReader& operator=(const DxfGroupReader&) = delete;
 
     bool atEnd();
     // The next group; throws DxfSyntaxError(78) at the end of the data. The
@@ -54,10 +74,12 @@ public:
 
     // Moves to the next line pair that reads as a "0" group with a name, so
     // that a tolerant reader can go on after a bad group; false at the end.
+    // Only a reader that splits as read does this.
     bool resyncToNextObject();
 
     int line() const { return m_lastLine; }
-    qsizetype position() const { return m_dropped + m_pos; }
+    // The bytes of text read up to the end of the last group read or peeked.
+    qsizetype position() const;
     qsizetype size() const { return m_size; }
 
     // Value decoders; each throws DxfSyntaxError(248) on text that is not a
@@ -77,6 +99,12 @@ private:
     // when the source has nothing more.
     bool refill();
     void skipByteOrderMark();
+    // The same, for a text split ahead.
+    bool atEndAhead();
+    void fillAhead();
+    // Gives back the piece read (keeping the last group's value) and takes
+    // the next one.
+    void nextPiece();
 
     QByteArray m_data;
     qsizetype m_pos = 0;
@@ -96,4 +124,10 @@ private:
     int m_lastAt = 0;
     DxfGroup& last() { return m_slots[m_lastAt]; }
     DxfGroup& peeked() { return m_slots[1 - m_lastAt]; }
+
+    // Set while the text is split ahead: the piece whose groups are read and
+    // the next of them. Last, so that the worker stops before anything else goes.
+    std::unique_ptr<DxfGroupPiece> m_piece;
+    std::size_t m_nextInPiece = 0;
+    std::unique_ptr<DxfReadAhead> m_ahead;
 };

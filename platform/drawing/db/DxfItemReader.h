@@ -21,8 +21,9 @@ class DxfItemReader
 {
 public:
     explicit DxfItemReader(QByteArray data) : m_groups(std::move(data)) {}
-    DxfItemReader(DxfByteSource source, qsizetype totalSize, qsizetype piece = DxfGroupReader::kDefaultPiece)
-        : m_groups(std::move(source), totalSize, piece)
+    DxfItemReader(DxfByteSource source, qsizetype totalSize, qsizetype piece = DxfGroupReader::kDefaultPiece,
+                  DxfGroupSplitting splitting = DxfGroupSplitting::AsRead)
+        : m_groups(std::move(source), totalSize, piece, splitting)
     {}
 
     DxfGroupReader& groups() { return m_groups; }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 #include <memory>
@@ -225,10 +226,17 @@ OdDbDatabasePtr readDxfText(OdDbHostAppServices* services, const QByteArray& hea
 {
     // A binary file is read as the ASCII text of its groups; the meter follows
     // the binary bytes read, not the longer text.
-    std::shared_ptr<DxfBinaryToText> binary;
+    // The text may be split on a worker thread a few pieces ahead of the
+    // reader, so the count is taken where the binary is read.
+    std::shared_ptr<std::atomic<qsizetype>> binaryRead;
     if (dxfIsBinary(head)) {
-        binary = std::make_shared<DxfBinaryToText>(std::move(source));
-        source = [binary](char* into, qsizetype max) { return binary->read(into, max); };
+        auto binary = std::make_shared<DxfBinaryToText>(std::move(source));
+        binaryRead = std::make_shared<std::atomic<qsizetype>>(0);
+        source = [binary, binaryRead](char* into, qsizetype max) {
+            const qsizetype given = binary->read(into, max);
+            binaryRead->store(binary->consumed(), std::memory_order_relaxed);
+            return given;
+        };
     }
     OdDbDatabasePtr db = services->createDatabase(false);
     db->setFilename(fileName);
@@ -253,8 +261,8 @@ OdDbDatabasePtr readDxfText(OdDbHostAppServices* services, const QByteArray& hea
     DxfFileReader::readDatabase(
         db.get(), [&](DxfFileReader& reader) { reader.read(std::move(source), size); },
         [&](qsizetype position, qsizetype total) {
-            if (binary) {
-                position = binary->consumed();
+            if (binaryRead) {
+                position = binaryRead->load(std::memory_order_relaxed);
                 total = size;
             }
             // The meter moves in hundredths of the file.

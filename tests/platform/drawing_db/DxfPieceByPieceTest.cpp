@@ -97,16 +97,18 @@ TEST_F(DxfPieceByPieceTest, GroupsReadInPiecesAreTheGroupsOfTheWholeText)
 TEST_F(DxfPieceByPieceTest, AGroupPushedBackOutlivesThePieceItCameIn)
 {
     const QByteArray text("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\nWalls\r\n");
-    DxfGroupReader reader(piecesOf(text, 3), text.size(), 16);
-    reader.next();
-    const DxfGroup name = reader.next();
-    EXPECT_EQ(name.value, "ENTITIES");
-    reader.peek(); // reads on: the piece that held ENTITIES is gone
-    reader.pushBack();
-    EXPECT_EQ(reader.next().value, "ENTITIES");
-    EXPECT_EQ(reader.next().value, "LINE");
-    EXPECT_EQ(reader.next().value, "Walls");
-    EXPECT_TRUE(reader.atEnd());
+    for (DxfGroupSplitting splitting : {DxfGroupSplitting::AsRead, DxfGroupSplitting::Ahead}) {
+        DxfGroupReader reader(piecesOf(text, 3), text.size(), 16, splitting);
+        reader.next();
+        const DxfGroup name = reader.next();
+        EXPECT_EQ(name.value, "ENTITIES");
+        reader.peek(); // reads on: the piece that held ENTITIES is gone
+        reader.pushBack();
+        EXPECT_EQ(reader.next().value, "ENTITIES");
+        EXPECT_EQ(reader.next().value, "LINE");
+        EXPECT_EQ(reader.next().value, "Walls");
+        EXPECT_TRUE(reader.atEnd());
+    }
 }
 
 TEST_F(DxfPieceByPieceTest, RecoveryFindsTheNextObjectAcrossPieces)
