@@ -183,10 +183,12 @@ static int OrvelMain(int argc, char** argv)
                 timers.enable(true);
             QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application, &QCoreApplication::quit);
             if (!services.IsQuitting()) {
-                new AfterWindowDrawn(*mainWindow, [&services] { services.ReleaseStartupRequest(); });
                 InstallCrashReporting(application);
                 QCoreApplication::postEvent(
                     mainWindow, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing)));
+                // Handed over behind the start-up drawing's open, the held
+                // work waits for the paint that shows the drawing.
+                new AfterWindowDrawn(*mainWindow, [&services] { services.ReleaseStartupRequest(); });
                 // Drawings handed over while start-up ran follow the start-up drawing.
                 application.DeliverPendingMessages();
                 exitCode = QApplication::exec();

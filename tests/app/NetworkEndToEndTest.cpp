@@ -8,6 +8,7 @@
 #include "tests/support/ApplicationForTest.h"
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,32 @@ QString LibrariesLoadedFor(const QString& file)
     if (!ldd.waitForFinished(60000) || ldd.exitCode() != 0)
         return QStringLiteral("ldd failed: ") + QString::fromLocal8Bit(ldd.readAllStandardError());
     return QString::fromLocal8Bit(ldd.readAllStandardOutput());
+}
+
+TEST_F(NetworkEndToEnd, TheNetworkModuleWaitsForTheStartupDrawingsFirstPicture)
+{
+    // The loader's notes and the picture's frame lines share the error stream
+    // and come from the same thread, so their order there is the order of
+    // the events. The run is ended once the module has come.
+    QProcessEnvironment environment = NetworkRunEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("orvel.render.frames=true"));
+    const QByteArray moduleLoaded = "libZRNETWORK.so [0];  dynamically loaded";
+    QByteArray errors;
+    const RunOutcome run = RunFor(environment, {QStringLiteral("-nologo")}, [&](QProcess& process) {
+        WaitUntil([&] {
+            process.waitForReadyRead(10);
+            errors += process.readAllStandardError();
+            return errors.contains(moduleLoaded) || process.state() == QProcess::NotRunning;
+        });
+        return false;
+    });
+    errors += run.errors.toUtf8();
+    const qsizetype module = errors.indexOf(moduleLoaded);
+    const qsizetype picture = errors.indexOf("orvel.render.frames: frame: ");
+    ASSERT_GE(module, 0) << "the network module never came";
+    ASSERT_GE(picture, 0) << "no picture of the start-up drawing";
+    EXPECT_LT(picture, module);
 }
 
 TEST(NetworkModule, TheProgramStartsWithoutTheNetworkLibraryWhichComesWithTheNetworkModule)
