@@ -94,4 +94,30 @@ TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
     }
 }
 
+// A script that cannot be found or read stops before its first line: offscreen
+// the run ends at once with the reason and a non-zero status, and nothing is saved.
+TEST_F(FailedCommand, AnUnattendedRunWhoseScriptCannotBeReadEnds)
+{
+    QDir().mkpath(Path(QStringLiteral("work/a folder.scr")));
+    struct Unread
+    {
+        QString script; // what -b names
+        QString reason; // the error stream says so
+    };
+    const Unread unread[] = {
+        {Path(QStringLiteral("work/no such script.scr")), QStringLiteral("Cannot find script %1")},
+        {Path(QStringLiteral("work/a folder.scr")), QStringLiteral("Cannot read the script %1.")},
+    };
+    for (const Unread& script : unread) {
+        SCOPED_TRACE(script.script.toStdString());
+        const RunOutcome run = RunFor(ProgramEnvironment(true), {"-nologo", "-b", script.script},
+                                      [](QProcess& process) { return process.waitForFinished(kPatientMs); });
+        ASSERT_TRUE(run.finished) << "the run waited for a user it has not got";
+        EXPECT_TRUE(run.normalExit);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.errors.contains(script.reason.arg(script.script))) << run.errors.toStdString();
+        EXPECT_TRUE(QDir(Path("work")).entryList(QDir::Files).isEmpty());
+    }
+}
+
 } // namespace
