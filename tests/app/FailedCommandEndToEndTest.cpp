@@ -120,4 +120,41 @@ TEST_F(FailedCommand, AnUnattendedRunWhoseScriptCannotBeReadEnds)
     }
 }
 
+// A command that a LISP expression of the script runs fails to that
+// expression, which goes on with nil, and the script with it: that is no stop
+// of the script, and an unattended run reports only the stop that ends it.
+TEST_F(FailedCommand, AFailureInsideTheScriptsLispIsNoStopOfTheScript)
+{
+    struct Run
+    {
+        QString lines;     // after the LISP expression's failing commands
+        bool saves;        // whether the script gets to its _SAVE
+        QString stoppedBy; // the reason of the stop, or empty when the run ends with its _EXIT
+    };
+    const Run runs[] = {
+        {QString(), true, QString()},
+        {QStringLiteral("SETVAR LTSCALE -5\n"), false, QStringLiteral("SETVAR: ")},
+    };
+    const QString saved = Path(QStringLiteral("work/saved.dxf"));
+    for (const Run& expected : runs) {
+        SCOPED_TRACE(expected.lines.toStdString());
+        QFile::remove(saved);
+        const QString script = Write(QStringLiteral("work/lisp.scr"),
+                                     QStringLiteral("(command \"NOSUCHCMD\")\n(command \"SETVAR\" \"LTSCALE\" -7)\n") +
+                                         expected.lines + QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved));
+        const RunOutcome run = RunFor(ProgramEnvironment(true), {"-nologo", "-b", script},
+                                      [](QProcess& process) { return process.waitForFinished(kPatientMs); });
+        ASSERT_TRUE(run.finished) << "the run waited for a user it has not got";
+        EXPECT_TRUE(run.normalExit);
+        EXPECT_EQ(QFile::exists(saved), expected.saves);
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("NOSUCHCMD"))) << run.errors.toStdString();
+        if (expected.stoppedBy.isEmpty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        } else {
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_TRUE(run.errors.contains(expected.stoppedBy)) << run.errors.toStdString();
+        }
+    }
+}
+
 } // namespace
