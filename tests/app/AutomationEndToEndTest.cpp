@@ -430,6 +430,11 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
                        "        time.sleep(0.1)\n"
                        "        doc = app.get('ActiveDocument')\n"
                        "    doc.call('SetVariable', 'LTSCALE', 2.5)\n"
+                       "    for bad in (float('nan'), [0.0, float('inf'), 0.0]):\n"
+                       "        try:\n"
+                       "            doc.call('SetVariable', 'INSBASE' if isinstance(bad, list) else 'LTSCALE', bad)\n"
+                       "        except ValueError:\n"
+                       "            print('refused')\n"
                        "    doc.call('SendCommand', 'SETVAR LTSCALE 3\\n')\n"
                        "    print(float(doc.call('GetVariable', 'LTSCALE')))\n"
                        "    print([d.get('Name') == doc.get('Name') for d in app.get('Documents')])\n"
@@ -444,7 +449,8 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
     client.start(python, {QStringLiteral("-c"), script});
     ASSERT_TRUE(client.waitForFinished(60000));
     EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(), QStringLiteral("3.0\n[True]\n0"));
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(),
+              QStringLiteral("refused\nrefused\n3.0\n[True]\n0"));
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(Finish(), 0);
 }
