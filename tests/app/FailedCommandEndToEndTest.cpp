@@ -157,4 +157,26 @@ TEST_F(FailedCommand, AFailureInsideTheScriptsLispIsNoStopOfTheScript)
     }
 }
 
+// A script goes on in the drawing it opens, and closing that drawing hands the
+// rest of the script on to the drawing that is then active: no line is lost,
+// so an unattended run still reaches its _SAVE and its _EXIT.
+TEST_F(FailedCommand, AScriptGoesOnAfterClosingTheDrawingItOpened)
+{
+    const QString source = Path(QStringLiteral("work/source.dxf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/outside_library_r2010.dxf"), source));
+    const QString saved = Path(QStringLiteral("work/saved.dxf"));
+    const QString script =
+        Write(QStringLiteral("work/drawings.scr"),
+              QStringLiteral("_OPEN %1\nSETVAR LTSCALE 4\n_CLOSE\n_SAVE %2\n_EXIT\n").arg(source, saved));
+    const RunOutcome run = RunFor(ProgramEnvironment(true), {"-nologo", "-b", script},
+                                  [](QProcess& process) { return process.waitForFinished(kPatientMs); });
+    ASSERT_TRUE(run.finished) << "the script's rest was lost and the run waits for a user it has not got";
+    EXPECT_TRUE(run.normalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    // Saved from the first drawing, the opened one being closed.
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the script never got to its _SAVE";
+    EXPECT_FALSE(file.readAll().contains("CIRCLE"));
+}
+
 } // namespace
