@@ -65,6 +65,8 @@ public:
     // nothing is found; the switches keep nothing of it.
     CZrString FindDrawing(const CZrString& name);
     CZrString GetScriptPath();
+    // The script name as the command line wrote it, never searched.
+    const CZrString& GetScriptName() const { return m_scriptName; }
     CZrString GetProfileName() const { return m_profileName; }
 
     CZrString GetValueT();

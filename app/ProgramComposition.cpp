@@ -153,7 +153,20 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     // 5.
     m_applications = std::make_unique<CZrApplicationsImpl>(ServicesAddOnApplicationEnvironment());
     m_applications->Environment().startupScriptPath = [this] {
-        return m_application.GetStartupSwitches().GetScriptPath();
+        CZrStartupSwitches& switches = m_application.GetStartupSwitches();
+        const CZrString named = switches.GetScriptName();
+        const CZrString path = switches.GetScriptPath();
+        // A session nobody attends must not idle for ever on a script that never
+        // runs: one not found (the search has told the user) or found but not a
+        // file it can read (a folder, say) ends such a session at once.
+        if (!named.isEmpty() && path.isEmpty())
+            m_unattendedScript->NotRead(CZrString(
+                QCoreApplication::translate("CZrStartupSwitches", "Cannot find script %1").arg(named.toQString())));
+        else if (!named.isEmpty() &&
+                 !(QFileInfo(path.toQString()).isFile() && QFileInfo(path.toQString()).isReadable()))
+            m_unattendedScript->NotRead(CZrString(
+                QCoreApplication::translate("CZrStartupSwitches", "Cannot read the script %1.").arg(path.toQString())));
+        return path;
     };
     m_applications->Environment().runScript =
         [this, run = m_applications->Environment().runScript](CZrDocument* document, const CZrString& script) {

@@ -15,6 +15,11 @@ void UnattendedScriptEnd::Run(const std::function<void()>& script)
     script();
 }
 
+void UnattendedScriptEnd::NotRead(const CZrString& reason)
+{
+    Run([&] { Stopped(reason); });
+}
+
 void UnattendedScriptEnd::Stopped(const CZrString& reason)
 {
     if (!m_unattended || m_running == 0 || m_ended)

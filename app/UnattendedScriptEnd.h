@@ -20,6 +20,9 @@ public:
     void Run(const std::function<void()>& script);
     // A running script stopped before its end, for `reason`.
     void Stopped(const CZrString& reason);
+    // The script could not be read at all, for `reason`: it stops before its
+    // first line, as a failure there would stop it.
+    void NotRead(const CZrString& reason);
 
 private:
     bool m_unattended;

@@ -435,6 +435,10 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
     OdEdCommandStack* stack = odedRegCmds();
     OdEdCommandContext* context = document ? &document->GetContext() : nullptr;
     const bool scriptRunning = document && document->GetContext().IsScriptRunning();
+    // A command that a LISP expression of the script runs hands its failure to
+    // that expression, which goes on (with nil) and the script with it: the
+    // script has not stopped there.
+    const bool stopsScript = scriptRunning && !document->GetContext().HasLISP();
     // A command that stops on an error is reported once, with its name and the
     // error's text, in the command window and so in the history. A command
     // says why it fails by the error it throws, never by a message before it.
@@ -464,7 +468,7 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
                       CZrString(u". ") +
                       CZrString(Tr("Press %1 for help.").toQString().arg(HelpKeyText().toQString())));
             result = NewResult(OdRoadResult::kDone);
-            if (scriptRunning)
+            if (stopsScript)
                 ScriptStopped(document,
                               Tr("Unrecognized command") + CZrString(u" ") + token.GetCommandName() + CZrString(u"."));
         } else {
@@ -480,26 +484,26 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
         result = NewResult(OdRoadResult::kCancel);
         if (scriptRunning || (document && document->GetContext().HasLISP()))
             ClearBuffer();
-        if (scriptRunning && command)
+        if (stopsScript && command)
             ScriptStopped(document, CZrString(QStringLiteral("%1: %2").arg(FromOd(command->globalName()).toQString(),
                                                                            Tr("cancelled").toQString())));
     } catch (const OdError& error) {
         BeginHistoryCommand(nullptr);
         reportFailure(error.description().toQString());
         result = NewResult(OdRoadResult::kError);
-        if (scriptRunning) {
+        if (scriptRunning)
             ClearBuffer();
+        if (stopsScript)
             ScriptStopped(document, failureText(error.description().toQString()));
-        }
     } catch (const std::exception& error) {
         // Nothing a command throws may leave the road towards the event loop.
         BeginHistoryCommand(nullptr);
         reportFailure(QString::fromLocal8Bit(error.what()));
         result = NewResult(OdRoadResult::kError);
-        if (scriptRunning) {
+        if (scriptRunning)
             ClearBuffer();
+        if (stopsScript)
             ScriptStopped(document, failureText(QString::fromLocal8Bit(error.what())));
-        }
     }
 
     if (environment && environment->notifyAddOnsShort) {

@@ -74,10 +74,22 @@ CZrDocument* ActiveDocument(CZrDocument* runDocument)
     return runDocument;
 }
 
+OdResBufPtr RunChain(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options, OdResBufPtr chain,
+                     bool restOfScript);
+
 } // namespace
 
 OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options,
                           OdResBufPtr chain)
+{
+    return RunChain(commandMode, document, options, std::move(chain), false);
+}
+
+namespace {
+
+// `restOfScript`: the chain is what is left of a script that switched documents.
+OdResBufPtr RunChain(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options, OdResBufPtr chain,
+                     bool restOfScript)
 {
     if (chain.isNull())
         return OdResBuf::newRb(OdRoadResult::kDone);
@@ -105,7 +117,9 @@ OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpr
         return OdResBuf::newRb(OdRoadResult::kDone);
     }
 
-    const bool scriptWasRunning = impl && impl->GetContext().IsScriptRunning();
+    // The rest of a script moved here follows the active document again, so that
+    // a second switch (the close of this document among them) does not lose it.
+    const bool scriptWasRunning = restOfScript || (impl && impl->GetContext().IsScriptRunning());
     OdResBufPtr result = OdResBuf::newRb(OdRoadResult::kDone);
     OdResBufPtr token;
     while (parser->GetToken(token)) {
@@ -120,13 +134,15 @@ OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpr
                 // The script switched documents: its remaining lines run in the new one.
                 OdResBufPtr rest = parser->GetBuffer();
                 parser->ClearBuffer();
-                result = RunExpression(commandMode, active, options, rest);
+                result = RunChain(commandMode, active, options, rest, true);
             }
         }
         token = nullptr;
     }
     return result;
 }
+
+} // namespace
 
 OdResBufPtr BuildResBufChainFromArgs(int firstType, va_list args)
 {

@@ -154,7 +154,12 @@ class Client:
     def raw_request(self, op, **fields):
         message = dict(fields, id=self.next_id, op=op)
         self.next_id += 1
-        body = json.dumps(message).encode("utf-8")
+        try:
+            # The channel speaks strict JSON: a NaN or an infinity would make a frame the
+            # program cannot read, and its answer could not name the request it refuses.
+            body = json.dumps(message, allow_nan=False).encode("utf-8")
+        except ValueError:
+            raise ValueError("%s: a NaN or infinite number cannot be sent to Orvel" % op) from None
         self.sock.sendall(struct.pack("<I", len(body)) + body)
         while True:
             frame = self.read_frame()

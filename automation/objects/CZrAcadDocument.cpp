@@ -441,6 +441,17 @@ HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
         // The new value is built in the variable's present type; a value that does
         // not convert is refused with the conversion's own code.
         if (type == 5002 || type == 5009) {
+            // A point is two or three coordinates; an array of any other length is
+            // no point, not one cut to size or padded with zeros.
+            if ((value.vt & VT_ARRAY) && !(value.vt & VT_BYREF)) {
+                int32_t lower = 0, upper = -1;
+                if (!value.parray || FAILED(SafeArrayGetLBound(value.parray, 1, &lower)) ||
+                    FAILED(SafeArrayGetUBound(value.parray, 1, &upper)))
+                    return E_FAIL;
+                const int64_t count = int64_t(upper) - lower + 1;
+                if (count != 2 && count != 3)
+                    return E_FAIL;
+            }
             OdGePoint3d point;
             double x = 0, y = 0;
             const HRESULT hr = type == 5002 ? Point2dFromDoubleArray(value, &x, &y) : PointFromVariant(value, &point);

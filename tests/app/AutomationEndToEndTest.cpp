@@ -130,6 +130,20 @@ TEST_F(AutomationEndToEnd, AClientDrivesDocumentsVariablesAndEvents)
     const QJsonValue dbmod = ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")}));
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("DBMOD"), Int(dbmod.toInt() + 7)})), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("DBMOD")})), dbmod);
+    // A point variable takes two or three coordinates; any other count is refused
+    // and the point stays as it was.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("INSBASE"), Doubles({1, 2, 3})})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LIMMAX"), Doubles({40, 30})})), 0);
+    for (const char* name : {"INSBASE", "LIMMAX"}) {
+        SCOPED_TRACE(name);
+        const QJsonValue before = ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text(name)}));
+        for (const QJsonObject& refused :
+             {Doubles({}), Doubles({7}), Doubles({7, 8, 9, 10}), Doubles({7, 8, 9, 10, 11})}) {
+            SCOPED_TRACE(refused["v"].toArray().size());
+            EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text(name), refused})), 0x80004005LL);
+            EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text(name)})), before);
+        }
+    }
     // The current layout is written and read by its name.
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("CTAB"), Text("Layout1")})), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("CTAB")})).toString(), "Layout1");
@@ -416,6 +430,11 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
                        "        time.sleep(0.1)\n"
                        "        doc = app.get('ActiveDocument')\n"
                        "    doc.call('SetVariable', 'LTSCALE', 2.5)\n"
+                       "    for bad in (float('nan'), [0.0, float('inf'), 0.0]):\n"
+                       "        try:\n"
+                       "            doc.call('SetVariable', 'INSBASE' if isinstance(bad, list) else 'LTSCALE', bad)\n"
+                       "        except ValueError:\n"
+                       "            print('refused')\n"
                        "    doc.call('SendCommand', 'SETVAR LTSCALE 3\\n')\n"
                        "    print(float(doc.call('GetVariable', 'LTSCALE')))\n"
                        "    print([d.get('Name') == doc.get('Name') for d in app.get('Documents')])\n"
@@ -430,7 +449,8 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
     client.start(python, {QStringLiteral("-c"), script});
     ASSERT_TRUE(client.waitForFinished(60000));
     EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(), QStringLiteral("3.0\n[True]\n0"));
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(),
+              QStringLiteral("refused\nrefused\n3.0\n[True]\n0"));
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(Finish(), 0);
 }

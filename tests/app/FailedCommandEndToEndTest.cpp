@@ -94,4 +94,89 @@ TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
     }
 }
 
+// A script that cannot be found or read stops before its first line: offscreen
+// the run ends at once with the reason and a non-zero status, and nothing is saved.
+TEST_F(FailedCommand, AnUnattendedRunWhoseScriptCannotBeReadEnds)
+{
+    QDir().mkpath(Path(QStringLiteral("work/a folder.scr")));
+    struct Unread
+    {
+        QString script; // what -b names
+        QString reason; // the error stream says so
+    };
+    const Unread unread[] = {
+        {Path(QStringLiteral("work/no such script.scr")), QStringLiteral("Cannot find script %1")},
+        {Path(QStringLiteral("work/a folder.scr")), QStringLiteral("Cannot read the script %1.")},
+    };
+    for (const Unread& script : unread) {
+        SCOPED_TRACE(script.script.toStdString());
+        const RunOutcome run = RunFor(ProgramEnvironment(true), {"-nologo", "-b", script.script},
+                                      [](QProcess& process) { return process.waitForFinished(kPatientMs); });
+        ASSERT_TRUE(run.finished) << "the run waited for a user it has not got";
+        EXPECT_TRUE(run.normalExit);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.errors.contains(script.reason.arg(script.script))) << run.errors.toStdString();
+        EXPECT_TRUE(QDir(Path("work")).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// A command that a LISP expression of the script runs fails to that
+// expression, which goes on with nil, and the script with it: that is no stop
+// of the script, and an unattended run reports only the stop that ends it.
+TEST_F(FailedCommand, AFailureInsideTheScriptsLispIsNoStopOfTheScript)
+{
+    struct Run
+    {
+        QString lines;     // after the LISP expression's failing commands
+        bool saves;        // whether the script gets to its _SAVE
+        QString stoppedBy; // the reason of the stop, or empty when the run ends with its _EXIT
+    };
+    const Run runs[] = {
+        {QString(), true, QString()},
+        {QStringLiteral("SETVAR LTSCALE -5\n"), false, QStringLiteral("SETVAR: ")},
+    };
+    const QString saved = Path(QStringLiteral("work/saved.dxf"));
+    for (const Run& expected : runs) {
+        SCOPED_TRACE(expected.lines.toStdString());
+        QFile::remove(saved);
+        const QString script = Write(QStringLiteral("work/lisp.scr"),
+                                     QStringLiteral("(command \"NOSUCHCMD\")\n(command \"SETVAR\" \"LTSCALE\" -7)\n") +
+                                         expected.lines + QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved));
+        const RunOutcome run = RunFor(ProgramEnvironment(true), {"-nologo", "-b", script},
+                                      [](QProcess& process) { return process.waitForFinished(kPatientMs); });
+        ASSERT_TRUE(run.finished) << "the run waited for a user it has not got";
+        EXPECT_TRUE(run.normalExit);
+        EXPECT_EQ(QFile::exists(saved), expected.saves);
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("NOSUCHCMD"))) << run.errors.toStdString();
+        if (expected.stoppedBy.isEmpty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        } else {
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_TRUE(run.errors.contains(expected.stoppedBy)) << run.errors.toStdString();
+        }
+    }
+}
+
+// A script goes on in the drawing it opens, and closing that drawing hands the
+// rest of the script on to the drawing that is then active: no line is lost,
+// so an unattended run still reaches its _SAVE and its _EXIT.
+TEST_F(FailedCommand, AScriptGoesOnAfterClosingTheDrawingItOpened)
+{
+    const QString source = Path(QStringLiteral("work/source.dxf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/outside_library_r2010.dxf"), source));
+    const QString saved = Path(QStringLiteral("work/saved.dxf"));
+    const QString script =
+        Write(QStringLiteral("work/drawings.scr"),
+              QStringLiteral("_OPEN %1\nSETVAR LTSCALE 4\n_CLOSE\n_SAVE %2\n_EXIT\n").arg(source, saved));
+    const RunOutcome run = RunFor(ProgramEnvironment(true), {"-nologo", "-b", script},
+                                  [](QProcess& process) { return process.waitForFinished(kPatientMs); });
+    ASSERT_TRUE(run.finished) << "the script's rest was lost and the run waits for a user it has not got";
+    EXPECT_TRUE(run.normalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    // Saved from the first drawing, the opened one being closed.
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the script never got to its _SAVE";
+    EXPECT_FALSE(file.readAll().contains("CIRCLE"));
+}
+
 } // namespace
