@@ -25,6 +25,7 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPainter>
@@ -1048,6 +1049,17 @@ bool CZrPropertiesWindow::event(QEvent* event)
 
 void CZrPropertiesWindow::keyPressEvent(QKeyEvent* event)
 {
+    // Return in a row has applied the row's value: the keyboard goes back to
+    // the command line, but the key does not, since an empty line there
+    // starts the last command again.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        CZrMainWindowImpl* frame = CZrMainWindowImpl::FromWidget(this);
+        if (QWidget* line = frame ? frame->GetCommandLineWidget() : nullptr) {
+            line->setFocus();
+            event->accept();
+            return;
+        }
+    }
     // Left unhandled, a key goes on to the frame, which types it on the
     // command line.
     QWidget::keyPressEvent(event);

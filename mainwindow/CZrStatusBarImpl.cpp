@@ -231,6 +231,9 @@ void CZrStatusBarImpl::OnGRIDButton(bool on)
         m_services->WriteToCommandWindow(CZrString(StatusTr("Grid too dense to display ")));
         SetChecked("GRID", false);
     }
+    // The grid is drawn in the view: it shows or goes now, not at the view's
+    // next change.
+    m_services->InvalidateView(active);
 }
 
 void CZrStatusBarImpl::OnORTHOButton(bool on)

@@ -69,6 +69,19 @@ protected:
     {
         return OfTheLine(drawing, [](const OdDbEntity& e) { return oddbPlotStyleName(e); });
     }
+    // The linetype scale of the drawing's first line; 0 when there is none.
+    double LineLinetypeScale(const QString& drawing)
+    {
+        try {
+            OdDbDatabasePtr db = host.readFile(OdString(drawing));
+            OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+            for (OdDbObjectId id : model->entityIds())
+                if (OdDbLinePtr line = OdDbLine::cast(id.openObject()); !line.isNull())
+                    return line->linetypeScale();
+        } catch (const OdError&) {
+        }
+        return 0.0;
+    }
     QString OfTheLine(const QString& drawing, OdString (*read)(const OdDbEntity&))
     {
         try {
@@ -293,6 +306,35 @@ print([name for name, entry in names.items() if entry.dxf.handle == line.dxf.plo
 )"),
                                     {changed});
     EXPECT_EQ(named, QStringLiteral("['Heavy']"));
+}
+
+TEST_F(PropertiesPaletteOnScreen, ReturnInATextRowAppliesTheValueAndStartsNoCommand)
+{
+    const QString drawing = Drawing();
+    StartOn(drawing);
+    SelectTheLine();
+    const QPoint swatch = ShowPaletteSwatch();
+    ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the line";
+
+    // From the layer list the keyboard walks to the Linetype scale row, whose
+    // text Return applies; the keyboard then goes back to the command line.
+    const qsizetype beforeEdit = CommandLog().size();
+    TabFromLayerList(swatch, 2);
+    Key(QStringLiteral("ctrl+a"));
+    Type(QStringLiteral("3"));
+    Key(QStringLiteral("Return"));
+    BackToTheDrawing();
+    TypeLine(PrintOpmState());
+
+    // The command line did not take the Return as an empty line, which
+    // starts the last command (the selection) again.
+    const QString afterEdit = CommandLog().mid(beforeEdit);
+    EXPECT_FALSE(afterEdit.contains(QStringLiteral("PSELECT"))) << afterEdit.toStdString();
+    EXPECT_TRUE(afterEdit.contains(QStringLiteral("[OPM=1]"))) << afterEdit.toStdString();
+
+    const QString changed = Path("work/scaled.dxf");
+    ASSERT_TRUE(SaveAndExit(changed));
+    EXPECT_DOUBLE_EQ(LineLinetypeScale(changed), 3.0) << CommandLog().toStdString();
 }
 
 TEST_F(PropertiesPaletteOnScreen, ACustomArrowChosenForADimensionIsSavedAsItsOwnArrow)

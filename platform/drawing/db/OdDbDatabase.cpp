@@ -1248,6 +1248,10 @@ bool OdDbDatabase::hasUndo() const
 
 bool OdDbDatabase::hasRedo() const
 {
+    // A step still open with changes in it is a new action since the last
+    // undo: redo closes it first, which gives up the undone steps.
+    if (m_openStep && m_openStep->hasRecords())
+        return false;
     return !m_redoSteps.empty();
 }
 

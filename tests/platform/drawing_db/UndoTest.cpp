@@ -167,6 +167,11 @@ TEST_F(UndoTest, NewChangeAfterUndoDiscardsRedo)
     db->startUndoRecord(); // an empty command keeps redo
     EXPECT_TRUE(db->hasRedo());
     appendLine(db, OdGePoint3d(2, 0, 0));
+    // Already while the change's step is open: REDO would close it first and
+    // so give up the undone step.
+    EXPECT_FALSE(db->hasRedo());
+    db->redo();
+    EXPECT_EQ(liveEntities(db), 1u);
     db->startUndoRecord();
     EXPECT_FALSE(db->hasRedo());
 }
