@@ -434,7 +434,8 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
 
     OdEdCommandStack* stack = odedRegCmds();
     OdEdCommandContext* context = document ? &document->GetContext() : nullptr;
-    const bool scriptRunning = document && document->GetContext().IsScriptRunning();
+    const bool scriptRunning =
+        document && (document->GetContext().IsScriptRunning() || document->GetContext().RunsRestOfScript());
     // A command that stops on an error is reported once, with its name and the
     // error's text, in the command window and so in the history. A command
     // says why it fails by the error it throws, never by a message before it.

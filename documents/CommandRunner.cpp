@@ -5,6 +5,7 @@
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/CZrMacroParser.h"
+#include "platform/kernel/ScopedValue.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
 
@@ -105,7 +106,8 @@ OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpr
         return OdResBuf::newRb(OdRoadResult::kDone);
     }
 
-    const bool scriptWasRunning = impl && impl->GetContext().IsScriptRunning();
+    const bool scriptWasRunning =
+        impl && (impl->GetContext().IsScriptRunning() || impl->GetContext().RunsRestOfScript());
     OdResBufPtr result = OdResBuf::newRb(OdRoadResult::kDone);
     OdResBufPtr token;
     while (parser->GetToken(token)) {
@@ -117,9 +119,17 @@ OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpr
         if (scriptWasRunning) {
             CZrDocument* active = ActiveDocument(document);
             if (active != document) {
-                // The script switched documents: its remaining lines run in the new one.
+                // The script switched documents: its remaining lines run in the new one,
+                // still as the script, so that a failure there stops it as it would here.
                 OdResBufPtr rest = parser->GetBuffer();
                 parser->ClearBuffer();
+                // Held until the flag is put back: the rest may close the drawing.
+                const OdSmartPtr<CZrDocument> held(active);
+                auto* next = dynamic_cast<CZrDocumentImpl*>(active);
+                const auto script = SetForScope(next && next->GetContext().RunsRestOfScript(), true, [next](bool runs) {
+                    if (next)
+                        next->GetContext().SetRunsRestOfScript(runs);
+                });
                 result = RunExpression(commandMode, active, options, rest);
             }
         }
