@@ -52,6 +52,10 @@ public:
     CZrString GetActiveCommandNames() const;
 
     void SetScriptRunning(bool running) { m_scriptRunning = running; }
+    // The rest of a script that made this drawing current runs here: a
+    // failure stops it as it would have stopped the script where it began.
+    bool RunsRestOfScript() const { return m_restOfScript; }
+    void SetRunsRestOfScript(bool runs) { m_restOfScript = runs; }
 
 private:
     CZrDocument* m_document;
@@ -59,6 +63,7 @@ private:
     CZrString m_groupName;
     bool m_repeating = false;
     bool m_scriptRunning = false;
+    bool m_restOfScript = false;
     std::int32_t m_number = 0;
     OdResBufPtr m_pendingChain;
     std::map<OdString, OdRxObjectPtr> m_arbitraryData;

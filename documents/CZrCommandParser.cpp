@@ -434,7 +434,8 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
 
     OdEdCommandStack* stack = odedRegCmds();
     OdEdCommandContext* context = document ? &document->GetContext() : nullptr;
-    const bool scriptRunning = document && document->GetContext().IsScriptRunning();
+    const bool scriptRunning =
+        document && (document->GetContext().IsScriptRunning() || document->GetContext().RunsRestOfScript());
     // A command that a LISP expression of the script runs hands its failure to
     // that expression, which goes on (with nil) and the script with it: the
     // script has not stopped there.

@@ -5,6 +5,7 @@
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/CZrMacroParser.h"
+#include "platform/kernel/ScopedValue.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
 
@@ -119,7 +120,8 @@ OdResBufPtr RunChain(bool commandMode, CZrDocument* document, const CZrExpressio
 
     // The rest of a script moved here follows the active document again, so that
     // a second switch (the close of this document among them) does not lose it.
-    const bool scriptWasRunning = restOfScript || (impl && impl->GetContext().IsScriptRunning());
+    const bool scriptWasRunning =
+        restOfScript || (impl && (impl->GetContext().IsScriptRunning() || impl->GetContext().RunsRestOfScript()));
     OdResBufPtr result = OdResBuf::newRb(OdRoadResult::kDone);
     OdResBufPtr token;
     while (parser->GetToken(token)) {
@@ -131,9 +133,17 @@ OdResBufPtr RunChain(bool commandMode, CZrDocument* document, const CZrExpressio
         if (scriptWasRunning) {
             CZrDocument* active = ActiveDocument(document);
             if (active != document) {
-                // The script switched documents: its remaining lines run in the new one.
+                // The script switched documents: its remaining lines run in the new one,
+                // still as the script, so that a failure there stops it as it would here.
                 OdResBufPtr rest = parser->GetBuffer();
                 parser->ClearBuffer();
+                // Held until the flag is put back: the rest may close the drawing.
+                const OdSmartPtr<CZrDocument> held(active);
+                auto* next = dynamic_cast<CZrDocumentImpl*>(active);
+                const auto script = SetForScope(next && next->GetContext().RunsRestOfScript(), true, [next](bool runs) {
+                    if (next)
+                        next->GetContext().SetRunsRestOfScript(runs);
+                });
                 result = RunChain(commandMode, active, options, rest, true);
             }
         }

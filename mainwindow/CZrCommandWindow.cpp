@@ -390,6 +390,8 @@ void CZrCommandWindow::SetDocument(CZrDocument* newDocument, CZrDocument* oldDoc
         second->SetDocument(newDocument, oldDocument);
 
     if (newDocument) {
+        if (!m_isSecond)
+            HandOnWordsOfUnmadeDrawings(newDocument);
         ShowHistoryDocument(newDocument);
         m_line->SetText(GetCommandLineText(newDocument), true, false);
         m_lastInputHeight = 0;
@@ -428,21 +430,41 @@ void CZrCommandWindow::DocumentCreateCanceled(CZrDocument* document)
     // history of the drawing that asked for it, in the order the log has them.
     if (!m_isSecond && document == m_document)
         WriteText(CZrString(u"\n"), document);
-    if (!m_isSecond && shownNext && shownNext != document && m_services->IsDocumentOpen(shownNext)) {
-        QTextDocument* failed = m_services->HistoryDocument(document);
-        QTextDocument* asker = m_services->HistoryDocument(shownNext);
-        if (failed && asker && !failed->isEmpty()) {
-            QTextCursor whole(failed);
-            whole.select(QTextCursor::Document);
-            QTextCursor end(asker);
-            end.movePosition(QTextCursor::End);
-            if (!asker->isEmpty())
-                end.insertBlock();
+    QTextDocument* failed = !m_isSecond && m_services ? m_services->HistoryDocument(document) : nullptr;
+    if (failed && !failed->isEmpty()) {
+        QTextCursor whole(failed);
+        whole.select(QTextCursor::Document);
+        if (!m_wordsOfUnmadeDrawings.isEmpty()) {
+            // Kept words of an earlier drawing come first, as they came.
+            QTextDocument both;
+            QTextCursor end(&both);
+            end.insertFragment(m_wordsOfUnmadeDrawings);
+            end.insertBlock();
             end.insertFragment(whole.selection());
+            m_wordsOfUnmadeDrawings = QTextDocumentFragment(&both);
+        } else {
+            m_wordsOfUnmadeDrawings = whole.selection();
         }
     }
+    // The drawing shown next takes them: the one that asked, or, with none
+    // (the drawing named at start-up), the one made in its place.
     SetDocument(shownNext, document);
     ForgetCommandLineText(document);
+}
+
+void CZrCommandWindow::HandOnWordsOfUnmadeDrawings(CZrDocument* document)
+{
+    if (m_wordsOfUnmadeDrawings.isEmpty() || !m_services)
+        return;
+    QTextDocument* history = m_services->HistoryDocument(document);
+    if (!history)
+        return;
+    QTextCursor end(history);
+    end.movePosition(QTextCursor::End);
+    if (!history->isEmpty())
+        end.insertBlock();
+    end.insertFragment(m_wordsOfUnmadeDrawings);
+    m_wordsOfUnmadeDrawings = QTextDocumentFragment();
 }
 
 void CZrCommandWindow::DocumentDestroyed(CZrDocument* document, const CZrString&)

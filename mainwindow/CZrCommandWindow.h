@@ -6,6 +6,7 @@
 #include "platform/kernel/CZrEditorReactor.h"
 
 #include <QElapsedTimer>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 #include <functional>
@@ -122,6 +123,9 @@ private:
     void ShowAsTaken(const QString& answer);
     void DisplayContextMenu(const QPoint& position);
     void ShowHistoryDocument(CZrDocument* document);
+    // Moves the kept words of drawings that could not be made to the end of
+    // `document`'s history.
+    void HandOnWordsOfUnmadeDrawings(CZrDocument* document);
     void RunTransparentSettings(const char* command);
     CZrCommandWindow* CreateSecondWindow();
 
@@ -150,4 +154,8 @@ private:
     // their own stored line until the command is over.
     std::set<CZrDocument*> m_leftRunning;
     QTextDocument* m_emptyHistory = nullptr;
+    // Why drawings could not be made while no other drawing was there to
+    // show it (a drawing named at start-up): it goes to the next drawing
+    // shown, which is what the user sees instead.
+    QTextDocumentFragment m_wordsOfUnmadeDrawings;
 };

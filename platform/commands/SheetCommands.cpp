@@ -91,7 +91,7 @@ int Position(OdEdUserIO& io)
 // that names (layers, styles) are looked up in the drawing it joins.
 OdDbEntityPtr EntityCopyFor(const OdDbEntity* entity, OdDbDatabase* into)
 {
-    OdDbEntityPtr copy = OdDbEntity::cast(entity->isA()->create());
+    OdDbEntityPtr copy = OdDbEntity::cast(entity->createOfSameKind());
     if (copy.isNull())
         return copy;
     DxfItemFiler out(entity->database());

@@ -157,6 +157,45 @@ TEST_F(DrawingSaveProgram, ReadOnlyFolderRefusesTheSaveWithAMessage)
     EXPECT_TRUE(log.contains(QStringLiteral("its folder is read-only"))) << log.toStdString();
 }
 
+// An R12 drawing given entities R12 has no place for (pasted from a later
+// drawing) is not saved over: the drawing stays as it was, and the command
+// window says which kinds keep it from being saved and what to do instead.
+TEST_F(DrawingSaveProgram, AnR12DrawingThatCannotHoldWhatItWasGivenSaysWhyItIsNotSaved)
+{
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
+    ASSERT_TRUE(QDir(Path("")).mkpath("kept"));
+    const QString plan = Path("kept/plan.dxf");
+    ASSERT_FALSE(Python(kMakeDrawing, {"R12", plan}).isNull());
+    const QString later = Path("work/later.dxf");
+    ASSERT_FALSE(Python("import sys, ezdxf\n"
+                        "d = ezdxf.new('R2000')\n"
+                        "d.modelspace().add_ellipse((0, 0), (4, 0), 0.5)\n"
+                        "d.modelspace().add_mtext('note')\n"
+                        "d.saveas(sys.argv[1])\n",
+                        {later})
+                     .isNull());
+    const QByteArray before = [&] {
+        QFile file(plan);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+
+    const QString script = Script("paste.scr", QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR FILEDIA 0\n"
+                                                              "_CLIPCOPY\nALL\n\n_OPEN\n%1\n_CLIPPASTE\n0,0\n"
+                                                              "_SAVE %1\n_EXIT\n")
+                                                   .arg(plan));
+    EXPECT_FALSE(RunScriptOn(later, script)) << "the refused save ends the unattended run";
+
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(Path("kept")).entryList(QDir::Files | QDir::Hidden), QStringList({"plan.dxf"}));
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("An R12 drawing cannot hold ELLIPSE, MTEXT; save it in a later version.")))
+        << log.toStdString();
+}
+
 // DWGTITLED is 0 for a new drawing (DWGPREFIX then names a folder of the
 // settings, not the drawing's) and 1 once it is saved; an opened drawing is titled.
 TEST_F(DrawingSaveProgram, NewDrawingIsUntitledUntilItsFirstSave)

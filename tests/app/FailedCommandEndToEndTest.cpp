@@ -66,6 +66,10 @@ TEST_F(FailedCommand, SaysWhyOnceAfterTheCommandsName)
 TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
 {
     Write(QStringLiteral("work/plain.txt"), QStringLiteral("not a folder"));
+    // A drawing the script opens, outside the working folder.
+    ASSERT_TRUE(QDir(Path(QString())).mkpath(QStringLiteral("other")));
+    const QString other =
+        Write(QStringLiteral("other/other.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
     struct Stop
     {
         QString line;   // what fails in the script
@@ -77,6 +81,9 @@ TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
         {QStringLiteral("NOSUCHCOMMAND"), QStringLiteral("Unrecognized command NOSUCHCOMMAND.")},
         {QStringLiteral("_OPEN %1").arg(Path("work/missing.dxf")), QStringLiteral("OPEN")},
         {QStringLiteral("SETVAR LTSCALE -5"), QStringLiteral("SETVAR: ")},
+        // The rest of the script runs in the drawing it opened, and stops there.
+        {QStringLiteral("SETVAR FILEDIA 0\n_OPEN\n%1\n_SAVE %2").arg(other, Path("work/plain.txt/copy.dxf")),
+         QStringLiteral("SAVE: ")},
     };
     const QString after = Path(QStringLiteral("work/after.dxf"));
     for (const Stop& stop : stops) {

@@ -220,6 +220,34 @@ TEST_F(CommandWindowTest, ADrawingThatCouldNotBeMadeSaysWhyAfterTheAnswerThatAsk
     EXPECT_EQ(CZrCommandLine::CurrentText().prompt.toQString(), QStringLiteral("Command: "));
 }
 
+// The drawings named at start-up have no drawing that asked for them: why
+// they could not be read shows in the new drawing made in their place, first
+// failure first, and is not logged a second time.
+TEST_F(CommandWindowTest, DrawingsThatCouldNotBeMadeAtStartUpSayWhyInTheDrawingShownInstead)
+{
+    window = std::make_unique<CZrCommandWindow>(&services, false);
+    services.open = {};
+    services.active = nullptr;
+    for (const char* failure : {"Can't open file: /x/folder.dxf", "Dwg file not recoverable"}) {
+        services.open = {FakeDocument(2)};
+        window->DocumentCreateStarted(FakeDocument(2));
+        window->WriteText(CZrString(QStringLiteral("\n") + QLatin1String(failure)), FakeDocument(2));
+        services.open = {};
+        window->DocumentCreateCanceled(FakeDocument(2));
+        services.histories.erase(FakeDocument(2));
+    }
+    services.open = {FakeDocument(1)};
+    services.active = FakeDocument(1);
+    window->DocumentCreateStarted(FakeDocument(1));
+    window->WriteText(CZrString("\nCommand: "), FakeDocument(1));
+
+    const QStringList said{QStringLiteral("Can't open file: /x/folder.dxf"),
+                           QStringLiteral("Dwg file not recoverable")};
+    EXPECT_EQ(window->GetDocument(), FakeDocument(1));
+    EXPECT_EQ(HistoryLines(), said);
+    EXPECT_EQ(services.logged, said);
+}
+
 TEST_F(CommandWindowTest, ADrawingLeftAtItsIdlePromptKeepsNoOutputOfItsOwn)
 {
     services.open = {FakeDocument(1), FakeDocument(2)};

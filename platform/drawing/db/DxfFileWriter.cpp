@@ -4,6 +4,7 @@
 #include "platform/drawing/db/DxfStreamFiler.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbStub.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbEntity.h"
@@ -438,8 +439,13 @@ void DxfFileWriter::refuseWhatR12CannotHold() const
     if (missing.empty())
         return;
     const QStringList names(missing.begin(), missing.end());
-    throw OdError(OdString(QStringLiteral("An R12 drawing cannot hold %1; save it in a later version.")
-                               .arg(names.join(QStringLiteral(", ")))));
+    const OdString text(QStringLiteral("An R12 drawing cannot hold %1; save it in a later version.")
+                            .arg(names.join(QStringLiteral(", "))));
+    // The save that fails says only that it failed: the user learns why here,
+    // as for the other drawings this writer refuses.
+    if (m_db->appServices())
+        m_db->appServices()->warning(text);
+    throw OdError(text);
 }
 
 void DxfFileWriter::writeR12Polyline(DxfStreamFiler& f, const OdDbPolyline& polyline)

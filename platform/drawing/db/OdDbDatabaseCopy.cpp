@@ -55,7 +55,7 @@ private:
     OdDbEntityPtr copyFields(OdDbEntity* entity)
     {
         copyNamedRecords(entity);
-        OdDbEntityPtr copy = OdDbEntity::cast(entity->isA()->create());
+        OdDbEntityPtr copy = OdDbEntity::cast(entity->createOfSameKind());
         if (copy.isNull())
             return copy;
         DxfItemFiler filer(m_target, withoutIdentity(entity->fieldImage()));

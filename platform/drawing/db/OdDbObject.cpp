@@ -544,9 +544,14 @@ bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
     }
 }
 
+OdRxObjectPtr OdDbObject::createOfSameKind() const
+{
+    return isA()->create();
+}
+
 OdRxObjectPtr OdDbObject::clone() const
 {
-    OdRxObjectPtr made = isA()->create();
+    OdRxObjectPtr made = createOfSameKind();
     OdDbObjectPtr copy = OdDbObject::cast(made);
     if (copy.isNull())
         return OdRxObjectPtr();

@@ -115,6 +115,9 @@ public:
 
     // An unresident copy with the same fields, no handle and no owner.
     OdRxObjectPtr clone() const override;
+    // A new, empty object of this one's kind, to take its fields through the
+    // groups: of its class, and of the DXF name a class it stands for had.
+    virtual OdRxObjectPtr createOfSameKind() const;
 
     // Persistent reactors: objects told of this one's changes (filed as the
     // {ACAD_REACTORS group).

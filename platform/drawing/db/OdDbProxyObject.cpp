@@ -23,6 +23,15 @@ OdResult OdDbProxyOf<Base>::dxfInFields(OdDbDxfFiler* filer)
     return this->dxfInKeptGroups(filer, m_groups);
 }
 
+template <typename Base>
+OdRxObjectPtr OdDbProxyOf<Base>::createOfSameKind() const
+{
+    OdRxObjectPtr made = Base::createOfSameKind();
+    if (auto* proxy = dynamic_cast<OdDbProxyOf<Base>*>(made.get()))
+        proxy->setOriginalDxfName(m_dxfName);
+    return made;
+}
+
 template class OdDbProxyOf<OdDbObject>;
 template class OdDbProxyOf<OdDbEntity>;
 

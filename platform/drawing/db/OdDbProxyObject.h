@@ -16,6 +16,8 @@ class OdDbProxyOf : public Base
 public:
     OdString dxfName() const override { return m_dxfName; }
     void setOriginalDxfName(const OdString& name) { m_dxfName = name; }
+    // A copy keeps the name: without it the kept groups are filed under none.
+    OdRxObjectPtr createOfSameKind() const override;
     const DxfItemList& keptGroups() const { return m_groups; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
