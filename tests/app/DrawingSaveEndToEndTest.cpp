@@ -60,6 +60,27 @@ protected:
 
     bool HasDxfLibrary() const { return !Python("import ezdxf", {}).isNull(); }
 
+    // A drawing of `version` made in a folder of its own, kept/plan.dxf, and
+    // its bytes; an empty path when it could not be made.
+    QString KeptPlan(const QString& version, QByteArray* bytes)
+    {
+        const QString plan = Path("kept/plan.dxf");
+        if (!QDir(Path("")).mkpath("kept") || Python(kMakeDrawing, {version, plan}).isNull())
+            return {};
+        QFile file(plan);
+        file.open(QIODevice::ReadOnly);
+        *bytes = file.readAll();
+        return plan;
+    }
+    // A refused save left the kept folder holding the drawing as it was and nothing else.
+    void ExpectKeptAsItWas(const QString& plan, const QByteArray& before)
+    {
+        QFile file(plan);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        EXPECT_EQ(QDir(Path("kept")).entryList(QDir::Files | QDir::Hidden), QStringList({"plan.dxf"}));
+    }
+
     // The describing line of each drawing, LTSCALE and all.
     QStringList Describe(const QStringList& drawings) const
     {
@@ -123,14 +144,9 @@ TEST_F(DrawingSaveProgram, ReadOnlyFolderRefusesTheSaveWithAMessage)
 {
     if (!HasDxfLibrary())
         GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
-    ASSERT_TRUE(QDir(Path("")).mkpath("kept"));
-    const QString plan = Path("kept/plan.dxf");
-    ASSERT_FALSE(Python(kMakeDrawing, {"R2000", plan}).isNull());
-    const QByteArray before = [&] {
-        QFile file(plan);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }();
+    QByteArray before;
+    const QString plan = KeptPlan(QStringLiteral("R2000"), &before);
+    ASSERT_FALSE(plan.isEmpty());
     ASSERT_EQ(::chmod(QFile::encodeName(Path("kept")).constData(), 0555), 0);
 
     // The refused save ends the script; the program then waits for its user,
@@ -149,10 +165,7 @@ TEST_F(DrawingSaveProgram, ReadOnlyFolderRefusesTheSaveWithAMessage)
     program.waitForFinished();
     ::chmod(QFile::encodeName(Path("kept")).constData(), 0755);
 
-    QFile file(plan);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
-    EXPECT_EQ(QDir(Path("kept")).entryList(QDir::Files | QDir::Hidden), QStringList({"plan.dxf"}));
+    ExpectKeptAsItWas(plan, before);
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("its folder is read-only"))) << log.toStdString();
 }
@@ -164,9 +177,9 @@ TEST_F(DrawingSaveProgram, AnR12DrawingThatCannotHoldWhatItWasGivenSaysWhyItIsNo
 {
     if (!HasDxfLibrary())
         GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
-    ASSERT_TRUE(QDir(Path("")).mkpath("kept"));
-    const QString plan = Path("kept/plan.dxf");
-    ASSERT_FALSE(Python(kMakeDrawing, {"R12", plan}).isNull());
+    QByteArray before;
+    const QString plan = KeptPlan(QStringLiteral("R12"), &before);
+    ASSERT_FALSE(plan.isEmpty());
     const QString later = Path("work/later.dxf");
     ASSERT_FALSE(Python("import sys, ezdxf\n"
                         "d = ezdxf.new('R2000')\n"
@@ -175,22 +188,13 @@ TEST_F(DrawingSaveProgram, AnR12DrawingThatCannotHoldWhatItWasGivenSaysWhyItIsNo
                         "d.saveas(sys.argv[1])\n",
                         {later})
                      .isNull());
-    const QByteArray before = [&] {
-        QFile file(plan);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }();
-
     const QString script = Script("paste.scr", QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR FILEDIA 0\n"
                                                               "_CLIPCOPY\nALL\n\n_OPEN\n%1\n_CLIPPASTE\n0,0\n"
                                                               "_SAVE %1\n_EXIT\n")
                                                    .arg(plan));
     EXPECT_FALSE(RunScriptOn(later, script)) << "the refused save ends the unattended run";
 
-    QFile file(plan);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
-    EXPECT_EQ(QDir(Path("kept")).entryList(QDir::Files | QDir::Hidden), QStringList({"plan.dxf"}));
+    ExpectKeptAsItWas(plan, before);
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("An R12 drawing cannot hold ELLIPSE, MTEXT; save it in a later version.")))
         << log.toStdString();

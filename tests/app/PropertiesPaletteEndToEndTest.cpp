@@ -162,6 +162,14 @@ protected:
             *shot = shown;
         return RedSwatch(shown, shown.width() / 2);
     }
+    // Starts on the test drawing with its line selected and the palette shown;
+    // where layer RED's swatch is, (-1, -1) when it never showed.
+    QPoint StartWithTheLineInThePalette()
+    {
+        StartOn(Drawing());
+        SelectTheLine();
+        return ShowPaletteSwatch();
+    }
     // Closes the layer list opened by a click on `swatch` and walks `rows`
     // rows down the palette from it with the keyboard.
     void TabFromLayerList(const QPoint& swatch, int rows)
@@ -277,10 +285,7 @@ TEST_F(PropertiesPaletteOnScreen, ALayerChosenInThePaletteChangesTheLineAndUndoR
 
 TEST_F(PropertiesPaletteOnScreen, APlotStyleChosenInThePaletteIsSavedWithTheLine)
 {
-    const QString drawing = Drawing();
-    StartOn(drawing);
-    SelectTheLine();
-    const QPoint swatch = ShowPaletteSwatch();
+    const QPoint swatch = StartWithTheLineInThePalette();
     ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the line";
 
     // From the layer list the keyboard walks the general rows in name order
@@ -310,10 +315,7 @@ print([name for name, entry in names.items() if entry.dxf.handle == line.dxf.plo
 
 TEST_F(PropertiesPaletteOnScreen, ReturnInATextRowAppliesTheValueAndStartsNoCommand)
 {
-    const QString drawing = Drawing();
-    StartOn(drawing);
-    SelectTheLine();
-    const QPoint swatch = ShowPaletteSwatch();
+    const QPoint swatch = StartWithTheLineInThePalette();
     ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the line";
 
     // From the layer list the keyboard walks to the Linetype scale row, whose
