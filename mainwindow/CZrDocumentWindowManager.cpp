@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 #include <algorithm>
@@ -168,7 +169,12 @@ void CZrDocumentWindowManager::ActivateDocumentWindow(QWidget* documentWindow)
     }
     m_activeTopLevel = documentWindow->parentWidget();
     if (m_activeTopLevel) {
-        m_activeTopLevel->activateWindow();
+        // A window the user activated is not activated again: by the time a
+        // busy program gets here the user may have gone on to another window
+        // (the command window, say), and the keys typed there would follow
+        // the focus back.
+        if (m_activeTopLevel != m_activatedByUser)
+            m_activeTopLevel->activateWindow();
         m_lastWidth = m_activeTopLevel->width();
         m_lastHeight = m_activeTopLevel->height();
     }
@@ -268,10 +274,15 @@ bool CZrDocumentWindowManager::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::WindowActivate:
         if (widget != m_activeTopLevel) {
-            if (auto* top = qobject_cast<QMainWindow*>(widget))
+            if (auto* top = qobject_cast<QMainWindow*>(widget)) {
+                const QScopedValueRollback<QPointer<QWidget>> activating(m_activatedByUser, top);
                 emit subWindowActivated(top->centralWidget());
+            }
             event->ignore();
-            if (m_activeTopLevel)
+            // The drawing that stays current (its command runs, say) takes
+            // its window back; a window whose drawing became current keeps
+            // the activation the user gave it.
+            if (m_activeTopLevel && m_activeTopLevel != widget)
                 m_activeTopLevel->activateWindow();
             return true;
         }

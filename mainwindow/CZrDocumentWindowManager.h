@@ -68,6 +68,8 @@ private:
     CZrWorkspaceImpl* m_workspace = nullptr;
     QList<QWidget*> m_topLevelWindows;
     QPointer<QWidget> m_activeTopLevel;
+    // The top-level window whose own activation is being handled.
+    QPointer<QWidget> m_activatedByUser;
     int m_cascadeX = 0;
     int m_cascadeY = 0;
     int m_lastWidth = -1;
