@@ -319,21 +319,28 @@ TEST_F(WindowArrangement, ToolBarsDroppedIntoTheToolMatrixComeBackThereInTheirOr
     const QRect groups = kMatrixGroups.translated(origin);
     QImage last = Shot();
     ASSERT_TRUE(PickFromFrameMenu(origin, 4)) << "no menu popped up";
-    const auto changed = [&](const char* name) {
+    // The panel changed and, where a drop was, the dragged bar floats no
+    // more: the place shows the panel's plain ground (a busy program shows
+    // the bar floating there until it takes the drop).
+    const auto changed = [&](const char* name, const QPoint& dropped) {
         const QImage before = last;
+        const QRect dropPlace = QRect(dropped - QPoint(30, 12), QSize(60, 24)).translated(origin);
         return ScreenShows(QString::fromLatin1(name), [&](const QImage& image) {
             last = image;
             // A group is a few rows of the panel: a small share of its pixels.
-            return Alike(before, image, groups) < 0.98;
+            const bool groupsChanged = Alike(before, image, groups) < 0.98;
+            QImage ground(dropPlace.size(), QImage::Format_RGB32);
+            ground.fill(image.pixel(dropPlace.topLeft()));
+            return groupsChanged && (dropped.isNull() || Alike(image, dropPlace, ground, ground.rect()) == 1.0);
         });
     };
-    ASSERT_TRUE(changed("matrix-shown-shot.png")) << "the Tool Matrix did not open";
+    ASSERT_TRUE(changed("matrix-shown-shot.png", QPoint())) << "the Tool Matrix did not open";
     // Each drag takes the first tool bar on top by its grip: Standard onto the
     // empty panel, then Mine well below Standard's group.
     Drag(origin + kFirstToolbarGrip, origin + QPoint(85, 125));
-    ASSERT_TRUE(changed("matrix-standard-shot.png")) << "Standard did not land in the Tool Matrix";
+    ASSERT_TRUE(changed("matrix-standard-shot.png", QPoint(85, 125))) << "Standard did not land in the Tool Matrix";
     Drag(origin + kFirstToolbarGrip, origin + QPoint(85, 205));
-    ASSERT_TRUE(changed("matrix-mine-shot.png")) << "Mine did not land in the Tool Matrix";
+    ASSERT_TRUE(changed("matrix-mine-shot.png", QPoint(85, 205))) << "Mine did not land in the Tool Matrix";
     const QImage before = last;
     ASSERT_TRUE(Exit());
 
