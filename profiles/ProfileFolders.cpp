@@ -111,5 +111,6 @@ bool ProfileFolders::IsAcceptableProfileName(const QString& profileName)
 
 QStringList ProfileFolders::Subfolders(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // A profile named ".Plan" lives in a hidden folder: it is still a profile.
+    return QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }

@@ -215,4 +215,20 @@ TEST_F(PreferencesEndToEnd, ProfilesAreManagedAndEveryPageFollowsTheCurrentOne)
     program.terminate();
 }
 
+// A profile's folder is named after the profile, so ".Plan" lives in a hidden
+// folder; it is still there, and still current, at the next start.
+TEST_F(PreferencesEndToEnd, AProfileNamedWithALeadingDotIsStillCurrentAfterARestart)
+{
+    const qint64 profiles = Page("Profiles");
+    const QString first = ChannelClient::ValueOf(client.Get(profiles, "ActiveProfile")).toString();
+    ASSERT_EQ(ChannelClient::Hr(client.Call(profiles, "CopyProfile", {Text(first), Text(".Plan")})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(profiles, "ActiveProfile", Text(".Plan"))), 0);
+    client.Call(app, "Quit");
+    ASSERT_EQ(Finish(), 0);
+
+    ASSERT_TRUE(RunScript(Script("which.scr", "SETVAR LOGFILEMODE 1\nSETVAR CPROFILE\n_EXIT\n")));
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("CPROFILE = .Plan (read only)"))) << log.toStdString();
+}
+
 } // namespace
