@@ -50,6 +50,17 @@ TEST_F(ProgramEntry, ReportsSwitchErrorsOnStandardErrorAndStillRuns)
     EXPECT_TRUE(bad.errors.contains("Invalid arguments for parameter /i")) << bad.errors.toStdString();
 }
 
+// The error stream carries what went wrong, and only that: a caller takes
+// anything on it for a failure's reason.
+TEST_F(ProgramEntry, AScriptThatSucceedsWritesNothingOnTheErrorStream)
+{
+    const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("SETVAR ZOOMFACTOR 45\n_EXIT\n"));
+    const RunOutcome run = Run({"-nologo", "-b", exit});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+}
+
 TEST_F(ProgramEntry, OrvelArgsReplacesTheCommandLine)
 {
     const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("_EXIT\n"));
