@@ -240,7 +240,9 @@ TEST_F(PreferencesEndToEnd, AProfileNameWithAControlCharacterIsRefusedAndTheSess
     const QString first = ChannelClient::ValueOf(client.Get(profiles, "ActiveProfile")).toString();
     ASSERT_EQ(ChannelClient::Hr(client.Call(profiles, "CopyProfile", {Text(first), Text("Plan")})), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Put(profiles, "ActiveProfile", Text("Plan"))), 0);
-    EXPECT_NE(ChannelClient::Hr(client.Call(profiles, "CopyProfile", {Text(first), Text(QStringLiteral("a\x01b"))})),
+    EXPECT_NE(ChannelClient::Hr(client.Call(profiles, "CopyProfile",
+                                            {Text(first), Text(QStringLiteral("a\x01"
+                                                                              "b"))})),
               0);
     client.Call(app, "Quit");
     ASSERT_EQ(Finish(), 0);

@@ -141,10 +141,10 @@ TEST_F(ProgramEntry, AVariableHoldingAControlCharacterLivesOnInTheProfileWithThe
     ASSERT_TRUE(first.finished);
     EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
 
-    const QString read = Script(QStringLiteral("read.scr"),
-                                QStringLiteral("SETVAR LOGFILEMODE 1\n"
-                                               "(princ (list (getvar \"ZOOMFACTOR\") "
-                                               "(= (getvar \"MODEMACRO\") \"a\\e[1mb\")))\n_EXIT\n"));
+    const QString read =
+        Script(QStringLiteral("read.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                          "(princ (list (getvar \"ZOOMFACTOR\") "
+                                                          "(= (getvar \"MODEMACRO\") \"a\\e[1mb\")))\n_EXIT\n"));
     const RunOutcome second = Run({"-nologo", "-b", read});
     ASSERT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();

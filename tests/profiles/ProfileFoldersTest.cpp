@@ -28,7 +28,10 @@ TEST(ProfileFolders, FolderNamesReplaceCharactersThatCannotNameAFolder)
 
 TEST(ProfileFolders, NamesThatGiveNoFolderOfTheirOwnAreRefused)
 {
-    for (const char* refused : {"", ".", "..", "name.", "name ", "trailing\t", "a\x01b", "tab\tin", "del\x7f", "\xef\xbf\xbe"})
+    for (const char* refused : {"", ".", "..", "name.", "name ", "trailing\t",
+                                "a\x01"
+                                "b",
+                                "tab\tin", "del\x7f", "\xef\xbf\xbe"})
         EXPECT_FALSE(ProfileFolders::IsAcceptableProfileName(QString::fromUtf8(refused))) << '"' << refused << '"';
     EXPECT_FALSE(ProfileFolders::IsAcceptableProfileName(QStringLiteral("lone ") + QChar(0xD800)));
     for (const char* accepted : {"a", ".hidden", "a.b", " lead", "..x", "Планы 名前 \xf0\x9f\x98\x80"})

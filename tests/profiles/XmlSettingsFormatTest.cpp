@@ -285,14 +285,10 @@ TEST(XmlSettingsFormat, EveryTextIsWrittenAndReadsBackAsTheSameText)
         QString text;
         bool asText;
     } cases[] = {
-        {QStringLiteral("plain <&>\" text"), true},
-        {QStringLiteral("tab\tnew\nline\rreturn"), true},
-        {QStringLiteral("\U0001F600 paired"), true},
-        {QStringLiteral("a\x1b[1mb"), false},
-        {QString(QChar(0)) + QStringLiteral("nul"), false},
-        {QStringLiteral("x") + QChar(0xFFFE), false},
-        {QStringLiteral("lone ") + QChar(0xD800), false},
-        {QChar(0xDC00) + QStringLiteral(" lone"), false},
+        {QStringLiteral("plain <&>\" text"), true},         {QStringLiteral("tab\tnew\nline\rreturn"), true},
+        {QStringLiteral("\U0001F600 paired"), true},        {QStringLiteral("a\x1b[1mb"), false},
+        {QString(QChar(0)) + QStringLiteral("nul"), false}, {QStringLiteral("x") + QChar(0xFFFE), false},
+        {QStringLiteral("lone ") + QChar(0xD800), false},   {QChar(0xDC00) + QStringLiteral(" lone"), false},
     };
     for (const auto& c : cases) {
         SettingsKeyMap read;
