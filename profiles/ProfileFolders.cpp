@@ -105,11 +105,21 @@ bool ProfileFolders::IsAcceptableProfileName(const QString& profileName)
 {
     if (profileName.isEmpty() || profileName == QLatin1String(".") || profileName == QLatin1String(".."))
         return false;
+    // The name keys the profile in the fixed profile's file: a character that
+    // no XML can hold would make that file unwritable, and the recent files
+    // and the current profile with it.
+    if (!profileName.isValidUtf16())
+        return false;
+    for (const QChar c : profileName) {
+        if (c.category() == QChar::Other_Control || c.isNonCharacter())
+            return false;
+    }
     const QChar last = profileName.back();
     return last != QLatin1Char('.') && !last.isSpace();
 }
 
 QStringList ProfileFolders::Subfolders(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // A profile named ".Plan" lives in a hidden folder: it is still a profile.
+    return QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }

@@ -30,6 +30,28 @@ bool IsOneCharacterType(int typeId)
     return typeId == QMetaType::Char || typeId == QMetaType::SChar || typeId == QMetaType::UChar;
 }
 
+// Whether an XML 1.0 document can carry the text: most control characters,
+// U+FFFE and U+FFFF and unpaired surrogates cannot be written, not even as
+// character references.
+bool FitsInXml(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+        if (c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // One element of the tree being written. Children are found by name without
 // regard to case; the first one written keeps its spelling.
 struct WriteNode
@@ -78,6 +100,13 @@ bool SetNodeValue(WriteNode& node, const QVariant& value, int depth)
     } else if (value.metaType().id() == QMetaType::QByteArray) {
         node.hasValue = true;
         node.value = QString::fromLatin1(value.toByteArray().toBase64());
+    } else if (typeId == QMetaType::QString && !FitsInXml(*static_cast<const QString*>(value.constData()))) {
+        // A text that no XML can hold would make the whole file unwritable,
+        // and every other change with it: it goes as its UTF-8 bytes, which
+        // read back as the same text wherever text is asked for.
+        node.type = QString::fromLatin1(QMetaType::fromType<QByteArray>().name());
+        node.hasValue = true;
+        node.value = QString::fromLatin1(value.toString().toUtf8().toBase64());
     } else if (IsOneCharacterType(typeId)) {
         // The variant's text of a character is the character itself, which is
         // no XML at all for control characters and which the reader's

@@ -683,9 +683,7 @@ bool CZrSystemServicesImpl::GetFileVersion(int* major, int* minor, int* build)
 
 CZrString CZrSystemServicesImpl::GetVersionString()
 {
-    const QString text = VersionStringFrom(ProductVersion(), QString::fromUtf16(kCompiledInVersion));
-    std::fprintf(stderr, "version = %s\n", qUtf8Printable(text));
-    return CZrString(text);
+    return CZrString(VersionStringFrom(ProductVersion(), QString::fromUtf16(kCompiledInVersion)));
 }
 
 // ---------------------------------------------------------------- what file finding reads

@@ -215,4 +215,41 @@ TEST_F(PreferencesEndToEnd, ProfilesAreManagedAndEveryPageFollowsTheCurrentOne)
     program.terminate();
 }
 
+// A profile's folder is named after the profile, so ".Plan" lives in a hidden
+// folder; it is still there, and still current, at the next start.
+TEST_F(PreferencesEndToEnd, AProfileNamedWithALeadingDotIsStillCurrentAfterARestart)
+{
+    const qint64 profiles = Page("Profiles");
+    const QString first = ChannelClient::ValueOf(client.Get(profiles, "ActiveProfile")).toString();
+    ASSERT_EQ(ChannelClient::Hr(client.Call(profiles, "CopyProfile", {Text(first), Text(".Plan")})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(profiles, "ActiveProfile", Text(".Plan"))), 0);
+    client.Call(app, "Quit");
+    ASSERT_EQ(Finish(), 0);
+
+    ASSERT_TRUE(RunScript(Script("which.scr", "SETVAR LOGFILEMODE 1\nSETVAR CPROFILE\n_EXIT\n")));
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("CPROFILE = .Plan (read only)"))) << log.toStdString();
+}
+
+// A profile's name keys it in the file that also keeps the current profile and
+// the recent files: a name that file cannot hold is refused, and the choice of
+// profile made in the session is still there at the next start.
+TEST_F(PreferencesEndToEnd, AProfileNameWithAControlCharacterIsRefusedAndTheSessionsChoiceIsKept)
+{
+    const qint64 profiles = Page("Profiles");
+    const QString first = ChannelClient::ValueOf(client.Get(profiles, "ActiveProfile")).toString();
+    ASSERT_EQ(ChannelClient::Hr(client.Call(profiles, "CopyProfile", {Text(first), Text("Plan")})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(profiles, "ActiveProfile", Text("Plan"))), 0);
+    EXPECT_NE(ChannelClient::Hr(client.Call(profiles, "CopyProfile",
+                                            {Text(first), Text(QStringLiteral("a\x01"
+                                                                              "b"))})),
+              0);
+    client.Call(app, "Quit");
+    ASSERT_EQ(Finish(), 0);
+
+    ASSERT_TRUE(RunScript(Script("which.scr", "SETVAR LOGFILEMODE 1\nSETVAR CPROFILE\n_EXIT\n")));
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("CPROFILE = Plan (read only)"))) << log.toStdString();
+}
+
 } // namespace

@@ -50,6 +50,17 @@ TEST_F(ProgramEntry, ReportsSwitchErrorsOnStandardErrorAndStillRuns)
     EXPECT_TRUE(bad.errors.contains("Invalid arguments for parameter /i")) << bad.errors.toStdString();
 }
 
+// The error stream carries what went wrong, and only that: a caller takes
+// anything on it for a failure's reason.
+TEST_F(ProgramEntry, AScriptThatSucceedsWritesNothingOnTheErrorStream)
+{
+    const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("SETVAR ZOOMFACTOR 45\n_EXIT\n"));
+    const RunOutcome run = Run({"-nologo", "-b", exit});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+}
+
 TEST_F(ProgramEntry, OrvelArgsReplacesTheCommandLine)
 {
     const QString exit = Script(QStringLiteral("exit.scr"), QStringLiteral("_EXIT\n"));
@@ -117,6 +128,28 @@ TEST_F(ProgramEntry, VariablesSetByScriptLiveOnInTheProfile)
     QFile profile(it.next());
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(profile.readAll().contains("name=\"ZOOMFACTOR\" type=\"short\" value=\"45\""));
+}
+
+// A text no XML can hold (LISP writes ESC as "\e") neither makes the profile
+// unwritable, which would lose every change of the session, nor comes back
+// other than it was set.
+TEST_F(ProgramEntry, AVariableHoldingAControlCharacterLivesOnInTheProfileWithTheRest)
+{
+    const QString set = Script(QStringLiteral("set.scr"),
+                               QStringLiteral("SETVAR ZOOMFACTOR 45\n(setvar \"MODEMACRO\" \"a\\e[1mb\")\n_EXIT\n"));
+    const RunOutcome first = Run({"-nologo", "-b", set});
+    ASSERT_TRUE(first.finished);
+    EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
+
+    const QString read =
+        Script(QStringLiteral("read.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                          "(princ (list (getvar \"ZOOMFACTOR\") "
+                                                          "(= (getvar \"MODEMACRO\") \"a\\e[1mb\")))\n_EXIT\n"));
+    const RunOutcome second = Run({"-nologo", "-b", read});
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("(45 T)"))) << log.toStdString();
 }
 
 // A profile file that a hostile or damaged writer left: the program still starts,

@@ -28,9 +28,13 @@ TEST(ProfileFolders, FolderNamesReplaceCharactersThatCannotNameAFolder)
 
 TEST(ProfileFolders, NamesThatGiveNoFolderOfTheirOwnAreRefused)
 {
-    for (const char* refused : {"", ".", "..", "name.", "name ", "trailing\t"})
+    for (const char* refused : {"", ".", "..", "name.", "name ", "trailing\t",
+                                "a\x01"
+                                "b",
+                                "tab\tin", "del\x7f", "\xef\xbf\xbe"})
         EXPECT_FALSE(ProfileFolders::IsAcceptableProfileName(QString::fromUtf8(refused))) << '"' << refused << '"';
-    for (const char* accepted : {"a", ".hidden", "a.b", " lead", "..x"})
+    EXPECT_FALSE(ProfileFolders::IsAcceptableProfileName(QStringLiteral("lone ") + QChar(0xD800)));
+    for (const char* accepted : {"a", ".hidden", "a.b", " lead", "..x", "Планы 名前 \xf0\x9f\x98\x80"})
         EXPECT_TRUE(ProfileFolders::IsAcceptableProfileName(QString::fromUtf8(accepted))) << '"' << accepted << '"';
 }
 

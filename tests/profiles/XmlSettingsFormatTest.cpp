@@ -275,6 +275,34 @@ TEST(XmlSettingsFormat, OneCharacterValuesRoundTripWhateverTheirValue)
     }
 }
 
+// Texts with characters XML cannot carry go as bytes: the file stays
+// writable, and the text comes back whole wherever text is asked for. Texts
+// XML can carry keep their text form.
+TEST(XmlSettingsFormat, EveryTextIsWrittenAndReadsBackAsTheSameText)
+{
+    const struct
+    {
+        QString text;
+        bool asText;
+    } cases[] = {
+        {QStringLiteral("plain <&>\" text"), true},         {QStringLiteral("tab\tnew\nline\rreturn"), true},
+        {QStringLiteral("\U0001F600 paired"), true},        {QStringLiteral("a\x1b[1mb"), false},
+        {QString(QChar(0)) + QStringLiteral("nul"), false}, {QStringLiteral("x") + QChar(0xFFFE), false},
+        {QStringLiteral("lone ") + QChar(0xD800), false},   {QChar(0xDC00) + QStringLiteral(" lone"), false},
+    };
+    for (const auto& c : cases) {
+        SettingsKeyMap read;
+        const QByteArray file = Write({{QStringLiteral("g/k"), c.text}});
+        ASSERT_TRUE(Read(file, read)) << file.constData();
+        const QVariant value = read.value(QStringLiteral("g/k"));
+        EXPECT_EQ(value.metaType().id() == QMetaType::QString, c.asText) << file.constData();
+        if (c.text.isValidUtf16())
+            EXPECT_EQ(value.toString(), c.text) << file.constData();
+        else
+            EXPECT_FALSE(value.toString().isEmpty()) << file.constData();
+    }
+}
+
 TEST(XmlSettingsFormat, OneCharacterValuesOfOlderFilesRead)
 {
     SettingsKeyMap read;
