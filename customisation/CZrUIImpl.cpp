@@ -643,8 +643,9 @@ void CZrUIImpl::ReleaseToolbarItem(CZrUIToolbarItem* item)
     NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyToolbarItemReleased(item); });
     m_transientToolbarItems.erase(std::remove(m_transientToolbarItems.begin(), m_transientToolbarItems.end(), item),
                                   m_transientToolbarItems.end());
-    // A live tool bar of the item would be left pointing at it.
-    if (!static_cast<CZrUIToolbarItemImpl*>(item)->GetObjectName().isEmpty())
+    // A live tool bar of the item would be left pointing at it. A copy never
+    // shown (a group read twice, then refused) leaves the shown one alone.
+    if (!static_cast<CZrUIToolbarItemImpl*>(item)->GetObjectName().isEmpty() && ShowsLiveToolbar(item))
         RemoveLiveToolbar(item);
     EraseLiveToolbar(item);
     delete item;

@@ -144,4 +144,43 @@ TEST_F(AddOnToolbars, RemovingAGroupLeavesTheMainGroupAndTheWorkspaceWhole)
     EXPECT_FALSE(ProfileFile(QStringLiteral("menu.xml")).contains(QStringLiteral("extra.xml")));
 }
 
+// A customisation file refused because its group is loaded already (the main
+// file itself, or a file loaded twice) leaves the tool bars of the loaded group
+// where they are, in this session and in the saved workspace.
+TEST_F(AddOnToolbars, AGroupRefusedAsLoadedAlreadyLeavesTheShownToolbars)
+{
+    ASSERT_TRUE(RunScript(Script(QStringLiteral("first.scr"), QStringLiteral("_EXIT\n"))));
+    QDirIterator main(Path("config"), {QStringLiteral("menu.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(main.hasNext());
+    const QString mainFile = main.next();
+    const QString extra =
+        Write(QStringLiteral("work/extra.xml"),
+              QStringLiteral("<ui><partial_file_list/>"
+                             "<group name=\"EXTRA\" id=\"{0d7b9a52-1c3e-4f11-8a6b-5e2f4c3d2b10}\">"
+                             "<menus/><toolbars><toolbar UID=\"TB_EXTRA\" name=\"Extra\" definition_ref=\"\" "
+                             "on_by_default=\"true\" orientation=\"8\"/></toolbars></group></ui>\n"));
+    QString calls;
+    const QList<QPair<QString, QString>> steps = {
+        {"standard", "74 \"Standard\""},
+        {"main", QStringLiteral("55 \"%1\"").arg(mainFile)},
+        {"standardafter", "74 \"Standard\""},
+        {"extra", QStringLiteral("55 \"%1\"").arg(extra)},
+        {"shown", "74 \"Extra\""},
+        {"extraagain", QStringLiteral("55 \"%1\"").arg(extra)},
+        {"shownafter", "74 \"Extra\""},
+    };
+    for (const auto& [tag, arguments] : steps)
+        // The result is printed after the call: a refusal may print its message first.
+        calls +=
+            QStringLiteral("(progn (setq r (probe-toolbar %2)) (princ \"\\n%1=\") (prin1 r))\n").arg(tag, arguments);
+    ASSERT_TRUE(
+        RunScript(Write(QStringLiteral("work/twice.scr"), AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), calls))));
+    ExpectLogShows(CommandLog(),
+                   {"standard=({kNormal} 3)", "main=({kError})", "standardafter=({kNormal} 3)", "extra=({kNormal})",
+                    "shown=({kNormal} 4)", "extraagain=({kError})", "shownafter=({kNormal} 4)"});
+    const QString workspace = ProfileFile(QStringLiteral("Workspace.xml"));
+    EXPECT_TRUE(workspace.contains(QStringLiteral("uid=\"TB_STANDARD\""))) << workspace.toStdString();
+    EXPECT_TRUE(workspace.contains(QStringLiteral("uid=\"TB_EXTRA\""))) << workspace.toStdString();
+}
+
 } // namespace
