@@ -1,0 +1,52 @@
+#include "automation/menus/ModelItemLink.h"
+
+#include "automation/menus/MenuObjectSupport.h"
+
+#include <unordered_set>
+
+namespace {
+// Objects a client still holds may go after the program's statics: the set
+// lives as long as the process.
+std::unordered_set<ModelLinkBase*>& Links()
+{
+    static auto* links = new std::unordered_set<ModelLinkBase*>;
+    return *links;
+}
+} // namespace
+
+ModelLinkBase::ModelLinkBase()
+{
+    Links().insert(this);
+}
+
+ModelLinkBase::~ModelLinkBase()
+{
+    Links().erase(this);
+}
+
+void ModelLinkBase::Cut(const void* target)
+{
+    if (target == nullptr)
+        return;
+    for (ModelLinkBase* link : Links())
+        if (link->m_target == target)
+            link->m_target = nullptr;
+}
+
+void ModelLinkBase::CutAll()
+{
+    for (ModelLinkBase* link : Links())
+        link->m_target = nullptr;
+}
+
+void ModelLinkCutter::NotifyToolbarItemReleased(CZrUIToolbarItem* item)
+{
+    ModelLinkBase::Cut(item);
+    MenuObjects::ForgetTemporary(item);
+}
+
+void ModelLinkCutter::NotifyMenuItemReleased(CZrUIMenuItem* item)
+{
+    ModelLinkBase::Cut(item);
+    MenuObjects::ForgetTemporary(item);
+}
