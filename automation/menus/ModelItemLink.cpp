@@ -2,6 +2,11 @@
 
 #include "automation/menus/MenuObjectSupport.h"
 
+#include "platform/kernel/CZrUI.h"
+#include "platform/kernel/CZrUIGroup.h"
+#include "platform/kernel/CZrUIIterator.h"
+
+#include <memory>
 #include <unordered_set>
 
 namespace {
@@ -49,4 +54,33 @@ void ModelLinkCutter::NotifyMenuItemReleased(CZrUIMenuItem* item)
 {
     ModelLinkBase::Cut(item);
     MenuObjects::ForgetTemporary(item);
+}
+
+namespace {
+// Whether any group the root holds answers `matches`.
+template <class Matches>
+bool AnyLoadedGroup(Matches&& matches)
+{
+    CZrUI* root = MenuObjects::CustomisationRoot();
+    const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root ? root->CreateGroupIterator() : nullptr);
+    for (; groups && !groups->IsDone(); groups->Next())
+        if (CZrUIGroup* group = groups->Current(); group && matches(*group))
+            return true;
+    return false;
+}
+} // namespace
+
+bool StillLoaded(const CZrUIGroup* group)
+{
+    return AnyLoadedGroup([&](CZrUIGroup& loaded) { return &loaded == group; });
+}
+
+bool StillLoaded(const CZrUIMenuItemCollection* list)
+{
+    return AnyLoadedGroup([&](CZrUIGroup& loaded) { return loaded.GetMenus() == list; });
+}
+
+bool StillLoaded(const CZrUIToolbarItemCollection* list)
+{
+    return AnyLoadedGroup([&](CZrUIGroup& loaded) { return loaded.GetToolbars() == list; });
 }

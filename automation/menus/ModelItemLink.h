@@ -26,6 +26,22 @@ private:
     const void* m_target = nullptr;
 };
 
+class CZrUIGroup;
+class CZrUIMenuItemCollection;
+class CZrUIToolbarItemCollection;
+
+// Whether a group, or a group's menu or tool-bar list, is still one of the
+// customisation root's: a partial group can be removed on its own, which the
+// root tells no one. Items are cut when they are released.
+bool StillLoaded(const CZrUIGroup* group);
+bool StillLoaded(const CZrUIMenuItemCollection* list);
+bool StillLoaded(const CZrUIToolbarItemCollection* list);
+template <class ModelItem>
+bool StillLoaded(const ModelItem*)
+{
+    return true;
+}
+
 // The link a menu, menu entry, tool bar or button object keeps: the model item
 // it stands for and the object it was reached from (no reference; forgotten
 // when that object goes).
@@ -39,7 +55,11 @@ public:
         SetTarget(item);
     }
     void ForgetParent() { m_parent = nullptr; }
-    ModelItem* Item() const { return static_cast<ModelItem*>(const_cast<void*>(Target())); }
+    ModelItem* Item() const
+    {
+        auto* item = static_cast<ModelItem*>(const_cast<void*>(Target()));
+        return item && StillLoaded(item) ? item : nullptr;
+    }
     ParentObject* Parent() const { return m_parent; }
 
 private:

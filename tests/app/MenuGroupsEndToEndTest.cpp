@@ -315,4 +315,34 @@ TEST_F(MenuGroupsEndToEnd, ObjectsHeldAcrossAReadOfTheGroupsAnswerThatTheirItems
     EXPECT_EQ(Finish(), 0);
 }
 
+// A partial group an add-on removes takes with it what a client holds of it:
+// the group, its tool bars and their buttons say they are gone.
+TEST_F(MenuGroupsEndToEnd, ObjectsOfAGroupAnAddOnRemovedAnswerThatTheyAreGone)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const QString partial =
+        Write("work/extra.xml", "<ui><group name=\"EXTRA\" id=\"{2b1e9c4d-8f3a-4e61-b0d2-5c7a9e1f3b42}\"><menus/>"
+                                "<toolbars><toolbar UID=\"TB_EXTRA\" name=\"Extra\" definition_ref=\"\" "
+                                "on_by_default=\"true\" orientation=\"8\"><toolbar UID=\"TTB_X\" name=\"X\" "
+                                "definition_ref=\"ID_X\"/></toolbar></toolbars><definitions><definition id=\"ID_X\" "
+                                "name=\"X\" command=\"_REDRAW\"/></definitions></group></ui>\n");
+    const qint64 extra = ChannelClient::ObjectOf(client.Call(groups, "Load", {Text(partial)}));
+    ASSERT_NE(extra, 0);
+    const qint64 toolbars = ChannelClient::ObjectOf(client.Get(extra, "Toolbars"));
+    const qint64 bar = ChannelClient::ObjectOf(client.Call(toolbars, "Item", {Text("Extra")}));
+    const qint64 button = ChannelClient::ObjectOf(client.Call(bar, "Item", {Int(0)}));
+    ASSERT_NE(button, 0);
+
+    ASSERT_EQ(ChannelClient::Hr(client.Call(
+                  doc, "SendCommand",
+                  {Text(QStringLiteral("(addon-load \"%1\")\n(probe-toolbar 57 \"EXTRA\")\n").arg(ADDON_PROBE_PATH))})),
+              0);
+    ASSERT_EQ(ChannelClient::ValueOf(client.Get(groups, "Count")).toInt(), 1);
+    for (const qint64 held : {extra, bar, button})
+        EXPECT_EQ(ChannelClient::Hr(client.Get(held, "Name")), ChannelClient::kFail) << held;
+    EXPECT_EQ(ChannelClient::Hr(client.Call(toolbars, "Item", {Int(0)})), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
 } // namespace
