@@ -135,6 +135,7 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
     m_profiles.SetUserInterface(&m_profileState);
     m_documentReactor = std::make_unique<CustomisationDocumentReactor>(m_root, documents);
     documents.AddReactor(m_documentReactor.get());
+    m_root.AddReactor(&m_linkCutter);
 }
 
 ProgramCustomisation::~ProgramCustomisation()
@@ -142,6 +143,7 @@ ProgramCustomisation::~ProgramCustomisation()
     if (CZrMainWindowImpl* window = m_windows.Main())
         if (window->GetToolBarModel() == m_root.ToolBarModel())
             window->SetToolBarModel(nullptr);
+    m_root.RemoveReactor(&m_linkCutter);
     m_documents.RemoveReactor(m_documentReactor.get());
     m_profiles.SetUserInterface(nullptr);
     if (m_services.GetUI() == &m_root)

@@ -2,6 +2,7 @@
 
 #include "app/CustomisationDocumentReactor.h"
 #include "app/CustomisationProfileState.h"
+#include "automation/menus/ModelItemLink.h"
 #include "customisation/CZrUIImpl.h"
 #include "profiles/ProfileMigrationImpl.h"
 
@@ -47,6 +48,8 @@ private:
     CZrDocumentManager& m_documents;
     // The live menu bar and dock windows follow the drawings.
     std::unique_ptr<CustomisationDocumentReactor> m_documentReactor;
+    // Cuts the automation objects' links to what the model lets go of.
+    ModelLinkCutter m_linkCutter;
     CZrProfileManagerImpl& m_profiles;
     CZrUIImpl m_root;
     CustomisationProfileState m_profileState;

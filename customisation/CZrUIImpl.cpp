@@ -461,15 +461,23 @@ bool CZrUIImpl::RemoveGroup(const CZrString& name)
     if (it == m_groups.end())
         return false;
     CZrUIGroupImpl* group = it->second;
+    // The main group holds what the workspaces show and is what the session
+    // saves back; taking it out would leave the workspaces to be written empty.
+    if (group == m_mainGroup)
+        return false;
     m_groups.erase(it);
+    // The workspaces only refer to the group's menus and tool bars: they let
+    // go of them before the items go, and the menu bar is built without them.
+    for (CZrUIMenuItemImpl* item : group->Menus().Items())
+        RemoveMenuFromWorkspaces(item);
+    RebuildMenuBar();
     // Its tool bars go with it: their live tool bars first.
     for (CZrUIToolbarItemImpl* item : group->Toolbars().Items()) {
+        RemoveToolbarFromWorkspaces(item);
         RemoveLiveToolbar(item);
         EraseLiveToolbar(item);
     }
-    if (m_mainGroup == group)
-        m_mainGroup = nullptr;
-    else if (m_mainGroup)
+    if (m_mainGroup)
         m_mainGroup->RemovePartialFile(group->GetFileName());
     delete group;
     return true;
@@ -635,8 +643,9 @@ void CZrUIImpl::ReleaseToolbarItem(CZrUIToolbarItem* item)
     NotifyReactors([&](CZrUIReactor* reactor) { reactor->NotifyToolbarItemReleased(item); });
     m_transientToolbarItems.erase(std::remove(m_transientToolbarItems.begin(), m_transientToolbarItems.end(), item),
                                   m_transientToolbarItems.end());
-    // A live tool bar of the item would be left pointing at it.
-    if (!static_cast<CZrUIToolbarItemImpl*>(item)->GetObjectName().isEmpty())
+    // A live tool bar of the item would be left pointing at it. A copy never
+    // shown (a group read twice, then refused) leaves the shown one alone.
+    if (!static_cast<CZrUIToolbarItemImpl*>(item)->GetObjectName().isEmpty() && ShowsLiveToolbar(item))
         RemoveLiveToolbar(item);
     EraseLiveToolbar(item);
     delete item;

@@ -325,6 +325,9 @@ public:
     void ApplyToolbarLocks();
     QToolBar* FindLiveToolbar(const CZrString& objectName) const;
     bool IsLiveToolbar(const CZrUIToolbarItem* item) const;
+    // Whether the live tool bar of the item's object name was made for this
+    // very item: a second copy of a group carries the same object names.
+    bool ShowsLiveToolbar(const CZrUIToolbarItem* item) const;
     void SaveWindowState();
     void RestoreWindowState();
 

@@ -167,10 +167,7 @@ int CZrUIImpl::RemoveToolbar(const CZrString& name)
             break;
         }
         if (group->GetName().equalNoCase(name) || HoldsOnlyDefinitions(*group)) {
-            for (CZrUIToolbarItemImpl* item : group->Toolbars().Items()) {
-                RemoveLiveToolbar(item);
-                EraseLiveToolbar(item);
-            }
+            // The group takes its live tool bars with it; the main group stays.
             RemoveGroup(group->GetName());
             found = true;
             break;

@@ -67,6 +67,20 @@ bool CZrUIImpl::IsLiveToolbar(const CZrUIToolbarItem* item) const
     return std::find(m_liveToolbars.begin(), m_liveToolbars.end(), item) != m_liveToolbars.end();
 }
 
+namespace {
+// The item a live tool bar was made for, kept on the tool bar.
+const char* const kLiveItemProperty = "orvelToolbarItem";
+} // namespace
+
+bool CZrUIImpl::ShowsLiveToolbar(const CZrUIToolbarItem* item) const
+{
+    const auto* impl = AsToolbarItem(const_cast<CZrUIToolbarItem*>(item));
+    const QToolBar* bar = impl ? FindLiveToolbar(impl->GetObjectName()) : nullptr;
+    if (!bar)
+        return impl && IsLiveToolbar(impl);
+    return bar->property(kLiveItemProperty).value<const void*>() == static_cast<const void*>(item);
+}
+
 void CZrUIImpl::AddLiveToolbar(CZrUIToolbarItemImpl* item)
 {
     if (item && !IsLiveToolbar(item))
@@ -132,6 +146,7 @@ QToolBar* CZrUIImpl::CreateLiveToolbar(CZrUIGroupImpl* group, CZrUIToolbarItemIm
         bar->setIconSize(size);
     bar->setFloatable(true);
     bar->setObjectName(objectName.toQString());
+    bar->setProperty(kLiveItemProperty, QVariant::fromValue(static_cast<const void*>(item)));
     AddLiveToolbar(item);
     frame->PlaceToolBar(item, bar);
     bar->setWindowTitle(Q(item->GetName()));

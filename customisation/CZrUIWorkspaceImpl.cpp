@@ -53,16 +53,16 @@ void RemoveFromList(Items& list, const typename Items::value_type& value)
         list.erase(it);
 }
 
-// A workspace file that does not parse is skipped without a word, as before;
-// one nested too deep is also set aside, which is said once.
-bool ParseWorkspaceFile(const CZrUIImpl* root, const QString& path, UIXmlNode& document)
+// A workspace file nested too deep is set aside, which is said once; with
+// `reportAll`, any other file that does not parse is reported as well.
+bool ParseWorkspaceFile(const CZrUIImpl* root, const QString& path, UIXmlNode& document, bool reportAll = false)
 {
     UIXmlError error;
     if (!QFileInfo::exists(path))
         return false;
     if (ParseUIXmlFile(path, document, error))
         return true;
-    if (error.tooDeep && root)
+    if ((error.tooDeep || reportAll) && root)
         root->ReportXmlError(UIXmlErrorText(error, path));
     return false;
 }
@@ -183,7 +183,7 @@ bool CZrUIWorkspaceImpl::SaveToOwnFile()
             }
         }
     }
-    return m_file.isEmpty() || Save(m_file);
+    return m_file.isEmpty() || m_keepFile || Save(m_file);
 }
 
 bool CZrUIWorkspaceImpl::Load(const QString& path)
@@ -198,7 +198,11 @@ bool CZrUIWorkspaceImpl::Load(const QString& path)
 bool CZrUIWorkspaceImpl::LoadAndResolve()
 {
     UIXmlNode document;
-    if (!ParseWorkspaceFile(m_root, m_file, document) || !Read(document))
+    if (!ParseWorkspaceFile(m_root, m_file, document, true)) {
+        m_keepFile = QFileInfo::exists(m_file);
+        return false;
+    }
+    if (!Read(document))
         return false;
     if (!m_root)
         return true;

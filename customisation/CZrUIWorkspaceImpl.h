@@ -75,6 +75,9 @@ private:
     QString m_description;
     CZrUIDockableWindowCollectionImpl m_docks;
     bool m_statusBarVisible = true;
+    // The file is there but did not read: it stays the user's to mend and is
+    // never written over with the empty workspace this session has instead.
+    bool m_keepFile = false;
 };
 
 // The release upgrade of one workspace file: the user's changes to the earlier

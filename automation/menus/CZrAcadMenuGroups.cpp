@@ -72,8 +72,7 @@ void CZrAcadMenuGroup::FinalRelease()
 
 void CZrAcadMenuGroup::Bind(CZrAcadMenuGroups* parent, CZrUIGroup* group)
 {
-    m_parent = parent;
-    m_group = group;
+    m_link.Bind(parent, group);
     if (m_menus)
         m_menus->Bind(static_cast<IDispatch*>(this), group ? group->GetMenus() : nullptr);
     if (m_toolbars)

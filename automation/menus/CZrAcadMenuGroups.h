@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/menus/ModelItemLink.h"
 #include "platform/com/DispatchImpl.h"
 
 #include <map>
@@ -25,17 +26,16 @@ public:
 
     // Also hands the group's menu and tool-bar lists to its two collections.
     void Bind(CZrAcadMenuGroups* parent, CZrUIGroup* group);
-    void ForgetParent() { m_parent = nullptr; }
-    CZrUIGroup* Group() const { return m_group; }
-    CZrAcadMenuGroups* Parent() const { return m_parent; }
+    void ForgetParent() { m_link.ForgetParent(); }
+    CZrUIGroup* Group() const { return m_link.Item(); }
+    CZrAcadMenuGroups* Parent() const { return m_link.Parent(); }
     IDispatch* Menus() const;
     IDispatch* Toolbars() const;
 
 private:
     CComObject<CZrAcadPopupMenus>* m_menus = nullptr;  // one reference
     CComObject<CZrAcadToolbars>* m_toolbars = nullptr; // one reference
-    CZrAcadMenuGroups* m_parent = nullptr;
-    CZrUIGroup* m_group = nullptr;
+    ModelItemLink<CZrUIGroup, CZrAcadMenuGroups> m_link;
 };
 
 // The loaded customisation groups in the root's order (by name). The objects

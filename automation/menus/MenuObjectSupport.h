@@ -349,6 +349,17 @@ Item* MakeTemporary(bool withDefinition, Create&& create)
     return item;
 }
 
+// The root let go of an item automation made (its group went with a reload):
+// it is no longer automation's to take out of lists or to delete; its own
+// definition still is.
+template <class Item>
+void ForgetTemporary(const Item* item)
+{
+    for (TemporaryItem<Item>& temporary : TemporaryItems<Item>())
+        if (temporary.item == item)
+            temporary.item = nullptr;
+}
+
 // Every item automation made, taken over by the caller.
 template <class Item>
 std::vector<TemporaryItem<Item>> TakeTemporaries()
@@ -366,12 +377,14 @@ void TakeOutOfEveryList(CZrUI& root, const std::vector<TemporaryItem<Item>>& ite
                         Taken&& taken)
 {
     for (const TemporaryItem<Item>& temporary : items) {
+        if (!temporary.item)
+            continue;
         const std::unique_ptr<CZrUIIterator<CZrUIGroup>> groups(root.CreateGroupIterator());
         for (; groups && !groups->IsDone(); groups->Next())
             RemoveFromTree((groups->Current()->*groupList)(), temporary.item);
         RemoveFromTree(active, temporary.item);
         for (const TemporaryItem<Item>& other : items)
-            if (other.item != temporary.item)
+            if (other.item && other.item != temporary.item)
                 RemoveFromTree(other.item->GetSubItems(), temporary.item);
         taken(*temporary.item);
     }
@@ -382,9 +395,11 @@ template <class Item, class Remove>
 void DeleteTemporaries(CZrUI& root, const std::vector<TemporaryItem<Item>>& items, Remove&& remove)
 {
     for (const TemporaryItem<Item>& temporary : items) {
-        temporary.item->GetSubItems()->Clear(false);
-        temporary.item->SetDefinition(nullptr);
-        remove(temporary.item);
+        if (temporary.item) {
+            temporary.item->GetSubItems()->Clear(false);
+            temporary.item->SetDefinition(nullptr);
+            remove(temporary.item);
+        }
         if (temporary.definition)
             root.DeleteExternalItemDefinition(temporary.definition);
     }

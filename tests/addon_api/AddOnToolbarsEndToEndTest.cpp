@@ -2,9 +2,12 @@
 // program's tool bars, moves one into the Tool Matrix and out again, places
 // the Tool Matrix, loads a customisation file of its own and removes it again.
 #include "tests/support/AddOnScripts.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
+
+#include <QDirIterator>
 
 namespace {
 
@@ -97,6 +100,87 @@ TEST_F(AddOnToolbars, AnAddOnArrangesTheLiveToolbarsAndTheToolMatrix)
          "remove=({kNormal})",
          "removed=({kNormal} 0)",
          "removeagain=({kError})"});
+}
+
+// Removing a group by its name takes its menus out of the workspaces that show
+// them and its file out of the main file's list; the main group, which holds
+// what the workspaces show, stays whatever an add-on asks, so the workspace
+// is not saved empty.
+TEST_F(AddOnToolbars, RemovingAGroupLeavesTheMainGroupAndTheWorkspaceWhole)
+{
+    ASSERT_TRUE(RunScript(Script(QStringLiteral("first.scr"), QStringLiteral("_EXIT\n"))));
+    const QString extra = Write(
+        QStringLiteral("work/extra.xml"),
+        QStringLiteral("<ui><partial_file_list/><group name=\"EXTRA\" id=\"{0d7b9a52-1c3e-4f11-8a6b-5e2f4c3d2b33}\">"
+                       "<menus><menu UID=\"PMI_X\" name=\"&amp;Extra\" definition_ref=\"\">"
+                       "<menu UID=\"PMI_XQ\" name=\"Quit\" definition_ref=\"ID_XQ\"/></menu></menus><toolbars/>"
+                       "<definitions><definition id=\"ID_XQ\" name=\"Quit\" command=\"^C^C_EXIT\"/></definitions>"
+                       "</group></ui>\n"));
+    ASSERT_TRUE(EditMainCustomisation(
+        {{"<partial_file_list/>",
+          QStringLiteral("<partial_file_list><partial_file file_name=\"%1\"/></partial_file_list>")
+              .arg(extra)
+              .toUtf8()}}));
+    QDirIterator found(Path("config"), {QStringLiteral("Workspace.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(found.hasNext());
+    const QString workspaceFile = found.next();
+    QByteArray workspace = ReadAll(workspaceFile);
+    ASSERT_TRUE(workspace.contains("</root_menu_items>"));
+    workspace.replace("</root_menu_items>",
+                      "<menu group_id=\"{0d7b9a52-1c3e-4f11-8a6b-5e2f4c3d2b33}\" uid=\"PMI_X\"/></root_menu_items>");
+    WriteAll(workspaceFile, workspace);
+
+    const QString calls = QStringLiteral("(progn (princ \"\\nextra=\") (prin1 (probe-toolbar 57 \"EXTRA\")))\n"
+                                         "(probe-toolbar 57 \"orvel\")\n"
+                                         "(progn (princ \"\\nleft=\") (prin1 (probe-toolbar 53)))\n");
+    ASSERT_TRUE(
+        RunScript(Write(QStringLiteral("work/remove.scr"), AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), calls))));
+    ExpectLogShows(CommandLog(),
+                   {"extra=({kNormal})", "left=({kNormal} 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)"});
+    const QByteArray saved = ReadAll(workspaceFile);
+    for (const char* kept : {"uid=\"PMI_FILE\"", "uid=\"PMI_EDIT\"", "uid=\"TB_STANDARD\""})
+        EXPECT_TRUE(saved.contains(kept)) << kept << "\n" << saved.constData();
+    EXPECT_FALSE(saved.contains("PMI_X")) << saved.constData();
+    EXPECT_FALSE(ProfileFile(QStringLiteral("menu.xml")).contains(QStringLiteral("extra.xml")));
+}
+
+// A customisation file refused because its group is loaded already (the main
+// file itself, or a file loaded twice) leaves the tool bars of the loaded group
+// where they are, in this session and in the saved workspace.
+TEST_F(AddOnToolbars, AGroupRefusedAsLoadedAlreadyLeavesTheShownToolbars)
+{
+    ASSERT_TRUE(RunScript(Script(QStringLiteral("first.scr"), QStringLiteral("_EXIT\n"))));
+    QDirIterator main(Path("config"), {QStringLiteral("menu.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(main.hasNext());
+    const QString mainFile = main.next();
+    const QString extra =
+        Write(QStringLiteral("work/extra.xml"),
+              QStringLiteral("<ui><partial_file_list/>"
+                             "<group name=\"EXTRA\" id=\"{0d7b9a52-1c3e-4f11-8a6b-5e2f4c3d2b10}\">"
+                             "<menus/><toolbars><toolbar UID=\"TB_EXTRA\" name=\"Extra\" definition_ref=\"\" "
+                             "on_by_default=\"true\" orientation=\"8\"/></toolbars></group></ui>\n"));
+    QString calls;
+    const QList<QPair<QString, QString>> steps = {
+        {"standard", "74 \"Standard\""},
+        {"main", QStringLiteral("55 \"%1\"").arg(mainFile)},
+        {"standardafter", "74 \"Standard\""},
+        {"extra", QStringLiteral("55 \"%1\"").arg(extra)},
+        {"shown", "74 \"Extra\""},
+        {"extraagain", QStringLiteral("55 \"%1\"").arg(extra)},
+        {"shownafter", "74 \"Extra\""},
+    };
+    for (const auto& [tag, arguments] : steps)
+        // The result is printed after the call: a refusal may print its message first.
+        calls +=
+            QStringLiteral("(progn (setq r (probe-toolbar %2)) (princ \"\\n%1=\") (prin1 r))\n").arg(tag, arguments);
+    ASSERT_TRUE(
+        RunScript(Write(QStringLiteral("work/twice.scr"), AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), calls))));
+    ExpectLogShows(CommandLog(),
+                   {"standard=({kNormal} 3)", "main=({kError})", "standardafter=({kNormal} 3)", "extra=({kNormal})",
+                    "shown=({kNormal} 4)", "extraagain=({kError})", "shownafter=({kNormal} 4)"});
+    const QString workspace = ProfileFile(QStringLiteral("Workspace.xml"));
+    EXPECT_TRUE(workspace.contains(QStringLiteral("uid=\"TB_STANDARD\""))) << workspace.toStdString();
+    EXPECT_TRUE(workspace.contains(QStringLiteral("uid=\"TB_EXTRA\""))) << workspace.toStdString();
 }
 
 } // namespace

@@ -176,6 +176,22 @@ TEST_F(CustomisationUser, AWorkspaceFileNestedTooDeepIsSetAsideOnce)
     EXPECT_FALSE(Log().mid(first.size()).contains(QStringLiteral("nested deeper")));
 }
 
+// A workspace file the user broke by hand is reported and left as it is: the
+// empty workspace the session has in its place is not written over it.
+TEST_F(CustomisationUser, AWorkspaceFileThatCannotBeReadIsReportedAndLeftAsItIs)
+{
+    ASSERT_EQ(RunScript(""), 0);
+    const QString workspace = ConfigFile(QStringLiteral("Workspace.xml"));
+    ASSERT_FALSE(workspace.isEmpty());
+    const QByteArray broken = ReadAll(workspace).left(300);
+    WriteAll(workspace, broken);
+    ASSERT_EQ(RunScript(""), 0);
+    EXPECT_EQ(ReadAll(workspace), broken);
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Xml error: "))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("while loading ") + workspace)) << log.toStdString();
+}
+
 // The files that hold what the user typed, their paths and variables are the
 // user's alone whatever the umask, and so are the folders made for them.
 TEST_F(CustomisationUser, TheUsersOwnFilesAndFoldersAreHisAloneUnderAnyUmask)

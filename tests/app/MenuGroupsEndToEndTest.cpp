@@ -274,4 +274,75 @@ TEST_F(MenuGroupsEndToEnd, ClientsFindToolBarsAndAddButtonsAtTheirIndex)
     }
 }
 
+// A profile of another customisation file reads the groups again: the menus,
+// tool bars and buttons a client still holds from before stand for nothing
+// then and say so, and the program goes on and ends as usual.
+TEST_F(MenuGroupsEndToEnd, ObjectsHeldAcrossAReadOfTheGroupsAnswerThatTheirItemsAreGone)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const qint64 main = ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(0)}));
+    const qint64 toolbars = ChannelClient::ObjectOf(client.Get(main, "Toolbars"));
+    const qint64 standard = ChannelClient::ObjectOf(client.Call(toolbars, "Item", {Text("Standard")}));
+    const qint64 button = ChannelClient::ObjectOf(client.Call(standard, "Item", {Int(0)}));
+    const qint64 menus = ChannelClient::ObjectOf(client.Get(main, "Menus"));
+    const qint64 file = ChannelClient::ObjectOf(client.Call(menus, "Item", {Text("&File")}));
+    // A client's own menu, on the bar, goes with the group that holds it.
+    const qint64 tools = ChannelClient::ObjectOf(client.Call(menus, "Add", {Text("&Tools")}));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "AddMenuItem", {Int(0), Text("X"), Text("_LINE ")})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "InsertInMenuBar", {Int(0)})), 0);
+    const qint64 draw = ChannelClient::ObjectOf(client.Call(toolbars, "Add", {Text("Draw")}));
+    for (const qint64 held : {standard, button, file, tools, draw})
+        ASSERT_NE(held, 0);
+
+    const qint64 preferences = ChannelClient::ObjectOf(client.Get(app, "Preferences"));
+    const qint64 profiles = ChannelClient::ObjectOf(client.Get(preferences, "Profiles"));
+    const qint64 files = ChannelClient::ObjectOf(client.Get(preferences, "Files"));
+    const QString first = ChannelClient::ValueOf(client.Get(profiles, "ActiveProfile")).toString();
+    const QString other =
+        Write("work/other.xml", "<ui>\n    <group name=\"OTHER\" id=\"{2b1e9c4d-8f3a-4e61-b0d2-5c7a9e1f3b41}\">\n"
+                                "        <menus/>\n        <toolbars/>\n    </group>\n</ui>\n");
+    ASSERT_EQ(ChannelClient::Hr(client.Call(profiles, "CopyProfile", {Text(first), Text("Other")})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(profiles, "ActiveProfile", Text("Other"))), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(files, "MenuFile", Text(other))), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(profiles, "ActiveProfile", Text(first))), 0);
+
+    for (const qint64 held : {standard, button, file, tools, draw})
+        EXPECT_EQ(ChannelClient::Hr(client.Get(held, "Name")), ChannelClient::kFail) << held;
+    // The groups read again are there to be reached afresh.
+    const qint64 again = ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(0)}));
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(again, "Name")).toString(), "ORVEL");
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
+// A partial group an add-on removes takes with it what a client holds of it:
+// the group, its tool bars and their buttons say they are gone.
+TEST_F(MenuGroupsEndToEnd, ObjectsOfAGroupAnAddOnRemovedAnswerThatTheyAreGone)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const QString partial =
+        Write("work/extra.xml", "<ui><group name=\"EXTRA\" id=\"{2b1e9c4d-8f3a-4e61-b0d2-5c7a9e1f3b42}\"><menus/>"
+                                "<toolbars><toolbar UID=\"TB_EXTRA\" name=\"Extra\" definition_ref=\"\" "
+                                "on_by_default=\"true\" orientation=\"8\"><toolbar UID=\"TTB_X\" name=\"X\" "
+                                "definition_ref=\"ID_X\"/></toolbar></toolbars><definitions><definition id=\"ID_X\" "
+                                "name=\"X\" command=\"_REDRAW\"/></definitions></group></ui>\n");
+    const qint64 extra = ChannelClient::ObjectOf(client.Call(groups, "Load", {Text(partial)}));
+    ASSERT_NE(extra, 0);
+    const qint64 toolbars = ChannelClient::ObjectOf(client.Get(extra, "Toolbars"));
+    const qint64 bar = ChannelClient::ObjectOf(client.Call(toolbars, "Item", {Text("Extra")}));
+    const qint64 button = ChannelClient::ObjectOf(client.Call(bar, "Item", {Int(0)}));
+    ASSERT_NE(button, 0);
+
+    ASSERT_EQ(ChannelClient::Hr(client.Call(
+                  doc, "SendCommand",
+                  {Text(QStringLiteral("(addon-load \"%1\")\n(probe-toolbar 57 \"EXTRA\")\n").arg(ADDON_PROBE_PATH))})),
+              0);
+    ASSERT_EQ(ChannelClient::ValueOf(client.Get(groups, "Count")).toInt(), 1);
+    for (const qint64 held : {extra, bar, button})
+        EXPECT_EQ(ChannelClient::Hr(client.Get(held, "Name")), ChannelClient::kFail) << held;
+    EXPECT_EQ(ChannelClient::Hr(client.Call(toolbars, "Item", {Int(0)})), ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
 } // namespace
