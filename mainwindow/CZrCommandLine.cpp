@@ -113,7 +113,12 @@ CZrString CZrCommandLine::GetInput()
     QTextCursor cursor(document());
     cursor.setPosition(m_inputStart);
     cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, m_inputEnd - m_inputStart);
-    CurrentText().input = CZrString(cursor.selectedText());
+    // A line end typed or pasted into the line is a block break of the text
+    // edit, which reads back as a paragraph separator: the command road ends
+    // an answer at a line end only, so pasted lines are handed on as lines.
+    QString typed = cursor.selectedText();
+    typed.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+    CurrentText().input = CZrString(typed);
     m_inputCached = true;
     return CurrentText().input;
 }
