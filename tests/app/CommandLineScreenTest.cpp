@@ -1,5 +1,7 @@
 // End-to-end under Xvfb: the command line as a drafter uses it. Lines pasted
-// into it run as the lines they are.
+// into it run as the lines they are, and the text window shows the history
+// in the colours of the display preferences, as the command window does.
+#include "tests/support/ProfilePreferences.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
 
@@ -43,6 +45,43 @@ TEST_F(CommandLine, PastedLinesRunOneAfterAnother)
     const QRegularExpression both(QStringLiteral("\\[3(\\.0*)?\\|34\\]"));
     EXPECT_TRUE(WaitUntil([&] { return both.match(CommandLog()).hasMatch(); })) << CommandLog().toStdString();
     EXPECT_FALSE(CommandLog().contains(QStringLiteral("Invalid value"))) << CommandLog().toStdString();
+}
+
+// The text window's colour (0x406080 as the profile keeps it: red in the low byte).
+bool IsTextWindowBrown(const QColor& c)
+{
+    return c.red() == 0x80 && c.green() == 0x60 && c.blue() == 0x40;
+}
+
+TEST_F(CommandLine, TheTextWindowShowsTheHistoryInTheCommandWindowsColours)
+{
+    ASSERT_TRUE(RunOnceForProfile(*this));
+    ASSERT_TRUE(SetProfilePreferences(
+        Path(QStringLiteral("config")),
+        {{QStringLiteral("preferences_display"), QStringLiteral("TextWinBackgrndColor"), 0x406080},
+         {QStringLiteral("preferences_display"), QStringLiteral("TextWinTextColor"), 0xFFFFFF}}));
+    const QString window = StartForTyping(RedLineDrawing(QStringLiteral("line.dxf")));
+    ASSERT_FALSE(window.isEmpty());
+    // The docked command window shows them first.
+    ASSERT_FALSE(PixelsWhen(QStringLiteral("command_window_colours.png"), IsTextWindowBrown,
+                            [](const std::vector<QPoint>& found) { return found.size() > 10000; })
+                     .empty());
+
+    Key(QStringLiteral("F2"));
+    const QString text = VisibleWindow(QStringLiteral("Command Window"));
+    ASSERT_FALSE(text.isEmpty()) << "F2 showed no text window";
+    const QRegularExpression size(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+    const auto match = size.match(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), text}));
+    ASSERT_TRUE(match.hasMatch());
+    const QRect area(Origin(text), QSize(match.captured(1).toInt(), match.captured(2).toInt()));
+    const auto inTextWindow = [&](const std::vector<QPoint>& found) {
+        return std::count_if(found.begin(), found.end(), [&](const QPoint& p) { return area.contains(p); }) >
+               area.width() * area.height() / 2;
+    };
+    const std::vector<QPoint> shown =
+        PixelsWhen(QStringLiteral("text_window_colours.png"), IsTextWindowBrown, inTextWindow);
+    EXPECT_TRUE(inTextWindow(shown)) << "the text window is not in the display preferences' colour "
+                                        "(screenshot text_window_colours.png)";
 }
 
 } // namespace
