@@ -528,6 +528,9 @@ void CZrCommandWindow::OnInputChanged()
     if (!m_document)
         return;
     m_line->InputChanged();
+    // The text window's line edits the same text: it keeps where the typed text is.
+    if (CZrCommandWindow* second = FindSecondWindow())
+        second->m_line->FollowPositionsOf(*m_line);
     SubmitInput(m_line->GetInput());
 }
 

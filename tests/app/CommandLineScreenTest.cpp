@@ -1,6 +1,7 @@
 // End-to-end under Xvfb: the command line as a drafter uses it. Lines pasted
-// into it run as the lines they are, and the text window shows the history
-// in the colours of the display preferences, as the command window does.
+// into it run as the lines they are, keys that go by words keep to the typed
+// text, and the text window shows the history in the colours of the display
+// preferences, as the command window does.
 #include "tests/support/ProfilePreferences.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
@@ -45,6 +46,33 @@ TEST_F(CommandLine, PastedLinesRunOneAfterAnother)
     const QRegularExpression both(QStringLiteral("\\[3(\\.0*)?\\|34\\]"));
     EXPECT_TRUE(WaitUntil([&] { return both.match(CommandLog()).hasMatch(); })) << CommandLog().toStdString();
     EXPECT_FALSE(CommandLog().contains(QStringLiteral("Invalid value"))) << CommandLog().toStdString();
+}
+
+// Ctrl with Left or Backspace goes by words, and a prompt that ends in a
+// letter makes one word of its last word and the typed text: the keys still
+// move and delete in the typed text only.
+TEST_F(CommandLine, WordKeysKeepToTheTypedText)
+{
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR INSBASE fro")));
+    const auto type = [this](const QString& text) {
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    };
+    // At "Base point" the prompt's last word and digits typed after it make
+    // one word: a number typed and taken back, then a number with a
+    // coordinate put in front of it.
+    type(QStringLiteral("77"));
+    Key(QStringLiteral("ctrl+BackSpace"));
+    type(QStringLiteral("5"));
+    Key(QStringLiteral("ctrl+Left"));
+    type(QStringLiteral("1,"));
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(TypeLine(QStringLiteral("@2,2")));
+    EXPECT_TRUE(CommandLog().contains(QStringLiteral("Base point1,5(Offset)@2,2"))) << CommandLog().toStdString();
+    ASSERT_TRUE(TypeLine(QStringLiteral(R"((princ (getvar "INSBASE")))")));
+    EXPECT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("(3.0 7.0 0.0)")); }))
+        << CommandLog().toStdString();
 }
 
 // The text window's colour (0x406080 as the profile keeps it: red in the low byte).
