@@ -1,7 +1,9 @@
 // End-to-end under Xvfb: the command line as a drafter uses it. Lines pasted
 // into it run as the lines they are, keys that go by words keep to the typed
-// text, and the text window shows the history in the colours of the display
-// preferences, as the command window does.
+// text, the idle prompt is back after a client's prompt, and the text window
+// shows the history in the colours of the display preferences, as the command
+// window does.
+#include "tests/support/ClientProcess.h"
 #include "tests/support/ProfilePreferences.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
@@ -73,6 +75,27 @@ TEST_F(CommandLine, WordKeysKeepToTheTypedText)
     ASSERT_TRUE(TypeLine(QStringLiteral(R"((princ (getvar "INSBASE")))")));
     EXPECT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("(3.0 7.0 0.0)")); }))
         << CommandLog().toStdString();
+}
+
+// A client asks at the idle prompt and the user answers by typing: the
+// answer ends the prompt's line, and the idle prompt is back for what is
+// typed next.
+TEST_F(CommandLine, AClientsPromptAnsweredByTypingGivesTheIdlePromptBack)
+{
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_TRUE(RunProgram(OrvelProgramPath(), {QStringLiteral("-RegServerPerUser")}));
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    const qsizetype before = CommandLog().size();
+    ClientProcess client;
+    client.Start(EnvironmentOnTheDisplay(), QStringLiteral("doc.get('Utility').call('GetInteger', 'Count: ')"));
+    // The prompt's line feed ends the idle prompt's line: the prompt waits.
+    ASSERT_TRUE(WaitForLog(before, QStringLiteral("Command:"))) << client.Errors().toStdString();
+    ASSERT_TRUE(TypeLine(QStringLiteral("42")));
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR LTSCALE 2")));
+    const QStringList lines = CommandLog().mid(before).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Count: 42"))) << CommandLog().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Command: SETVAR"))) << CommandLog().toStdString();
 }
 
 // The text window's colour (0x406080 as the profile keeps it: red in the low byte).
