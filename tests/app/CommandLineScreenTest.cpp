@@ -1,8 +1,8 @@
 // End-to-end under Xvfb: the command line as a drafter uses it. Lines pasted
-// into it run as the lines they are, keys that go by words keep to the typed
-// text, the idle prompt is back after a client's prompt, and the text window
-// shows the history in the colours of the display preferences, as the command
-// window does.
+// into it run as the lines they are, keys that go by words and Delete keep to
+// the typed text, the idle prompt is back after a client's prompt, and the
+// text window shows the history in the colours of the display preferences, as
+// the command window does.
 #include "tests/support/ClientProcess.h"
 #include "tests/support/ProfilePreferences.h"
 #include "tests/support/ProgramOnScreen.h"
@@ -75,6 +75,28 @@ TEST_F(CommandLine, WordKeysKeepToTheTypedText)
     ASSERT_TRUE(TypeLine(QStringLiteral(R"((princ (getvar "INSBASE")))")));
     EXPECT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("(3.0 7.0 0.0)")); }))
         << CommandLog().toStdString();
+}
+
+// What a client writes while a word is half typed follows the word on the
+// line: Delete at the end of the word leaves it alone, and the word typed on
+// is taken whole.
+TEST_F(CommandLine, DeleteAtTheEndOfTheTypedTextLeavesWhatFollowsIt)
+{
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_TRUE(RunProgram(OrvelProgramPath(), {QStringLiteral("-RegServerPerUser")}));
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR")));
+    Tool(QStringLiteral("xdotool"),
+         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("LTSC")});
+    ClientProcess client;
+    client.Start(EnvironmentOnTheDisplay(), QStringLiteral("doc.get('Utility').call('Prompt', '!')"));
+    ASSERT_TRUE(client.Finished()) << client.Errors().toStdString();
+    Key(QStringLiteral("Delete"));
+    ASSERT_TRUE(TypeLine(QStringLiteral("ALE 2")));
+    ASSERT_TRUE(TypeLine(QStringLiteral(R"((princ (strcat "[" (rtos (getvar "LTSCALE")) "]")))")));
+    const QRegularExpression two(QStringLiteral("\\[2(\\.0*)?\\]"));
+    EXPECT_TRUE(WaitUntil([&] { return two.match(CommandLog()).hasMatch(); })) << CommandLog().toStdString();
 }
 
 // A client asks at the idle prompt and the user answers by typing: the
