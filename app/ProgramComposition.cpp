@@ -177,7 +177,8 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     // 6.
     m_windowServices = std::make_unique<ProgramWindowServices>(m_application, m_services, *m_documents, *m_profiles,
                                                                m_host, m_windows);
-    m_modalWait = std::make_unique<ProgramModalWait>(m_application.GetEventFilter(), *m_windowServices, m_windows);
+    m_modalWait = std::make_unique<ProgramModalWait>(m_application.GetEventFilter(), *m_windowServices, m_windows,
+                                                     *m_unattendedScript);
     m_commandRoad = std::make_unique<ProgramCommandRoad>(*m_documents);
     m_mainWindowLink = std::make_unique<ProgramMainWindowLink>(m_windows);
     m_shellCommandHost = std::make_unique<ProgramShellCommandHost>(m_services, m_windows);

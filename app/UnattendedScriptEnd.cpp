@@ -1,5 +1,6 @@
 #include "app/UnattendedScriptEnd.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <cstdio>
@@ -18,6 +19,15 @@ void UnattendedScriptEnd::Run(const std::function<void()>& script)
 void UnattendedScriptEnd::NotRead(const CZrString& reason)
 {
     Run([&] { Stopped(reason); });
+}
+
+bool UnattendedScriptEnd::StopsAtUnansweredPrompt()
+{
+    if (!m_unattended || m_running == 0)
+        return false;
+    Stopped(CZrString(QCoreApplication::translate("UnattendedScriptEnd",
+                                                  "A prompt waits for an answer that the script does not give.")));
+    return true;
 }
 
 void UnattendedScriptEnd::Stopped(const CZrString& reason)

@@ -23,6 +23,9 @@ public:
     // The script could not be read at all, for `reason`: it stops before its
     // first line, as a failure there would stop it.
     void NotRead(const CZrString& reason);
+    // A prompt is about to wait for an answer the script has not given: true
+    // when nobody else can give it either, and the run then stops there.
+    bool StopsAtUnansweredPrompt();
 
 private:
     bool m_unattended;

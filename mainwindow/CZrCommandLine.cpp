@@ -113,7 +113,12 @@ CZrString CZrCommandLine::GetInput()
     QTextCursor cursor(document());
     cursor.setPosition(m_inputStart);
     cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, m_inputEnd - m_inputStart);
-    CurrentText().input = CZrString(cursor.selectedText());
+    // A line end typed or pasted into the line is a block break of the text
+    // edit, which reads back as a paragraph separator: the command road ends
+    // an answer at a line end only, so pasted lines are handed on as lines.
+    QString typed = cursor.selectedText();
+    typed.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+    CurrentText().input = CZrString(typed);
     m_inputCached = true;
     return CurrentText().input;
 }
@@ -218,6 +223,7 @@ void CZrCommandLine::HandleKey(QKeyEvent* event)
             return;
         break;
     case Qt::Key_Right:
+    case Qt::Key_Delete:
         if (caret >= m_inputEnd)
             return;
         break;
@@ -240,7 +246,48 @@ void CZrCommandLine::HandleKey(QKeyEvent* event)
     default:
         break;
     }
+    if (DeleteInTypedText(event))
+        return;
+    const int characters = document()->characterCount();
     QTextEdit::keyPressEvent(event);
+    // A move by words goes by the whole line, prompt and tail included: it
+    // stops at the ends of the typed text.
+    if (const int moved = CaretPosition();
+        document()->characterCount() == characters && (moved < m_inputStart || moved > m_inputEnd))
+        MoveCaretTo(qBound(m_inputStart, moved, m_inputEnd));
+}
+
+bool CZrCommandLine::DeleteInTypedText(QKeyEvent* event)
+{
+    const QTextCursor caret = textCursor();
+    QTextCursor reach = caret;
+    if (event->matches(QKeySequence::DeleteStartOfWord))
+        reach.movePosition(QTextCursor::PreviousWord);
+    else if (event->matches(QKeySequence::DeleteEndOfWord))
+        reach.movePosition(QTextCursor::NextWord);
+    else if (event->matches(QKeySequence::DeleteEndOfLine))
+        reach.movePosition(QTextCursor::EndOfBlock);
+    else if (!event->matches(QKeySequence::DeleteCompleteLine))
+        return false;
+    int from = qMin(caret.position(), reach.position());
+    int to = qMax(caret.position(), reach.position());
+    if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        QTextCursor line = caret;
+        line.movePosition(QTextCursor::StartOfBlock);
+        from = line.position();
+        line.movePosition(QTextCursor::EndOfBlock);
+        to = line.position();
+    }
+    from = qMax(from, m_inputStart);
+    to = qMin(to, m_inputEnd);
+    if (from < to) {
+        QTextCursor cut(document());
+        cut.setPosition(from);
+        cut.setPosition(to, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+        MoveCaretTo(from);
+    }
+    return true;
 }
 
 void CZrCommandLine::mousePressEvent(QMouseEvent* event)

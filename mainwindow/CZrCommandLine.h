@@ -43,6 +43,9 @@ protected:
 
 private:
     void HandleKey(QKeyEvent* event);
+    // A key that deletes more than a character (a word, to the end of the
+    // line) deletes of the typed text only. False for any other key.
+    bool DeleteInTypedText(QKeyEvent* event);
     void MoveCaretTo(int position);
     int CaretPosition() const;
 

@@ -528,6 +528,9 @@ void CZrCommandWindow::OnInputChanged()
     if (!m_document)
         return;
     m_line->InputChanged();
+    // The text window's line edits the same text: it keeps where the typed text is.
+    if (CZrCommandWindow* second = FindSecondWindow())
+        second->m_line->FollowPositionsOf(*m_line);
     SubmitInput(m_line->GetInput());
 }
 
@@ -702,6 +705,15 @@ bool CZrCommandWindow::IsSecondWindowFocused() const
 CZrCommandWindow* CZrCommandWindow::CreateSecondWindow()
 {
     auto* second = new CZrCommandWindow(m_services, true, nullptr);
+    // The text window shows the history in the colours and font of the
+    // display preferences, as this window does: both show one history
+    // document, whose font the window shown last would otherwise decide.
+    const std::pair<QWidget*, const QWidget*> shown[] = {
+        {second, this}, {second->m_line, m_line}, {second->m_output, m_output}};
+    for (const auto& [widget, model] : shown) {
+        widget->setPalette(model->palette());
+        widget->setFont(model->font());
+    }
     // The shown record is the main window's: the second window only takes the
     // document's history, so no stored record of the active document replaces it.
     second->m_document = m_services ? m_services->ActiveDocument() : m_document;

@@ -1,7 +1,8 @@
 // End-to-end: a command that stops on an error says why once, on a line that
 // starts with its name: the error's own text when the command said nothing,
 // the command's own words when it gave them, never both. With no display to
-// hand the session to, a "-b" script stopped so ends the run.
+// hand the session to, a "-b" script stopped so ends the run, and so does one
+// that leaves a prompt waiting.
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/WaitUntil.h"
@@ -98,6 +99,30 @@ TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
         EXPECT_TRUE(run.errors.contains(stop.reason)) << run.errors.toStdString();
         EXPECT_FALSE(QFile::exists(after)) << "the script went on after its failure";
         EXPECT_EQ(QDir(Path("work")).entryList(QDir::Files), (QStringList{"plain.txt", "stops.scr"}));
+    }
+}
+
+// Offscreen nobody answers a prompt the script leaves waiting: the script
+// that ends in the middle of a command, and the one whose refused answer made
+// the prompt take the script's later lines as answers, until none is left.
+TEST_F(FailedCommand, AnUnattendedRunEndsAtAPromptItsScriptLeavesWaiting)
+{
+    const QString after = Path(QStringLiteral("work/after.dxf"));
+    const QString unanswered[] = {
+        QStringLiteral("SETVAR INSBASE\n"),
+        QStringLiteral("SETVAR INSBASE 1,2,\n_SAVE %1\n_EXIT\n").arg(after),
+    };
+    for (const QString& lines : unanswered) {
+        SCOPED_TRACE(lines.toStdString());
+        const QString script = Write(QStringLiteral("work/waits.scr"), lines);
+        const RunOutcome run = RunFor(ProgramEnvironment(true), {"-nologo", "-b", script},
+                                      [](QProcess& process) { return process.waitForFinished(kPatientMs); });
+        ASSERT_TRUE(run.finished) << "the run waited for a user it has not got";
+        EXPECT_TRUE(run.normalExit);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("A prompt waits for an answer that the script does not give.")))
+            << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(after));
     }
 }
 

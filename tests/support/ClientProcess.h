@@ -2,6 +2,8 @@
 
 // A client of the running program's automation channel in a process of its
 // own, which a test can kill in the middle of a call. Needs ORVEL_SOURCE_DIR.
+#include "tests/support/WaitUntil.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -30,6 +32,8 @@ public:
         m_process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), code});
         m_process.waitForStarted();
     }
+    // Waits until the client's call has returned and the client has ended; false when it did not.
+    bool Finished() { return m_process.waitForFinished(kPatientMs) && m_process.exitCode() == 0; }
     // Kills the client and waits until it is gone: its end of the channel is closed.
     void Kill()
     {

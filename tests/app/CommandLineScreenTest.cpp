@@ -1,0 +1,160 @@
+// End-to-end under Xvfb: the command line as a drafter uses it. Lines pasted
+// into it run as the lines they are, keys that go by words and Delete keep to
+// the typed text, the idle prompt is back after a client's prompt, and the
+// text window shows the history in the colours of the display preferences, as
+// the command window does.
+#include "tests/support/ClientProcess.h"
+#include "tests/support/ProfilePreferences.h"
+#include "tests/support/ProgramOnScreen.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CommandLine : public ProgramOnScreen
+{
+protected:
+    void TearDown() override
+    {
+        if (owner.state() != QProcess::NotRunning) {
+            owner.kill();
+            owner.waitForFinished();
+        }
+        ProgramOnScreen::TearDown();
+    }
+
+    // Holds the clipboard for a paste, as another program would.
+    QProcess owner;
+};
+
+TEST_F(CommandLine, PastedLinesRunOneAfterAnother)
+{
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    // Another program's copy of two lines of commands, as a text editor leaves it.
+    const QString lines =
+        Write(QStringLiteral("work/lines.txt"), QStringLiteral("SETVAR LTSCALE 3\nSETVAR PDMODE 34\n"));
+    owner.setProcessEnvironment(EnvironmentOnTheDisplay());
+    owner.start(QStringLiteral(ORVEL_CLIPBOARD_OWNER), {QStringLiteral("text/plain"), lines});
+    ASSERT_TRUE(owner.waitForReadyRead(kPatientMs));
+
+    Key(QStringLiteral("ctrl+v"));
+    EXPECT_TRUE(WaitForLog(0, QStringLiteral("34"))) << CommandLog().toStdString();
+    ASSERT_TRUE(
+        TypeLine(QStringLiteral(R"((princ (strcat "[" (rtos (getvar "LTSCALE")) "|" (itoa (getvar "PDMODE")) "]")))")));
+    const QRegularExpression both(QStringLiteral("\\[3(\\.0*)?\\|34\\]"));
+    EXPECT_TRUE(WaitUntil([&] { return both.match(CommandLog()).hasMatch(); })) << CommandLog().toStdString();
+    EXPECT_FALSE(CommandLog().contains(QStringLiteral("Invalid value"))) << CommandLog().toStdString();
+}
+
+// Ctrl with Left or Backspace goes by words, and a prompt that ends in a
+// letter makes one word of its last word and the typed text: the keys still
+// move and delete in the typed text only.
+TEST_F(CommandLine, WordKeysKeepToTheTypedText)
+{
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR INSBASE fro")));
+    const auto type = [this](const QString& text) {
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    };
+    // At "Base point" the prompt's last word and digits typed after it make
+    // one word: a number typed and taken back, then a number with a
+    // coordinate put in front of it.
+    type(QStringLiteral("77"));
+    Key(QStringLiteral("ctrl+BackSpace"));
+    type(QStringLiteral("5"));
+    Key(QStringLiteral("ctrl+Left"));
+    type(QStringLiteral("1,"));
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(TypeLine(QStringLiteral("@2,2")));
+    EXPECT_TRUE(CommandLog().contains(QStringLiteral("Base point1,5(Offset)@2,2"))) << CommandLog().toStdString();
+    ASSERT_TRUE(TypeLine(QStringLiteral(R"((princ (getvar "INSBASE")))")));
+    EXPECT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("(3.0 7.0 0.0)")); }))
+        << CommandLog().toStdString();
+}
+
+// What a client writes while a word is half typed follows the word on the
+// line: Delete at the end of the word leaves it alone, and the word typed on
+// is taken whole.
+TEST_F(CommandLine, DeleteAtTheEndOfTheTypedTextLeavesWhatFollowsIt)
+{
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_TRUE(RunProgram(OrvelProgramPath(), {QStringLiteral("-RegServerPerUser")}));
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR")));
+    Tool(QStringLiteral("xdotool"),
+         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("LTSC")});
+    ClientProcess client;
+    client.Start(EnvironmentOnTheDisplay(), QStringLiteral("doc.get('Utility').call('Prompt', '!')"));
+    ASSERT_TRUE(client.Finished()) << client.Errors().toStdString();
+    Key(QStringLiteral("Delete"));
+    ASSERT_TRUE(TypeLine(QStringLiteral("ALE 2")));
+    ASSERT_TRUE(TypeLine(QStringLiteral(R"((princ (strcat "[" (rtos (getvar "LTSCALE")) "]")))")));
+    const QRegularExpression two(QStringLiteral("\\[2(\\.0*)?\\]"));
+    EXPECT_TRUE(WaitUntil([&] { return two.match(CommandLog()).hasMatch(); })) << CommandLog().toStdString();
+}
+
+// A client asks at the idle prompt and the user answers by typing: the
+// answer ends the prompt's line, and the idle prompt is back for what is
+// typed next.
+TEST_F(CommandLine, AClientsPromptAnsweredByTypingGivesTheIdlePromptBack)
+{
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_TRUE(RunProgram(OrvelProgramPath(), {QStringLiteral("-RegServerPerUser")}));
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    const qsizetype before = CommandLog().size();
+    ClientProcess client;
+    client.Start(EnvironmentOnTheDisplay(), QStringLiteral("doc.get('Utility').call('GetInteger', 'Count: ')"));
+    // The prompt's line feed ends the idle prompt's line: the prompt waits.
+    ASSERT_TRUE(WaitForLog(before, QStringLiteral("Command:"))) << client.Errors().toStdString();
+    ASSERT_TRUE(TypeLine(QStringLiteral("42")));
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR LTSCALE 2")));
+    const QStringList lines = CommandLog().mid(before).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Count: 42"))) << CommandLog().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Command: SETVAR"))) << CommandLog().toStdString();
+}
+
+// The text window's colour (0x406080 as the profile keeps it: red in the low byte).
+bool IsTextWindowBrown(const QColor& c)
+{
+    return c.red() == 0x80 && c.green() == 0x60 && c.blue() == 0x40;
+}
+
+TEST_F(CommandLine, TheTextWindowShowsTheHistoryInTheCommandWindowsColours)
+{
+    ASSERT_TRUE(RunOnceForProfile(*this));
+    ASSERT_TRUE(SetProfilePreferences(
+        Path(QStringLiteral("config")),
+        {{QStringLiteral("preferences_display"), QStringLiteral("TextWinBackgrndColor"), 0x406080},
+         {QStringLiteral("preferences_display"), QStringLiteral("TextWinTextColor"), 0xFFFFFF}}));
+    const QString window = StartForTyping(RedLineDrawing(QStringLiteral("line.dxf")));
+    ASSERT_FALSE(window.isEmpty());
+    // The docked command window shows them first.
+    ASSERT_FALSE(PixelsWhen(QStringLiteral("command_window_colours.png"), IsTextWindowBrown,
+                            [](const std::vector<QPoint>& found) { return found.size() > 10000; })
+                     .empty());
+
+    Key(QStringLiteral("F2"));
+    const QString text = VisibleWindow(QStringLiteral("Command Window"));
+    ASSERT_FALSE(text.isEmpty()) << "F2 showed no text window";
+    const QRegularExpression size(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+    const auto match = size.match(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), text}));
+    ASSERT_TRUE(match.hasMatch());
+    const QRect area(Origin(text), QSize(match.captured(1).toInt(), match.captured(2).toInt()));
+    const auto inTextWindow = [&](const std::vector<QPoint>& found) {
+        return std::count_if(found.begin(), found.end(), [&](const QPoint& p) { return area.contains(p); }) >
+               area.width() * area.height() / 2;
+    };
+    const std::vector<QPoint> shown =
+        PixelsWhen(QStringLiteral("text_window_colours.png"), IsTextWindowBrown, inTextWindow);
+    EXPECT_TRUE(inTextWindow(shown)) << "the text window is not in the display preferences' colour "
+                                        "(screenshot text_window_colours.png)";
+}
+
+} // namespace
