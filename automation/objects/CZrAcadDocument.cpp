@@ -567,6 +567,8 @@ HRESULT CZrAcadDocument::Close(const VARIANT& saveChanges, const VARIANT& fileNa
 {
     if (!m_document)
         return E_FAIL;
+    if (DocumentIsBusy(m_document))
+        return E_FAIL; // the waiting call ends first; then the drawing can close
     bool save = false;
     if (!IsOmitted(saveChanges)) {
         CComVariant flag;

@@ -13,6 +13,7 @@
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
+#include "platform/render/CZrInputPointManagerImpl.h"
 
 namespace {
 
@@ -40,6 +41,16 @@ CZrDocumentManager* AutomationDocumentManager()
 {
     CZrSystemServices* services = GetZrSystemServices();
     return services ? services->GetDocumentManager() : nullptr;
+}
+
+bool DocumentIsBusy(CZrDocument* document)
+{
+    if (!document)
+        return false;
+    if (document->HasCommand())
+        return true;
+    const CZrInputPointManagerImpl* input = document->GetZrInputPointManager();
+    return input && input->IsPending();
 }
 
 void DocumentsManagerReactor::DocumentCreated(CZrDocument* document)
@@ -243,6 +254,10 @@ HRESULT CZrAcadDocuments::CloseAll()
     CZrDocumentManager* manager = AutomationDocumentManager();
     if (!manager)
         return S_OK;
+    // All or nothing: a drawing that is still answering a prompt keeps every drawing open.
+    for (int i = 0; i < manager->GetDocumentCount(); ++i)
+        if (DocumentIsBusy(manager->GetDocumentAt(i)))
+            return E_FAIL;
     return RunMember([&] {
         // At most as many rounds as there were drawings, and never the same drawing twice in a row.
         const int rounds = manager->GetDocumentCount();

@@ -19,6 +19,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -342,6 +344,58 @@ TEST_F(AutomationEndToEnd, ACallArrivesWhileACommandWaitsForItsAnswer)
     EXPECT_EQ(ChannelClient::Hr(client.Await(asking)), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 5.0);
     client.Call(app, "Quit");
+    EXPECT_EQ(Finish(), 0);
+}
+
+// A drawing whose prompt still waits for its answer is not closed under the
+// waiting call, alone or with all the others: the close fails and changes
+// nothing, the prompt takes its answer as before, and afterwards the drawing closes.
+TEST_F(AutomationEndToEnd, ADrawingWaitingForAnAnswerIsNotClosedUnderIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    const qint64 utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
+    ASSERT_NE(utility, 0);
+    struct Asking {
+        const char* what;
+        qint64 object;
+        const char* member;
+        QJsonArray args;
+        const char* answer;
+        QJsonValue answered;
+    };
+    const Asking askings[] = {
+        {"a command's prompt", doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n")}, "4\n", QJsonValue()},
+        {"a client's prompt", utility, "GetString", {Int(0), Text("Name: ")}, "plan\n", QJsonValue("plan")},
+    };
+    const std::pair<const char*, qint64> closers[] = {{"the drawing", doc}, {"every drawing", documents}};
+    for (const Asking& asking : askings)
+        for (const auto& [closing, closer] : closers) {
+            SCOPED_TRACE(std::string(asking.what) + ", closing " + closing);
+            const QJsonObject ids =
+                client.Request({{"op", "getIDsOfNames"}, {"object", asking.object}, {"names", QJsonArray{asking.member}}});
+            // The channel takes the next call only once this one waits at its prompt.
+            const int pending = client.Send({{"op", "invoke"},
+                                             {"object", asking.object},
+                                             {"dispid", ids["dispids"].toArray().at(0)},
+                                             {"flags", 1},
+                                             {"args", asking.args}});
+            const QJsonObject closed = closer == doc ? client.Call(doc, "Close", {FlagArgument(false)})
+                                                     : client.Call(documents, "Close");
+            ASSERT_EQ(ChannelClient::Hr(closed), ChannelClient::kFail);
+            EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1);
+            EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(asking.answer)})), 0);
+            const QJsonObject reply = client.Await(pending);
+            EXPECT_EQ(ChannelClient::Hr(reply), 0);
+            if (!asking.answered.isNull()) {
+                EXPECT_EQ(ChannelClient::ValueOf(reply), asking.answered);
+            }
+        }
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 4.0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Close", {FlagArgument(false)})), 0) << "nothing waits now";
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(documents, "Add", {Missing()})), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
 }
 
