@@ -240,7 +240,9 @@ HRESULT CZrAcadDocuments::Open(const QString& name, const VARIANT& readOnly, con
         return E_FAIL;
     return RunMember([&] {
         CZrOpenDocumentRequest request;
-        request.flags = readOnlyMode ? CZrOpenDocumentRequest::kReadOnly : 0;
+        // The open mode travels as the request's code through the new document's first
+        // command, which hands it on as the flags of the drawing's own open.
+        request.code = readOnlyMode ? CZrOpenDocumentRequest::kReadOnly : 0;
         CZrDocument* opened = manager->OpenDocument(CZrString(name), nullptr, request, OdString(passwordText));
         CZrAcadDocument* found = opened ? FindAcadDocument(opened) : nullptr;
         if (!found)

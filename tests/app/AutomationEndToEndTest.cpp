@@ -347,6 +347,38 @@ TEST_F(AutomationEndToEnd, ACallArrivesWhileACommandWaitsForItsAnswer)
     EXPECT_EQ(Finish(), 0);
 }
 
+// A drawing a client opens read-only says so and is never written; one opened
+// without the flag (or with it false) is an ordinary drawing.
+TEST_F(AutomationEndToEnd, ADrawingOpenedReadOnlyIsNotWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
+    const QString text = QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    const QString drawing = Write(QStringLiteral("work/kept.dxf"), text);
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    const std::pair<QJsonObject, bool> cases[] = {
+        {FlagArgument(true), true}, {Int(1), true}, {FlagArgument(false), false}, {Missing(), false}};
+    for (const auto& [flag, readOnly] : cases) {
+        SCOPED_TRACE(QJsonDocument(flag).toJson(QJsonDocument::Compact).toStdString());
+        const QJsonObject opened = client.Call(documents, "Open", {Text(drawing), flag});
+        ASSERT_EQ(ChannelClient::Hr(opened), 0);
+        const qint64 kept = ChannelClient::ObjectOf(opened);
+        EXPECT_EQ(ChannelClient::ValueOf(client.Get(kept, "ReadOnly")).toBool(), readOnly);
+        if (readOnly) {
+            ASSERT_EQ(ChannelClient::Hr(client.Call(kept, "SetVariable", {Text("LTSCALE"), Real(3.0)})), 0);
+            EXPECT_EQ(ChannelClient::Hr(client.Call(kept, "Save")), ChannelClient::kFail);
+            QFile file(drawing);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(file.readAll()), text) << "the read-only drawing was written";
+        }
+        EXPECT_EQ(ChannelClient::Hr(client.Call(kept, "Close", {FlagArgument(false)})), 0);
+    }
+    EXPECT_EQ(ChannelClient::Hr(client.Call(documents, "Open", {Text(drawing), Text("maybe")})),
+              ChannelClient::kTypeMismatch);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1) << "nothing was opened";
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
 // A drawing whose prompt still waits for its answer is not closed under the
 // waiting call, alone or with all the others: the close fails and changes
 // nothing, the prompt takes its answer as before, and afterwards the drawing closes.
