@@ -187,7 +187,10 @@ void SheetControl(OdEdCommandContext* context)
     } else if (option == QLatin1String("TABORDER")) {
         const OdString name = io.getString(SheetTr("Enter sheet to move: "));
         ExistingSheet(database, name);
-        layouts.setTabOrder(name, Position(io), &database);
+        // The layouts refuse to move the Model tab, which stays the first.
+        if (layouts.setTabOrder(name, Position(io), &database) != eOk)
+            ThrowRefusal(QCoreApplication::translate("SheetCommands", "The Model tab cannot be moved."),
+                         eInvalidInput);
     } else if (option == QLatin1String("COPY")) {
         const OdString name = io.getString(SheetTr("Enter sheet to copy: "));
         const OdString copyName = io.getString(SheetTr("Enter new sheet name: "));

@@ -139,6 +139,30 @@ TEST_F(DrawingWindowProgram, SheetsAreMadeCopiedAndActivatedAndBadNamesChangeNot
     EXPECT_TRUE(log.contains(QStringLiteral("only DXF drawings can be read"))) << log.toStdString();
 }
 
+// The Model tab is the first tab of every drawing: a sheet moved or copied
+// to position 0 lands right after it, and moving the Model tab itself is
+// refused; the saved drawing reads back in the outside DXF library with its
+// layouts in that order.
+TEST_F(DrawingWindowProgram, TheModelTabStaysFirstWhereverSheetsAreMoved)
+{
+    const QString drawing = Path("work/order.dxf");
+    const QString script = Write(QStringLiteral("work/order.scr"),
+                                 QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                "_.SHEET_CONTROL _NEW A\n"
+                                                "_.SHEET_CONTROL _NEW B\n"
+                                                "_.SHEET_CONTROL _TABORDER B 0\n"
+                                                "_.SHEET_CONTROL _COPY A C 0\n"
+                                                "(command \"_.SHEET_CONTROL\" \"_TABORDER\" \"Model\" \"3\")\n"
+                                                "_SAVE %1\n_EXIT\n")
+                                     .arg(drawing));
+    ASSERT_TRUE(RunScript(script)) << CommandLog().toStdString();
+    EXPECT_TRUE(CommandLog().contains(QStringLiteral("The Model tab cannot be moved."))) << CommandLog().toStdString();
+    const QString order = PythonCodePrinted(
+        QStringLiteral("import sys, ezdxf\nprint(','.join(ezdxf.readfile(sys.argv[1]).layouts.names_in_taborder()))"),
+        {drawing});
+    EXPECT_EQ(order.trimmed(), QStringLiteral("Model,C,B,Layout1,A"));
+}
+
 // The group values of the first entity of a kind in a saved drawing whose
 // group `code` reads as `value`.
 QMap<QString, QString> EntityWith(const QStringList& lines, const QString& kind, const QString& code, double value)

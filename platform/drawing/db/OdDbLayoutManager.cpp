@@ -251,9 +251,24 @@ OdResult OdDbLayoutManager::setTabOrder(const OdString& name, int order, OdDbDat
     const OdDbObjectId id = findLayoutNamed(name, db);
     if (id.isNull())
         return eKeyNotFound;
+    // The model layout is always the first tab: it is not moved, and a sheet
+    // moved in front of it lands right after it. Otherwise the model's tab
+    // order is filed as something else than 0 and the sheets' positions are
+    // counted from the wrong tab.
     std::vector<OdDbObjectId> ids = layoutsInTabOrder(db);
+    OdDbObjectId model;
+    for (OdDbObjectId other : ids) {
+        OdDbLayoutPtr layout = OdDbLayout::cast(other.openObject());
+        if (!layout.isNull() && layout->modelType())
+            model = other;
+    }
+    if (id == model)
+        return eInvalidInput;
     std::erase(ids, id);
-    order = std::clamp(order, 0, static_cast<int>(ids.size()));
+    std::erase(ids, model);
+    if (!model.isNull())
+        ids.insert(ids.begin(), model);
+    order = std::clamp(order, model.isNull() ? 0 : 1, static_cast<int>(ids.size()));
     ids.insert(ids.begin() + order, id);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         OdDbLayoutPtr layout = OdDbLayout::cast(ids[i].openObject(OdDb::kForWrite));

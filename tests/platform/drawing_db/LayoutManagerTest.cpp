@@ -84,6 +84,11 @@ TEST_F(LayoutManagerTest, CreateSwitchRenameReorderDeleteAndTellTheReactors)
 
     ASSERT_EQ(lm->setTabOrder(OdString(u"Plan"), 1, db), eOk);
     EXPECT_EQ(namesInTabOrder(lm, db), QStringList({"Model", "Plan", "Layout1"}));
+    // The model layout stays first: it is not moved, and a sheet moved in
+    // front of it lands right after it.
+    EXPECT_EQ(lm->setTabOrder(OdString(u"Model"), 2, db), eInvalidInput);
+    ASSERT_EQ(lm->setTabOrder(OdString(u"Layout1"), 0, db), eOk);
+    EXPECT_EQ(namesInTabOrder(lm, db), QStringList({"Model", "Layout1", "Plan"}));
 
     EXPECT_EQ(lm->deleteLayout(OdString(u"Model"), db), eInvalidInput);
     ASSERT_EQ(lm->deleteLayout(OdString(u"Plan"), db), eOk);
@@ -92,7 +97,7 @@ TEST_F(LayoutManagerTest, CreateSwitchRenameReorderDeleteAndTellTheReactors)
     EXPECT_EQ(lm->setCurrentLayout(OdString(u"Plan"), db), eKeyNotFound);
 
     EXPECT_EQ(reactor.log.join(u','),
-              QStringLiteral("created Sheet,activating Sheet,switched Sheet,renamed Sheet>Plan,reordered,"
+              QStringLiteral("created Sheet,activating Sheet,switched Sheet,renamed Sheet>Plan,reordered,reordered,"
                              "removing Plan,activating Model,switched Model,removed Plan"));
 }
 
