@@ -293,6 +293,32 @@ TEST_F(DrawingObjectsEndToEnd, AClientsVariableChangeIsOneUndoStepOfItsOwn)
     EXPECT_TRUE(WaitUntil([&] { return ltscale() == opened; })) << ltscale();
 }
 
+TEST_F(DrawingObjectsEndToEnd, WhatAClientChangesBetweenItsUndoMarksIsUndoneAsOneStep)
+{
+    auto ltscale = [&] {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble();
+    };
+    const qint64 model = Member(doc, "ModelSpace");
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("SETVAR LTSCALE 2\n")})), 0);
+    ASSERT_EQ(ltscale(), 2.0);
+
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "StartUndoMark")), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LTSCALE"), Real(3.0)})), 0);
+    ASSERT_NE(ChannelClient::ObjectOf(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({10, 0, 0})})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LTSCALE"), Real(4.0)})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "EndUndoMark")), 0);
+    ASSERT_EQ(Count(model), 11);
+
+    // One step back takes all of the marked changes and leaves the typed one.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO 1\n")})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return ltscale() == 2.0; })) << ltscale();
+    EXPECT_EQ(Count(model), 10);
+    // And REDO brings them all back.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_REDO\n")})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return ltscale() == 4.0; })) << ltscale();
+    EXPECT_EQ(Count(model), 11);
+}
+
 TEST_F(DrawingObjectsEndToEnd, ObjectsOutliveOtherClientsAndAnswerFailOnceTheirDrawingCloses)
 {
     const qint64 walls = Item(Member(doc, "Layers"), Text("WALLS"));

@@ -382,10 +382,14 @@ public:
     {
         return m_undoDisabled;
     }
-    // The automation form: true blocks recording until it is called with false.
-    void blockUndoRecording(bool block)
+    // The automation form of an undo block: true opens it, false closes it,
+    // so that what is recorded in between is undone as one step.
+    void blockUndoRecording(bool begin)
     {
-        disableUndoRecording(block);
+        if (begin)
+            startUndoBlock();
+        else
+            endUndoBlock();
     }
     bool hasUndo() const;
     bool hasRedo() const;
