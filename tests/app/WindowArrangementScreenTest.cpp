@@ -319,16 +319,18 @@ TEST_F(WindowArrangement, ToolBarsDroppedIntoTheToolMatrixComeBackThereInTheirOr
     const QRect groups = kMatrixGroups.translated(origin);
     QImage last = Shot();
     ASSERT_TRUE(PickFromFrameMenu(origin, 4)) << "no menu popped up";
-    // The panel changed and, where a drop was, the dragged bar floats no
-    // more: the place shows the panel's plain ground (a busy program shows
-    // the bar floating there until it takes the drop).
+    // The panel changed and has settled: the next shot shows it unchanged
+    // and, where a drop was, the dragged bar floats no more (a busy program
+    // shows the bar floating along the drag until it takes the drop).
+    const QRect panel = QRect(0, 30, 170, 250).translated(origin);
     const auto changed = [&](const char* name, const QPoint& dropped) {
         const QImage before = last;
         const QRect dropPlace = QRect(dropped - QPoint(30, 12), QSize(60, 24)).translated(origin);
         return ScreenShows(QString::fromLatin1(name), [&](const QImage& image) {
+            const bool settled = Alike(last, image, panel) == 1.0;
             last = image;
             // A group is a few rows of the panel: a small share of its pixels.
-            const bool groupsChanged = Alike(before, image, groups) < 0.98;
+            const bool groupsChanged = settled && Alike(before, image, groups) < 0.98;
             QImage ground(dropPlace.size(), QImage::Format_RGB32);
             ground.fill(image.pixel(dropPlace.topLeft()));
             return groupsChanged && (dropped.isNull() || Alike(image, dropPlace, ground, ground.rect()) == 1.0);
