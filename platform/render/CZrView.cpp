@@ -10,10 +10,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double kPlanWidth = 800.0;
 constexpr double kPlanHeight = 600.0;
+
+// The most pixels per drawing unit a view about `target` can take: a pixel
+// stays far coarser than the spacing of the numbers there. Finer than that,
+// points a pixel apart become the same number: the picture breaks up and the
+// field, worked out from its corners, shrinks to nothing, after which no zoom
+// by a factor brings the view back.
+double FinestScale(const OdGePoint3d& target)
+{
+    constexpr double kPixelInSpacings = 256.0;
+    const double magnitude = std::max({1.0, std::abs(target.x), std::abs(target.y)});
+    return 1.0 / (kPixelInSpacings * std::numeric_limits<double>::epsilon() * magnitude);
+}
 } // namespace
 
 void CZrView::SetWindow(CZrOverallWindow* window)
@@ -78,8 +91,13 @@ void CZrView::SetView(const OdGePoint3d&, const OdGePoint3d& target, const OdGeV
         scale = w / fieldWidth;
     else if (fieldHeight > 0)
         scale = h / fieldHeight;
+    const double current = m_window ? m_window->Scale() : m_planScale;
     if (!(scale > 0) || !std::isfinite(scale))
-        scale = m_window ? m_window->Scale() : m_planScale;
+        scale = current;
+    // A zoom in stops where the coordinates stop telling pixels apart; pans
+    // and zooms out are always taken.
+    if (scale > current)
+        scale = std::max(current, std::min(scale, FinestScale(target)));
     if (m_window) {
         // Through a sheet's viewport the view is that viewport's.
         if (!m_window->SetModelView(target, scale))

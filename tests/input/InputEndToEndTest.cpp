@@ -146,6 +146,37 @@ TEST_F(InputEndToEnd, ZoomAndPanMoveTheViewAndTheSavedViewportFollows)
     EXPECT_GE(c.value(40).toDouble(), 200.0 - 1e-6);
 }
 
+// A zoom in further than the drawing's coordinates resolve once made the view
+// collapse: its field came out as nothing, the drawing kept a view of height
+// 0, and no scale zoomed it back. The view stays one that shows a field and
+// zooms on.
+TEST_F(InputEndToEnd, AZoomBeyondWhatCoordinatesResolveKeepsAViewThatZoomsOn)
+{
+    const QString input = Path("work/view.dxf");
+    ASSERT_NO_FATAL_FAILURE(WriteAll(input, DxfDrawingOf(DxfLine(0, 0, 300, 200)).toUtf8()));
+    const QString deep = Path("work/deep.dxf");
+    const QString back = Path("work/back.dxf");
+    ASSERT_TRUE(RunScript(QStringLiteral("'_ZOOM _W 0,0 100,50\n'_ZOOM 1e300x\n_SAVE %1\n"
+                                         "'_ZOOM 0.5x\n_SAVE %2\n_EXIT\n")
+                              .arg(deep, back),
+                          input))
+        << errors.toStdString();
+    const auto view = [](const QString& path) {
+        return DxfGroupsAfter(QString::fromUtf8(ReadAll(path)), QStringLiteral("*ACTIVE"));
+    };
+    const QMap<int, QString> a = view(deep);
+    const QMap<int, QString> b = view(back);
+    ASSERT_FALSE(a.isEmpty());
+    ASSERT_FALSE(b.isEmpty());
+    const double height = a.value(40).toDouble();
+    EXPECT_TRUE(height > 0 && std::isfinite(height)) << height;
+    EXPECT_GT(a.value(41).toDouble() * height, 0.0) << "a field with no width";
+    // Still about the window's centre, and a zoom out by one half doubles it.
+    EXPECT_NEAR(a.value(12).toDouble(), 50.0, 1e-6);
+    EXPECT_NEAR(a.value(22).toDouble(), 25.0, 1e-6);
+    EXPECT_NEAR(b.value(40).toDouble(), 2.0 * height, 1e-6 * height);
+}
+
 TEST_F(InputEndToEnd, GripsStretchEndsChangeARadiusAndMoveTheSet)
 {
     const QString input = Path("work/grips.dxf");
