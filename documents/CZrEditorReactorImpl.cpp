@@ -170,6 +170,12 @@ void CZrEditorReactorImpl::sysVarChanged(const OdDbDatabase* database, const OdS
         if (auto* platformHost = dynamic_cast<OdDbHostAppServices*>(host)) {
             const short mode = platformHost->getOSMODE();
             Button("ESNAP", mode != 0 && !(mode & CZrUtils::ConvertToOSMODE(15)));
+            // A point asked for while the snaps were switched (F3 at the
+            // prompt) is picked with the snaps the status bar now shows.
+            if (CZrDocumentManager* manager = Manager())
+                for (int i = 0; i < manager->GetDocumentCount(); ++i)
+                    if (auto* document = dynamic_cast<CZrDocumentImpl*>(manager->GetDocumentAt(i)))
+                        document->GetInputEngine().RunningSnapsChanged(mode);
         }
     } else if (changed == QLatin1String("ORTHOMODE")) {
         OnORTHOMODE(database);

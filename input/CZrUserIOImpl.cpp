@@ -149,11 +149,19 @@ void CZrUserIOImpl::PushInputContext()
         context->m_options = previous->m_options;
     if (CZrDatabase* database = GetDatabase()) {
         if (m_host) {
-            SetCurrentOSMODE(m_host->GetOSMODE());
+            m_runningSnaps = m_host->GetOSMODE();
+            SetCurrentOSMODE(m_runningSnaps);
             SetAperture(m_host->GetAPERTURE());
         }
         SetPrimaryPoint(previous ? previous->GetPrimaryPoint() : database->GetLASTPOINT(), false);
     }
+}
+
+void CZrUserIOImpl::RunningSnapsChanged(int osmode)
+{
+    if (!m_contexts.empty() && GetCurrentOSMODE() == m_runningSnaps)
+        SetCurrentOSMODE(osmode);
+    m_runningSnaps = osmode;
 }
 
 void CZrUserIOImpl::PopInputContext()

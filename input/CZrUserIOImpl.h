@@ -295,6 +295,10 @@ public:
     void SetObjectIdArray(const OdArray<OdDbObjectId>& ids);
     void PushInputContext();
     void PopInputContext();
+    // OSMODE has become `osmode` (F3, the status bar's toggle, a transparent
+    // SETVAR): a request waiting with the running object snaps snaps with
+    // the new ones from now on; an override typed at it stays in force.
+    void RunningSnapsChanged(int osmode);
     // The trackers a wait shows: its own and those beside it (null for none).
     struct TrackerFrame
     {
@@ -430,6 +434,8 @@ private:
     CZrString m_keywordPromptText;
     bool m_echoSelectionResults = true;
     int m_answerCount = 0;
+    // The OSMODE the requests took when they began: the running snaps.
+    int m_runningSnaps = 0;
     // The code page chosen at a file-names prompt, handed out by pointer.
     int m_chosenCodePage = 0;
 };

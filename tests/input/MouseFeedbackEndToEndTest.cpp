@@ -8,7 +8,8 @@
 // shows the dotted line the cursor is lined up on, and a pick takes it;
 // running object
 // snaps survive the typed requests before a click, show their marker near
-// a line's end and take the end exactly; the middle button drags the
+// a line's end and take the end exactly, and F3 at a point prompt switches
+// that prompt's snapping; the middle button drags the
 // picture; a typed answer at a prompt a click started shows once, on its
 // own line. Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/FileContents.h"
@@ -139,6 +140,48 @@ TEST_F(MouseFeedback, ARunningSnapOutlivesTypedRequestsShowsItsMarkerAndTakesThe
     // A click 4 pixels beside the end answers with the end itself.
     MoveTo(QPoint(right.x() + 4, right.y()));
     ASSERT_NO_FATAL_FAILURE(ClickAndExpectTheRedLinesEnd(QStringLiteral("snapped.dxf")));
+}
+
+// F3 while a point is asked for switches that point's snapping, as the
+// status bar then shows: off, the marker goes and a click beside the end
+// takes the point clicked; on again at the next prompt, the marker shows
+// and the end is taken.
+TEST_F(MouseFeedback, F3AtAPointPromptSwitchesThatPromptsSnapping)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnLines());
+    TypeLine("SETVAR OSMODE 1");
+    const auto [left, right] = RedLine(Shot());
+    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    const QRect aroundEnd(right.x() - 20, right.y() - 20, 41, 41);
+    // The marker follows the cursor's moves: the cursor goes to and fro
+    // beside the end (each move to where it is not) until the marker is as
+    // wanted.
+    int step = 0;
+    const auto marker = [&](bool shown) {
+        return WaitUntil([&] {
+            MoveTo(QPoint(right.x() + 4 + ++step % 2, right.y()));
+            return (Count(Shot(), aroundEnd, IsMarkerAmber) > 10) == shown;
+        });
+    };
+    for (const bool on : {false, true}) {
+        TypeLine("SETVAR");
+        TypeLine("INSBASE");
+        ASSERT_TRUE(marker(!on)) << "the snap marker does not show what the snaps were before F3";
+        Tool("xdotool", {"key", "F3"});
+        ASSERT_TRUE(marker(on)) << "the snap marker does not follow F3, now " << (on ? "on" : "off");
+        if (on) {
+            ASSERT_NO_FATAL_FAILURE(ClickAndExpectTheRedLinesEnd(QStringLiteral("f3-on.dxf")));
+            continue;
+        }
+        // A click beside the end takes the point clicked.
+        Tool("xdotool", {"click", "1"});
+        const QString unsnapped = Path(QStringLiteral("work/f3-off.dxf"));
+        TypeLine(QStringLiteral("_SAVE %1").arg(unsnapped));
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(unsnapped); })) << CommandLog().right(1500).toStdString();
+        const QList<double> point = DxfHeaderPoint(QString::fromUtf8(ReadAll(unsnapped)), "$INSBASE");
+        ASSERT_EQ(point.size(), 3);
+        EXPECT_GT(point[0], 100.0) << "the click took the line's end with the snaps off";
+    }
 }
 
 // A click in empty space at the prompt reads the other corner of a selection
