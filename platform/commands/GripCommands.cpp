@@ -3,6 +3,7 @@
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdGeMatrix3d.h"
+#include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEllipse.h"
@@ -23,7 +24,10 @@
 #include <QPainter>
 #include <QPen>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +67,57 @@ bool SamePoint(const OdGePoint3d& a, const OdGePoint3d& b, double tolerance)
     return a.distanceTo(b) <= tolerance;
 }
 
+// An arc's end or middle grip goes where it is dropped while its other two
+// grips stay: the arc becomes the one through those three points (points in
+// a line make none, and the arc stays as it was). False when `grip` is none
+// of the three (the centre, which moves the arc).
+bool StretchArc(OdDbArc* arc, const OdGePoint3d& grip, const OdGePoint3d& to, double tolerance)
+{
+    std::vector<OdGePoint3d> points = CZrGripPointsSetImpl::GripPointsOf(arc); // start, middle, end, centre
+    std::size_t moved = 0;
+    while (moved < 3 && !SamePoint(points[moved], grip, tolerance))
+        ++moved;
+    if (moved == 3)
+        return false;
+    points[moved] = to;
+    // In the arc's own plane, about its centre.
+    const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(arc->normal());
+    const OdGeMatrix3d toPlane = toWorld.inverse();
+    const OdGePoint3d origin = arc->center();
+    double x[3];
+    double y[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const OdGeVector3d v = toPlane.transformVector(points[i] - origin);
+        x[i] = v.x;
+        y[i] = v.y;
+    }
+    const double cross = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (std::abs(cross) <= 1e-10 * std::hypot(x[1] - x[0], y[1] - y[0]) * std::hypot(x[2] - x[0], y[2] - y[0]))
+        return true;
+    const double d = 2.0 * cross;
+    const double s0 = x[0] * x[0] + y[0] * y[0];
+    const double s1 = x[1] * x[1] + y[1] * y[1];
+    const double s2 = x[2] * x[2] + y[2] * y[2];
+    const double cx = (s0 * (y[1] - y[2]) + s1 * (y[2] - y[0]) + s2 * (y[0] - y[1])) / d;
+    const double cy = (s0 * (x[2] - x[1]) + s1 * (x[0] - x[2]) + s2 * (x[1] - x[0])) / d;
+    double start = std::atan2(y[0] - cy, x[0] - cx);
+    double end = std::atan2(y[2] - cy, x[2] - cx);
+    const double middle = std::atan2(y[1] - cy, x[1] - cx);
+    // An arc runs counter-clockwise from its start: when the middle does not
+    // lie on that way to the end, the points run the other way round.
+    const auto sweep = [](double from, double angle) {
+        const double turn = 2.0 * std::numbers::pi;
+        return std::fmod(std::fmod(angle - from, turn) + turn, turn);
+    };
+    if (sweep(start, middle) > sweep(start, end))
+        std::swap(start, end);
+    arc->setCenter(origin + toWorld.transformVector(OdGeVector3d(cx, cy, 0.0)));
+    arc->setRadius(std::hypot(x[0] - cx, y[0] - cy));
+    arc->setStartAngle(start);
+    arc->setEndAngle(end);
+    return true;
+}
+
 // Moves the grip of `entity` at `grip` to `to`; false when it has none there.
 bool MoveGrip(OdDbEntity* entity, const OdGePoint3d& grip, const OdGePoint3d& to, double tolerance)
 {
@@ -80,6 +135,9 @@ bool MoveGrip(OdDbEntity* entity, const OdGePoint3d& grip, const OdGePoint3d& to
             line->setEndPoint(to);
             return true;
         }
+    } else if (OdDbArc* arc = OdDbArc::cast(entity).get()) {
+        if (StretchArc(arc, grip, to, tolerance))
+            return true;
     } else if (OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
         if (!SamePoint(circle->center(), grip, tolerance)) {
             const double radius = circle->center().distanceTo(to);

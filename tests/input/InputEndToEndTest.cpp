@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLineF>
+#include <QPointF>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -198,6 +200,54 @@ TEST_F(InputEndToEnd, GripsStretchEndsChangeARadiusAndMoveTheSet)
     const QMap<int, QString> circle = DxfGroupsAfter(dxf, QStringLiteral("CIRCLE"));
     EXPECT_DOUBLE_EQ(circle.value(10).toDouble(), 50.0);
     EXPECT_DOUBLE_EQ(circle.value(40).toDouble(), 8.0);
+}
+
+// An arc's end or middle grip goes where it is dropped and its other two
+// grips stay: dragging one end used to change only the radius, so that the
+// other end moved away too.
+TEST_F(InputEndToEnd, AnArcStretchedByAGripKeepsItsOtherGripsAndGoesThroughTheDropPoint)
+{
+    // A quarter circle about the origin of radius 10, from (10,0) to (0,10).
+    const QString input = Path("work/arc.dxf");
+    ASSERT_NO_FATAL_FAILURE(
+        WriteAll(input, DxfDrawingOf("0\nARC\n8\n0\n10\n0\n20\n0\n30\n0\n40\n10\n50\n0\n51\n90\n").toUtf8()));
+    const double h = 10.0 / std::sqrt(2.0); // the middle grip at 45 degrees
+    struct Row
+    {
+        const char* grip;
+        const char* to;
+        QList<QPointF> through; // the ends (either way round), then the middle
+    };
+    const Row rows[] = {
+        {"10,0", "20,0", {{20, 0}, {0, 10}, {h, h}}},
+        {"0,10", "-10,0", {{10, 0}, {-10, 0}, {h, h}}},
+        {"7.0710678118654755,7.0710678118654755", "0,0", {{10, 0}, {0, 10}, {0, 0}}},
+    };
+    for (const Row& row : rows) {
+        const QString dxf = SavedByScript(
+            QStringLiteral("_MAINSELECT 0,10\n._SNAPGRIP %2 %3\n_SAVE %1\n_EXIT\n").arg("%1", row.grip, row.to), input);
+        ASSERT_FALSE(dxf.isEmpty());
+        const QMap<int, QString> arc = DxfGroupsAfter(dxf, QStringLiteral("ARC"));
+        const QPointF centre(arc.value(10).toDouble(), arc.value(20).toDouble());
+        const double radius = arc.value(40).toDouble();
+        const auto at = [&](int code) {
+            const double angle = arc.value(code).toDouble() * M_PI / 180.0;
+            return centre + radius * QPointF(std::cos(angle), std::sin(angle));
+        };
+        const auto near = [](const QPointF& a, const QPointF& b) { return QLineF(a, b).length() < 1e-6; };
+        const QPointF start = at(50);
+        const QPointF end = at(51);
+        EXPECT_TRUE((near(start, row.through[0]) && near(end, row.through[1])) ||
+                    (near(start, row.through[1]) && near(end, row.through[0])))
+            << row.grip << " to " << row.to << ": from " << start.x() << "," << start.y() << " to " << end.x() << ","
+            << end.y();
+        EXPECT_NEAR(QLineF(centre, row.through[2]).length(), radius, 1e-6) << row.grip << " to " << row.to;
+        // The middle lies on the counter-clockwise way from the start to the end.
+        const double a = std::atan2(row.through[2].y() - centre.y(), row.through[2].x() - centre.x()) * 180.0 / M_PI;
+        const auto sweep = [](double from, double to) { return std::fmod(std::fmod(to - from, 360.0) + 360.0, 360.0); };
+        EXPECT_LT(sweep(arc.value(50).toDouble(), a), sweep(arc.value(50).toDouble(), arc.value(51).toDouble()))
+            << row.grip << " to " << row.to;
+    }
 }
 
 } // namespace
