@@ -172,7 +172,10 @@ bool MoveGrip(OdDbEntity* entity, const OdGePoint3d& grip, const OdGePoint3d& to
     } else if (OdDbPolyline* polyline = OdDbPolyline::cast(entity).get()) {
         for (unsigned i = 0; i < polyline->numVerts(); ++i)
             if (SamePoint(polyline->getPointAt(i), grip, tolerance)) {
-                polyline->setPointAt(i, OdGePoint2d(to.x, to.y));
+                // The vertex is kept in the polyline's own plane: a mirrored
+                // one (normal down) runs its x the other way.
+                const OdGePoint3d own = OdGeMatrix3d::planeToWorld(polyline->normal()).inverse().transformPoint(to);
+                polyline->setPointAt(i, OdGePoint2d(own.x, own.y));
                 return true;
             }
     }

@@ -250,4 +250,43 @@ TEST_F(InputEndToEnd, AnArcStretchedByAGripKeepsItsOtherGripsAndGoesThroughTheDr
     }
 }
 
+// A polyline's vertex goes where its grip is dropped, also when the polyline
+// lies in a plane of its own: one drawn mirrored (its normal pointing down,
+// as mirrored polylines are filed) took the drop point as its own
+// coordinates and put the vertex at the mirror image of it.
+TEST_F(InputEndToEnd, APolylinesGripPutsItsVertexAtTheDropPointWhateverItsPlane)
+{
+    // (0,0), (50,0), (50,50) in the polyline's own coordinates, with the
+    // normal up and down: the second vertex lies at (50,0) and (-50,0).
+    for (const int normal : {1, -1}) {
+        const QString input = Path("work/polyline.dxf");
+        // Of a version with light-weight polylines, which it saves as such.
+        ASSERT_NO_FATAL_FAILURE(WriteAll(
+            input, QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                                  "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n0\n20\n0\n10\n50\n20\n0\n10\n50\n20\n50\n"
+                                  "210\n0\n220\n0\n230\n%1\n0\nENDSEC\n0\nEOF\n")
+                       .arg(normal)
+                       .toUtf8()));
+        const QString dxf =
+            SavedByScript(QStringLiteral("_MAINSELECT %2,25\n._SNAPGRIP %2,0 %3,-10\n_SAVE %1\n_EXIT\n")
+                              .arg(QStringLiteral("%1"), QString::number(50 * normal), QString::number(60 * normal)),
+                          input);
+        ASSERT_FALSE(dxf.isEmpty());
+        // The second vertex, in the polyline's own coordinates.
+        QStringList lines = dxf.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = line.trimmed();
+        const qsizetype polyline = lines.indexOf(QStringLiteral("LWPOLYLINE"));
+        ASSERT_GE(polyline, 0);
+        QList<QPointF> vertices;
+        for (qsizetype i = polyline + 1; i + 3 < lines.size() && lines[i] != QStringLiteral("0"); i += 2)
+            if (lines[i] == QStringLiteral("10") && lines[i + 2] == QStringLiteral("20"))
+                vertices << QPointF(lines[i + 1].toDouble(), lines[i + 3].toDouble());
+        ASSERT_EQ(vertices.size(), 3) << dxf.toStdString();
+        // Seen from below, x runs the other way.
+        EXPECT_EQ(vertices[1], QPointF(60, -10)) << "normal " << normal;
+        EXPECT_EQ(vertices[2], QPointF(50, 50)) << "normal " << normal;
+    }
+}
+
 } // namespace
