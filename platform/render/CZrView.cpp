@@ -91,13 +91,13 @@ void CZrView::SetView(const OdGePoint3d&, const OdGePoint3d& target, const OdGeV
         scale = w / fieldWidth;
     else if (fieldHeight > 0)
         scale = h / fieldHeight;
-    const double current = m_window ? m_window->Scale() : m_planScale;
+    const auto current = [this] { return m_window ? m_window->Scale() : m_planScale; };
     if (!(scale > 0) || !std::isfinite(scale))
-        scale = current;
-    // A zoom in stops where the coordinates stop telling pixels apart; pans
-    // and zooms out are always taken.
-    if (scale > current)
-        scale = std::max(current, std::min(scale, FinestScale(target)));
+        scale = current();
+    // A zoom in stops where the coordinates stop telling pixels apart (a view
+    // already finer keeps its scale); pans and zooms out are always taken.
+    if (const double finest = FinestScale(target); scale > finest)
+        scale = std::max(finest, std::min(scale, current()));
     if (m_window) {
         // Through a sheet's viewport the view is that viewport's.
         if (!m_window->SetModelView(target, scale))
