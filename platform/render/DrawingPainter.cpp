@@ -67,6 +67,50 @@ bool DefinitionShows(const OdDbAttributeDefinition& definition)
     return definition.isConstant() && !definition.isInvisible();
 }
 
+// The painter rasterises in fixed point: a line with an end millions of
+// pixels off the view comes out at the wrong slope, or not at all. Such a
+// line is cut to a box around the view first (what lies outside the view is
+// not seen either way); a line with no finite end is not drawn.
+constexpr double kFarPixels = 1e6;
+
+bool FarOff(const QPointF& p)
+{
+    return !(std::fabs(p.x()) < kFarPixels && std::fabs(p.y()) < kFarPixels);
+}
+
+// Cuts the line a-b to `box` (Liang-Barsky); false when none of it lies inside.
+bool CutToBox(QPointF& a, QPointF& b, const QRectF& box)
+{
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return false;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return false;
+    double from = 0.0, to = 1.0;
+    const auto side = [&](double p, double q) {
+        if (p == 0.0)
+            return q >= 0.0;
+        const double r = q / p;
+        if (p < 0.0) {
+            if (r > to)
+                return false;
+            from = std::max(from, r);
+        } else {
+            if (r < from)
+                return false;
+            to = std::min(to, r);
+        }
+        return true;
+    };
+    if (!side(-dx, a.x() - box.left()) || !side(dx, box.right() - a.x()) || !side(-dy, a.y() - box.top()) ||
+        !side(dy, box.bottom() - a.y()))
+        return false;
+    const QPointF start = a;
+    a = QPointF(start.x() + from * dx, start.y() + from * dy);
+    b = QPointF(start.x() + to * dx, start.y() + to * dy);
+    return true;
+}
+
 } // namespace
 
 DrawingPainter::DrawingPainter(QPainter& painter, OdDbDatabase* database, ToScreen toScreen, double pixelsPerUnit,
@@ -255,8 +299,10 @@ bool DrawingPainter::WriteShortLine(const QPointF& a, const QPointF& b, const QP
     return true;
 }
 
-void DrawingPainter::GatherLine(const QPointF& a, const QPointF& b, const QColor& colour)
+void DrawingPainter::GatherLine(QPointF a, QPointF b, const QColor& colour)
 {
+    if ((FarOff(a) || FarOff(b)) && !CutToBox(a, b, AroundView()))
+        return;
     UsePen(colour);
     m_lines.emplace_back(a, b);
     // A few thousand at a time: as quick to draw, and the gathering stays small.
@@ -306,17 +352,40 @@ const DrawingPainter::LineLook& DrawingPainter::LineLookOf(std::uint32_t look)
     return known;
 }
 
+QRectF DrawingPainter::AroundView() const
+{
+    // Wide enough that a thick pen's cut ends stay out of sight.
+    const double margin = std::max(m_visible.width(), m_visible.height()) + 100.0;
+    return m_visible.adjusted(-margin, -margin, margin, margin);
+}
+
 void DrawingPainter::Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed)
 {
     if (points.empty())
         return;
+    std::vector<QPointF> shown;
+    shown.reserve(points.size() + 1);
+    for (const OdGePoint3d& point : points)
+        shown.push_back(Screen(point, transform));
+    const bool filled = closed && m_faceFill && points.size() > 2;
+    if (!filled && std::any_of(shown.begin(), shown.end(), FarOff)) {
+        // An outline with a point far off the view goes as its sides, each cut to the view.
+        if (closed)
+            shown.push_back(shown.front());
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            QPointF a = shown[i - 1], b = shown[i];
+            if (CutToBox(a, b, AroundView()))
+                m_painter.drawLine(a, b);
+        }
+        return;
+    }
     QPainterPath path;
-    path.moveTo(Screen(points.front(), transform));
-    for (std::size_t i = 1; i < points.size(); ++i)
-        path.lineTo(Screen(points[i], transform));
+    path.moveTo(shown.front());
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        path.lineTo(shown[i]);
     if (closed)
         path.closeSubpath();
-    if (closed && m_faceFill && points.size() > 2)
+    if (filled)
         m_painter.fillPath(path, m_faceFill(m_penColour));
     m_painter.drawPath(path);
 }
