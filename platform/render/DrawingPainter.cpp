@@ -446,12 +446,16 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         return DrawPdfUnderlay(*underlay, transform);
     if (const OdDbLine* line = OdDbLine::cast(entity).get()) {
         m_painter.drawLine(Screen(line->startPoint(), transform), Screen(line->endPoint(), transform));
-    } else if (const OdDbArc* arc = OdDbArc::cast(entity).get()) {
-        Arc(arc->center(), OdGeVector3d(arc->radius(), 0, 0), OdGeVector3d(0, arc->radius(), 0), arc->startAngle(),
-            arc->endAngle(), transform);
     } else if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
-        Arc(circle->center(), OdGeVector3d(circle->radius(), 0, 0), OdGeVector3d(0, circle->radius(), 0), 0,
-            kPainterFullTurn, transform);
+        // Angles run from the X axis of the circle's own plane, about its
+        // normal: a mirrored arc (normal down) turns the other way.
+        const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(circle->normal());
+        const OdGeVector3d major = toWorld.transformVector(OdGeVector3d(circle->radius(), 0, 0));
+        const OdGeVector3d minor = toWorld.transformVector(OdGeVector3d(0, circle->radius(), 0));
+        if (const OdDbArc* arc = OdDbArc::cast(entity).get())
+            Arc(arc->center(), major, minor, arc->startAngle(), arc->endAngle(), transform);
+        else
+            Arc(circle->center(), major, minor, 0, kPainterFullTurn, transform);
     } else if (const OdDbEllipse* ellipse = OdDbEllipse::cast(entity).get()) {
         Arc(ellipse->center(), ellipse->majorAxis(), ellipse->minorAxis(), ellipse->startParam(),
             ellipse->endParam() == ellipse->startParam() ? ellipse->startParam() + kPainterFullTurn

@@ -8,9 +8,22 @@
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 ODDB_DEFINE_MEMBERS(OdDbCircle, OdDbCurve, "CIRCLE")
+
+namespace {
+
+// A circle's centre is filed in the coordinates of its own plane (the axes
+// its normal gives), as other programs write and read it; in memory it is a
+// world point. A circle flat on the world's plane files the world point.
+bool FlatOnWorld(const OdGeVector3d& normal)
+{
+    return normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0;
+}
+
+} // namespace
 
 std::vector<CurvePiece> OdDbCircle::curvePieces() const
 {
@@ -88,7 +101,13 @@ void OdDbCircle::writeCircleFields(OdDbDxfFiler* filer) const
     static const OdString kSubclass(u"AcDbCircle"); // made once for the many objects of a drawing
     filer->wrSubclassMarker(kSubclass);
     filer->wrDoubleOrDefault(39, m_thickness, 0.0);
-    filer->wrPoint3d(10, m_center);
+    if (FlatOnWorld(m_normal)) {
+        filer->wrPoint3d(10, m_center);
+    } else {
+        const OdGePoint3d filed = OdGeMatrix3d::worldToPlane(m_normal).transformPoint(m_center);
+        // Adding zero turns a negative zero of the turn into a plain one.
+        filer->wrPoint3d(10, OdGePoint3d(filed.x + 0.0, filed.y + 0.0, filed.z + 0.0));
+    }
     filer->wrDouble(40, m_radius);
     filer->wrExtrusion(210, m_normal);
 }
@@ -97,6 +116,28 @@ void OdDbCircle::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
     writeCircleFields(filer);
+}
+
+OdResult OdDbCircle::dxfInFields(OdDbDxfFiler* filer)
+{
+    // The centre read is in the plane of the normal read with it; fields
+    // without a centre (a change of layer) leave the world point as it was.
+    const OdGePoint3d before = m_center;
+    const double unread = std::numeric_limits<double>::quiet_NaN();
+    m_center = OdGePoint3d(unread, unread, unread);
+    OdResult result = eOk;
+    try {
+        result = OdDbCurve::dxfInFields(filer);
+    } catch (...) {
+        if (std::isnan(m_center.x))
+            m_center = before;
+        throw;
+    }
+    if (std::isnan(m_center.x))
+        m_center = before;
+    else if (!FlatOnWorld(m_normal))
+        m_center = OdGeMatrix3d::planeToWorld(m_normal).transformPoint(m_center);
+    return result;
 }
 
 bool OdDbCircle::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
