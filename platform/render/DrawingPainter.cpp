@@ -527,7 +527,13 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         if (const OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(entity).get();
             definition && !DefinitionShows(*definition))
             return false;
-        const QPointF at = Screen(text->position(), transform);
+        // A text is laid out in its own plane: one whose normal points
+        // elsewhere (down, for a mirrored text) is drawn through that plane's axes.
+        const OdGeVector3d normal = text->normal();
+        const OdGeMatrix3d placed = normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0
+                                        ? transform
+                                        : transform * OdGeMatrix3d::planeToWorld(normal);
+        const QPointF at = Screen(text->position(), placed);
         const double pixels = text->height() * m_pixelsPerUnit;
         if (pixels < 1.0) {
             m_painter.drawPoint(at);
@@ -537,7 +543,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         // longer than twice the view's diagonal shows all that can be seen.
         const std::size_t visible = std::max<std::size_t>(
             1024, static_cast<std::size_t>(2 * std::hypot(m_visible.width(), m_visible.height())));
-        if (DrawTextOutlines(text, visible, colour, transform))
+        if (DrawTextOutlines(text, visible, colour, placed))
             return true;
         QFont font = m_textFont ? m_textFont(text) : m_painter.font();
         font.setPixelSize(std::max(1, int(pixels)));

@@ -1,8 +1,8 @@
-// End to end: circles and arcs whose normal points down (what mirroring
-// makes in many programs) are filed with their centre in their own plane's
-// coordinates. The real program shows them where they lie in the world, an
-// arc turning the mirrored way, under a virtual X server; and saves them as
-// they were filed. Skipped where Xvfb, xdotool or import is missing.
+// End to end: circles, arcs and texts whose normal points down (what
+// mirroring makes in many programs) are filed with their points in their own
+// plane's coordinates. The real program shows them where they lie in the
+// world, an arc turning the mirrored way, under a virtual X server; and saves
+// them as they were filed. Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/ProgramOnScreen.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,11 @@ bool IsColourThreeGreen(const QColor& c)
     return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
 }
 
+bool IsColourTwoYellow(const QColor& c)
+{
+    return c.red() > 110 && c.green() > 110 && c.blue() < c.red() / 2;
+}
+
 bool IsColourFourCyan(const QColor& c)
 {
     return c.green() > 110 && c.blue() > 110 && c.red() < c.green() / 2;
@@ -34,20 +39,23 @@ QRect BoxOf(const std::vector<QPoint>& pixels)
     return box;
 }
 
-// A red line from the origin to (100, 0); a green circle and a cyan quarter
-// arc (0 to 90 degrees) with the normal (0, 0, -1), filed at (50, 0) and
-// (50, 30) of their plane, whose X axis runs against the world's: they lie
-// at (-50, 0) and (-50, 30), left of the line.
+// A red line from the origin to (100, 0); a green circle, a cyan quarter arc
+// (0 to 90 degrees) and a yellow text with the normal (0, 0, -1), filed at
+// (50, 0), (50, 30) and (50, -30) of their plane, whose X axis runs against
+// the world's: they lie at (-50, 0), (-50, 30) and (-50, -30), left of the
+// line, the text running leftwards from there.
 QString MirroredDrawing()
 {
     const QString down = QStringLiteral("210\n0\n220\n0\n230\n-1\n");
-    return DxfDrawingOf(DxfLine(0, 0, 100, 0, 1) +
+    // A short white line far left keeps all of the text in the fitted view.
+    return DxfDrawingOf(DxfLine(0, 0, 100, 0, 1) + DxfLine(-140, -40, -139, -40) +
                         QStringLiteral("0\nCIRCLE\n8\n0\n62\n3\n10\n50\n20\n0\n30\n0\n40\n10\n") + down +
                         QStringLiteral("0\nARC\n8\n0\n62\n4\n10\n50\n20\n30\n30\n0\n40\n10\n") + down +
-                        QStringLiteral("50\n0\n51\n90\n"));
+                        QStringLiteral("50\n0\n51\n90\n") +
+                        QStringLiteral("0\nTEXT\n8\n0\n62\n2\n10\n50\n20\n-30\n30\n0\n40\n8\n1\nMIRROR\n") + down);
 }
 
-TEST_F(MirroredCurvesOnScreen, ACircleAndAnArcWithTheirNormalDownShowMirroredAndSaveAsFiled)
+TEST_F(MirroredCurvesOnScreen, CurvesAndATextWithTheirNormalDownShowMirroredAndSaveAsFiled)
 {
     const QString drawing = Write(QStringLiteral("work/mirrored.dxf"), MirroredDrawing());
 
@@ -59,17 +67,22 @@ TEST_F(MirroredCurvesOnScreen, ACircleAndAnArcWithTheirNormalDownShowMirroredAnd
     EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("CIRCLE"), 230), QStringList{QStringLiteral("-1.0")});
 
     ASSERT_FALSE(StartOnScreen(drawing).isEmpty());
-    std::vector<QPoint> red, green, cyan;
+    std::vector<QPoint> red, green, cyan, yellow;
     ScreenShows(QStringLiteral("mirrored-curves-shot.png"), [&](const QImage& shot) {
         red = PixelsOf(shot, IsColourOneRed);
         green = PixelsOf(shot, IsColourThreeGreen);
         cyan = PixelsOf(shot, IsColourFourCyan);
-        return red.size() >= 50 && green.size() >= 20 && cyan.size() >= 10;
+        // Below the line: the tool bar's icons hold yellows of their own.
+        const int below = red.empty() ? shot.height() : BoxOf(red).bottom();
+        yellow = PixelsOf(shot, IsColourTwoYellow);
+        std::erase_if(yellow, [&](const QPoint& p) { return p.y() <= below; });
+        return red.size() >= 50 && green.size() >= 20 && cyan.size() >= 10 && yellow.size() >= 20;
     });
     ASSERT_GE(red.size(), 50u) << "no red line (screenshot mirrored-curves-shot.png)";
     ASSERT_GE(green.size(), 20u) << "no green circle (screenshot mirrored-curves-shot.png)";
     ASSERT_GE(cyan.size(), 10u) << "no cyan arc (screenshot mirrored-curves-shot.png)";
-    const QRect line = BoxOf(red), circle = BoxOf(green), arc = BoxOf(cyan);
+    ASSERT_GE(yellow.size(), 20u) << "no yellow text (screenshot mirrored-curves-shot.png)";
+    const QRect line = BoxOf(red), circle = BoxOf(green), arc = BoxOf(cyan), text = BoxOf(yellow);
     // The circle lies left of the line's start, across it.
     EXPECT_LT(circle.right(), line.left());
     EXPECT_LT(circle.top(), line.top());
@@ -79,6 +92,10 @@ TEST_F(MirroredCurvesOnScreen, ACircleAndAnArcWithTheirNormalDownShowMirroredAnd
     EXPECT_LT(arc.bottom(), circle.top());
     EXPECT_LE(arc.right(), circle.center().x() + 1);
     EXPECT_GE(arc.width(), circle.width() * 2 / 5);
+    // The text below the circle, running leftwards from under its centre.
+    EXPECT_GT(text.top(), circle.bottom());
+    EXPECT_LE(text.right(), circle.center().x() + 1);
+    EXPECT_GT(text.width(), circle.width());
 }
 
 } // namespace
