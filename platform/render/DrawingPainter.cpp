@@ -30,6 +30,7 @@
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbVertex.h"
 #include "platform/drawing/db/OdDbViewport.h"
+#include "platform/drawing/db/PlaneCoordinates.h"
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/HatchPainter.h"
 #include "platform/render/InParts.h"
@@ -449,7 +450,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
     } else if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
         // Angles run from the X axis of the circle's own plane, about its
         // normal: a mirrored arc (normal down) turns the other way.
-        const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(circle->normal());
+        const OdGeMatrix3d toWorld = PlaneToWorld(circle->normal());
         const OdGeVector3d major = toWorld.transformVector(OdGeVector3d(circle->radius(), 0, 0));
         const OdGeVector3d minor = toWorld.transformVector(OdGeVector3d(0, circle->radius(), 0));
         if (const OdDbArc* arc = OdDbArc::cast(entity).get())
@@ -529,10 +530,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
             return false;
         // A text is laid out in its own plane: one whose normal points
         // elsewhere (down, for a mirrored text) is drawn through that plane's axes.
-        const OdGeVector3d normal = text->normal();
-        const OdGeMatrix3d placed = normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0
-                                        ? transform
-                                        : transform * OdGeMatrix3d::planeToWorld(normal);
+        const OdGeMatrix3d placed = transform * PlaneToWorld(text->normal());
         const QPointF at = Screen(text->position(), placed);
         const double pixels = text->height() * m_pixelsPerUnit;
         if (pixels < 1.0) {
@@ -563,7 +561,9 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
             return false;
         const OdGeVector3d scale = reference->scaleFactors();
         const OdGePoint3d origin = block->origin();
+        // The block's axes turn in the reference's own plane (about its normal).
         const OdGeMatrix3d place = OdGeMatrix3d::translation(reference->position() - OdGePoint3d::kOrigin) *
+                                   PlaneToWorld(reference->normal()) *
                                    OdGeMatrix3d::rotation(reference->rotation(), OdGeVector3d(0, 0, 1));
         OdGeMatrix3d scaling;
         scaling.setToIdentity();

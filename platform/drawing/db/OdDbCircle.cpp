@@ -6,24 +6,13 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
+#include "platform/drawing/db/PlaneCoordinates.h"
 
 #include <cmath>
 #include <limits>
 #include <numbers>
 
 ODDB_DEFINE_MEMBERS(OdDbCircle, OdDbCurve, "CIRCLE")
-
-namespace {
-
-// A circle's centre is filed in the coordinates of its own plane (the axes
-// its normal gives), as other programs write and read it; in memory it is a
-// world point. A circle flat on the world's plane files the world point.
-bool FlatOnWorld(const OdGeVector3d& normal)
-{
-    return normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0;
-}
-
-} // namespace
 
 std::vector<CurvePiece> OdDbCircle::curvePieces() const
 {
@@ -101,13 +90,7 @@ void OdDbCircle::writeCircleFields(OdDbDxfFiler* filer) const
     static const OdString kSubclass(u"AcDbCircle"); // made once for the many objects of a drawing
     filer->wrSubclassMarker(kSubclass);
     filer->wrDoubleOrDefault(39, m_thickness, 0.0);
-    if (FlatOnWorld(m_normal)) {
-        filer->wrPoint3d(10, m_center);
-    } else {
-        const OdGePoint3d filed = OdGeMatrix3d::worldToPlane(m_normal).transformPoint(m_center);
-        // Adding zero turns a negative zero of the turn into a plain one.
-        filer->wrPoint3d(10, OdGePoint3d(filed.x + 0.0, filed.y + 0.0, filed.z + 0.0));
-    }
+    filer->wrPoint3d(10, FiledInPlane(m_normal, m_center));
     filer->wrDouble(40, m_radius);
     filer->wrExtrusion(210, m_normal);
 }
@@ -135,8 +118,8 @@ OdResult OdDbCircle::dxfInFields(OdDbDxfFiler* filer)
     }
     if (std::isnan(m_center.x))
         m_center = before;
-    else if (!FlatOnWorld(m_normal))
-        m_center = OdGeMatrix3d::planeToWorld(m_normal).transformPoint(m_center);
+    else
+        m_center = WorldFromPlane(m_normal, m_center);
     return result;
 }
 
