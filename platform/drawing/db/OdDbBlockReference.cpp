@@ -192,7 +192,7 @@ bool OdDbBlockReference::dxfInField(OdDbDxfFiler* filer, int code, const OdStrin
         m_rotation.setDegrees(filer->rdAngle());
         return true;
     case 210:
-        m_normal = filer->rdVector3d();
+        m_normal = filer->rdExtrusion();
         return true;
     case 66:
         m_attributesFollow = filer->rdInt16() != 0;

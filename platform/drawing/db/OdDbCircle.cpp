@@ -136,7 +136,7 @@ bool OdDbCircle::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcl
         m_thickness = filer->rdDouble();
         return true;
     case 210:
-        m_normal = filer->rdVector3d();
+        m_normal = filer->rdExtrusion();
         return true;
     default:
         return OdDbEntity::dxfInField(filer, code, subclass);
