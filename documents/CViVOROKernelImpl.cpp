@@ -331,9 +331,14 @@ int CViVOROKernelImpl::GetVariable(const std::u16string& name, ViVOROValue& resu
         case OdResBuf::kRtInt16:
             result = ViVOROValue::Int(value->getInt16());
             return 0;
-        case OdResBuf::kRtInt32:
-            result = ViVOROValue::Int(value->getInt32());
+        case OdResBuf::kRtInt32: {
+            // An unsigned variable's value past LISP's 32-bit integers comes
+            // as a real, never as a negative number.
+            const std::int64_t whole = value->getInt64();
+            result =
+                whole == std::int32_t(whole) ? ViVOROValue::Int(std::int32_t(whole)) : ViVOROValue::Real(double(whole));
             return 0;
+        }
         case OdResBuf::kRtColor: // as its colour text
         case 5:                  // a handle, as its hexadecimal text
             result = ViVOROValue::String(CZrUtils::ConvertToString(value.get()).str());

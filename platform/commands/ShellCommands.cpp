@@ -30,6 +30,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -176,8 +177,10 @@ void DocInit(OdEdCommandContext* context)
 }
 
 // ---- SETVAR: a variable by name through the platform's variable dictionary.
-OdResBufPtr ParseValue(int type, QStringView text)
+// `current` is the variable's present value, whose kind the typed value takes.
+OdResBufPtr ParseValue(const OdResBuf& current, QStringView text)
 {
+    const int type = current.restype();
     bool ok = true;
     OdResBufPtr value;
     switch (type) {
@@ -194,7 +197,12 @@ OdResBufPtr ParseValue(int type, QStringView text)
         value = OdResBuf::newRb(type, static_cast<std::int16_t>(text.toShort(&ok)));
         break;
     case OdResBuf::kRtInt32:
-        value = OdResBuf::newRb(type, static_cast<std::int32_t>(text.toInt(&ok)));
+        // An unsigned variable holds its value whole (64 bits): it takes
+        // every number up to 4294967295 and no negative one.
+        if (std::holds_alternative<std::int64_t>(current.value()))
+            value = OdResBuf::newRb(type, static_cast<std::int64_t>(text.toUInt(&ok)));
+        else
+            value = OdResBuf::newRb(type, static_cast<std::int32_t>(text.toInt(&ok)));
         break;
     case OdResBuf::kRtColor: // typed as a colour text, which the variable's mapper reads
     case OdResBuf::kRtString:
@@ -287,7 +295,7 @@ void SetVar(OdEdCommandContext* context)
     const OdString typed = io.getString(prompt);
     if (typed.isEmpty() || current.isNull())
         return;
-    const OdResBufPtr value = ParseValue(current->restype(), QStringView(typed.c_str(), typed.getLength()).trimmed());
+    const OdResBufPtr value = ParseValue(*current, QStringView(typed.c_str(), typed.getLength()).trimmed());
     if (value.isNull()) {
         ThrowRefusal(Tr("Invalid value."), eInvalidInput);
     }

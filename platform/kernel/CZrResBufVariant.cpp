@@ -38,7 +38,10 @@ bool isPointCode(int code)
 
 CZrResBufVariant::CZrResBufVariant(short value) : m_buffer(OdResBuf::newRb(kTypeInt16, int16_t(value))) {}
 CZrResBufVariant::CZrResBufVariant(int32_t value) : m_buffer(OdResBuf::newRb(kTypeInt32, value)) {}
-CZrResBufVariant::CZrResBufVariant(uint32_t value) : m_buffer(OdResBuf::newRb(kTypeInt32, int32_t(value))) {}
+// An unsigned value keeps the 32-bit code but is held whole, so that whoever
+// shows or hands it on sees 4294967295 rather than -1; the 64-bit value also
+// tells typed input that the variable takes unsigned numbers.
+CZrResBufVariant::CZrResBufVariant(uint32_t value) : m_buffer(OdResBuf::newRb(kTypeInt32, int64_t(value))) {}
 CZrResBufVariant::CZrResBufVariant(double value) : m_buffer(OdResBuf::newRb(OdResBuf::kRtDouble, value)) {}
 CZrResBufVariant::CZrResBufVariant(bool value) : m_buffer(OdResBuf::newRb(kTypeInt16, int16_t(value ? 1 : 0))) {}
 CZrResBufVariant::CZrResBufVariant(signed char value)

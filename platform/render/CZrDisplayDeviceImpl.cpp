@@ -44,21 +44,33 @@ void CZrDisplayDeviceImpl::Update()
 
 void CZrDisplayDeviceImpl::InitializeLayout(const OdDbObjectId& layout)
 {
-    m_layout = layout;
     const bool first = !m_shownAny;
+    const bool same = layout == m_layout;
     m_shownAny = true;
     CZrView* view = GetActiveZrView();
     CZrOverallWindow* window = view ? view->GetWindow() : nullptr;
+    if (window != nullptr && !first && !same && !m_layout.isNull())
+        m_layoutViews[m_layout] = window->CurrentView();
+    m_layout = layout;
     if (window == nullptr)
         return; // a window made later starts fresh on its own
-    if (first)
+    if (first) {
+        m_layoutViews.clear();
         window->StartOver();
-    else
+    } else if (same) {
         window->Regenerate();
+    } else if (const auto kept = m_layoutViews.find(layout); kept != m_layoutViews.end()) {
+        window->ShowView(kept->second);
+    } else {
+        window->StartOver();
+    }
 }
 
 void CZrDisplayDeviceImpl::DestroyLayout()
 {
+    CZrView* view = m_layout.isNull() ? nullptr : GetActiveZrView();
+    if (CZrOverallWindow* window = view ? view->GetWindow() : nullptr)
+        m_layoutViews[m_layout] = window->CurrentView();
     m_layout = OdDbObjectId();
     ShrinkMemory();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/drawing/OdDbObjectId.h"
+#include "platform/render/CZrOverallWindow.h"
 
 #include <cstdint>
+#include <map>
 
 class CZrInputPointManagerImpl;
 class OdDbDatabase;
@@ -20,11 +22,15 @@ public:
 
     // The views show `layout`. The first layout a device shows starts the view
     // over: a drawing just attached opens at its own saved view (or fitted),
-    // not where the view stood in the drawing it had before. Either way the
-    // picture is drawn anew.
+    // not where the view stood in the drawing it had before. Each layout keeps
+    // its own view: another layout shows where its view stood when it was
+    // left, or, shown for the first time, starts over (a sheet fitted to its
+    // paper), never at the view of the layout just left, whose units and
+    // place mean something else. Either way the picture is drawn anew.
     void InitializeLayout(const OdDbObjectId& layout);
     // The layout shown is left (the drawing goes, or another layout is about
-    // to be shown): its kept picture goes with it.
+    // to be shown): its kept picture goes with it, and where its view stood
+    // is kept for its next showing.
     void DestroyLayout();
     // The layout the views were last set up for (null before the first and
     // after DestroyLayout).
@@ -47,4 +53,5 @@ private:
     CZrInputPointManagerImpl& m_manager;
     OdDbObjectId m_layout;
     bool m_shownAny = false;
+    std::map<OdDbObjectId, CZrOverallWindow::StandingView> m_layoutViews;
 };

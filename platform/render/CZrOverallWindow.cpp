@@ -168,6 +168,34 @@ void CZrOverallWindow::StartOver()
     Regenerate();
 }
 
+CZrOverallWindow::StandingView CZrOverallWindow::CurrentView() const
+{
+    if (!m_fitted)
+        const_cast<CZrOverallWindow*>(this)->FitUnfitted();
+    return StandingView{m_center, m_scale, m_chosenView, m_scaleSize};
+}
+
+void CZrOverallWindow::ShowView(const StandingView& view)
+{
+    m_unpaintable = nullptr;
+    m_savedViewTaken = true;
+    m_center = view.center;
+    m_scale = view.scale;
+    m_chosenView = view.chosen;
+    if (view.chosen) {
+        // Kept through a resize as resizeEvent keeps it: the same height of drawing shows.
+        if (height() > 0 && view.size.height() > 0 && height() != view.size.height())
+            m_scale *= double(height()) / view.size.height();
+        m_fitted = true;
+        m_scaleSize = size();
+    } else {
+        // A fitted view left at another window size fits again.
+        m_fitted = view.size == size();
+        m_scaleSize = view.size;
+    }
+    Regenerate();
+}
+
 void CZrOverallWindow::ReleasePicture()
 {
     m_frame = QImage();

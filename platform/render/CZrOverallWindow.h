@@ -50,6 +50,18 @@ public:
     // Another drawing is shown from now on: the view forgets where it stood
     // and, at the next paint, takes that drawing's saved view (or fits it).
     void StartOver();
+    // Where the view stands, to be shown again later (each layout of a
+    // drawing keeps its own view while another is shown).
+    struct StandingView
+    {
+        OdGePoint3d center;
+        double scale = 1.0;
+        bool chosen = false; // zoomed or panned to; a fitted view fits again after a resize
+        QSize size;          // the window's size when the scale was set
+    };
+    StandingView CurrentView() const;
+    // Shows `view` again, drawn anew at the next paint.
+    void ShowView(const StandingView& view);
     // Lets go of the kept picture without painting: the next paint draws it.
     void ReleasePicture();
     // Whether a picture of the entities is kept for the next paint.

@@ -136,9 +136,11 @@ void CZrView::ZoomWindow(const OdGePoint3d& first, const OdGePoint3d& second)
 void CZrView::WriteToViewport()
 {
     // The drawing's active viewport record follows the screen, so VIEWCTR and
-    // VIEWSIZE answer what is shown and a saved drawing keeps the view.
+    // VIEWSIZE answer what is shown and a saved drawing keeps the view. The
+    // record is model space's view: a sheet's view (paper units, elsewhere)
+    // would leave the drawing opening at the wrong place.
     OdDbDatabase* database = m_document ? dynamic_cast<OdDbDatabase*>(m_document->GetZrDatabase().get()) : nullptr;
-    if (!database)
+    if (!database || ShownLayoutBlock(database) != database->getModelSpaceId())
         return;
     try {
         OdDbViewportTableRecordPtr record =

@@ -30,6 +30,7 @@
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbVertex.h"
 #include "platform/drawing/db/OdDbViewport.h"
+#include "platform/drawing/db/PlaneCoordinates.h"
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/HatchPainter.h"
 #include "platform/render/InParts.h"
@@ -65,6 +66,50 @@ bool DefinitionShows(const OdDbAttributeDefinition& definition)
     if (!owner.isNull() && owner->isLayout())
         return true;
     return definition.isConstant() && !definition.isInvisible();
+}
+
+// The painter rasterises in fixed point: a line with an end millions of
+// pixels off the view comes out at the wrong slope, or not at all. Such a
+// line is cut to a box around the view first (what lies outside the view is
+// not seen either way); a line with no finite end is not drawn.
+constexpr double kFarPixels = 1e6;
+
+bool FarOff(const QPointF& p)
+{
+    return !(std::fabs(p.x()) < kFarPixels && std::fabs(p.y()) < kFarPixels);
+}
+
+// Cuts the line a-b to `box` (Liang-Barsky); false when none of it lies inside.
+bool CutToBox(QPointF& a, QPointF& b, const QRectF& box)
+{
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return false;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return false;
+    double from = 0.0, to = 1.0;
+    const auto side = [&](double p, double q) {
+        if (p == 0.0)
+            return q >= 0.0;
+        const double r = q / p;
+        if (p < 0.0) {
+            if (r > to)
+                return false;
+            from = std::max(from, r);
+        } else {
+            if (r < from)
+                return false;
+            to = std::min(to, r);
+        }
+        return true;
+    };
+    if (!side(-dx, a.x() - box.left()) || !side(dx, box.right() - a.x()) || !side(-dy, a.y() - box.top()) ||
+        !side(dy, box.bottom() - a.y()))
+        return false;
+    const QPointF start = a;
+    a = QPointF(start.x() + from * dx, start.y() + from * dy);
+    b = QPointF(start.x() + to * dx, start.y() + to * dy);
+    return true;
 }
 
 } // namespace
@@ -255,8 +300,10 @@ bool DrawingPainter::WriteShortLine(const QPointF& a, const QPointF& b, const QP
     return true;
 }
 
-void DrawingPainter::GatherLine(const QPointF& a, const QPointF& b, const QColor& colour)
+void DrawingPainter::GatherLine(QPointF a, QPointF b, const QColor& colour)
 {
+    if ((FarOff(a) || FarOff(b)) && !CutToBox(a, b, AroundView()))
+        return;
     UsePen(colour);
     m_lines.emplace_back(a, b);
     // A few thousand at a time: as quick to draw, and the gathering stays small.
@@ -306,17 +353,40 @@ const DrawingPainter::LineLook& DrawingPainter::LineLookOf(std::uint32_t look)
     return known;
 }
 
+QRectF DrawingPainter::AroundView() const
+{
+    // Wide enough that a thick pen's cut ends stay out of sight.
+    const double margin = std::max(m_visible.width(), m_visible.height()) + 100.0;
+    return m_visible.adjusted(-margin, -margin, margin, margin);
+}
+
 void DrawingPainter::Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed)
 {
     if (points.empty())
         return;
+    std::vector<QPointF> shown;
+    shown.reserve(points.size() + 1);
+    for (const OdGePoint3d& point : points)
+        shown.push_back(Screen(point, transform));
+    const bool filled = closed && m_faceFill && points.size() > 2;
+    if (!filled && std::any_of(shown.begin(), shown.end(), FarOff)) {
+        // An outline with a point far off the view goes as its sides, each cut to the view.
+        if (closed)
+            shown.push_back(shown.front());
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            QPointF a = shown[i - 1], b = shown[i];
+            if (CutToBox(a, b, AroundView()))
+                m_painter.drawLine(a, b);
+        }
+        return;
+    }
     QPainterPath path;
-    path.moveTo(Screen(points.front(), transform));
-    for (std::size_t i = 1; i < points.size(); ++i)
-        path.lineTo(Screen(points[i], transform));
+    path.moveTo(shown.front());
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        path.lineTo(shown[i]);
     if (closed)
         path.closeSubpath();
-    if (closed && m_faceFill && points.size() > 2)
+    if (filled)
         m_painter.fillPath(path, m_faceFill(m_penColour));
     m_painter.drawPath(path);
 }
@@ -377,12 +447,16 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         return DrawPdfUnderlay(*underlay, transform);
     if (const OdDbLine* line = OdDbLine::cast(entity).get()) {
         m_painter.drawLine(Screen(line->startPoint(), transform), Screen(line->endPoint(), transform));
-    } else if (const OdDbArc* arc = OdDbArc::cast(entity).get()) {
-        Arc(arc->center(), OdGeVector3d(arc->radius(), 0, 0), OdGeVector3d(0, arc->radius(), 0), arc->startAngle(),
-            arc->endAngle(), transform);
     } else if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
-        Arc(circle->center(), OdGeVector3d(circle->radius(), 0, 0), OdGeVector3d(0, circle->radius(), 0), 0,
-            kPainterFullTurn, transform);
+        // Angles run from the X axis of the circle's own plane, about its
+        // normal: a mirrored arc (normal down) turns the other way.
+        const OdGeMatrix3d toWorld = PlaneToWorld(circle->normal());
+        const OdGeVector3d major = toWorld.transformVector(OdGeVector3d(circle->radius(), 0, 0));
+        const OdGeVector3d minor = toWorld.transformVector(OdGeVector3d(0, circle->radius(), 0));
+        if (const OdDbArc* arc = OdDbArc::cast(entity).get())
+            Arc(arc->center(), major, minor, arc->startAngle(), arc->endAngle(), transform);
+        else
+            Arc(circle->center(), major, minor, 0, kPainterFullTurn, transform);
     } else if (const OdDbEllipse* ellipse = OdDbEllipse::cast(entity).get()) {
         Arc(ellipse->center(), ellipse->majorAxis(), ellipse->minorAxis(), ellipse->startParam(),
             ellipse->endParam() == ellipse->startParam() ? ellipse->startParam() + kPainterFullTurn
@@ -454,7 +528,10 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         if (const OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(entity).get();
             definition && !DefinitionShows(*definition))
             return false;
-        const QPointF at = Screen(text->position(), transform);
+        // A text is laid out in its own plane: one whose normal points
+        // elsewhere (down, for a mirrored text) is drawn through that plane's axes.
+        const OdGeMatrix3d placed = transform * PlaneToWorld(text->normal());
+        const QPointF at = Screen(text->position(), placed);
         const double pixels = text->height() * m_pixelsPerUnit;
         if (pixels < 1.0) {
             m_painter.drawPoint(at);
@@ -464,7 +541,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         // longer than twice the view's diagonal shows all that can be seen.
         const std::size_t visible = std::max<std::size_t>(
             1024, static_cast<std::size_t>(2 * std::hypot(m_visible.width(), m_visible.height())));
-        if (DrawTextOutlines(text, visible, colour, transform))
+        if (DrawTextOutlines(text, visible, colour, placed))
             return true;
         QFont font = m_textFont ? m_textFont(text) : m_painter.font();
         font.setPixelSize(std::max(1, int(pixels)));
@@ -484,7 +561,9 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
             return false;
         const OdGeVector3d scale = reference->scaleFactors();
         const OdGePoint3d origin = block->origin();
+        // The block's axes turn in the reference's own plane (about its normal).
         const OdGeMatrix3d place = OdGeMatrix3d::translation(reference->position() - OdGePoint3d::kOrigin) *
+                                   PlaneToWorld(reference->normal()) *
                                    OdGeMatrix3d::rotation(reference->rotation(), OdGeVector3d(0, 0, 1));
         OdGeMatrix3d scaling;
         scaling.setToIdentity();

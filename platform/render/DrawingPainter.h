@@ -154,7 +154,9 @@ private:
                        m_screenOrigin.y() + m_screenX.y() * dx + m_screenY.y() * dy);
     }
     // Gathers a line for the painter in `colour`.
-    void GatherLine(const QPointF& a, const QPointF& b, const QColor& colour);
+    void GatherLine(QPointF a, QPointF b, const QColor& colour);
+    // The view with a margin as wide: what is drawn is cut to it.
+    QRectF AroundView() const;
     void Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed);
     void Arc(const OdGePoint3d& centre, const OdGeVector3d& major, const OdGeVector3d& minor, double start, double end,
              const OdGeMatrix3d& transform);

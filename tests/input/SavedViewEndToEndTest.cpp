@@ -56,4 +56,16 @@ TEST_F(SavedView, ADrawingOpensAtItsSavedViewAndOneWithoutAViewOpensFitted)
     EXPECT_NEAR(fit[1], 100.0, 1e-6);
 }
 
+TEST_F(SavedView, ZoomingOnASheetLeavesModelSpacesSavedViewAsItWas)
+{
+    const QString plain = Write(QStringLiteral("work/plain.dxf"), DxfDrawingOf(DxfLine(0, 0, 300, 200)));
+    const QString saved = Path("work/saved.dxf");
+    ASSERT_TRUE(Run(plain, QStringLiteral("'_ZOOM _W 100,100 140,130\nSETVAR CTAB Layout1\n'_ZOOM E\n'_ZOOM 2x\n"
+                                          "SETVAR CTAB Model\n_SAVE %1\n")
+                               .arg(saved)));
+    const std::array<double, 3> view = ActiveView(saved);
+    EXPECT_NEAR(view[0], 120.0, 1e-6) << "the sheet's view was saved as model space's";
+    EXPECT_NEAR(view[1], 115.0, 1e-6);
+}
+
 } // namespace

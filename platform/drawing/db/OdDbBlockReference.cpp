@@ -9,9 +9,11 @@
 #include "platform/drawing/db/OdDbSequenceEnd.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
+#include "platform/drawing/db/PlaneCoordinates.h"
 #include "platform/drawing/db/SymbolRecordReference.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 ODDB_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity, "INSERT")
@@ -138,12 +140,34 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const
     if (!m_attributes.ids().empty())
         filer->wrInt16(66, 1);
     filer->wrName(2, symbolRecordName(m_blockId));
-    filer->wrPoint3d(10, m_position);
+    filer->wrPoint3d(10, FiledInPlane(m_normal, m_position));
     filer->wrDouble(41, m_scale.x);
     filer->wrDouble(42, m_scale.y);
     filer->wrDouble(43, m_scale.z);
     filer->wrAngle(50, m_rotation.degrees());
     filer->wrVector3d(210, m_normal);
+}
+
+OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* filer)
+{
+    // The position read is in the plane of the normal read with it; fields
+    // without a position leave the world point as it was.
+    const OdGePoint3d before = m_position;
+    const double unread = std::numeric_limits<double>::quiet_NaN();
+    m_position = OdGePoint3d(unread, unread, unread);
+    OdResult result = eOk;
+    try {
+        result = OdDbEntity::dxfInFields(filer);
+    } catch (...) {
+        if (std::isnan(m_position.x))
+            m_position = before;
+        throw;
+    }
+    if (std::isnan(m_position.x))
+        m_position = before;
+    else
+        m_position = WorldFromPlane(m_normal, m_position);
+    return result;
 }
 
 bool OdDbBlockReference::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
@@ -168,7 +192,7 @@ bool OdDbBlockReference::dxfInField(OdDbDxfFiler* filer, int code, const OdStrin
         m_rotation.setDegrees(filer->rdAngle());
         return true;
     case 210:
-        m_normal = filer->rdVector3d();
+        m_normal = filer->rdExtrusion();
         return true;
     case 66:
         m_attributesFollow = filer->rdInt16() != 0;

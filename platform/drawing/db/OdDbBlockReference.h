@@ -35,6 +35,7 @@ public:
     OdResult getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pick, const OdGePoint3d& last,
                             const OdGeMatrix3d& worldToEye, OdGePoint3dArray& points) const override;
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
     // The attributes in file order. appendAttribute takes a resident
     // attribute of the same database.

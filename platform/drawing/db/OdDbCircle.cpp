@@ -6,8 +6,10 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
+#include "platform/drawing/db/PlaneCoordinates.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 ODDB_DEFINE_MEMBERS(OdDbCircle, OdDbCurve, "CIRCLE")
@@ -88,7 +90,7 @@ void OdDbCircle::writeCircleFields(OdDbDxfFiler* filer) const
     static const OdString kSubclass(u"AcDbCircle"); // made once for the many objects of a drawing
     filer->wrSubclassMarker(kSubclass);
     filer->wrDoubleOrDefault(39, m_thickness, 0.0);
-    filer->wrPoint3d(10, m_center);
+    filer->wrPoint3d(10, FiledInPlane(m_normal, m_center));
     filer->wrDouble(40, m_radius);
     filer->wrExtrusion(210, m_normal);
 }
@@ -97,6 +99,28 @@ void OdDbCircle::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
     writeCircleFields(filer);
+}
+
+OdResult OdDbCircle::dxfInFields(OdDbDxfFiler* filer)
+{
+    // The centre read is in the plane of the normal read with it; fields
+    // without a centre (a change of layer) leave the world point as it was.
+    const OdGePoint3d before = m_center;
+    const double unread = std::numeric_limits<double>::quiet_NaN();
+    m_center = OdGePoint3d(unread, unread, unread);
+    OdResult result = eOk;
+    try {
+        result = OdDbCurve::dxfInFields(filer);
+    } catch (...) {
+        if (std::isnan(m_center.x))
+            m_center = before;
+        throw;
+    }
+    if (std::isnan(m_center.x))
+        m_center = before;
+    else
+        m_center = WorldFromPlane(m_normal, m_center);
+    return result;
 }
 
 bool OdDbCircle::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
@@ -112,7 +136,7 @@ bool OdDbCircle::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcl
         m_thickness = filer->rdDouble();
         return true;
     case 210:
-        m_normal = filer->rdVector3d();
+        m_normal = filer->rdExtrusion();
         return true;
     default:
         return OdDbEntity::dxfInField(filer, code, subclass);

@@ -24,6 +24,7 @@ public:
     OdResult getGeomExtents(OdGeExtents3d& extents) const override;
     OdResult transformBy(const OdGeMatrix3d& transform) override;
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
     bool isClosed() const override { return true; }
     bool isPeriodic() const override { return true; }
 

@@ -150,7 +150,7 @@ bool OdDbComplexPolyline::dxfInField(OdDbDxfFiler* filer, int code, const OdStri
         m_curveType = filer->rdInt16();
         return true;
     case 210:
-        m_normal = filer->rdVector3d();
+        m_normal = filer->rdExtrusion();
         return true;
     default:
         return OdDbEntity::dxfInField(filer, code, subclass);

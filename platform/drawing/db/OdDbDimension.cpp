@@ -189,7 +189,7 @@ bool OdDbDimension::dxfInField(OdDbDxfFiler* filer, int code, const OdString& su
         m_oblique.setDegrees(filer->rdAngle());
         return true;
     case 210:
-        m_normal = filer->rdVector3d();
+        m_normal = filer->rdExtrusion();
         return true;
     default:
         return OdDbEntity::dxfInField(filer, code, subclass);

@@ -11,6 +11,7 @@
 #include "platform/drawing/OdString.h"
 #include "platform/drawing/db/OdDbEnums.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -99,6 +100,15 @@ public:
     virtual OdGePoint3d rdPoint3d() = 0;
     virtual OdGeVector2d rdVector2d();
     virtual OdGeVector3d rdVector3d();
+    // An extrusion direction (the normal of an entity's plane). A plane needs
+    // a direction: one of no length, or not a number, as broken files carry,
+    // reads as the world's Z axis, where every other reader puts it too.
+    OdGeVector3d rdExtrusion()
+    {
+        const OdGeVector3d value = rdVector3d();
+        const bool finite = std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+        return finite && !value.isZeroLength() ? value : OdGeVector3d(0, 0, 1);
+    }
     virtual OdGeVector3d rdScale3d();
     virtual std::vector<std::uint8_t> rdBinaryChunk();
     virtual void copyItem(OdDbDxfFiler* pSource);

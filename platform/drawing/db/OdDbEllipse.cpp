@@ -150,7 +150,7 @@ bool OdDbEllipse::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subc
         return true;
     }
     case 210:
-        m_normal = filer->rdVector3d();
+        m_normal = filer->rdExtrusion();
         return true;
     case 40:
         m_ratio = filer->rdDouble();

@@ -569,7 +569,7 @@ bool OdDbMText::dxfInTextField(OdDbDxfFiler* filer, int code)
         m_styleId = dxfReadSymbolRecordId(filer, &OdDbDatabase::getTextStyleTableId);
         return true;
     case 210:
-        m_normal = filer->rdVector3d();
+        m_normal = filer->rdExtrusion();
         return true;
     case 11:
         m_direction = filer->rdVector3d();

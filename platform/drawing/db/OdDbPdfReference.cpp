@@ -165,7 +165,7 @@ bool OdDbPdfReference::dxfInField(OdDbDxfFiler* filer, int code, const OdString&
         m_rotation = filer->rdDouble() / kUnderlayDegrees;
         return true;
     case 210:
-        m_normal = filer->rdVector3d();
+        m_normal = filer->rdExtrusion();
         return true;
     case 280:
         m_flags = filer->rdUInt8();

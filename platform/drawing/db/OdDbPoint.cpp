@@ -67,7 +67,7 @@ bool OdDbPoint::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcla
         m_thickness = filer->rdDouble();
         return true;
     case 210:
-        m_normal = filer->rdVector3d();
+        m_normal = filer->rdExtrusion();
         return true;
     case 50:
         m_ecsRotation.setDegrees(filer->rdAngle());

@@ -333,7 +333,7 @@ bool OdDbPolyline::dxfInField(OdDbDxfFiler* filer, int code, const OdString& sub
         filer->rdInt32();
         return true; // vertex identifiers are not kept
     case 210:
-        m_normal = filer->rdVector3d();
+        m_normal = filer->rdExtrusion();
         return true;
     default:
         return OdDbEntity::dxfInField(filer, code, subclass);

@@ -308,7 +308,7 @@ bool OdDbText::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclas
         m_alignment = filer->rdPoint3d();
         return true;
     case 210:
-        m_normal = filer->rdVector3d();
+        m_normal = filer->rdExtrusion();
         return true;
     case 73:
         m_vmode = static_cast<OdDb::TextVertMode>(filer->rdInt16());

@@ -1,0 +1,123 @@
+// End to end: circles, arcs, texts and block references whose normal points down (what
+// mirroring makes in many programs) are filed with their points in their own
+// plane's coordinates. The real program shows them where they lie in the
+// world, an arc turning the mirrored way, under a virtual X server; and saves
+// them as they were filed. Skipped where Xvfb, xdotool or import is missing.
+#include "tests/support/ProgramOnScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QRect>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using MirroredCurvesOnScreen = ProgramOnScreen;
+
+bool IsColourThreeGreen(const QColor& c)
+{
+    return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
+}
+
+bool IsColourTwoYellow(const QColor& c)
+{
+    return c.red() > 110 && c.green() > 110 && c.blue() < c.red() / 2;
+}
+
+bool IsColourSixMagenta(const QColor& c)
+{
+    return c.red() > 110 && c.blue() > 110 && c.green() < c.red() / 2;
+}
+
+bool IsColourFourCyan(const QColor& c)
+{
+    return c.green() > 110 && c.blue() > 110 && c.red() < c.green() / 2;
+}
+
+QRect BoxOf(const std::vector<QPoint>& pixels)
+{
+    QRect box;
+    for (const QPoint& p : pixels)
+        box |= QRect(p, QSize(1, 1));
+    return box;
+}
+
+// A red line from the origin to (100, 0); a green circle, a cyan quarter arc
+// (0 to 90 degrees), a yellow text and a reference to a block of one magenta
+// line 20 long, all with the normal (0, 0, -1), filed at (50, 0), (50, 30),
+// (50, -30) and (50, -60) of their plane, whose X axis runs against the
+// world's: they lie at (-50, 0), (-50, 30), (-50, -30) and (-50, -60), left
+// of the line, the text and the block's line running leftwards from there.
+QString MirroredDrawing()
+{
+    const QString down = QStringLiteral("210\n0\n220\n0\n230\n-1\n");
+    const QString block =
+        QStringLiteral("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n3\nB\n") +
+        DxfLine(0, 0, 20, 0, 6) + QStringLiteral("0\nENDBLK\n8\n0\n0\nENDSEC\n");
+    // A short white line far left keeps all of the text in the fitted view.
+    return block + DxfDrawingOf(DxfLine(0, 0, 100, 0, 1) + DxfLine(-140, -40, -139, -40) +
+                                QStringLiteral("0\nCIRCLE\n8\n0\n62\n3\n10\n50\n20\n0\n30\n0\n40\n10\n") + down +
+                                QStringLiteral("0\nARC\n8\n0\n62\n4\n10\n50\n20\n30\n30\n0\n40\n10\n") + down +
+                                QStringLiteral("50\n0\n51\n90\n") +
+                                QStringLiteral("0\nTEXT\n8\n0\n62\n2\n10\n50\n20\n-30\n30\n0\n40\n8\n1\nMIRROR\n") +
+                                down + QStringLiteral("0\nINSERT\n8\n0\n2\nB\n10\n50\n20\n-60\n30\n0\n") + down);
+}
+
+TEST_F(MirroredCurvesOnScreen, CurvesATextAndABlockWithTheirNormalDownShowMirroredAndSaveAsFiled)
+{
+    const QString drawing = Write(QStringLiteral("work/mirrored.dxf"), MirroredDrawing());
+
+    const QString saved = Path("work/saved.dxf");
+    ASSERT_TRUE(RunTextOn(drawing, QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved)));
+    EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("CIRCLE"), 10), QStringList{QStringLiteral("50.0")});
+    EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("ARC"), 20), QStringList{QStringLiteral("30.0")});
+    EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("ARC"), 10), QStringList{QStringLiteral("50.0")});
+    EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("CIRCLE"), 230), QStringList{QStringLiteral("-1.0")});
+    EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("INSERT"), 10), QStringList{QStringLiteral("50.0")});
+    EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("INSERT"), 20), QStringList{QStringLiteral("-60.0")});
+
+    ASSERT_FALSE(StartOnScreen(drawing).isEmpty());
+    std::vector<QPoint> red, green, cyan, yellow, magenta;
+    ScreenShows(QStringLiteral("mirrored-curves-shot.png"), [&](const QImage& shot) {
+        red = PixelsOf(shot, IsColourOneRed);
+        green = PixelsOf(shot, IsColourThreeGreen);
+        cyan = PixelsOf(shot, IsColourFourCyan);
+        // Below the line: the tool bar's icons hold yellows of their own.
+        const int below = red.empty() ? shot.height() : BoxOf(red).bottom();
+        yellow = PixelsOf(shot, IsColourTwoYellow);
+        std::erase_if(yellow, [&](const QPoint& p) { return p.y() <= below; });
+        magenta = PixelsOf(shot, IsColourSixMagenta);
+        return red.size() >= 50 && green.size() >= 20 && cyan.size() >= 10 && yellow.size() >= 20 &&
+               magenta.size() >= 10;
+    });
+    ASSERT_GE(red.size(), 50u) << "no red line (screenshot mirrored-curves-shot.png)";
+    ASSERT_GE(green.size(), 20u) << "no green circle (screenshot mirrored-curves-shot.png)";
+    ASSERT_GE(cyan.size(), 10u) << "no cyan arc (screenshot mirrored-curves-shot.png)";
+    ASSERT_GE(yellow.size(), 20u) << "no yellow text (screenshot mirrored-curves-shot.png)";
+    ASSERT_GE(magenta.size(), 10u) << "no magenta block line (screenshot mirrored-curves-shot.png)";
+    const QRect line = BoxOf(red), circle = BoxOf(green), arc = BoxOf(cyan), text = BoxOf(yellow),
+                inBlock = BoxOf(magenta);
+    // The circle lies left of the line's start, across it.
+    EXPECT_LT(circle.right(), line.left());
+    EXPECT_LT(circle.top(), line.top());
+    EXPECT_GT(circle.bottom(), line.bottom());
+    // The arc above the circle, on the left of its centre: the quarter from
+    // its top to its left.
+    EXPECT_LT(arc.bottom(), circle.top());
+    EXPECT_LE(arc.right(), circle.center().x() + 1);
+    EXPECT_GE(arc.width(), circle.width() * 2 / 5);
+    // The text below the circle, running leftwards from under its centre.
+    EXPECT_GT(text.top(), circle.bottom());
+    EXPECT_LE(text.right(), circle.center().x() + 1);
+    EXPECT_GT(text.width(), circle.width());
+    // The block's line below the text, running leftwards from under the
+    // circle's centre as far as the circle is wide.
+    EXPECT_GT(inBlock.top(), text.bottom());
+    EXPECT_LE(std::abs(inBlock.right() - circle.center().x()), 2);
+    EXPECT_LE(std::abs(inBlock.width() - circle.width()), 3);
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+// End to end under a virtual X server: a sheet's tab clicked in a new
+// drawing shows the sheet's paper whole, in the middle of the view and in the
+// paper's proportions, not at the place and scale model space was shown at;
+// back in model space and on the sheet again, the paper stands where it stood.
+// Skipped where Xvfb, xdotool or import is missing.
+#include "tests/support/ProgramOnScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <cmath>
+
+namespace {
+
+using SheetPaperOnScreen = ProgramOnScreen;
+
+// A new metric drawing's sheet is A3 across: 420 by 297 drawing units.
+constexpr double kPaperAspect = 420.0 / 297.0;
+
+// The colour the view paints a sheet's background in.
+bool IsSheetBackground(QRgb pixel)
+{
+    return qRed(pixel) == 246 && qGreen(pixel) == 246 && qBlue(pixel) == 242;
+}
+
+// The view's rectangle in `shot`: the run of sheet background down the
+// column of `inside` (left of anything drawn), and across the row just below
+// the view's top, which the paper stays clear of.
+QRect ViewArea(const QImage& shot, const QPoint& inside)
+{
+    if (!shot.rect().contains(inside) || !IsSheetBackground(shot.pixel(inside)))
+        return {};
+    const int x = inside.x();
+    int top = inside.y(), bottom = inside.y();
+    while (top > 0 && IsSheetBackground(shot.pixel(x, top - 1)))
+        --top;
+    while (bottom + 1 < shot.height() && IsSheetBackground(shot.pixel(x, bottom + 1)))
+        ++bottom;
+    const int row = top + 1;
+    int left = x, right = x;
+    while (left > 0 && IsSheetBackground(shot.pixel(left - 1, row)))
+        --left;
+    while (right + 1 < shot.width() && IsSheetBackground(shot.pixel(right + 1, row)))
+        ++right;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The box around the dark pixels inside `area`: the paper's frame.
+QRect DarkBox(const QImage& shot, const QRect& area)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (QColor(shot.pixel(x, y)).lightness() < 80)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(SheetPaperOnScreen, ASheetShowsItsPaperWholeAndCentredAndKeepsItsView)
+{
+    const QString window = StartForTypingWith({});
+    ASSERT_FALSE(window.isEmpty());
+    // The tabs (Model, then the sheet) under the drawing of a 1200 by 900 window.
+    const QPoint origin = Origin(window);
+    const QPoint modelTab = origin + QPoint(25, 732);
+    const QPoint sheetTab = origin + QPoint(85, 732);
+    // A point of the view left of the middle, which the paper's frame never crosses.
+    const QPoint inView = origin + QPoint(8, 400);
+
+    QRect view, paper;
+    const auto paperShown = [&](const QImage& shot) {
+        view = ViewArea(shot, inView);
+        if (view.width() < 400 || view.height() < 300)
+            return false;
+        paper = DarkBox(shot, view);
+        return paper.width() > 100 && paper.height() > 100;
+    };
+    Click(sheetTab);
+    ASSERT_TRUE(ScreenShows(QStringLiteral("sheet-paper-shot.png"), paperShown))
+        << "no paper in a view of the sheet's colour";
+
+    // The whole frame shows, clear of the view's edges ...
+    EXPECT_GT(paper.left(), view.left() + 5);
+    EXPECT_GT(paper.top(), view.top() + 5);
+    EXPECT_LT(paper.right(), view.right() - 5);
+    EXPECT_LT(paper.bottom(), view.bottom() - 5);
+    // ... in the middle of the view ...
+    EXPECT_LE(std::abs(paper.center().x() - view.center().x()), 3) << "paper " << paper.x() << "," << paper.y();
+    EXPECT_LE(std::abs(paper.center().y() - view.center().y()), 3) << "paper " << paper.x() << "," << paper.y();
+    // ... in the paper's proportions, filling most of the view one way.
+    EXPECT_NEAR(double(paper.width()) / paper.height(), kPaperAspect, 0.03);
+    EXPECT_GT(std::max(double(paper.width()) / view.width(), double(paper.height()) / view.height()), 0.8);
+
+    // Model space and back: the sheet shows its paper where it was.
+    const QRect first = paper;
+    Click(modelTab);
+    ASSERT_TRUE(ScreenShows(QStringLiteral("sheet-paper-model-shot.png"), [&](const QImage& shot) {
+        return !IsSheetBackground(shot.pixel(inView));
+    })) << "model space never showed";
+    Click(sheetTab);
+    ASSERT_TRUE(ScreenShows(QStringLiteral("sheet-paper-again-shot.png"), paperShown));
+    EXPECT_EQ(paper, first);
+}
+
+} // namespace
