@@ -92,6 +92,28 @@ TEST_F(RunningProgram, AScriptWithOneUndoSavesTheEarlierValue)
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
 }
 
+// A change made at the prompt right after UNDO or REDO, outside any command,
+// is the step the next UNDO takes back, not the command before it; and the
+// undone change still comes back with REDO.
+TEST_F(RunningProgram, AChangeMadeAfterUndoOrRedoIsTheNextStepUndone)
+{
+    const QStringList saved = {Path(QStringLiteral("work/after-undo.dxf")), Path(QStringLiteral("work/redone.dxf")),
+                               Path(QStringLiteral("work/after-redo.dxf")), Path(QStringLiteral("work/before.dxf"))};
+    const QString script = Script(QStringLiteral("between.scr"),
+                                  QStringLiteral("SETVAR LTSCALE 2\nSETVAR LTSCALE 3\n_UNDO 1\n"
+                                                 "(setvar \"LTSCALE\" 7)\n_UNDO 1\n_SAVE %1\n"
+                                                 "_REDO\n_SAVE %2\n(setvar \"LTSCALE\" 8)\n_UNDO 1\n_SAVE %3\n"
+                                                 "_UNDO 1\n_SAVE %4\n_EXIT\n")
+                                      .arg(saved[0], saved[1], saved[2], saved[3]));
+    QString errors;
+    ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
+
+    const double expected[] = {2.0, 7.0, 7.0, 2.0};
+    for (int i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(DxfHeaderValue(saved[i], QStringLiteral("$LTSCALE")).toDouble(), expected[i])
+            << saved[i].toStdString();
+}
+
 // UNDO's options: commands between Begin and End come back as one step named
 // once as a group, their own names silent, also when redone; Back undoes to
 // the mark and no further.
