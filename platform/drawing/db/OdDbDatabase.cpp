@@ -1264,6 +1264,14 @@ void OdDbDatabase::startUndoRecord()
     openStep();
 }
 
+void OdDbDatabase::startLooseUndoRecord()
+{
+    if (m_undoBlockDepth > 0 && m_openStep)
+        return; // an undo block groups what is done in it into one step
+    closeOpenStep(true);
+    openLooseStep();
+}
+
 OdDbDwgFiler* OdDbDatabase::undoFiler()
 {
     if (m_undoDisabled || !m_openStep)

@@ -375,6 +375,9 @@ public:
     // Closes the open step (handing it to the undo controller when it holds
     // records) and opens a new one. A new step discards the redo steps.
     void startUndoRecord();
+    // The same for a change made outside any command (an expression typed at
+    // the prompt): its step counts only once it holds a change.
+    void startLooseUndoRecord();
     // The filer of the open step; null while nothing records.
     OdDbDwgFiler* undoFiler();
     // Tells that the record just written notes a value only the program keeps
