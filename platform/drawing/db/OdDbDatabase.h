@@ -390,10 +390,7 @@ public:
     class StateRecordScope
     {
     public:
-        explicit StateRecordScope(OdDbDatabase& database) : m_database(database)
-        {
-            ++m_database.m_stateRecordDepth;
-        }
+        explicit StateRecordScope(OdDbDatabase& database) : m_database(database) { ++m_database.m_stateRecordDepth; }
         ~StateRecordScope() { --m_database.m_stateRecordDepth; }
         StateRecordScope(const StateRecordScope&) = delete;
         StateRecordScope& operator=(const StateRecordScope&) = delete;
@@ -627,7 +624,7 @@ private:
     std::vector<OdDbStub*> m_imagedStubs;
     std::uint64_t m_assertWriteCount = 0;
     int m_undoBlockDepth = 0;
-    int m_undoMarks = 0; // marks in the controller
+    int m_undoMarks = 0;        // marks in the controller
     int m_stateRecordDepth = 0; // open StateRecordScopes
     bool m_undoDisabled = false;
     bool m_replaying = false;
