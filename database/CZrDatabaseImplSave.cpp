@@ -149,6 +149,8 @@ public:
 
         OdDbDatabaseSummaryInfoPtr summary = oddbGetSummaryInfo(&database);
         if (!summary.isNull()) {
+            // Who saved is the save's own note on the drawing, no change of the user's.
+            const OdDbDatabase::StateRecordScope stamp(database);
             summary->setLastSavedBy(OdString(CZrUtilsBase::getUserName().c_str()));
             oddbPutSummaryInfo(summary.get());
         }

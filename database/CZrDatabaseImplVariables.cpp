@@ -14,6 +14,7 @@
 #include "platform/drawing/db/OdDbObject.h"
 #include "platform/kernel/CZrResBufVariant.h"
 #include "sysvars/SysVarIds.h"
+#include "sysvars/SysVarUndoDatabase.h"
 #include "sysvars/SysVarValueEquality.h"
 
 #include <QDir>
@@ -90,6 +91,8 @@ void CZrDatabaseImpl::WriteVariableRecord(std::uint16_t id, const T& oldValue)
     filer->wrAddress(OdDbDatabase::desc());
     filer->wrInt16(static_cast<std::int16_t>(id));
     CZrResBufVariant(oldValue).Write(filer);
+    if (IsProgramStateVariable(id))
+        noteStateRecord();
 }
 
 void CZrDatabaseImpl::FireHeaderSysVarWillChange(CZrDatabaseReactorNotification notification, const OdString& name)

@@ -20,6 +20,11 @@ const void* DatabaseSysVarUndoTarget::undoClassTag() const
     return OdDbDatabase::desc();
 }
 
+void DatabaseSysVarUndoTarget::noteStateRecord()
+{
+    m_database.noteStateRecord();
+}
+
 SysVarUndoDatabase* ActiveDocumentSysVarUndoDatabase()
 {
     const OdRxObject* active = GetDatabaseServices().ActiveDocumentDatabase();

@@ -14,6 +14,7 @@ public:
     void assertWriteEnabled(bool autoUndo, bool recordModified) override;
     OdDbDwgFiler* undoFiler() override;
     const void* undoClassTag() const override;
+    void noteStateRecord() override;
 
 private:
     OdDbDatabase& m_database;

@@ -9,6 +9,7 @@
 #include "input/UserIOText.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdEditorImpl.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/OdError.h"
 #include "platform/kernel/AddOnNotice.h"
 #include "platform/kernel/CZrCommand.h"
@@ -272,6 +273,11 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
             return;
         }
         document->GetHistory().RecordToken(commandToken);
+        // An expression typed at the prompt is the user's own action, undone
+        // by itself: what it changes does not join the command before it.
+        if (document->GetContext().IsEmpty())
+            if (auto* database = OdDbDatabase::cast(document->GetZrDatabase().get()).get())
+                database->startLooseUndoRecord();
         {
             ActiveTokenScope active(document->GetContext(), commandToken);
             ProcessLISPToken(text, result);

@@ -29,5 +29,19 @@ OdDbDwgFiler* BeginSysVarUndoRecord(SysVarUndoDatabase& database, std::uint16_t 
         return nullptr;
     filer->wrAddress(database.undoClassTag());
     filer->wrInt16(static_cast<std::int16_t>(id));
+    if (IsProgramStateVariable(id))
+        database.noteStateRecord();
     return filer;
+}
+
+bool IsProgramStateVariable(std::uint16_t id)
+{
+    switch (id) {
+#define SYSVAR(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, ...)                                                     \
+    case ID:                                                                                                           \
+        return READONLY;
+#include "platform/tables/sysvar_table.def"
+    default:
+        return false;
+    }
 }

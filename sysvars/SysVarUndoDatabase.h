@@ -20,7 +20,15 @@ public:
     // The class tag that opens a database record (the platform database's
     // class descriptor); the replay compares it by identity.
     virtual const void* undoClassTag() const = 0;
+    // The record just begun notes a value that only the program writes;
+    // a database that tells such records apart from the user's changes
+    // takes note.
+    virtual void noteStateRecord() {}
 };
+
+// True for the variables no user sets (their dictionary entry has no
+// setter): only the program itself writes them, to note its own state.
+bool IsProgramStateVariable(std::uint16_t id);
 
 // Answers the active document's database, or null without an active
 // document or without a database.
@@ -36,6 +44,7 @@ SysVarUndoDatabase* ActiveSysVarUndoDatabase();
 // (whenever there is a database, also when it records no undo), then, when
 // undo is recorded, writes the class tag and the id as a signed 16-bit
 // opcode and answers the filer for the payload. Null: nothing to record.
+// The record of a program state variable is noted as such.
 OdDbDwgFiler* BeginSysVarUndoRecord(SysVarUndoDatabase& database, std::uint16_t id);
 
 // Restores the previous locator when it leaves scope.

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <vector>
+
 namespace {
 
 class RunningProgram : public ::testing::Test, protected PrivateProgramHome
@@ -90,6 +92,44 @@ TEST_F(RunningProgram, AScriptWithOneUndoSavesTheEarlierValue)
     QString errors;
     ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
+}
+
+// A change made at the prompt outside any command (a typed expression) is a
+// step of its own: the next UNDO takes back that change, not the command
+// before it, also right after an UNDO or a REDO; the undone change still comes
+// back with REDO, and an expression that changes nothing gives no step.
+TEST_F(RunningProgram, AChangeMadeAtThePromptIsTheNextStepUndone)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList steps; // each ends with a save
+        std::vector<double> ltscale;
+    };
+    const Case cases[] = {
+        {"after-command",
+         {"SETVAR LTSCALE 9\n(setvar \"LTSCALE\" 11)\n_UNDO 1\n", "_UNDO 1\n", "_REDO\n(princ \"x\")\n_REDO\n"},
+         {9.0, 1.0, 11.0}},
+        {"after-undo-redo",
+         {"SETVAR LTSCALE 2\nSETVAR LTSCALE 3\n_UNDO 1\n(setvar \"LTSCALE\" 7)\n_UNDO 1\n", "_REDO\n",
+          "(setvar \"LTSCALE\" 8)\n_UNDO 1\n", "_UNDO 1\n"},
+         {2.0, 7.0, 7.0, 2.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        QStringList saved;
+        for (const QString& step : c.steps) {
+            saved << Path(QStringLiteral("work/%1-%2.dxf").arg(QLatin1String(c.name)).arg(saved.size()));
+            text += step + QStringLiteral("_SAVE %1\n").arg(saved.last());
+        }
+        QString errors;
+        ASSERT_TRUE(RunScript(Script(QStringLiteral("%1.scr").arg(QLatin1String(c.name)), text + "_EXIT\n"), &errors))
+            << errors.toStdString();
+        for (qsizetype i = 0; i < saved.size(); ++i)
+            EXPECT_EQ(DxfHeaderValue(saved[i], QStringLiteral("$LTSCALE")).toDouble(), c.ltscale[i])
+                << saved[i].toStdString();
+    }
 }
 
 // UNDO's options: commands between Begin and End come back as one step named

@@ -102,6 +102,12 @@ public:
         if (filer->isRecordOpen())
             filer->endRecord();
     }
+    // Whether the step holds more than the program's notes of its own state.
+    bool holdsChange()
+    {
+        close();
+        return filer->numRecords() > stateRecords;
+    }
     std::vector<std::uint8_t> bytes()
     {
         close();
@@ -110,6 +116,9 @@ public:
 
     OdMemoryStreamPtr stream;
     OdDbUndoFilerPtr filer;
+    // Records of values only the program itself keeps (the prompt shown, say):
+    // they go back with the step, but they are no change of the user's.
+    std::uint32_t stateRecords = 0;
 };
 
 namespace {
@@ -1189,7 +1198,33 @@ void OdDbDatabase::openStep()
 {
     m_openStep = std::make_unique<OdDbUndoStep>(this);
     m_openStepIsBlock = false;
+    m_openStepIsLoose = false;
     nextImageStep();
+}
+
+// After an undo or redo no command holds a step open, yet a change can still
+// come before the next one (an expression typed at the prompt, an add-on):
+// this step takes it, so that the next undo takes it back first.
+void OdDbDatabase::openLooseStep()
+{
+    openStep();
+    m_openStepIsLoose = true;
+}
+
+// A step that no command opened counts only once it holds a change: the
+// prompt coming back after an undo notes itself there, and that alone must
+// neither become a step of its own nor give up what redo can bring back.
+bool OdDbDatabase::openStepCounts() const
+{
+    if (!m_openStep)
+        return false;
+    return m_openStepIsLoose ? m_openStep->holdsChange() : m_openStep->hasRecords();
+}
+
+void OdDbDatabase::noteStateRecord()
+{
+    if (m_openStep && !m_undoDisabled)
+        ++m_openStep->stateRecords;
 }
 
 namespace {
@@ -1201,9 +1236,11 @@ constexpr int kUndoMarkPending = 1 << 30;
 
 void OdDbDatabase::closeOpenStep(bool discardRedo)
 {
+    const bool counts = openStepCounts();
     std::unique_ptr<OdDbUndoStep> step = std::move(m_openStep);
     const bool block = std::exchange(m_openStepIsBlock, false);
-    if (step && step->hasRecords()) {
+    m_openStepIsLoose = false;
+    if (counts) {
         const std::vector<std::uint8_t> bytes = step->bytes();
         step->stream->rewind();
         m_controller->push(step->stream.get(), static_cast<std::uint32_t>(bytes.size()), block ? kBlockStepOption : 0);
@@ -1227,6 +1264,14 @@ void OdDbDatabase::startUndoRecord()
     openStep();
 }
 
+void OdDbDatabase::startLooseUndoRecord()
+{
+    if (m_undoBlockDepth > 0 && m_openStep)
+        return; // an undo block groups what is done in it into one step
+    closeOpenStep(true);
+    openLooseStep();
+}
+
 OdDbDwgFiler* OdDbDatabase::undoFiler()
 {
     if (m_undoDisabled || !m_openStep)
@@ -1241,7 +1286,7 @@ void OdDbDatabase::disableUndoRecording(bool disable)
 
 bool OdDbDatabase::hasUndo() const
 {
-    if (m_openStep && m_openStep->hasRecords())
+    if (openStepCounts())
         return true;
     return !m_controller.isNull() && m_controller->hasData();
 }
@@ -1250,7 +1295,7 @@ bool OdDbDatabase::hasRedo() const
 {
     // A step still open with changes in it is a new action since the last
     // undo: redo closes it first, which gives up the undone steps.
-    if (m_openStep && m_openStep->hasRecords())
+    if (openStepCounts())
         return false;
     return !m_redoSteps.empty();
 }
@@ -1265,6 +1310,8 @@ void OdDbDatabase::assertWriteEnabled(bool, bool recordModified)
         if (f->isRecordOpen())
             f->endRecord();
         f->beginRecord();
+        if (m_stateRecordDepth > 0)
+            ++m_openStep->stateRecords;
     }
 }
 
@@ -1359,20 +1406,20 @@ bool OdDbDatabase::undoSteps(bool backToMark)
         return false;
     endAllUndoBlocks();
     closeOpenStep(true);
-    while (m_controller->hasData()) {
+    bool reached = false;
+    while (!reached && m_controller->hasData()) {
         OdMemoryStreamPtr stream = OdMemoryStream::createNew();
         const int option = m_controller->pop(stream.get());
         if ((option & kMarkStepOption) != 0) {
             --m_undoMarks; // a mark is dropped whether it ends the walk or is passed by
-            if (backToMark)
-                return true;
+            reached = backToMark;
             continue;
         }
         undoPoppedStep(stream->bytes(), (option & kBlockStepOption) != 0);
-        if (!backToMark)
-            return true;
+        reached = !backToMark;
     }
-    return false;
+    openLooseStep();
+    return reached;
 }
 
 // Undoing from inside an open block first ends the block: the block's own
@@ -1432,11 +1479,13 @@ void OdDbDatabase::redo()
     m_openStepIsBlock = step.block; // undone again, it is still one group
     replayWholeStep(step.bytes, step.block);
     closeOpenStep(false);
+    openLooseStep();
 }
 
 void OdDbDatabase::clearUndo()
 {
     const bool wasOpen = m_openStep != nullptr;
+    const bool wasLoose = m_openStepIsLoose;
     m_openStep.reset();
     m_redoSteps.clear();
     if (!m_controller.isNull())
@@ -1444,6 +1493,7 @@ void OdDbDatabase::clearUndo()
     m_undoMarks = 0;
     if (wasOpen)
         openStep();
+    m_openStepIsLoose = wasOpen && wasLoose;
 }
 
 void OdDbDatabase::startUndoBlock()

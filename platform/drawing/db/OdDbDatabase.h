@@ -375,8 +375,29 @@ public:
     // Closes the open step (handing it to the undo controller when it holds
     // records) and opens a new one. A new step discards the redo steps.
     void startUndoRecord();
+    // The same for a change made outside any command (an expression typed at
+    // the prompt): its step counts only once it holds a change.
+    void startLooseUndoRecord();
     // The filer of the open step; null while nothing records.
     OdDbDwgFiler* undoFiler();
+    // Tells that the record just written notes a value only the program keeps
+    // (one no user sets): it goes back with its step but is no change by
+    // itself, so a step that no command opened and that holds only such
+    // records neither counts as a step nor gives up the redo steps.
+    void noteStateRecord();
+    // While alive, every record the database begins notes the program's own
+    // state in that sense (what a save stamps on the drawing, say).
+    class StateRecordScope
+    {
+    public:
+        explicit StateRecordScope(OdDbDatabase& database) : m_database(database) { ++m_database.m_stateRecordDepth; }
+        ~StateRecordScope() { --m_database.m_stateRecordDepth; }
+        StateRecordScope(const StateRecordScope&) = delete;
+        StateRecordScope& operator=(const StateRecordScope&) = delete;
+
+    private:
+        OdDbDatabase& m_database;
+    };
     void disableUndoRecording(bool disable);
     bool isUndoRecordingDisabled() const
     {
@@ -540,6 +561,8 @@ private:
     // Closes the open step; a step with records goes to the controller.
     void closeOpenStep(bool discardRedo);
     void openStep();
+    void openLooseStep();
+    bool openStepCounts() const;
     // Marks a slot imaged while a step records (nothing to mark otherwise: a
     // drawing read or built with no step open would mark every object), and
     // unmarks them all for the next step.
@@ -601,11 +624,13 @@ private:
     std::vector<OdDbStub*> m_imagedStubs;
     std::uint64_t m_assertWriteCount = 0;
     int m_undoBlockDepth = 0;
-    int m_undoMarks = 0; // marks in the controller
+    int m_undoMarks = 0;        // marks in the controller
+    int m_stateRecordDepth = 0; // open StateRecordScopes
     bool m_undoDisabled = false;
     bool m_replaying = false;
     bool m_replayingBlock = false;
     bool m_openStepIsBlock = false; // the open step was started by an undo block
+    bool m_openStepIsLoose = false; // the open step was opened by an undo or redo, not by a command
     bool m_modified = false;
     std::vector<std::unique_ptr<OdDbUndoStep>> m_transactions;
 };
