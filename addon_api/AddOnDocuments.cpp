@@ -281,7 +281,9 @@ int32_t CHRTWrapper::OpenDocumentW(const char16_t* path, int32_t readOnly)
         return HRT_ERROR;
     try {
         CZrOpenDocumentRequest request;
-        request.flags = readOnly == 1 ? CZrOpenDocumentRequest::kReadOnly : 0;
+        // The mode travels as the request's code, which the new document's first
+        // command hands on as the flags of the drawing's own open.
+        request.code = readOnly == 1 ? CZrOpenDocumentRequest::kReadOnly : 0;
         // A drawing that could not be opened is a failure, not a success.
         return manager->OpenDocument(found, nullptr, request, OdString()) != nullptr ? HRT_NORM : HRT_ERROR;
     } catch (...) {

@@ -379,6 +379,38 @@ TEST_F(AutomationEndToEnd, ADrawingOpenedReadOnlyIsNotWritten)
     EXPECT_EQ(Finish(), 0);
 }
 
+// An add-on opens a drawing read-only as a client does: the drawing says so and
+// is never written; opened without the flag it is an ordinary drawing.
+TEST_F(AutomationEndToEnd, ADrawingAnAddOnOpensReadOnlyIsNotWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
+    const QString text = QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    const QString drawing = Write(QStringLiteral("work/kept.dxf"), text);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand",
+                                            {Text(QStringLiteral("(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH))})),
+              0);
+    for (const auto& [flag, readOnly] : {std::pair{1, true}, std::pair{0, false}}) {
+        SCOPED_TRACE(flag);
+        ASSERT_EQ(
+            ChannelClient::Hr(client.Call(
+                doc, "SendCommand", {Text(QStringLiteral("(probe-doc 310 \"%1\" %2)\n").arg(drawing).arg(flag))})),
+            0);
+        const qint64 opened = ChannelClient::ObjectOf(client.Get(app, "ActiveDocument"));
+        ASSERT_NE(opened, doc) << "nothing was opened";
+        EXPECT_EQ(ChannelClient::ValueOf(client.Get(opened, "ReadOnly")).toBool(), readOnly);
+        if (readOnly) {
+            ASSERT_EQ(ChannelClient::Hr(client.Call(opened, "SetVariable", {Text("LTSCALE"), Real(3.0)})), 0);
+            EXPECT_EQ(ChannelClient::Hr(client.Call(opened, "Save")), ChannelClient::kFail);
+            QFile file(drawing);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(file.readAll()), text) << "the read-only drawing was written";
+        }
+        EXPECT_EQ(ChannelClient::Hr(client.Call(opened, "Close", {FlagArgument(false)})), 0);
+    }
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
 // A drawing whose prompt still waits for its answer is not closed under the
 // waiting call, alone or with all the others: the close fails and changes
 // nothing, the prompt takes its answer as before, and afterwards the drawing closes.
