@@ -463,6 +463,46 @@ TEST_F(AutomationEndToEnd, ADrawingWaitingForAnAnswerIsNotClosedUnderIt)
     EXPECT_EQ(Finish(), 0);
 }
 
+// A LISP loop typed at the prompt, or run by a command LISP defined, lets calls
+// in while it still uses its drawing: a client's close of that drawing, alone or
+// with all the others, fails and changes nothing; once the loop is cancelled the
+// drawing closes.
+TEST_F(AutomationEndToEnd, ADrawingRunningALispLoopIsNotClosedUnderIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("(defun c:spin () (while t (setq a 1)))\n")})),
+              0);
+    const QJsonObject ids =
+        client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
+    const QJsonValue sendCommand = ids["dispids"].toArray().at(0);
+    const auto sending = [&](const char* text) {
+        return client.Send({{"op", "invoke"},
+                            {"object", doc},
+                            {"dispid", sendCommand},
+                            {"flags", 1},
+                            {"args", QJsonArray{Text(QString::fromLatin1(text))}}});
+    };
+    const std::pair<const char*, qint64> closers[] = {{"the drawing", doc}, {"every drawing", documents}};
+    for (const char* loop : {"(while t (setq a 1))\n", "SPIN\n"})
+        for (const auto& [closing, closer] : closers) {
+            SCOPED_TRACE(std::string(loop) + ", closing " + closing);
+            // The channel takes the next call only once the loop runs.
+            const int looping = sending(loop);
+            const QJsonObject closed =
+                closer == doc ? client.Call(doc, "Close", {FlagArgument(false)}) : client.Call(documents, "Close");
+            EXPECT_EQ(ChannelClient::Hr(closed), ChannelClient::kFail);
+            EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1);
+            const int cancelling = sending("^C");
+            EXPECT_EQ(ChannelClient::Hr(client.Await(cancelling)), 0);
+            EXPECT_EQ(ChannelClient::Hr(client.Await(looping)), 0);
+        }
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Close", {FlagArgument(false)})), 0) << "nothing runs now";
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
 // A LISP loop a client started runs until a cancel comes, from the same
 // client here ("^C", as the macro language writes it): both calls then return
 // and the program takes calls as before.
