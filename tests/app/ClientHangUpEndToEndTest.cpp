@@ -78,4 +78,41 @@ TEST_F(ClientHangUp, APromptOfAClientThatHungUpIsCancelled)
     EXPECT_EQ(Finish(), 0);
 }
 
+// A client that leaves while another client's prompt waits inside its own
+// (the later prompt takes what is typed first) keeps no hold either: the inner
+// prompt takes its answer, and then the outer one is cancelled.
+TEST_F(ClientHangUp, AnOuterPromptOfAClientThatHungUpIsCancelledOnceTheInnerOneIsAnswered)
+{
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    const auto lastPrompt = [&] {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LASTPROMPT")})).toString();
+    };
+    ClientProcess asking;
+    asking.Start(ProgramEnvironment(true),
+                 QStringLiteral("doc.get('Utility').call('GetString', 0, 'Asking for a name\\nPlease: ')"));
+    ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QStringLiteral("name")); }))
+        << asking.Errors().toStdString();
+    const qint64 utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
+    const QJsonObject ids =
+        client.Request({{"op", "getIDsOfNames"}, {"object", utility}, {"names", QJsonArray{"GetString"}}});
+    const int inner = client.Send({{"op", "invoke"},
+                                   {"object", utility},
+                                   {"dispid", ids["dispids"].toArray().at(0)},
+                                   {"flags", 1},
+                                   {"args", QJsonArray{Int(0), Text("Asking for a colour\nColour: ")}}});
+    ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QStringLiteral("colour")); }));
+    asking.Kill();
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("red\n")})), 0);
+    const QJsonObject answered = client.Await(inner);
+    EXPECT_EQ(ChannelClient::Hr(answered), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(answered).toString(), QStringLiteral("red"));
+    ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QStringLiteral("*Cancel*")); }))
+        << "the outer prompt still waits for the client that left: " << lastPrompt().toStdString();
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n6\n")})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 6.0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
 } // namespace
