@@ -20,6 +20,7 @@
 #include "platform/kernel/CZrUI.h"
 #include "platform/kernel/HrtResBuf.h"
 #include "platform/kernel/ZrKernel.h"
+#include "platform/render/CZrInputPointManagerImpl.h"
 #include "shared/CZrMainFrame.h"
 
 #include <QCoreApplication>
@@ -401,6 +402,12 @@ int32_t CHRTWrapper::CloseActiveDocument(int32_t save)
     // The add-on's call runs in this object's document: that one cannot be
     // taken away under the call.
     if (manager == nullptr || active == nullptr)
+        return HRT_ERROR;
+    // A prompt that waits in the drawing (this call typed at it, or one a
+    // client asked) has its caller on the stack below: closed under it, that
+    // caller would wait for an answer for ever. The drawing stays open.
+    const CZrInputPointManagerImpl* input = active->GetZrInputPointManager();
+    if (input != nullptr && input->IsPending())
         return HRT_ERROR;
     if (save == 1) {
         const int32_t saved = SaveActiveDocument();

@@ -1,6 +1,7 @@
 // End-to-end: the real program as an automation server. Registration switches
 // are judged by the registry file they leave; a running program is driven through
 // its same-user channel by dispid and by name, as another program of the user would.
+#include "platform/drawing/OdResult.h"
 #include "tests/support/AutomationClient.h"
 #include "tests/support/WaitUntil.h"
 
@@ -407,6 +408,36 @@ TEST_F(AutomationEndToEnd, ADrawingAnAddOnOpensReadOnlyIsNotWritten)
         }
         EXPECT_EQ(ChannelClient::Hr(client.Call(opened, "Close", {FlagArgument(false)})), 0);
     }
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
+// An add-on's close of the drawing, called at a command's prompt, would leave
+// the command's caller waiting for ever: it fails and the drawing stays open,
+// the prompt takes its answer, and at the idle prompt the same close works.
+TEST_F(AutomationEndToEnd, AnAddOnsCloseLeavesADrawingWaitingForAnAnswerOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand",
+                                            {Text(QStringLiteral("(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH))})),
+              0);
+    const QJsonObject ids =
+        client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
+    // The channel takes the next call only once SETVAR waits for the name.
+    const int asking = client.Send({{"op", "invoke"},
+                                    {"object", doc},
+                                    {"dispid", ids["dispids"].toArray().at(0)},
+                                    {"flags", 1},
+                                    {"args", QJsonArray{Text("_SETVAR\n")}}});
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("(setvar \"USERI1\" (probe-doc 316 0))\n")})), 0);
+    ASSERT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1) << "closed under the prompt";
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("USERI1")})).toInt(), OdRoadResult::kError);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("LTSCALE\n3\n")})), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Await(asking)), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 3.0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("(probe-doc 316 0)\n")})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return ChannelClient::ValueOf(client.Get(documents, "Count")).toInt() == 0; }));
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
 }
