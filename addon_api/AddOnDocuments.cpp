@@ -47,6 +47,16 @@ CZrString DocumentsText(const char16_t* text)
     return text ? CZrString(text) : CZrString();
 }
 
+// Whether a prompt waits in the document: its caller is on the stack below the
+// add-on's call (typed at the prompt, or a client's call that asked it) and
+// still holds the drawing. Closed or given another drawing under it, that
+// caller would wait for ever or go on with objects that are gone.
+bool PromptWaitsIn(CZrDocument* document)
+{
+    const CZrInputPointManagerImpl* input = document ? document->GetZrInputPointManager() : nullptr;
+    return input != nullptr && input->IsPending();
+}
+
 // A support file by the system services' search; empty when none is found.
 CZrString FindSupportFile(const CZrString& name, bool report, OdRxObject* database)
 {
@@ -230,7 +240,7 @@ int32_t CHRTWrapper::ReplaceDrawingW(const char16_t* name, const char16_t* templ
     CZrDocument* active = ActiveDocument();
     auto* activeImpl = dynamic_cast<CZrDocumentImpl*>(active);
     OdDbDatabase* current = active ? dynamic_cast<OdDbDatabase*>(active->GetZrDatabase().get()) : nullptr;
-    if (activeImpl == nullptr || current == nullptr)
+    if (activeImpl == nullptr || current == nullptr || PromptWaitsIn(active))
         return HRT_ERROR;
     const DocumentEnvironment& environment = activeImpl->GetEnvironment();
     const CZrString found = FindSupportFile(DocumentsText(templateName), false, nullptr);
@@ -301,7 +311,7 @@ int32_t CHRTWrapper::LoadIntoActiveDocumentW(const char16_t* path, int32_t readO
 {
     ResetErrno();
     CZrDocument* active = ActiveDocument();
-    if (active == nullptr)
+    if (active == nullptr || PromptWaitsIn(active))
         return HRT_ERROR;
     const CZrString found = FindSupportFile(DocumentsText(path), false, nullptr);
     if (found.isEmpty())
@@ -403,12 +413,8 @@ int32_t CHRTWrapper::CloseActiveDocument(int32_t save)
     // taken away under the call.
     if (manager == nullptr || active == nullptr)
         return HRT_ERROR;
-    // A prompt that waits in the drawing (this call typed at it, or one a
-    // client asked) has its caller on the stack below: closed under it, that
-    // caller would wait for an answer for ever. The drawing stays open.
-    const CZrInputPointManagerImpl* input = active->GetZrInputPointManager();
-    if (input != nullptr && input->IsPending())
-        return HRT_ERROR;
+    if (PromptWaitsIn(active))
+        return HRT_ERROR; // the drawing stays open
     if (save == 1) {
         const int32_t saved = SaveActiveDocument();
         if (saved != HRT_NORM)

@@ -412,31 +412,50 @@ TEST_F(AutomationEndToEnd, ADrawingAnAddOnOpensReadOnlyIsNotWritten)
     EXPECT_EQ(Finish(), 0);
 }
 
-// An add-on's close of the drawing, called at a command's prompt, would leave
-// the command's caller waiting for ever: it fails and the drawing stays open,
-// the prompt takes its answer, and at the idle prompt the same close works.
-TEST_F(AutomationEndToEnd, AnAddOnsCloseLeavesADrawingWaitingForAnAnswerOpen)
+// An add-on that closes the drawing or gives it another one, called while a
+// prompt waits in it, would pull the drawing from under the prompt's caller
+// (which then waits for ever, or picks in a drawing that is gone): the call
+// fails and changes nothing, and the prompt takes its answer as before. At
+// the idle prompt the same calls work.
+TEST_F(AutomationEndToEnd, AnAddOnLeavesTheDrawingOfAWaitingPromptInPlace)
 {
-    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
+    const QString drawing = Write(QStringLiteral("work/line.dxf"),
+                                  QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n"
+                                                 "11\n10.0\n21\n0.0\n31\n0.0\n0\nENDSEC\n0\nEOF\n"));
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo", drawing}));
     const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    const qint64 utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand",
                                             {Text(QStringLiteral("(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH))})),
               0);
     const QJsonObject ids =
-        client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
-    // The channel takes the next call only once SETVAR waits for the name.
-    const int asking = client.Send({{"op", "invoke"},
-                                    {"object", doc},
-                                    {"dispid", ids["dispids"].toArray().at(0)},
-                                    {"flags", 1},
-                                    {"args", QJsonArray{Text("_SETVAR\n")}}});
-    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("(setvar \"USERI1\" (probe-doc 316 0))\n")})), 0);
-    ASSERT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1) << "closed under the prompt";
-    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("USERI1")})).toInt(), OdRoadResult::kError);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("LTSCALE\n3\n")})), 0);
-    EXPECT_EQ(ChannelClient::Hr(client.Await(asking)), 0);
-    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 3.0);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("(probe-doc 316 0)\n")})), 0);
+        client.Request({{"op", "getIDsOfNames"}, {"object", utility}, {"names", QJsonArray{"GetEntity"}}});
+    const QString calls[] = {QStringLiteral("(probe-doc 316 0)"),
+                             QStringLiteral("(probe-doc 312 \"%1\" 0)").arg(drawing),
+                             QStringLiteral("(probe-doc 308 \"other.dxf\" \"\")")};
+    for (const QString& call : calls) {
+        SCOPED_TRACE(call.toStdString());
+        // The channel takes the next call only once the pick is asked for.
+        const int picking = client.Send({{"op", "invoke"},
+                                         {"object", utility},
+                                         {"dispid", ids["dispids"].toArray().at(0)},
+                                         {"flags", 1},
+                                         {"args", QJsonArray{Missing(), Missing(), Text("Pick: ")}}});
+        const QString typed = QStringLiteral("(setvar \"USERI1\" %1)\n").arg(call);
+        ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(typed)})), 0);
+        ASSERT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1) << "closed under the prompt";
+        EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("USERI1")})).toInt(),
+                  OdRoadResult::kError);
+        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("5,0\n")})), 0);
+        const QJsonObject picked = client.Await(picking);
+        ASSERT_EQ(ChannelClient::Hr(picked), 0);
+        EXPECT_TRUE(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(picked), "ObjectName"))
+                        .toString()
+                        .endsWith(QStringLiteral("Line")))
+            << "the line was picked";
+    }
+    for (const QString& call : {calls[2], calls[0]})
+        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(call + QStringLiteral("\n"))})), 0);
     EXPECT_TRUE(WaitUntil([&] { return ChannelClient::ValueOf(client.Get(documents, "Count")).toInt() == 0; }));
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
