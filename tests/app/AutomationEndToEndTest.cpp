@@ -461,6 +461,43 @@ TEST_F(AutomationEndToEnd, AnAddOnLeavesTheDrawingOfAWaitingPromptInPlace)
     EXPECT_EQ(Finish(), 0);
 }
 
+// A LISP loop in another drawing lets an add-on's call in while it still uses
+// its drawing: the add-on's close of that (active) drawing fails and leaves it
+// open; once the loop is cancelled the close works.
+TEST_F(AutomationEndToEnd, AnAddOnLeavesAnotherDrawingWhoseLispRunsOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand",
+                                            {Text(QStringLiteral("(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH))})),
+              0);
+    const qint64 looping = ChannelClient::ObjectOf(client.Call(documents, "Add"));
+    ASSERT_NE(looping, 0);
+    const QJsonObject ids =
+        client.Request({{"op", "getIDsOfNames"}, {"object", looping}, {"names", QJsonArray{"SendCommand"}}});
+    const auto sending = [&](const char* text) {
+        return client.Send({{"op", "invoke"},
+                            {"object", looping},
+                            {"dispid", ids["dispids"].toArray().at(0)},
+                            {"flags", 1},
+                            {"args", QJsonArray{Text(QString::fromLatin1(text))}}});
+    };
+    // The channel takes the next call only once the loop runs.
+    const int loop = sending("(while t (setq a 1))\n");
+    const QString closing = QStringLiteral("(setvar \"USERI1\" (probe-doc 316 0))\n");
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(closing)})), 0);
+    ASSERT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 2) << "closed under the loop";
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("USERI1")})).toInt(), OdRoadResult::kError);
+    const int cancelling = sending("^C");
+    EXPECT_EQ(ChannelClient::Hr(client.Await(cancelling)), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Await(loop)), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(closing)})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("USERI1")})).toInt(), OdRoadResult::kNormal);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
 // A drawing whose prompt still waits for its answer is not closed under the
 // waiting call, alone or with all the others: the close fails and changes
 // nothing, the prompt takes its answer as before, and afterwards the drawing closes.
