@@ -13,6 +13,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/kernel/CZrCommandContext.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrFileData.h"
 #include "platform/kernel/CZrHostAppServices.h"
@@ -20,6 +21,7 @@
 #include "platform/kernel/CZrUI.h"
 #include "platform/kernel/HrtResBuf.h"
 #include "platform/kernel/ZrKernel.h"
+#include "platform/render/CZrInputPointManagerImpl.h"
 #include "shared/CZrMainFrame.h"
 
 #include <QCoreApplication>
@@ -44,6 +46,20 @@ std::u16string DocumentsWide(const char* text)
 CZrString DocumentsText(const char16_t* text)
 {
     return text ? CZrString(text) : CZrString();
+}
+
+// Whether something below the add-on's call still holds the document's
+// drawing: a prompt that waits in it (typed at, or asked by a client's call),
+// or, in a document other than the add-on's own, a command or LISP evaluation
+// that lets this call in while it runs. Closed or given another drawing under
+// them, they would wait for ever or go on with objects that are gone.
+bool DrawingInUse(CZrDocument* document, const CZrDocument* own)
+{
+    const CZrInputPointManagerImpl* input = document ? document->GetZrInputPointManager() : nullptr;
+    if (input != nullptr && input->IsPending())
+        return true;
+    const CZrCommandContext* context = document && document != own ? document->GetCommandContext() : nullptr;
+    return context != nullptr && !context->IsEmpty();
 }
 
 // A support file by the system services' search; empty when none is found.
@@ -229,7 +245,7 @@ int32_t CHRTWrapper::ReplaceDrawingW(const char16_t* name, const char16_t* templ
     CZrDocument* active = ActiveDocument();
     auto* activeImpl = dynamic_cast<CZrDocumentImpl*>(active);
     OdDbDatabase* current = active ? dynamic_cast<OdDbDatabase*>(active->GetZrDatabase().get()) : nullptr;
-    if (activeImpl == nullptr || current == nullptr)
+    if (activeImpl == nullptr || current == nullptr || DrawingInUse(active, m_document))
         return HRT_ERROR;
     const DocumentEnvironment& environment = activeImpl->GetEnvironment();
     const CZrString found = FindSupportFile(DocumentsText(templateName), false, nullptr);
@@ -281,7 +297,9 @@ int32_t CHRTWrapper::OpenDocumentW(const char16_t* path, int32_t readOnly)
         return HRT_ERROR;
     try {
         CZrOpenDocumentRequest request;
-        request.flags = readOnly == 1 ? CZrOpenDocumentRequest::kReadOnly : 0;
+        // The mode travels as the request's code, which the new document's first
+        // command hands on as the flags of the drawing's own open.
+        request.code = readOnly == 1 ? CZrOpenDocumentRequest::kReadOnly : 0;
         // A drawing that could not be opened is a failure, not a success.
         return manager->OpenDocument(found, nullptr, request, OdString()) != nullptr ? HRT_NORM : HRT_ERROR;
     } catch (...) {
@@ -298,7 +316,7 @@ int32_t CHRTWrapper::LoadIntoActiveDocumentW(const char16_t* path, int32_t readO
 {
     ResetErrno();
     CZrDocument* active = ActiveDocument();
-    if (active == nullptr)
+    if (active == nullptr || DrawingInUse(active, m_document))
         return HRT_ERROR;
     const CZrString found = FindSupportFile(DocumentsText(path), false, nullptr);
     if (found.isEmpty())
@@ -400,6 +418,8 @@ int32_t CHRTWrapper::CloseActiveDocument(int32_t save)
     // taken away under the call.
     if (manager == nullptr || active == nullptr)
         return HRT_ERROR;
+    if (DrawingInUse(active, m_document))
+        return HRT_ERROR; // the drawing stays open
     if (save == 1) {
         const int32_t saved = SaveActiveDocument();
         if (saved != HRT_NORM)

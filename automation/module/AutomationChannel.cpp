@@ -1,5 +1,6 @@
 #include "automation/module/AutomationChannel.h"
 
+#include "automation/objects/AutomationCaller.h"
 #include "automation/objects/AutomationIds.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/Enumerators.h"
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <memory>
 #include <unordered_map>
 
 #include <unistd.h>
@@ -286,6 +288,8 @@ private:
     int m_running = 0;
     bool m_hungUp = false;
     bool m_disposed = false;
+    // The peer as its calls' prompts know it: they are cancelled when it hangs up.
+    std::shared_ptr<AutomationCaller> m_caller = std::make_shared<AutomationCaller>();
     QTimer m_frameDeadline;
 };
 
@@ -369,6 +373,7 @@ void ChannelConnection::HungUp()
     m_frameDeadline.stop();
     m_buffer.clear();
     ReleaseAll();
+    m_caller->HangUp();
     // The connection is the socket's child: deleting the socket while a call of
     // this connection still runs below would pull the connection from under it.
     if (m_running == 0)
@@ -623,6 +628,7 @@ QJsonObject ChannelConnection::Invoke(const QJsonObject& request)
     VARIANT value;
     // The object stays alive for the call even if the peer releases it meanwhile.
     CComPtr<IDispatch> keep(dispatch);
+    const AutomationCaller::CallScope calling(m_caller);
     hr = dispatch->Invoke(DISPID(request.value(QStringLiteral("dispid")).toInteger()), IID_NULL, LOCALE_USER_DEFAULT,
                           flags, &params, &value, nullptr, nullptr);
     QJsonObject reply = Answer(hr);

@@ -9,6 +9,7 @@
 #include "automation/objects/MemberResults.h"
 #include "platform/dbautomation/OdOxLinkManager.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/kernel/CZrCommandContext.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
@@ -47,7 +48,10 @@ bool DocumentIsBusy(CZrDocument* document)
 {
     if (!document)
         return false;
-    if (document->HasCommand())
+    // A command or a LISP evaluation (a loop typed at the prompt, a LISP-defined
+    // command) lets calls in while it runs and still uses its document.
+    const CZrCommandContext* context = document->GetCommandContext();
+    if (document->HasCommand() || (context && !context->IsEmpty()))
         return true;
     const CZrInputPointManagerImpl* input = document->GetZrInputPointManager();
     return input && input->IsPending();

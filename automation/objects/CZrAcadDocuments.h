@@ -59,6 +59,6 @@ private:
 CZrDocumentManager* AutomationDocumentManager();
 
 // A document that waits for an answer (a command's prompt, a client's prompt) or
-// runs a command has frames on the stack that use it: closing it under them would
+// runs a command or LISP has frames on the stack that use it: closing it under them would
 // leave the waiting call with no document to answer it and free what they still use.
 bool DocumentIsBusy(CZrDocument* document);

@@ -1,6 +1,7 @@
 // End-to-end: the real program as an automation server. Registration switches
 // are judged by the registry file they leave; a running program is driven through
 // its same-user channel by dispid and by name, as another program of the user would.
+#include "platform/drawing/OdResult.h"
 #include "tests/support/AutomationClient.h"
 #include "tests/support/WaitUntil.h"
 
@@ -379,6 +380,124 @@ TEST_F(AutomationEndToEnd, ADrawingOpenedReadOnlyIsNotWritten)
     EXPECT_EQ(Finish(), 0);
 }
 
+// An add-on opens a drawing read-only as a client does: the drawing says so and
+// is never written; opened without the flag it is an ordinary drawing.
+TEST_F(AutomationEndToEnd, ADrawingAnAddOnOpensReadOnlyIsNotWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
+    const QString text = QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    const QString drawing = Write(QStringLiteral("work/kept.dxf"), text);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand",
+                                            {Text(QStringLiteral("(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH))})),
+              0);
+    for (const auto& [flag, readOnly] : {std::pair{1, true}, std::pair{0, false}}) {
+        SCOPED_TRACE(flag);
+        ASSERT_EQ(
+            ChannelClient::Hr(client.Call(
+                doc, "SendCommand", {Text(QStringLiteral("(probe-doc 310 \"%1\" %2)\n").arg(drawing).arg(flag))})),
+            0);
+        const qint64 opened = ChannelClient::ObjectOf(client.Get(app, "ActiveDocument"));
+        ASSERT_NE(opened, doc) << "nothing was opened";
+        EXPECT_EQ(ChannelClient::ValueOf(client.Get(opened, "ReadOnly")).toBool(), readOnly);
+        if (readOnly) {
+            ASSERT_EQ(ChannelClient::Hr(client.Call(opened, "SetVariable", {Text("LTSCALE"), Real(3.0)})), 0);
+            EXPECT_EQ(ChannelClient::Hr(client.Call(opened, "Save")), ChannelClient::kFail);
+            QFile file(drawing);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(file.readAll()), text) << "the read-only drawing was written";
+        }
+        EXPECT_EQ(ChannelClient::Hr(client.Call(opened, "Close", {FlagArgument(false)})), 0);
+    }
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
+// An add-on that closes the drawing or gives it another one, called while a
+// prompt waits in it, would pull the drawing from under the prompt's caller
+// (which then waits for ever, or picks in a drawing that is gone): the call
+// fails and changes nothing, and the prompt takes its answer as before. At
+// the idle prompt the same calls work.
+TEST_F(AutomationEndToEnd, AnAddOnLeavesTheDrawingOfAWaitingPromptInPlace)
+{
+    const QString drawing = Write(QStringLiteral("work/line.dxf"),
+                                  QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n"
+                                                 "11\n10.0\n21\n0.0\n31\n0.0\n0\nENDSEC\n0\nEOF\n"));
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo", drawing}));
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    const qint64 utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand",
+                                            {Text(QStringLiteral("(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH))})),
+              0);
+    const QJsonObject ids =
+        client.Request({{"op", "getIDsOfNames"}, {"object", utility}, {"names", QJsonArray{"GetEntity"}}});
+    const QString calls[] = {QStringLiteral("(probe-doc 316 0)"),
+                             QStringLiteral("(probe-doc 312 \"%1\" 0)").arg(drawing),
+                             QStringLiteral("(probe-doc 308 \"other.dxf\" \"\")")};
+    for (const QString& call : calls) {
+        SCOPED_TRACE(call.toStdString());
+        // The channel takes the next call only once the pick is asked for.
+        const int picking = client.Send({{"op", "invoke"},
+                                         {"object", utility},
+                                         {"dispid", ids["dispids"].toArray().at(0)},
+                                         {"flags", 1},
+                                         {"args", QJsonArray{Missing(), Missing(), Text("Pick: ")}}});
+        const QString typed = QStringLiteral("(setvar \"USERI1\" %1)\n").arg(call);
+        ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(typed)})), 0);
+        ASSERT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1) << "closed under the prompt";
+        EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("USERI1")})).toInt(),
+                  OdRoadResult::kError);
+        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("5,0\n")})), 0);
+        const QJsonObject picked = client.Await(picking);
+        ASSERT_EQ(ChannelClient::Hr(picked), 0);
+        EXPECT_TRUE(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(picked), "ObjectName"))
+                        .toString()
+                        .endsWith(QStringLiteral("Line")))
+            << "the line was picked";
+    }
+    for (const QString& call : {calls[2], calls[0]})
+        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(call + QStringLiteral("\n"))})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return ChannelClient::ValueOf(client.Get(documents, "Count")).toInt() == 0; }));
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
+// A LISP loop in another drawing lets an add-on's call in while it still uses
+// its drawing: the add-on's close of that (active) drawing fails and leaves it
+// open; once the loop is cancelled the close works.
+TEST_F(AutomationEndToEnd, AnAddOnLeavesAnotherDrawingWhoseLispRunsOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand",
+                                            {Text(QStringLiteral("(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH))})),
+              0);
+    const qint64 looping = ChannelClient::ObjectOf(client.Call(documents, "Add"));
+    ASSERT_NE(looping, 0);
+    const QJsonObject ids =
+        client.Request({{"op", "getIDsOfNames"}, {"object", looping}, {"names", QJsonArray{"SendCommand"}}});
+    const auto sending = [&](const char* text) {
+        return client.Send({{"op", "invoke"},
+                            {"object", looping},
+                            {"dispid", ids["dispids"].toArray().at(0)},
+                            {"flags", 1},
+                            {"args", QJsonArray{Text(QString::fromLatin1(text))}}});
+    };
+    // The channel takes the next call only once the loop runs.
+    const int loop = sending("(while t (setq a 1))\n");
+    const QString closing = QStringLiteral("(setvar \"USERI1\" (probe-doc 316 0))\n");
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(closing)})), 0);
+    ASSERT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 2) << "closed under the loop";
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("USERI1")})).toInt(), OdRoadResult::kError);
+    const int cancelling = sending("^C");
+    EXPECT_EQ(ChannelClient::Hr(client.Await(cancelling)), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Await(loop)), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(closing)})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("USERI1")})).toInt(), OdRoadResult::kNormal);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
 // A drawing whose prompt still waits for its answer is not closed under the
 // waiting call, alone or with all the others: the close fails and changes
 // nothing, the prompt takes its answer as before, and afterwards the drawing closes.
@@ -427,6 +546,46 @@ TEST_F(AutomationEndToEnd, ADrawingWaitingForAnAnswerIsNotClosedUnderIt)
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Close", {FlagArgument(false)})), 0) << "nothing waits now";
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(documents, "Add", {Missing()})), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
+// A LISP loop typed at the prompt, or run by a command LISP defined, lets calls
+// in while it still uses its drawing: a client's close of that drawing, alone or
+// with all the others, fails and changes nothing; once the loop is cancelled the
+// drawing closes.
+TEST_F(AutomationEndToEnd, ADrawingRunningALispLoopIsNotClosedUnderIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession({"-nologo"}));
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("(defun c:spin () (while t (setq a 1)))\n")})),
+              0);
+    const QJsonObject ids =
+        client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
+    const QJsonValue sendCommand = ids["dispids"].toArray().at(0);
+    const auto sending = [&](const char* text) {
+        return client.Send({{"op", "invoke"},
+                            {"object", doc},
+                            {"dispid", sendCommand},
+                            {"flags", 1},
+                            {"args", QJsonArray{Text(QString::fromLatin1(text))}}});
+    };
+    const std::pair<const char*, qint64> closers[] = {{"the drawing", doc}, {"every drawing", documents}};
+    for (const char* loop : {"(while t (setq a 1))\n", "SPIN\n"})
+        for (const auto& [closing, closer] : closers) {
+            SCOPED_TRACE(std::string(loop) + ", closing " + closing);
+            // The channel takes the next call only once the loop runs.
+            const int looping = sending(loop);
+            const QJsonObject closed =
+                closer == doc ? client.Call(doc, "Close", {FlagArgument(false)}) : client.Call(documents, "Close");
+            EXPECT_EQ(ChannelClient::Hr(closed), ChannelClient::kFail);
+            EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1);
+            const int cancelling = sending("^C");
+            EXPECT_EQ(ChannelClient::Hr(client.Await(cancelling)), 0);
+            EXPECT_EQ(ChannelClient::Hr(client.Await(looping)), 0);
+        }
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "Close", {FlagArgument(false)})), 0) << "nothing runs now";
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
 }

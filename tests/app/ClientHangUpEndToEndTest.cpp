@@ -1,11 +1,14 @@
 // End-to-end: a client killed while its call waits for an answer at a prompt
-// is dropped cleanly. Another client answers the prompt, the command takes
-// the answer, and the program goes on serving until it is asked to quit.
+// is dropped cleanly. Another client answers a command's prompt, the command
+// takes the answer, and the program goes on serving until it is asked to quit;
+// a prompt the client's own call asked is cancelled with it.
 #include "tests/support/AutomationClient.h"
 #include "tests/support/ClientProcess.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -35,6 +38,80 @@ TEST_F(ClientHangUp, AClientKilledWhileItsCommandWaitsIsDroppedAndAnotherAnswers
         later.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
     ASSERT_NE(laterApp, 0);
     EXPECT_EQ(ChannelClient::Hr(later.Call(laterApp, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
+// A prompt a client's own call asks (not a command's) is nobody's once the
+// client is gone: it is cancelled, the command line is free again, and what is
+// sent next runs as a command instead of answering the dead client's prompt.
+TEST_F(ClientHangUp, APromptOfAClientThatHungUpIsCancelled)
+{
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    // Each prompt's first line ends while the prompt is said, so the command
+    // line's last finished line shows that the prompt waits.
+    const std::pair<const char*, const char*> prompts[] = {
+        {"name", "doc.get('Utility').call('GetString', 0, 'Asking for a name\\nPlease: ')"},
+        {"point", "doc.get('Utility').call('GetPoint', None, 'Asking for a point\\nPlease: ')"},
+        {"entity", "from orvel_automation import Missing\n"
+                   "    doc.get('Utility').call('GetEntity', Missing, Missing, 'Asking for an entity\\nPlease: ')"},
+    };
+    const auto lastPrompt = [&] {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LASTPROMPT")})).toString();
+    };
+    double scale = 1.0;
+    for (const auto& [asked, call] : prompts) {
+        SCOPED_TRACE(asked);
+        ClientProcess asking;
+        asking.Start(ProgramEnvironment(true), QString::fromLatin1(call));
+        ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QString::fromLatin1(asked)); }))
+            << "the client's prompt never showed: " << asking.Errors().toStdString();
+        asking.Kill();
+        ASSERT_TRUE(WaitUntil([&] { return lastPrompt() == QStringLiteral("Please: *Cancel*"); }))
+            << "the prompt still waits for the client that left: " << lastPrompt().toStdString();
+        scale += 1.0;
+        const QString command = QStringLiteral("_SETVAR\nLTSCALE\n%1\n").arg(scale);
+        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(command)})), 0);
+        EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), scale);
+    }
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
+// A client that leaves while another client's prompt waits inside its own
+// (the later prompt takes what is typed first) keeps no hold either: the inner
+// prompt takes its answer, and then the outer one is cancelled.
+TEST_F(ClientHangUp, AnOuterPromptOfAClientThatHungUpIsCancelledOnceTheInnerOneIsAnswered)
+{
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    const auto lastPrompt = [&] {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LASTPROMPT")})).toString();
+    };
+    ClientProcess asking;
+    asking.Start(ProgramEnvironment(true),
+                 QStringLiteral("doc.get('Utility').call('GetString', 0, 'Asking for a name\\nPlease: ')"));
+    ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QStringLiteral("name")); }))
+        << asking.Errors().toStdString();
+    const qint64 utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
+    const QJsonObject ids =
+        client.Request({{"op", "getIDsOfNames"}, {"object", utility}, {"names", QJsonArray{"GetString"}}});
+    const int inner = client.Send({{"op", "invoke"},
+                                   {"object", utility},
+                                   {"dispid", ids["dispids"].toArray().at(0)},
+                                   {"flags", 1},
+                                   {"args", QJsonArray{Int(0), Text("Asking for a colour\nColour: ")}}});
+    ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QStringLiteral("colour")); }));
+    asking.Kill();
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("red\n")})), 0);
+    const QJsonObject answered = client.Await(inner);
+    EXPECT_EQ(ChannelClient::Hr(answered), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(answered).toString(), QStringLiteral("red"));
+    ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QStringLiteral("*Cancel*")); }))
+        << "the outer prompt still waits for the client that left: " << lastPrompt().toStdString();
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n6\n")})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 6.0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
 }
 

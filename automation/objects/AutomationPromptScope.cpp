@@ -1,0 +1,61 @@
+#include "automation/objects/AutomationPromptScope.h"
+
+#include "automation/objects/AutomationCaller.h"
+#include "documents/CommandRunner.h"
+#include "platform/drawing/OdResult.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The client prompts waiting now, outermost first: each wait runs inside the
+// event loop of the one before it.
+std::vector<AutomationPromptScope*>& WaitingClientPrompts()
+{
+    static std::vector<AutomationPromptScope*> prompts;
+    return prompts;
+}
+
+} // namespace
+
+AutomationPromptScope::AutomationPromptScope(CZrDocumentImpl& document)
+    : m_document(document), m_input(document.GetInputEngine()), m_caller(AutomationCaller::Current()),
+      m_commandDepth(document.GetContext().GetCount())
+{
+    if (!m_input.GetParameterParser()) {
+        m_parser = std::make_unique<CZrCommandParser>(&document, OdResBufPtr());
+        m_input.SetParameterParser(m_parser.get());
+    }
+    WaitingClientPrompts().push_back(this);
+}
+
+AutomationPromptScope::~AutomationPromptScope()
+{
+    std::vector<AutomationPromptScope*>& prompts = WaitingClientPrompts();
+    prompts.erase(std::remove(prompts.begin(), prompts.end(), this), prompts.end());
+    if (m_parser && m_input.GetParameterParser() == m_parser.get()) {
+        m_input.SetParameterParser(nullptr);
+        m_document.BeginQuiescentState();
+    }
+    CancelPromptWithoutCaller();
+}
+
+void AutomationPromptScope::CancelPromptWithoutCaller()
+{
+    const std::vector<AutomationPromptScope*>& prompts = WaitingClientPrompts();
+    if (prompts.empty())
+        return;
+    AutomationPromptScope* innermost = prompts.back();
+    if (innermost->m_cancelled || !innermost->m_caller || !innermost->m_caller->HasHungUp())
+        return;
+    if (!innermost->m_input.IsPending() || innermost->m_document.GetContext().GetCount() != innermost->m_commandDepth)
+        return;
+    innermost->m_cancelled = true;
+    // The same cancel Esc gives: the command road hands it to the waiting parser.
+    // This runs from a hang-up's signal or a prompt's end: nothing may leave it.
+    try {
+        RunExpression(true, &innermost->m_document, nullptr, OdResBuf::newRb(OdRoadResult::kCancel));
+    } catch (...) {
+    }
+}
