@@ -189,8 +189,7 @@ void SheetControl(OdEdCommandContext* context)
         ExistingSheet(database, name);
         // The layouts refuse to move the Model tab, which stays the first.
         if (layouts.setTabOrder(name, Position(io), &database) != eOk)
-            ThrowRefusal(QCoreApplication::translate("SheetCommands", "The Model tab cannot be moved."),
-                         eInvalidInput);
+            ThrowRefusal(QCoreApplication::translate("SheetCommands", "The Model tab cannot be moved."), eInvalidInput);
     } else if (option == QLatin1String("COPY")) {
         const OdString name = io.getString(SheetTr("Enter sheet to copy: "));
         const OdString copyName = io.getString(SheetTr("Enter new sheet name: "));

@@ -507,7 +507,8 @@ TEST_F(AutomationEndToEnd, ADrawingWaitingForAnAnswerIsNotClosedUnderIt)
     const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
     const qint64 utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
     ASSERT_NE(utility, 0);
-    struct Asking {
+    struct Asking
+    {
         const char* what;
         qint64 object;
         const char* member;
@@ -523,16 +524,16 @@ TEST_F(AutomationEndToEnd, ADrawingWaitingForAnAnswerIsNotClosedUnderIt)
     for (const Asking& asking : askings)
         for (const auto& [closing, closer] : closers) {
             SCOPED_TRACE(std::string(asking.what) + ", closing " + closing);
-            const QJsonObject ids =
-                client.Request({{"op", "getIDsOfNames"}, {"object", asking.object}, {"names", QJsonArray{asking.member}}});
+            const QJsonObject ids = client.Request(
+                {{"op", "getIDsOfNames"}, {"object", asking.object}, {"names", QJsonArray{asking.member}}});
             // The channel takes the next call only once this one waits at its prompt.
             const int pending = client.Send({{"op", "invoke"},
                                              {"object", asking.object},
                                              {"dispid", ids["dispids"].toArray().at(0)},
                                              {"flags", 1},
                                              {"args", asking.args}});
-            const QJsonObject closed = closer == doc ? client.Call(doc, "Close", {FlagArgument(false)})
-                                                     : client.Call(documents, "Close");
+            const QJsonObject closed =
+                closer == doc ? client.Call(doc, "Close", {FlagArgument(false)}) : client.Call(documents, "Close");
             ASSERT_EQ(ChannelClient::Hr(closed), ChannelClient::kFail);
             EXPECT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1);
             EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(asking.answer)})), 0);

@@ -4,6 +4,7 @@
 // only; with FILLMODE 0 the hatch shows its outline alone (skipped where
 // Xvfb, xdotool or import is missing). And a script's save writes the
 // drawing's extents with its hatches in them.
+#include "tests/support/IndexColourPixels.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
 
@@ -83,26 +84,6 @@ bool IsBackground(const QColor& c)
 {
     return c.red() == 33 && c.green() == 40 && c.blue() == 48;
 }
-bool IsYellow(const QColor& c)
-{
-    return c.red() > 110 && c.green() > 110 && c.blue() < c.red() / 2;
-}
-bool IsGreen(const QColor& c)
-{
-    return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
-}
-bool IsCyan(const QColor& c)
-{
-    return c.green() > 110 && c.blue() > 110 && c.red() < c.green() / 2;
-}
-
-QRect BoxOf(const std::vector<QPoint>& pixels)
-{
-    QRect box;
-    for (const QPoint& p : pixels)
-        box |= QRect(p, QSize(1, 1));
-    return box;
-}
 
 class HatchPicture : public ProgramOnScreen
 {
@@ -151,14 +132,14 @@ TEST_F(HatchPicture, PatternLinesLieInsideTheBoundaryAndOutsideTheIsland)
     ASSERT_FALSE(StartForTyping(drawing).isEmpty());
     ASSERT_TRUE(TypeLine("_ZOOM _E"));
     const QImage shot = ShotWhen([](const QImage& image) {
-        return PixelsOf(image, &IsYellow).size() > 2000 && !PixelsOf(image, &IsCyan).empty();
+        return PixelsOf(image, &IsIndexYellow).size() > 2000 && !PixelsOf(image, &IsIndexCyan).empty();
     });
     // In the view only (the toolbar's icons have yellow too).
     const QRect view = ViewIn(shot);
-    std::vector<QPoint> yellow = PixelsOf(shot, &IsYellow);
+    std::vector<QPoint> yellow = PixelsOf(shot, &IsIndexYellow);
     std::erase_if(yellow, [&](const QPoint& p) { return !view.contains(p); });
-    const QRect boundary = BoxOf(PixelsOf(shot, &IsGreen));
-    const QRect island = BoxOf(PixelsOf(shot, &IsCyan));
+    const QRect boundary = BoxOf(PixelsOf(shot, &IsIndexGreen));
+    const QRect island = BoxOf(PixelsOf(shot, &IsIndexCyan));
     ASSERT_GT(yellow.size(), 2000u) << "no pattern lines";
     ASSERT_GT(boundary.width(), 200);
     ASSERT_GT(island.width(), 50);

@@ -3,6 +3,7 @@
 // plane's coordinates. The real program shows them where they lie in the
 // world, an arc turning the mirrored way, under a virtual X server; and saves
 // them as they were filed. Skipped where Xvfb, xdotool or import is missing.
+#include "tests/support/IndexColourPixels.h"
 #include "tests/support/ProgramOnScreen.h"
 
 #include <gtest/gtest.h>
@@ -16,34 +17,6 @@
 namespace {
 
 using MirroredCurvesOnScreen = ProgramOnScreen;
-
-bool IsColourThreeGreen(const QColor& c)
-{
-    return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
-}
-
-bool IsColourTwoYellow(const QColor& c)
-{
-    return c.red() > 110 && c.green() > 110 && c.blue() < c.red() / 2;
-}
-
-bool IsColourSixMagenta(const QColor& c)
-{
-    return c.red() > 110 && c.blue() > 110 && c.green() < c.red() / 2;
-}
-
-bool IsColourFourCyan(const QColor& c)
-{
-    return c.green() > 110 && c.blue() > 110 && c.red() < c.green() / 2;
-}
-
-QRect BoxOf(const std::vector<QPoint>& pixels)
-{
-    QRect box;
-    for (const QPoint& p : pixels)
-        box |= QRect(p, QSize(1, 1));
-    return box;
-}
 
 // A red line from the origin to (100, 0); a green circle, a cyan quarter arc
 // (0 to 90 degrees), a yellow text and a reference to a block of one magenta
@@ -83,13 +56,13 @@ TEST_F(MirroredCurvesOnScreen, CurvesATextAndABlockWithTheirNormalDownShowMirror
     std::vector<QPoint> red, green, cyan, yellow, magenta;
     ScreenShows(QStringLiteral("mirrored-curves-shot.png"), [&](const QImage& shot) {
         red = PixelsOf(shot, IsColourOneRed);
-        green = PixelsOf(shot, IsColourThreeGreen);
-        cyan = PixelsOf(shot, IsColourFourCyan);
+        green = PixelsOf(shot, IsIndexGreen);
+        cyan = PixelsOf(shot, IsIndexCyan);
         // Below the line: the tool bar's icons hold yellows of their own.
         const int below = red.empty() ? shot.height() : BoxOf(red).bottom();
-        yellow = PixelsOf(shot, IsColourTwoYellow);
+        yellow = PixelsOf(shot, IsIndexYellow);
         std::erase_if(yellow, [&](const QPoint& p) { return p.y() <= below; });
-        magenta = PixelsOf(shot, IsColourSixMagenta);
+        magenta = PixelsOf(shot, IsIndexMagenta);
         return red.size() >= 50 && green.size() >= 20 && cyan.size() >= 10 && yellow.size() >= 20 &&
                magenta.size() >= 10;
     });

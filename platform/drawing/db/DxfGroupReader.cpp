@@ -58,8 +58,7 @@ DxfGroupReader::DxfGroupReader(QByteArray data) : m_data(std::move(data)), m_end
     skipByteOrderMark();
 }
 
-DxfGroupReader::DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece,
-                               DxfGroupSplitting splitting)
+DxfGroupReader::DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece, DxfGroupSplitting splitting)
     : m_data(std::max<qsizetype>(piece, 16), Qt::Uninitialized), m_size(totalSize), m_source(std::move(source))
 {
     while (m_end < 3 && refill()) {
@@ -148,7 +147,9 @@ void DxfGroupReader::fill()
         return;
     }
     DxfGroupSplit::split(
-        [this](std::string_view& line) { return readLine(line) ? DxfGroupSplit::Line::Read : DxfGroupSplit::Line::End; },
+        [this](std::string_view& line) {
+            return readLine(line) ? DxfGroupSplit::Line::Read : DxfGroupSplit::Line::End;
+        },
         m_lineNo, peeked());
     m_havePeek = true;
 }

@@ -25,9 +25,9 @@ struct DxfGroupPiece
     // What the reader meets after the groups of the last piece.
     enum class Tail
     {
-        Blank,    // nothing but blanks: the text ends there
-        Text,     // more text, which does not split into a group
-        Failing,  // the source failed before it told
+        Blank,   // nothing but blanks: the text ends there
+        Text,    // more text, which does not split into a group
+        Failing, // the source failed before it told
     };
 
     std::unique_ptr<char[]> text;
@@ -86,7 +86,7 @@ private:
 
     // The worker's alone.
     DxfByteSource m_source;
-    std::string m_carry; // the start of a group the last piece did not hold whole
+    std::string m_carry;                 // the start of a group the last piece did not hold whole
     std::exception_ptr m_pendingFailure; // the source's, met before a full piece's end
     qsizetype m_carryStart = 0;
     qsizetype m_piece = 0;
@@ -94,8 +94,8 @@ private:
 
     // Shared, under m_mutex.
     std::mutex m_mutex;
-    std::condition_variable m_readyOrStopped; // the reader waits on it
-    std::condition_variable m_roomOrStopped;  // the worker waits on it
+    std::condition_variable m_readyOrStopped;            // the reader waits on it
+    std::condition_variable m_roomOrStopped;             // the worker waits on it
     std::vector<std::unique_ptr<DxfGroupPiece>> m_ready; // oldest first
     std::vector<std::unique_ptr<DxfGroupPiece>> m_spare;
     bool m_stop = false;

@@ -150,24 +150,7 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const
 
 OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* filer)
 {
-    // The position read is in the plane of the normal read with it; fields
-    // without a position leave the world point as it was.
-    const OdGePoint3d before = m_position;
-    const double unread = std::numeric_limits<double>::quiet_NaN();
-    m_position = OdGePoint3d(unread, unread, unread);
-    OdResult result = eOk;
-    try {
-        result = OdDbEntity::dxfInFields(filer);
-    } catch (...) {
-        if (std::isnan(m_position.x))
-            m_position = before;
-        throw;
-    }
-    if (std::isnan(m_position.x))
-        m_position = before;
-    else
-        m_position = WorldFromPlane(m_normal, m_position);
-    return result;
+    return ReadFieldsWithPlanePoint(m_position, m_normal, [&] { return OdDbEntity::dxfInFields(filer); });
 }
 
 bool OdDbBlockReference::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)

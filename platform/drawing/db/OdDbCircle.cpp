@@ -103,24 +103,7 @@ void OdDbCircle::dxfOutFields(OdDbDxfFiler* filer) const
 
 OdResult OdDbCircle::dxfInFields(OdDbDxfFiler* filer)
 {
-    // The centre read is in the plane of the normal read with it; fields
-    // without a centre (a change of layer) leave the world point as it was.
-    const OdGePoint3d before = m_center;
-    const double unread = std::numeric_limits<double>::quiet_NaN();
-    m_center = OdGePoint3d(unread, unread, unread);
-    OdResult result = eOk;
-    try {
-        result = OdDbCurve::dxfInFields(filer);
-    } catch (...) {
-        if (std::isnan(m_center.x))
-            m_center = before;
-        throw;
-    }
-    if (std::isnan(m_center.x))
-        m_center = before;
-    else
-        m_center = WorldFromPlane(m_normal, m_center);
-    return result;
+    return ReadFieldsWithPlanePoint(m_center, m_normal, [&] { return OdDbCurve::dxfInFields(filer); });
 }
 
 bool OdDbCircle::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)

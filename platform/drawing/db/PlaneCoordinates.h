@@ -4,6 +4,9 @@
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdGeVector3d.h"
 
+#include <cmath>
+#include <limits>
+
 // Entities that lie in a plane of their own (circles, arcs, block
 // references) file their point in that plane's coordinates, the axes their
 // normal gives, as other programs write and read them; in memory the point is
@@ -38,4 +41,25 @@ inline OdGePoint3d FiledInPlane(const OdGeVector3d& normal, const OdGePoint3d& w
 inline OdGePoint3d WorldFromPlane(const OdGeVector3d& normal, const OdGePoint3d& filed)
 {
     return LiesFlatOnWorld(normal) ? filed : PlaneToWorld(normal).transformPoint(filed);
+}
+
+// Reads an entity's fields with `readFields`, its point `point` among them as
+// filed in the plane of `normal`, read with it, and leaves `point` the world
+// point. Fields without the point (a change of layer) leave it as it was, also
+// when the read throws.
+template <typename ReadFields>
+auto ReadFieldsWithPlanePoint(OdGePoint3d& point, const OdGeVector3d& normal, ReadFields readFields)
+{
+    const OdGePoint3d before = point;
+    const double unread = std::numeric_limits<double>::quiet_NaN();
+    point = OdGePoint3d(unread, unread, unread);
+    try {
+        auto result = readFields();
+        point = std::isnan(point.x) ? before : WorldFromPlane(normal, point);
+        return result;
+    } catch (...) {
+        if (std::isnan(point.x))
+            point = before;
+        throw;
+    }
 }

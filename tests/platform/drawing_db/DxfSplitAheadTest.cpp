@@ -155,8 +155,8 @@ TEST(DxfSplitAhead, AFailingSourcesExceptionComesWhereTheReaderReachesIt)
 {
     const QByteArray lf = drawingText("\n");
     const qsizetype groupEdge = lf.indexOf("  0\nLINE\n", lf.size() / 2);
-    for (qsizetype failAt : {qsizetype(0), qsizetype(2), qsizetype(700), groupEdge, groupEdge + 2, lf.size() - 3,
-                             lf.size()}) {
+    for (qsizetype failAt :
+         {qsizetype(0), qsizetype(2), qsizetype(700), groupEdge, groupEdge + 2, lf.size() - 3, lf.size()}) {
         for (qsizetype step : {1, 7, 1 << 20}) {
             SCOPED_TRACE("failing at " + std::to_string(failAt) + ", steps of " + std::to_string(step));
             const QByteArray text = lf + "\n\n"; // ends in blanks, which the failure cuts short
@@ -169,8 +169,7 @@ TEST(DxfSplitAhead, AFailingSourcesExceptionComesWhereTheReaderReachesIt)
             }
             std::string got;
             try {
-                DxfGroupReader ahead(sourceOf(text, step, failAt), text.size(), kSmallPiece,
-                                     DxfGroupSplitting::Ahead);
+                DxfGroupReader ahead(sourceOf(text, step, failAt), text.size(), kSmallPiece, DxfGroupSplitting::Ahead);
                 got = transcript(ahead);
             } catch (const SourceBroke&) {
                 got = "source broke while opening";
