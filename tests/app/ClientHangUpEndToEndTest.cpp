@@ -60,7 +60,10 @@ TEST_F(ClientHangUp, APromptOfAClientThatHungUpIsCancelled)
         return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LASTPROMPT")})).toString();
     };
     double scale = 1.0;
-    for (const auto& [asked, call] : prompts) {
+    for (const auto& prompt : prompts) {
+        // Named copies: a structured binding cannot be captured by the waits.
+        const char* const asked = prompt.first;
+        const char* const call = prompt.second;
         SCOPED_TRACE(asked);
         ClientProcess asking;
         asking.Start(ProgramEnvironment(true), QString::fromLatin1(call));

@@ -150,7 +150,9 @@ TEST_F(MouseFeedback, F3AtAPointPromptSwitchesThatPromptsSnapping)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnLines());
     TypeLine("SETVAR OSMODE 1");
-    const auto [left, right] = RedLine(Shot());
+    const auto [left, lineEnd] = RedLine(Shot());
+    // A named copy: a structured binding cannot be captured by the waits.
+    const QPoint right = lineEnd;
     ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
     const QRect aroundEnd(right.x() - 20, right.y() - 20, 41, 41);
     // The marker follows the cursor's moves: the cursor goes to and fro
