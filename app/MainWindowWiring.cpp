@@ -50,6 +50,12 @@ QWidget* ProgramWindowServices::CreateDocumentView(CZrDocument* document, QWidge
         impl->SetDocumentWindow(parent ? parent : view);
         // The document's active view maps picks as this window draws.
         impl->GetInputPointManager().GetActiveView()->SetWindow(view);
+        // The active viewport record shows the width the window shows.
+        view->SetViewResized([this, document, view]() {
+            CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;
+            if (open && open->GetInputPointManager().GetActiveView()->GetWindow() == view)
+                open->GetInputPointManager().GetActiveView()->FollowWindowSize();
+        });
         // The view's input goes to the document's trackers.
         view->SetInputSink([this, document](QEvent* event) {
             CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr;

@@ -219,10 +219,13 @@ void CZrOverallWindow::FitUnfitted()
         // Kept through resizes like a view the user chose.
         m_chosenView = true;
         m_scaleSize = size();
-        return;
+    } else {
+        m_savedViewTaken = true;
+        ZoomExtents();
     }
-    m_savedViewTaken = true;
-    ZoomExtents();
+    // The fit that follows a resize changes what is shown.
+    if (m_viewResized)
+        m_viewResized();
 }
 
 OdGePoint3d CZrOverallWindow::Center() const
@@ -352,7 +355,12 @@ void CZrOverallWindow::resizeEvent(QResizeEvent* event)
     } else if (const int before = m_scaleSize.height(); m_fitted && before > 0 && height() > 0 && height() != before) {
         m_scale *= double(height()) / before;
     }
+    const bool settled = m_fitted;
     m_scaleSize = size();
+    // A view kept through the resize now shows another width; one to fit
+    // again tells when it has fitted.
+    if (settled && m_viewResized)
+        m_viewResized();
 }
 
 void CZrOverallWindow::paintEvent(QPaintEvent*)

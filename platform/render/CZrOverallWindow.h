@@ -121,6 +121,9 @@ public:
     void SetPaintFailed(std::function<void()> failed) { m_paintFailed = std::move(failed); }
     // Whether the drawing shown is left undrawn after such a failure.
     bool PaintFailed() const { return m_unpaintable != nullptr && m_unpaintable == Database(); }
+    // Told when a change of the window's size changed the part of the drawing
+    // shown, once the view has settled at the new size.
+    void SetViewResized(std::function<void()> resized) { m_viewResized = std::move(resized); }
 
 signals:
     void pointPicked(double x, double y, double z);
@@ -221,5 +224,6 @@ private:
     bool m_frameStopped = false;     // the picture just drawn was interrupted
     bool m_lastFrameStopped = false; // so this one runs to its end
     std::function<void()> m_paintFailed;
+    std::function<void()> m_viewResized;
     const OdDbDatabase* m_unpaintable = nullptr; // the drawing a paint ran out of memory on
 };

@@ -133,7 +133,13 @@ void CZrView::ZoomWindow(const OdGePoint3d& first, const OdGePoint3d& second)
             false);
 }
 
-void CZrView::WriteToViewport()
+void CZrView::FollowWindowSize()
+{
+    if (m_window)
+        WriteToViewport(true);
+}
+
+void CZrView::WriteToViewport(bool followingWindow)
 {
     // The drawing's active viewport record follows the screen, so VIEWCTR and
     // VIEWSIZE answer what is shown and a saved drawing keeps the view. The
@@ -152,7 +158,11 @@ void CZrView::WriteToViewport()
         view.centerPoint = OdGePoint2d(target.x, target.y);
         view.height = GetFieldHeight();
         view.width = GetFieldWidth();
-        record->setView(view);
+        if (!followingWindow)
+            record->setView(view);
+        else if (view.centerPoint != record->view().centerPoint || view.height != record->view().height ||
+                 view.width != record->view().width)
+            record->followWindow(view);
     } catch (const OdError&) {
         // A drawing that refuses the change keeps its record; the screen still moves.
     }

@@ -93,9 +93,12 @@ public:
     // The grips the view shows over the drawing (the pick-first set's).
     void SetGrips(const std::vector<OdGePoint3d>& grips);
     const std::vector<OdGePoint3d>& GetGrips() const { return m_grips; }
+    // The window's size changed what it shows: the active viewport record
+    // follows, as a change of the screen rather than of the drawing.
+    void FollowWindowSize();
 
 private:
-    void WriteToViewport();
+    void WriteToViewport(bool followingWindow = false);
 
     struct KeptView
     {

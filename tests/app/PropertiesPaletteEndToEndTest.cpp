@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -471,6 +472,64 @@ print(text.text, text.dxf.get("bg_fill"), text.dxf.get("bg_fill_color"))
     EXPECT_EQ(RunPython(python, read, {undone}), QStringLiteral("NOTE\\Psecond line None None"))
         << CommandLog().toStdString();
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("Undo PROPERTIES"))) << CommandLog().toStdString();
+}
+
+// The palette shown narrows the drawing's view: the active viewport record
+// (the palette's View rows with nothing selected, and the saved VPORT's
+// aspect) follows the width now shown, and the resize changes nothing in the
+// drawing.
+TEST_F(PropertiesPaletteOnScreen, TheActiveViewportFollowsTheViewThePaletteNarrows)
+{
+    StartOn(Drawing());
+    TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
+    TypeLine(QStringLiteral("_ZOOM _E"));
+    // The view's size in pixels, printed "(width height)", and DBMOD, as
+    // [MOD=n]; the last printed.
+    const auto printed = [this](const QString& tag) {
+        QString last;
+        const QRegularExpression value(tag == QStringLiteral("SIZE") ? QStringLiteral("^\\(([0-9.]+ [0-9.]+)\\)")
+                                                                     : QStringLiteral("\\[MOD=([0-9]+)\\]"),
+                                       QRegularExpression::MultilineOption);
+        for (const QRegularExpressionMatch& match : value.globalMatch(CommandLog()))
+            last = match.captured(1);
+        return last;
+    };
+    const auto printSize = [this] { TypeLine(QStringLiteral(R"((princ (getvar "SCREENSIZE")))")); };
+    const QString printModified = QStringLiteral(R"((princ (strcat "[MOD=" (itoa (getvar "DBMOD")) "]")))");
+    printSize();
+    const QString wide = printed(QStringLiteral("SIZE"));
+    ASSERT_FALSE(wide.isEmpty()) << CommandLog().toStdString();
+    const QString before = Path("work/wide.dxf");
+    TypeLine(QStringLiteral("_SAVE ") + before);
+    TypeLine(printModified);
+    const QString modified = printed(QStringLiteral("MOD"));
+
+    ToggleFirstDock();
+    BackToTheDrawing();
+    QString narrow;
+    ASSERT_TRUE(WaitUntil([&] {
+        printSize();
+        narrow = printed(QStringLiteral("SIZE"));
+        return narrow.section(QLatin1Char(' '), 0, 0).toDouble() < wide.section(QLatin1Char(' '), 0, 0).toDouble();
+    })) << "the view did not narrow: "
+        << CommandLog().toStdString();
+    TypeLine(printModified);
+    EXPECT_EQ(printed(QStringLiteral("MOD")), modified) << "a resize changed the drawing";
+
+    const QString saved = Path("work/narrowed.dxf");
+    ASSERT_TRUE(SaveAndExit(saved));
+    // The drawing window holds bars below the view as well: its width is the
+    // view's, and the view's aspect changed as much as the window's.
+    const QStringList wideAspects = DxfGroupsOf(before, QStringLiteral("VPORT"), 41);
+    const QStringList narrowAspects = DxfGroupsOf(saved, QStringLiteral("VPORT"), 41);
+    ASSERT_FALSE(wideAspects.isEmpty());
+    ASSERT_FALSE(narrowAspects.isEmpty());
+    const auto aspect = [](const QString& size) {
+        return size.section(QLatin1Char(' '), 0, 0).toDouble() / size.section(QLatin1Char(' '), 1, 1).toDouble();
+    };
+    const double shown = aspect(narrow) / aspect(wide);
+    EXPECT_NEAR(narrowAspects.front().toDouble() / wideAspects.front().toDouble(), shown, shown * 0.01)
+        << "shown " << wide.toStdString() << " then " << narrow.toStdString();
 }
 
 } // namespace

@@ -185,6 +185,12 @@ void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
     }
 }
 
+void OdDbObject::assertNoticedOnly()
+{
+    assertWriteEnabled(false, false);
+    m_modifiedInOpen = true;
+}
+
 void OdDbObject::upgradeOpen()
 {
     if (isErased())

@@ -89,6 +89,10 @@ public:
     // Throws OdError(eNotOpenForWrite) unless open for write. The first call
     // of an undo step with autoUndo records a before-image.
     void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+    // Open for write: a change those watching the drawing hear of when the
+    // object closes, but neither an undo step nor a change to the drawing
+    // (what the screen shows, say).
+    void assertNoticedOnly();
     void upgradeOpen();
     void downgradeOpen();
 

@@ -677,6 +677,11 @@ void OdDbViewportTableRecord::setView(const OdDbViewParameters& view)
     assertWriteEnabled();
     m_view = view;
 }
+void OdDbViewportTableRecord::followWindow(const OdDbViewParameters& view)
+{
+    assertNoticedOnly();
+    m_view = view;
+}
 void OdDbViewportTableRecord::setSnapBase(const OdGePoint2d& p)
 {
     assertWriteEnabled();

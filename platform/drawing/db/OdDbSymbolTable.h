@@ -259,6 +259,9 @@ class OdDbViewportTableRecord : public OdDbSymbolTableRecord
 public:
     const OdDbViewParameters& view() const { return m_view; }
     void setView(const OdDbViewParameters& view);
+    // The view after the window showing it changed its size: heard by those
+    // watching the record, but no undo step and no change to save for.
+    void followWindow(const OdDbViewParameters& view);
     OdGePoint2d lowerLeftCorner() const { return m_lowerLeft; }
     OdGePoint2d upperRightCorner() const { return m_upperRight; }
     // The viewport's place on the screen, as fractions (0,0)-(1,1).

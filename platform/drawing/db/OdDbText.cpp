@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/PlaneCoordinates.h"
 #include "platform/drawing/db/TextStyleFont.h"
 #include "platform/drawing/db/SymbolRecordReference.h"
 
@@ -219,10 +220,14 @@ OdResult OdDbText::getGeomExtents(OdGeExtents3d& extents) const
     // Across the baseline the box holds the baseline and the full height;
     // along it, the glyphs' ink.
     const double bottom = std::min(box.bottom, 0.0), top = std::max(box.top, m_height);
+    // The frame lies in the text's own plane; the box is where the text is
+    // drawn, in the world (a mirrored text's lies across the Y axis from its
+    // filed point).
+    const OdGeMatrix3d toWorld = PlaneToWorld(m_normal);
     extents = OdGeExtents3d();
     const double corners[4][2] = {{box.left, bottom}, {box.right, bottom}, {box.right, top}, {box.left, top}};
     for (const auto& k : corners)
-        extents.addPoint(origin + u * k[0] + v * k[1]);
+        extents.addPoint(toWorld.transformPoint(origin + u * k[0] + v * k[1]));
     return eOk;
 }
 
@@ -329,6 +334,6 @@ OdResult OdDbText::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker, const OdGePo
                                   const OdGeMatrix3d&, OdGePoint3dArray& points) const
 {
     if (mode == OdDb::kOsModeIns)
-        points.push_back(position());
+        points.push_back(WorldFromPlane(m_normal, position()));
     return eOk;
 }

@@ -1,0 +1,66 @@
+// End-to-end: a text whose normal points down (what mirroring makes in many
+// programs) files its point in its own plane, whose X axis runs against the
+// world's. The real program picks it, takes it in a window and frames it
+// where it lies, across the Y axis from the point as filed.
+#include "tests/support/DxfText.h"
+#include "tests/support/PrivateProgramHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+class MirroredTextProgram : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+    // A text 8 high filed at (50, -30) with its normal down: it lies at
+    // (-50, -30), running leftwards from there.
+    QString Drawing()
+    {
+        return Write(QStringLiteral("work/mirrored-text.dxf"),
+                     DxfDrawingOf(QStringLiteral("0\nTEXT\n8\n0\n10\n50\n20\n-30\n30\n0\n40\n8\n1\nMIRROR\n"
+                                                 "210\n0\n220\n0\n230\n-1\n")));
+    }
+};
+
+TEST_F(MirroredTextProgram, APickOrAWindowWhereTheTextLiesTakesIt)
+{
+    const struct
+    {
+        const char* name;
+        const char* selection;
+    } cases[] = {
+        {"a pick on its baseline", "-60,-30"},
+        {"a window around it", "_W -150,-40 -40,-15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What was selected moves up by 100.
+        const QString saved = Path("work/moved.dxf");
+        QFile::remove(saved);
+        ASSERT_TRUE(RunTextOn(Drawing(), QStringLiteral("select.scr"),
+                              QStringLiteral("_PSELECT %1\n\n._GRIP_MOVE 0,0 0,100\n_SAVE %2\n_EXIT\n")
+                                  .arg(QLatin1String(c.selection), saved)));
+        EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("TEXT"), 20), QStringList{QStringLiteral("70.0")})
+            << "the text was not selected";
+    }
+}
+
+TEST_F(MirroredTextProgram, ZoomExtentsFramesTheTextWhereItLies)
+{
+    ASSERT_TRUE(RunTextOn(Drawing(), QStringLiteral("zoom.scr"),
+                          QStringLiteral("SETVAR LOGFILEMODE 1\n_ZOOM _E\n(princ (getvar \"VIEWCTR\"))\n_EXIT\n")));
+    const QString log = CommandLog();
+    // The centre as printed, "(x y z)", on a line of its own.
+    const QRegularExpressionMatch centre =
+        QRegularExpression(QStringLiteral("^\\((-?[0-9.]+) "), QRegularExpression::MultilineOption).match(log);
+    ASSERT_TRUE(centre.hasMatch()) << log.toStdString();
+    const double x = centre.captured(1).toDouble();
+    // The text runs from x = -50 leftwards, some 30 to 50 long.
+    EXPECT_LT(x, -50.0) << log.toStdString();
+    EXPECT_GT(x, -110.0);
+}
+
+} // namespace
