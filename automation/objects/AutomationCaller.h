@@ -1,6 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
+
+class CZrDatabase;
 
 // The client whose call runs now, as the channel that carries the call knows
 // it. A prompt such a call asks waits for the user on that client's behalf;
@@ -13,9 +17,16 @@ public:
     // (a prompt the program itself or an add-on asks belongs to nobody).
     static std::shared_ptr<AutomationCaller> Current();
 
-    // The channel: the client hung up. Its prompts that still wait are cancelled.
+    // The channel: the client hung up. Its prompts that still wait are cancelled,
+    // and the undo marks it started and never ended are ended, as its own
+    // EndUndoMark would: otherwise every later command joins its group.
     void HangUp();
     bool HasHungUp() const { return m_hungUp; }
+
+    // The client's StartUndoMark and EndUndoMark in `drawing`, counted so that
+    // a hang-up ends only the marks this client left open.
+    void UndoMarkStarted(CZrDatabase* drawing);
+    void UndoMarkEnded(CZrDatabase* drawing);
 
     // One call of `caller`, for the call's length. Calls nest: a call that waits
     // at a prompt lets other clients' calls run inside it.
@@ -32,5 +43,10 @@ public:
     };
 
 private:
+    void EndOpenUndoMarks();
+
     bool m_hungUp = false;
+    // Drawings (by address: a drawing closed since is looked up, never used)
+    // and how many of this client's marks are open in each.
+    std::vector<std::pair<const CZrDatabase*, int>> m_openUndoMarks;
 };

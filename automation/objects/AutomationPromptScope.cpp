@@ -2,12 +2,44 @@
 
 #include "automation/objects/AutomationCaller.h"
 #include "documents/CommandRunner.h"
+#include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdResult.h"
+#include "platform/kernel/CZrEditorReactor.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+// A client that hangs up while a command typed at its prompt (a transparent
+// one) holds the wait is not forgotten: once that command is over and its
+// prompt waits again, the prompt is cancelled. The check runs from the event
+// loop after the command's end, when the command has left the document.
+class CommandEndWatch : public CZrEditorReactor
+{
+public:
+    void commandEnded(OdEdCommand*, OdEdCommandContext*) override { CheckLater(); }
+    void commandCancelled(OdEdCommand*, OdEdCommandContext*) override { CheckLater(); }
+    void commandFailed(OdEdCommand*, OdEdCommandContext*) override { CheckLater(); }
+
+private:
+    static void CheckLater()
+    {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                application, [] { AutomationPromptScope::CancelPromptWithoutCaller(); }, Qt::QueuedConnection);
+    }
+};
+
+// Watches only while a client prompt waits. Never destroyed: the command
+// stack may still hold it when the program's statics are torn down.
+CommandEndWatch& EndWatch()
+{
+    static CommandEndWatch* const watch = new CommandEndWatch;
+    return *watch;
+}
 
 // The client prompts waiting now, outermost first: each wait runs inside the
 // event loop of the one before it.
@@ -27,6 +59,10 @@ AutomationPromptScope::AutomationPromptScope(CZrDocumentImpl& document)
         m_parser = std::make_unique<CZrCommandParser>(&document, OdResBufPtr());
         m_input.SetParameterParser(m_parser.get());
     }
+    if (WaitingClientPrompts().empty()) {
+        if (OdEdCommandStack* stack = odedRegCmds())
+            stack->addReactor(&EndWatch());
+    }
     WaitingClientPrompts().push_back(this);
 }
 
@@ -34,6 +70,10 @@ AutomationPromptScope::~AutomationPromptScope()
 {
     std::vector<AutomationPromptScope*>& prompts = WaitingClientPrompts();
     prompts.erase(std::remove(prompts.begin(), prompts.end(), this), prompts.end());
+    if (prompts.empty()) {
+        if (OdEdCommandStack* stack = odedRegCmds())
+            stack->removeReactor(&EndWatch());
+    }
     if (m_parser && m_input.GetParameterParser() == m_parser.get()) {
         m_input.SetParameterParser(nullptr);
         m_document.BeginQuiescentState();

@@ -3,6 +3,7 @@
 #include "platform/com/Enumerators.h"
 
 #include "automation/objects/AutomationApplication.h"
+#include "automation/objects/AutomationCaller.h"
 #include "automation/objects/AutomationIds.h"
 #include "automation/objects/CZrAcadApplication.h"
 #include "automation/objects/CZrAcadDocuments.h"
@@ -650,6 +651,8 @@ HRESULT CZrAcadDocument::StartUndoMark()
     return RunOnDrawing(Database(), [](CZrDatabase* database) {
         database->startUndoRecord();
         database->blockUndoRecording(true);
+        if (const std::shared_ptr<AutomationCaller> caller = AutomationCaller::Current())
+            caller->UndoMarkStarted(database);
         return S_OK;
     });
 }
@@ -658,6 +661,8 @@ HRESULT CZrAcadDocument::EndUndoMark()
 {
     return RunOnDrawing(Database(), [](CZrDatabase* database) {
         database->blockUndoRecording(false);
+        if (const std::shared_ptr<AutomationCaller> caller = AutomationCaller::Current())
+            caller->UndoMarkEnded(database);
         return S_OK;
     });
 }

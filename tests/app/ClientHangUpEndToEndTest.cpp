@@ -118,4 +118,89 @@ TEST_F(ClientHangUp, AnOuterPromptOfAClientThatHungUpIsCancelledOnceTheInnerOneI
     EXPECT_EQ(Finish(), 0);
 }
 
+// A client that leaves while a command typed at its prompt runs on top of it
+// (a transparent zoom) keeps no hold either: once the zoom is over and the
+// client's prompt waits again, the prompt is cancelled.
+TEST_F(ClientHangUp, APromptOfAClientThatHungUpDuringATransparentCommandIsCancelledAfterIt)
+{
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    const auto lastPrompt = [&] {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LASTPROMPT")})).toString();
+    };
+    ClientProcess asking;
+    asking.Start(ProgramEnvironment(true),
+                 QStringLiteral("doc.get('Utility').call('GetPoint', None, 'Asking for a point\\nPlease: ')"));
+    ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QStringLiteral("point")); }))
+        << asking.Errors().toStdString();
+    const QJsonObject ids =
+        client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
+    const int zoom = client.Send({{"op", "invoke"},
+                                  {"object", doc},
+                                  {"dispid", ids["dispids"].toArray().at(0)},
+                                  {"flags", 1},
+                                  {"args", QJsonArray{Text("'_ZOOM\n")}}});
+    ASSERT_TRUE(WaitUntil([&] {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("CMDNAMES")})).toString().contains("ZOOM");
+    })) << "the zoom never started: "
+        << lastPrompt().toStdString();
+    asking.Kill();
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_E\n")})), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Await(zoom)), 0);
+    ASSERT_TRUE(WaitUntil([&] { return lastPrompt() == QStringLiteral("Please: *Cancel*"); }))
+        << "the prompt still waits for the client that left: " << lastPrompt().toStdString();
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n7\n")})), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 7.0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
+// A client that hangs up between StartUndoMark and EndUndoMark leaves no group
+// open for every later command to join: its own mark is ended, and a mark that
+// another client holds stays open.
+TEST_F(ClientHangUp, TheUndoMarkOfAClientThatHungUpIsEnded)
+{
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    const auto scale = [&] {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble();
+    };
+    const auto groupOpen = [&] {
+        return (ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("UNDOCTL")})).toInt() & 8) != 0;
+    };
+    struct Case
+    {
+        bool otherClientHoldsAMark;
+        double afterOneUndo; // the other client's group is undone whole
+    };
+    for (const Case& test : {Case{false, 3.0}, Case{true, 1.0}}) {
+        SCOPED_TRACE(test.otherClientHoldsAMark);
+        ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LTSCALE"), Real(1.0)})), 0);
+        if (test.otherClientHoldsAMark) {
+            ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "StartUndoMark")), 0);
+        }
+        ClientProcess marking;
+        marking.Start(ProgramEnvironment(true), QStringLiteral("doc.call('StartUndoMark'); "
+                                                               "doc.call('SetVariable', 'LTSCALE', 2.0); "
+                                                               "sys.stdin.read()"));
+        ASSERT_TRUE(WaitUntil([&] { return scale() == 2.0; })) << marking.Errors().toStdString();
+        marking.Kill();
+        if (!test.otherClientHoldsAMark) {
+            ASSERT_TRUE(WaitUntil([&] { return !groupOpen(); })) << "the client's mark is still open";
+        }
+        // A call of this client passes the program's loop after the hang-up was there to see.
+        EXPECT_EQ(ChannelClient::Hr(client.Get(app, "Name")), 0);
+        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n3\n")})), 0);
+        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n4\n")})), 0);
+        if (test.otherClientHoldsAMark) {
+            EXPECT_TRUE(groupOpen()) << "the other client's mark was ended too";
+            ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "EndUndoMark")), 0);
+        }
+        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO\n1\n")})), 0);
+        EXPECT_EQ(scale(), test.afterOneUndo);
+    }
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
 } // namespace
