@@ -12,7 +12,16 @@
 
 namespace {
 
-using ClientHangUp = AutomationSessionTest;
+class ClientHangUp : public AutomationSessionTest
+{
+protected:
+    // The command line's last finished line: a client's prompt shows there
+    // once its first line is said.
+    QString LastPrompt()
+    {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LASTPROMPT")})).toString();
+    }
+};
 
 TEST_F(ClientHangUp, AClientKilledWhileItsCommandWaitsIsDroppedAndAnotherAnswers)
 {
@@ -56,9 +65,6 @@ TEST_F(ClientHangUp, APromptOfAClientThatHungUpIsCancelled)
         {"entity", "from orvel_automation import Missing\n"
                    "    doc.get('Utility').call('GetEntity', Missing, Missing, 'Asking for an entity\\nPlease: ')"},
     };
-    const auto lastPrompt = [&] {
-        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LASTPROMPT")})).toString();
-    };
     double scale = 1.0;
     for (const auto& prompt : prompts) {
         // Named copies: a structured binding cannot be captured by the waits.
@@ -67,11 +73,11 @@ TEST_F(ClientHangUp, APromptOfAClientThatHungUpIsCancelled)
         SCOPED_TRACE(asked);
         ClientProcess asking;
         asking.Start(ProgramEnvironment(true), QString::fromLatin1(call));
-        ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QString::fromLatin1(asked)); }))
+        ASSERT_TRUE(WaitUntil([&] { return LastPrompt().endsWith(QString::fromLatin1(asked)); }))
             << "the client's prompt never showed: " << asking.Errors().toStdString();
         asking.Kill();
-        ASSERT_TRUE(WaitUntil([&] { return lastPrompt() == QStringLiteral("Please: *Cancel*"); }))
-            << "the prompt still waits for the client that left: " << lastPrompt().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return LastPrompt() == QStringLiteral("Please: *Cancel*"); }))
+            << "the prompt still waits for the client that left: " << LastPrompt().toStdString();
         scale += 1.0;
         const QString command = QStringLiteral("_SETVAR\nLTSCALE\n%1\n").arg(scale);
         EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(command)})), 0);
@@ -88,13 +94,10 @@ TEST_F(ClientHangUp, AnOuterPromptOfAClientThatHungUpIsCancelledOnceTheInnerOneI
 {
     if (!ClientProcess::Available())
         GTEST_SKIP() << "python3 is not installed";
-    const auto lastPrompt = [&] {
-        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LASTPROMPT")})).toString();
-    };
     ClientProcess asking;
     asking.Start(ProgramEnvironment(true),
                  QStringLiteral("doc.get('Utility').call('GetString', 0, 'Asking for a name\\nPlease: ')"));
-    ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QStringLiteral("name")); }))
+    ASSERT_TRUE(WaitUntil([&] { return LastPrompt().endsWith(QStringLiteral("name")); }))
         << asking.Errors().toStdString();
     const qint64 utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
     const QJsonObject ids =
@@ -104,14 +107,14 @@ TEST_F(ClientHangUp, AnOuterPromptOfAClientThatHungUpIsCancelledOnceTheInnerOneI
                                    {"dispid", ids["dispids"].toArray().at(0)},
                                    {"flags", 1},
                                    {"args", QJsonArray{Int(0), Text("Asking for a colour\nColour: ")}}});
-    ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QStringLiteral("colour")); }));
+    ASSERT_TRUE(WaitUntil([&] { return LastPrompt().endsWith(QStringLiteral("colour")); }));
     asking.Kill();
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("red\n")})), 0);
     const QJsonObject answered = client.Await(inner);
     EXPECT_EQ(ChannelClient::Hr(answered), 0);
     EXPECT_EQ(ChannelClient::ValueOf(answered).toString(), QStringLiteral("red"));
-    ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QStringLiteral("*Cancel*")); }))
-        << "the outer prompt still waits for the client that left: " << lastPrompt().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return LastPrompt().endsWith(QStringLiteral("*Cancel*")); }))
+        << "the outer prompt still waits for the client that left: " << LastPrompt().toStdString();
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n6\n")})), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 6.0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
@@ -125,13 +128,10 @@ TEST_F(ClientHangUp, APromptOfAClientThatHungUpDuringATransparentCommandIsCancel
 {
     if (!ClientProcess::Available())
         GTEST_SKIP() << "python3 is not installed";
-    const auto lastPrompt = [&] {
-        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LASTPROMPT")})).toString();
-    };
     ClientProcess asking;
     asking.Start(ProgramEnvironment(true),
                  QStringLiteral("doc.get('Utility').call('GetPoint', None, 'Asking for a point\\nPlease: ')"));
-    ASSERT_TRUE(WaitUntil([&] { return lastPrompt().endsWith(QStringLiteral("point")); }))
+    ASSERT_TRUE(WaitUntil([&] { return LastPrompt().endsWith(QStringLiteral("point")); }))
         << asking.Errors().toStdString();
     const QJsonObject ids =
         client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
@@ -143,12 +143,12 @@ TEST_F(ClientHangUp, APromptOfAClientThatHungUpDuringATransparentCommandIsCancel
     ASSERT_TRUE(WaitUntil([&] {
         return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("CMDNAMES")})).toString().contains("ZOOM");
     })) << "the zoom never started: "
-        << lastPrompt().toStdString();
+        << LastPrompt().toStdString();
     asking.Kill();
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_E\n")})), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Await(zoom)), 0);
-    ASSERT_TRUE(WaitUntil([&] { return lastPrompt() == QStringLiteral("Please: *Cancel*"); }))
-        << "the prompt still waits for the client that left: " << lastPrompt().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return LastPrompt() == QStringLiteral("Please: *Cancel*"); }))
+        << "the prompt still waits for the client that left: " << LastPrompt().toStdString();
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n7\n")})), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 7.0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
