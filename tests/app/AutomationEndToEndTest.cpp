@@ -428,19 +428,14 @@ TEST_F(AutomationEndToEnd, AnAddOnLeavesTheDrawingOfAWaitingPromptInPlace)
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand",
                                             {Text(QStringLiteral("(addon-load \"%1\")\n").arg(ADDON_PROBE_PATH))})),
               0);
-    const QJsonObject ids =
-        client.Request({{"op", "getIDsOfNames"}, {"object", utility}, {"names", QJsonArray{"GetEntity"}}});
     const QString calls[] = {QStringLiteral("(probe-doc 316 0)"),
                              QStringLiteral("(probe-doc 312 \"%1\" 0)").arg(drawing),
                              QStringLiteral("(probe-doc 308 \"other.dxf\" \"\")")};
     for (const QString& call : calls) {
         SCOPED_TRACE(call.toStdString());
         // The channel takes the next call only once the pick is asked for.
-        const int picking = client.Send({{"op", "invoke"},
-                                         {"object", utility},
-                                         {"dispid", ids["dispids"].toArray().at(0)},
-                                         {"flags", 1},
-                                         {"args", QJsonArray{Missing(), Missing(), Text("Pick: ")}}});
+        const int picking =
+            client.SendInvoke(utility, "GetEntity", 1, QJsonArray{Missing(), Missing(), Text("Pick: ")});
         const QString typed = QStringLiteral("(setvar \"USERI1\" %1)\n").arg(call);
         ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(typed)})), 0);
         ASSERT_EQ(ChannelClient::ValueOf(client.Get(documents, "Count")).toInt(), 1) << "closed under the prompt";
@@ -473,14 +468,8 @@ TEST_F(AutomationEndToEnd, AnAddOnLeavesAnotherDrawingWhoseLispRunsOpen)
               0);
     const qint64 looping = ChannelClient::ObjectOf(client.Call(documents, "Add"));
     ASSERT_NE(looping, 0);
-    const QJsonObject ids =
-        client.Request({{"op", "getIDsOfNames"}, {"object", looping}, {"names", QJsonArray{"SendCommand"}}});
     const auto sending = [&](const char* text) {
-        return client.Send({{"op", "invoke"},
-                            {"object", looping},
-                            {"dispid", ids["dispids"].toArray().at(0)},
-                            {"flags", 1},
-                            {"args", QJsonArray{Text(QString::fromLatin1(text))}}});
+        return client.SendInvoke(looping, "SendCommand", 1, QJsonArray{Text(QString::fromLatin1(text))});
     };
     // The channel takes the next call only once the loop runs.
     const int loop = sending("(while t (setq a 1))\n");
@@ -524,14 +513,8 @@ TEST_F(AutomationEndToEnd, ADrawingWaitingForAnAnswerIsNotClosedUnderIt)
     for (const Asking& asking : askings)
         for (const auto& [closing, closer] : closers) {
             SCOPED_TRACE(std::string(asking.what) + ", closing " + closing);
-            const QJsonObject ids = client.Request(
-                {{"op", "getIDsOfNames"}, {"object", asking.object}, {"names", QJsonArray{asking.member}}});
             // The channel takes the next call only once this one waits at its prompt.
-            const int pending = client.Send({{"op", "invoke"},
-                                             {"object", asking.object},
-                                             {"dispid", ids["dispids"].toArray().at(0)},
-                                             {"flags", 1},
-                                             {"args", asking.args}});
+            const int pending = client.SendInvoke(asking.object, asking.member, 1, asking.args);
             const QJsonObject closed =
                 closer == doc ? client.Call(doc, "Close", {FlagArgument(false)}) : client.Call(documents, "Close");
             ASSERT_EQ(ChannelClient::Hr(closed), ChannelClient::kFail);

@@ -100,13 +100,8 @@ TEST_F(ClientHangUp, AnOuterPromptOfAClientThatHungUpIsCancelledOnceTheInnerOneI
     ASSERT_TRUE(WaitUntil([&] { return LastPrompt().endsWith(QStringLiteral("name")); }))
         << asking.Errors().toStdString();
     const qint64 utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
-    const QJsonObject ids =
-        client.Request({{"op", "getIDsOfNames"}, {"object", utility}, {"names", QJsonArray{"GetString"}}});
-    const int inner = client.Send({{"op", "invoke"},
-                                   {"object", utility},
-                                   {"dispid", ids["dispids"].toArray().at(0)},
-                                   {"flags", 1},
-                                   {"args", QJsonArray{Int(0), Text("Asking for a colour\nColour: ")}}});
+    const int inner =
+        client.SendInvoke(utility, "GetString", 1, QJsonArray{Int(0), Text("Asking for a colour\nColour: ")});
     ASSERT_TRUE(WaitUntil([&] { return LastPrompt().endsWith(QStringLiteral("colour")); }));
     asking.Kill();
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("red\n")})), 0);
@@ -133,13 +128,7 @@ TEST_F(ClientHangUp, APromptOfAClientThatHungUpDuringATransparentCommandIsCancel
                  QStringLiteral("doc.get('Utility').call('GetPoint', None, 'Asking for a point\\nPlease: ')"));
     ASSERT_TRUE(WaitUntil([&] { return LastPrompt().endsWith(QStringLiteral("point")); }))
         << asking.Errors().toStdString();
-    const QJsonObject ids =
-        client.Request({{"op", "getIDsOfNames"}, {"object", doc}, {"names", QJsonArray{"SendCommand"}}});
-    const int zoom = client.Send({{"op", "invoke"},
-                                  {"object", doc},
-                                  {"dispid", ids["dispids"].toArray().at(0)},
-                                  {"flags", 1},
-                                  {"args", QJsonArray{Text("'_ZOOM\n")}}});
+    const int zoom = client.SendInvoke(doc, "SendCommand", 1, QJsonArray{Text("'_ZOOM\n")});
     ASSERT_TRUE(WaitUntil([&] {
         return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("CMDNAMES")})).toString().contains("ZOOM");
     })) << "the zoom never started: "

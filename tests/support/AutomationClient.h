@@ -67,15 +67,21 @@ public:
     }
     QMap<int, QJsonObject> replies;
 
+    // Sends the invocation of a member by name without waiting for it; the
+    // request's id, for Await.
+    int SendInvoke(qint64 object, const QString& name, int flags, const QJsonArray& args = {})
+    {
+        const QJsonObject ids = Request({{"op", "getIDsOfNames"}, {"object", object}, {"names", QJsonArray{name}}});
+        return Send({{"op", "invoke"},
+                     {"object", object},
+                     {"dispid", ids["dispids"].toArray().at(0)},
+                     {"flags", flags},
+                     {"args", args}});
+    }
     // Invokes a member by name; the reply's "hr" and "result".
     QJsonObject Invoke(qint64 object, const QString& name, int flags, const QJsonArray& args = {})
     {
-        const QJsonObject ids = Request({{"op", "getIDsOfNames"}, {"object", object}, {"names", QJsonArray{name}}});
-        return Request({{"op", "invoke"},
-                        {"object", object},
-                        {"dispid", ids["dispids"].toArray().at(0)},
-                        {"flags", flags},
-                        {"args", args}});
+        return Await(SendInvoke(object, name, flags, args));
     }
     QJsonObject Call(qint64 object, const QString& name, const QJsonArray& args = {})
     {
