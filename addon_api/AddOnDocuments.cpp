@@ -13,7 +13,6 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
-#include "platform/kernel/CZrCommandContext.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrFileData.h"
 #include "platform/kernel/CZrHostAppServices.h"
@@ -21,7 +20,7 @@
 #include "platform/kernel/CZrUI.h"
 #include "platform/kernel/HrtResBuf.h"
 #include "platform/kernel/ZrKernel.h"
-#include "platform/render/CZrInputPointManagerImpl.h"
+#include "platform/render/DocumentInUse.h"
 #include "shared/CZrMainFrame.h"
 
 #include <QCoreApplication>
@@ -49,17 +48,12 @@ CZrString DocumentsText(const char16_t* text)
 }
 
 // Whether something below the add-on's call still holds the document's
-// drawing: a prompt that waits in it (typed at, or asked by a client's call),
-// or, in a document other than the add-on's own, a command or LISP evaluation
-// that lets this call in while it runs. Closed or given another drawing under
-// them, they would wait for ever or go on with objects that are gone.
+// drawing: a prompt that waits in it, or, in a document other than the
+// add-on's own (whose command is the add-on's call), a command or LISP
+// evaluation that lets this call in while it runs.
 bool DrawingInUse(CZrDocument* document, const CZrDocument* own)
 {
-    const CZrInputPointManagerImpl* input = document ? document->GetZrInputPointManager() : nullptr;
-    if (input != nullptr && input->IsPending())
-        return true;
-    const CZrCommandContext* context = document && document != own ? document->GetCommandContext() : nullptr;
-    return context != nullptr && !context->IsEmpty();
+    return PromptWaitsIn(document) || (document != own && EvaluationRunsIn(document));
 }
 
 // A support file by the system services' search; empty when none is found.

@@ -9,12 +9,11 @@
 #include "automation/objects/MemberResults.h"
 #include "platform/dbautomation/OdOxLinkManager.h"
 #include "platform/drawing/db/OdDbDatabase.h"
-#include "platform/kernel/CZrCommandContext.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
-#include "platform/render/CZrInputPointManagerImpl.h"
+#include "platform/render/DocumentInUse.h"
 
 namespace {
 
@@ -46,15 +45,7 @@ CZrDocumentManager* AutomationDocumentManager()
 
 bool DocumentIsBusy(CZrDocument* document)
 {
-    if (!document)
-        return false;
-    // A command or a LISP evaluation (a loop typed at the prompt, a LISP-defined
-    // command) lets calls in while it runs and still uses its document.
-    const CZrCommandContext* context = document->GetCommandContext();
-    if (document->HasCommand() || (context && !context->IsEmpty()))
-        return true;
-    const CZrInputPointManagerImpl* input = document->GetZrInputPointManager();
-    return input && input->IsPending();
+    return (document && document->HasCommand()) || EvaluationRunsIn(document) || PromptWaitsIn(document);
 }
 
 void DocumentsManagerReactor::DocumentCreated(CZrDocument* document)
