@@ -346,9 +346,24 @@ void New(OdEdCommandContext* context)
         throw OdError(eCantOpenFile);
 }
 
+// A typed name without an extension names a drawing file all the same:
+// drawings are DXF files, so the name gets ".dxf" as a chosen file would.
+OdString WithDrawingExtension(const OdString& path)
+{
+    const QString name = path.toQString();
+    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+        return path;
+    return OdString(name + QStringLiteral(".dxf"));
+}
+
 void Open(OdEdCommandContext* context)
 {
-    const OdString path = UserIO(context).getFilePath(Tr("Enter name of drawing to open"));
+    // The dialog lists drawings first, and a name typed without its
+    // extension names the drawing file, as it does for a save (unless a file
+    // has that very name).
+    OdString path = UserIO(context).getFilePath(Tr("Enter name of drawing to open"), 0, OdString(), OdString(u"dxf"));
+    if (!QFileInfo::exists(path.toQString()))
+        path = WithDrawingExtension(path);
     if (path.isEmpty())
         return;
     CZrOpenDocumentRequest request;
@@ -372,16 +387,6 @@ OdString OfferedSaveName(CZrDocument& document)
     if (folder.isEmpty())
         return OdString(name);
     return OdString(QDir(folder.toQString()).filePath(QFileInfo(name).fileName()));
-}
-
-// A typed name without an extension names a drawing file all the same: the
-// save writes DXF, so the name gets ".dxf" as a chosen file would.
-OdString WithDrawingExtension(const OdString& path)
-{
-    const QString name = path.toQString();
-    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
-        return path;
-    return OdString(name + QStringLiteral(".dxf"));
 }
 
 void Save(OdEdCommandContext* context)

@@ -228,9 +228,10 @@ TEST_F(DrawingSaveProgram, NewDrawingIsUntitledUntilItsFirstSave)
     EXPECT_TRUE(log.contains(QStringLiteral("[O=1]"))) << log.toStdString();
 }
 
-// A name typed without an extension saves a drawing file: "plan" gives
-// plan.dxf, which reads back, and no file of the bare name.
-TEST_F(DrawingSaveProgram, ANameTypedWithoutAnExtensionSavesADxfFile)
+// A name typed without an extension names a drawing file: "plan" saves
+// plan.dxf, which reads back, and no file of the bare name; "plan" opens it
+// again.
+TEST_F(DrawingSaveProgram, ANameTypedWithoutAnExtensionSavesAndOpensADxfFile)
 {
     const QString script =
         Script("bare.scr", QStringLiteral("SETVAR USERI1 4\n_SAVE %1\n_EXIT\n").arg(Path("work/plan")));
@@ -238,6 +239,11 @@ TEST_F(DrawingSaveProgram, ANameTypedWithoutAnExtensionSavesADxfFile)
     EXPECT_FALSE(QFileInfo::exists(Path("work/plan")));
     ASSERT_TRUE(QFileInfo::exists(Path("work/plan.dxf")));
     EXPECT_EQ(DxfHeaderValue(Path("work/plan.dxf"), QStringLiteral("$USERI1")), QStringLiteral("4"));
+
+    const QString reopen = Script("reopen.scr", QStringLiteral("_OPEN %1\nSETVAR USERI1 5\n_SAVE %2\n_EXIT\n")
+                                                    .arg(Path("work/plan"), Path("work/again.dxf")));
+    ASSERT_TRUE(RunScript(reopen));
+    EXPECT_EQ(DxfHeaderValue(Path("work/again.dxf"), QStringLiteral("$USERI1")), QStringLiteral("5"));
 }
 
 // PSTYLEPOLICY decides the plot style mode of every new drawing; the

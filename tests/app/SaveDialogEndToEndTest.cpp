@@ -1,6 +1,7 @@
 // End-to-end under Xvfb: with file dialogs on (FILEDIA 1), _SAVE asks for the
 // drawing's name in a save dialog, which takes a name no file has yet and
-// offers the drawing's own name.
+// offers the drawing's own name; _OPEN asks in an open dialog, which lists
+// drawings first.
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
 
@@ -82,6 +83,23 @@ TEST_F(SaveDialog, TheDialogOffersTheDrawingsOwnNameSoReturnSavesItInPlace)
     QFile saved(drawing);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("HEADER"));
+    EXPECT_TRUE(TypeExitAndWait()) << "_EXIT must end the program";
+}
+
+TEST_F(SaveDialog, ADrawingsNameTypedWithoutItsExtensionInTheOpenDialogOpensIt)
+{
+    ASSERT_FALSE(OpenPlan().isEmpty());
+    Write(QStringLiteral("work/detail.dxf"),
+          "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n5\n20\n5\n30\n0\n40\n2\n0\nENDSEC\n0\nEOF\n");
+    const QStringList before = ShownWindows();
+    Tool("xdotool", {"type", "--delay", "30", "_OPEN"});
+    Tool("xdotool", {"key", "Return"});
+    const QString dialog = FocusedNewWindow(before);
+    ASSERT_FALSE(dialog.isEmpty()) << "no dialog took the keyboard";
+    Tool("xdotool", {"type", "--delay", "30", Path(QStringLiteral("work/detail"))});
+    Tool("xdotool", {"key", "Return"});
+    // The main window's title names the drawing it shows.
+    EXPECT_FALSE(VisibleWindow(QStringLiteral("Orvel - \\[detail\\.dxf\\]")).isEmpty()) << CommandLog().toStdString();
     EXPECT_TRUE(TypeExitAndWait()) << "_EXIT must end the program";
 }
 
