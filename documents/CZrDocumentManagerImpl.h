@@ -68,6 +68,9 @@ public:
     void FireDocumentBecameCurrent(CZrDocument* document);
     void FireDocumentPreOpen(CZrDocument* document, const CZrString& path, int codePage, int flags);
 
+    // Whether the document is open: a closed one may still be held.
+    bool IsListed(const CZrDocument* document) const;
+
 private:
     template <typename Notify>
     void Fire(Notify notify);
@@ -75,7 +78,6 @@ private:
     OdSmartPtr<CZrDocument> CreateEmptyDocument(bool opening, const CZrString& path);
     CZrDocument* FinishFirstPhase(const OdSmartPtr<CZrDocument>& document, const OdResBufPtr& result);
     CZrDocument* ActivateWith(CZrDocument* document, bool broadcastQuiescent);
-    bool IsListed(const CZrDocument* document) const;
     // The platform's editor tells its reactors that the drawing is about to close.
     void FireBeginClose(CZrDocument* document);
     // The recovery path: the type from the suffix, else from the first bytes.

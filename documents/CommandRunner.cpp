@@ -77,6 +77,8 @@ CZrDocument* ActiveDocument(CZrDocument* runDocument)
 
 OdResBufPtr RunChain(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options, OdResBufPtr chain,
                      bool restOfScript);
+OdResBufPtr RunParser(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options,
+                      std::unique_ptr<CZrExpressionParser> parser, bool restOfScript);
 
 } // namespace
 
@@ -95,20 +97,25 @@ OdResBufPtr RunChain(bool commandMode, CZrDocument* document, const CZrExpressio
     if (chain.isNull())
         return OdResBuf::newRb(OdRoadResult::kDone);
 
-    // A command may close the run's document; it stays alive until the run ends.
-    const OdSmartPtr<CZrDocument> keepAlive(document);
     auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
     // A cancel that comes while the document's LISP is busy (not waiting for an
     // answer) stops the evaluation; nothing else of the run is for now.
     if (impl && !impl->GetInputEngine().IsPending() && StartsWithCancel(chain) &&
         impl->GetLISPKernel().RequestInterrupt())
         return OdResBuf::newRb(OdRoadResult::kCancel);
-    CZrExpressionParser* waiting = impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
-
     std::unique_ptr<CZrExpressionParser> parser = MakeParser(commandMode, document, chain);
     parser->SetIgnoreMacroSymbols(commandMode);
     ApplyOptions(*parser, options);
+    return RunParser(commandMode, document, options, std::move(parser), restOfScript);
+}
 
+OdResBufPtr RunParser(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options,
+                      std::unique_ptr<CZrExpressionParser> parser, bool restOfScript)
+{
+    // A command may close the run's document; it stays alive until the run ends.
+    const OdSmartPtr<CZrDocument> keepAlive(document);
+    auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
+    CZrExpressionParser* waiting = impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
     if (waiting != nullptr && impl->GetInputEngine().IsPending()) {
         waiting->SetNextParser(parser.release());
         if (QObject* receiver = impl->GetEnvironment().mainWindow) {
@@ -153,6 +160,24 @@ OdResBufPtr RunChain(bool commandMode, CZrDocument* document, const CZrExpressio
 }
 
 } // namespace
+
+void RunLeftOverInputLater(CZrDocument* document, std::unique_ptr<CZrExpressionParser> rest)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!rest || !application)
+        return;
+    const bool commandMode = dynamic_cast<CZrMacroParser*>(rest.get()) == nullptr;
+    auto held = std::make_shared<std::unique_ptr<CZrExpressionParser>>(std::move(rest));
+    const OdSmartPtr<CZrDocument> keepAlive(document);
+    QMetaObject::invokeMethod(
+        application,
+        [held, keepAlive, commandMode] {
+            auto* impl = dynamic_cast<CZrDocumentImpl*>(keepAlive.get());
+            if (impl && impl->GetManager() && impl->GetManager()->IsListed(impl))
+                RunParser(commandMode, impl, nullptr, std::move(*held), false);
+        },
+        Qt::QueuedConnection);
+}
 
 OdResBufPtr BuildResBufChainFromArgs(int firstType, va_list args)
 {

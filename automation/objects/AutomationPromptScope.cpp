@@ -77,6 +77,9 @@ AutomationPromptScope::~AutomationPromptScope()
     if (m_parser && m_input.GetParameterParser() == m_parser.get()) {
         m_input.SetParameterParser(nullptr);
         m_document.BeginQuiescentState();
+        // Items that reached the prompt behind what ended it (the window
+        // close's _EXIT behind its cancel) were meant for the command line.
+        RunLeftOverInputLater(&m_document, m_parser->TakeNextParser());
     }
     CancelPromptWithoutCaller();
 }

@@ -44,6 +44,8 @@ public:
     // The parser takes ownership of `next`; a second call chains behind the first.
     void SetNextParser(CZrExpressionParser* next);
     CZrExpressionParser* GetNextParser() const { return m_next.get(); }
+    // Unchains what was chained behind this parser, for another to run.
+    std::unique_ptr<CZrExpressionParser> TakeNextParser() { return std::move(m_next); }
 
     CZrDocument* GetDocument() const { return m_document; }
 

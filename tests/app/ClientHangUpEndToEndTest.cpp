@@ -1,7 +1,7 @@
 // End-to-end: a client killed while its call waits for an answer at a prompt
 // is dropped cleanly. Another client answers a command's prompt, the command
 // takes the answer, and the program goes on serving until it is asked to quit;
-// a prompt the client's own call asked is cancelled with it.
+// a prompt the client's own call asked is cancelled with it, or by a Quit.
 #include "tests/support/AutomationClient.h"
 #include "tests/support/ClientProcess.h"
 #include "tests/support/WaitUntil.h"
@@ -114,6 +114,25 @@ TEST_F(ClientHangUp, AnOuterPromptOfAClientThatHungUpIsCancelledOnceTheInnerOneI
     EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 6.0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
+}
+
+// Quit while a client's prompt waits ends the program as the window's close
+// does: the prompt is cancelled (its call answers S_FALSE) and the close's
+// "_EXIT", which came behind the cancel, still runs.
+TEST_F(ClientHangUp, QuitWhileAClientsPromptWaitsCancelsItAndEndsTheProgram)
+{
+    const qint64 utility = ChannelClient::ObjectOf(client.Get(doc, "Utility"));
+    const int asked = client.SendInvoke(utility, "GetPoint", 1,
+                                        QJsonArray{QJsonObject{{"vt", 0}}, Text("Asking for a point\nWhere: ")});
+    ASSERT_TRUE(WaitForPrompt(PublicChannel(), QStringLiteral("point")));
+    ChannelClient other;
+    ASSERT_TRUE(other.Connect(PublicChannel()));
+    const qint64 otherApp =
+        other.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    ASSERT_NE(otherApp, 0);
+    EXPECT_EQ(ChannelClient::Hr(other.Call(otherApp, "Quit")), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Await(asked)), 1);
+    EXPECT_EQ(Finish(), 0) << "the program went on after Quit";
 }
 
 // A client that leaves while a command typed at its prompt runs on top of it
