@@ -192,6 +192,28 @@ TEST_F(CustomisationUser, AWorkspaceFileThatCannotBeReadIsReportedAndLeftAsItIs)
     EXPECT_TRUE(log.contains(QStringLiteral("while loading ") + workspace)) << log.toStdString();
 }
 
+// The aliases of the user's alias file run the commands they stand for at the
+// command line, typed in any case and with the prefixes a command takes; a
+// command of the alias's name keeps its place, and an unknown name stays one.
+TEST_F(CustomisationUser, AnAliasTypedAtTheCommandLineRunsItsCommand)
+{
+    WriteAll(Path("config/Orvel/1.0.0/Alias/alias.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<aliases>\n"
+                                                         "    <record alias=\"sv\" command=\"setvar\"/>\n"
+                                                         "    <record alias=\"TB\" command=\"_TOOLBARS\"/>\n"
+                                                         "    <record alias=\"UNDO\" command=\"EXIT\"/>\n"
+                                                         "</aliases>\n");
+    ASSERT_EQ(RunScript("sv\nLTSCALE\n3\n_SV\nLTSCALE\n\ntb\n\nUNDO\n1\n"), 0) << Log().toStdString();
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Enter new value for LTSCALE <3>:"))) << log.toStdString();
+    // An alias says which command it stands for.
+    EXPECT_TRUE(log.contains(QStringLiteral("tb\nTOOLBARS\n"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Standard (shown)"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("UNDO\nEnter the number of operations to undo"))) << log.toStdString();
+
+    EXPECT_NE(RunScript("NOSUCH\n"), 0);
+    EXPECT_TRUE(Log().contains(QStringLiteral("Unrecognized command NOSUCH."))) << Log().toStdString();
+}
+
 // The files that hold what the user typed, their paths and variables are the
 // user's alone whatever the umask, and so are the folders made for them.
 TEST_F(CustomisationUser, TheUsersOwnFilesAndFoldersAreHisAloneUnderAnyUmask)
