@@ -327,6 +327,10 @@ bool CZrUIImpl::SaveGroups()
         ok = group->Save(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xml")) &&
              ok;
     }
+    // Without its main file's menus and tool bars the workspaces would be
+    // written without them: left as they are until that file reads again.
+    if (m_mainGroup && m_mainGroup->KeepsFile())
+        return ok;
     for (const auto& [name, workspace] : m_workspaces)
         ok = workspace->SaveToOwnFile() && ok;
     return ok;
