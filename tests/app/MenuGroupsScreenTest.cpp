@@ -76,13 +76,13 @@ TEST_F(MenuGroupsOnScreen, AGroupAClientLoadsShowsItsToolbar)
 TEST_F(MenuGroupsOnScreen, AProfileOfAnotherCustomisationFileRebuildsTheMenuBarAndToolbars)
 {
     // The shipped group's id, so that the workspace names its File menu.
-    const QString otherFile = Write(
-        QStringLiteral("work/other.xml"),
-        QStringLiteral("<ui><group name=\"OTHER\" id=\"{6c1f0d2a-3b9e-4c55-9a51-0b7de2f1a002}\"><menus>"
-                       "<menu UID=\"PMI_FILE\" name=\"&amp;Other\" definition_ref=\"\">"
-                       "<menu UID=\"PMI_QUIT\" name=\"Exit\" definition_ref=\"ID_QUIT\"/></menu></menus>"
-                       "<toolbars/><definitions><definition id=\"ID_QUIT\" name=\"Exit\" command=\"^C^C_EXIT\"/>"
-                       "</definitions></group></ui>\n"));
+    const QString otherFile =
+        Write(QStringLiteral("work/other.xml"),
+              QStringLiteral("<ui><group name=\"OTHER\" id=\"{6c1f0d2a-3b9e-4c55-9a51-0b7de2f1a002}\"><menus>"
+                             "<menu UID=\"PMI_FILE\" name=\"&amp;Other\" definition_ref=\"\">"
+                             "<menu UID=\"PMI_QUIT\" name=\"Exit\" definition_ref=\"ID_QUIT\"/></menu></menus>"
+                             "<toolbars/><definitions><definition id=\"ID_QUIT\" name=\"Exit\" command=\"^C^C_EXIT\"/>"
+                             "</definitions></group></ui>\n"));
     ASSERT_TRUE(RunProgram(OrvelProgramPath(), {"-RegServerPerUser"}));
     const QString window = StartForTyping(
         Write(QStringLiteral("work/plain.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")));
