@@ -28,6 +28,7 @@
 #include "platform/kernel/CZrExpressionParser.h"
 #include "platform/render/CZrOverallWindow.h"
 #include "profiles/CZrProfileManagerImpl.h"
+#include "shared/CZrProfile.h"
 #include "services/CZrSystemServicesImpl.h"
 
 #include <QDir>
@@ -117,6 +118,10 @@ void FillDocumentEnvironment(DocumentEnvironment& environment, const DocumentEnv
         parts.applications.InitializeDocument(document);
     };
     environment.isReferenceEditing = [parts] { return parts.host && !parts.host->getREFEDITNAME().isEmpty(); };
+    environment.resolveAlias = [parts](const CZrString& name) {
+        CZrProfile* profile = parts.profiles.GetCurrentProfile();
+        return profile ? CZrString(profile->ResolveAlias(name.toQString())) : name;
+    };
     environment.modalWait = &parts.modalWait;
     ConnectInputEngine(environment, parts);
     ConnectGeometryDrags(environment, parts);

@@ -327,6 +327,10 @@ bool CZrUIImpl::SaveGroups()
         ok = group->Save(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xml")) &&
              ok;
     }
+    // Without its main file's menus and tool bars the workspaces would be
+    // written without them: left as they are until that file reads again.
+    if (m_mainGroup && m_mainGroup->KeepsFile())
+        return ok;
     for (const auto& [name, workspace] : m_workspaces)
         ok = workspace->SaveToOwnFile() && ok;
     return ok;
@@ -383,6 +387,9 @@ void CZrUIImpl::Reload(bool full)
         if (settings)
             SaveLayout(*settings, mainFile);
         Clear();
+        // The menus on the bar show the items just released: none stays up
+        // while the groups are read again.
+        RebuildMenuBar();
         Initialize();
     }
     // Icons are built again when next asked for, from the files as they are now.
@@ -396,11 +403,16 @@ void CZrUIImpl::Reload(bool full)
     {
         if (settings)
             LoadLayout(*settings, QString());
-        RestoreToolbars();
+        // The tool bars made again show as the items say: none of them, the
+        // start-up group's least, joins the workspace by being shown here.
         const bool wasRestoring = m_restoring;
         m_restoring = true;
+        RestoreToolbars();
         SyncRootToolbars();
         m_restoring = wasRestoring;
+        RebuildMenuBar();
+        if (m_documentMode == 1)
+            ApplyWorkspaceToolbars();
         NotifyReactors([](CZrUIReactor* reactor) { reactor->NotifyReloaded(); });
     }
 }

@@ -223,7 +223,7 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
         CZrCommandContextImpl& context = document->GetContext();
         if (input.IsPending()) {
             // A plain answer never comes here: ProcessToken hands it on as it is.
-            OdEdCommand* command = commandToken.Resolve();
+            OdEdCommand* command = ResolveCommand(commandToken);
             const CZrCommandToken* top = context.GetTop();
             OdEdCommand* waitingCommand = top ? top->GetCommand() : nullptr;
             if (!IsSmartViewModification() && command && (command->flags() & kSmartViewFlag) && waitingCommand &&
@@ -294,10 +294,26 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
         WriteLine(PromptLine(Tr("Specify command name")));
 }
 
+OdEdCommand* CZrCommandParser::ResolveCommand(CZrCommandToken& token) const
+{
+    OdEdCommand* command = token.Resolve();
+    if (command || token.IsLISP() || m_impl == nullptr)
+        return command;
+    const auto& resolveAlias = m_impl->GetEnvironment().resolveAlias;
+    if (!resolveAlias)
+        return nullptr;
+    // A command of that name comes first; an alias never hides one.
+    const CZrString name = token.GetCommandName();
+    const CZrString target = resolveAlias(name);
+    if (target.isEmpty() || target.equalNoCase(name))
+        return nullptr;
+    return token.ResolveAs(target);
+}
+
 void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& result, bool& wasRepeat)
 {
     CZrDocumentImpl* document = m_impl;
-    OdEdCommand* command = token.Resolve();
+    OdEdCommand* command = ResolveCommand(token);
     const bool noOtherCommand = document == nullptr || document->GetContext().IsEmpty();
 
     if (command && noOtherCommand && (command->flags() & kRefusedWhileRefEditFlag) && document &&

@@ -34,6 +34,8 @@ private:
     bool AnswersWaitingRequest(std::u16string_view text) const;
     void ProcessTextToken(CZrString text, OdResBufPtr& result);
     void ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& result, bool& wasRepeat);
+    // The command the token names, or the one its name stands for as an alias.
+    OdEdCommand* ResolveCommand(CZrCommandToken& token) const;
     void AfterToken();
     void Echo(const CZrString& text, bool newLine);
     void WriteLine(const CZrString& text);

@@ -90,6 +90,9 @@ struct DocumentEnvironment
 
     // True while a reference is being edited (REFEDITNAME not empty).
     std::function<bool()> isReferenceEditing;
+    // The command a command alias of the current profile stands for; the name
+    // itself when it is no alias.
+    std::function<CZrString(const CZrString& name)> resolveAlias;
 
     // Hands a module handle to the optional user-interface module and answers
     // what it gives back; absent (or the module not loaded) it answers 0.

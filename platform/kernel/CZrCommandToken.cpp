@@ -13,21 +13,39 @@ CZrString CZrCommandToken::GetCommandName() const
     return CZrString(SplitCommandName(m_text.str()).name);
 }
 
+namespace {
+OdEdCommandPtr LookUpCommand(const std::u16string& text)
+{
+    const CZrCommandNameParts parts = SplitCommandName(text);
+    if (parts.name.empty())
+        return OdEdCommandPtr();
+    OdEdCommandStack* stack = odedRegCmds();
+    if (stack == nullptr)
+        return OdEdCommandPtr();
+    int lookup = parts.globalName ? OdEdCommandStack::kGlobalNames : OdEdCommandStack::kBothNames;
+    if (parts.builtInOnly)
+        lookup |= OdEdCommandStack::kIncludeUndefined;
+    return stack->lookupCmd(OdString(parts.name), lookup);
+}
+} // namespace
+
 OdEdCommand* CZrCommandToken::Resolve()
 {
     m_command = nullptr;
     if (IsLISP())
         return nullptr;
-    const CZrCommandNameParts parts = SplitCommandName(m_text.str());
-    if (parts.name.empty())
+    m_command = LookUpCommand(m_text.str());
+    return m_command.get();
+}
+
+OdEdCommand* CZrCommandToken::ResolveAs(const CZrString& name)
+{
+    m_command = nullptr;
+    if (IsLISP() || name.isEmpty())
         return nullptr;
-    OdEdCommandStack* stack = odedRegCmds();
-    if (stack == nullptr)
-        return nullptr;
-    int lookup = parts.globalName ? OdEdCommandStack::kGlobalNames : OdEdCommandStack::kBothNames;
-    if (parts.builtInOnly)
-        lookup |= OdEdCommandStack::kIncludeUndefined;
-    m_command = stack->lookupCmd(OdString(parts.name), lookup);
+    const std::u16string& typed = m_text.str();
+    const std::u16string prefixes = typed.substr(0, typed.size() - SplitCommandName(typed).name.size());
+    m_command = LookUpCommand(prefixes + name.str());
     return m_command.get();
 }
 

@@ -23,6 +23,9 @@ public:
     // Looks the name up on the command stack: a "_" name among the global names,
     // any other among both; an undefined command only with the "." prefix.
     OdEdCommand* Resolve();
+    // Looks `name` up in place of the typed name, with the typed prefixes, and
+    // keeps the typed text: the command a command alias stands for.
+    OdEdCommand* ResolveAs(const CZrString& name);
 
     bool IsQuoted() const; // leading apostrophe: transparent
     bool IsLISP() const;   // leading "("

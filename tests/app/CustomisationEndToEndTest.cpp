@@ -192,6 +192,52 @@ TEST_F(CustomisationUser, AWorkspaceFileThatCannotBeReadIsReportedAndLeftAsItIs)
     EXPECT_TRUE(log.contains(QStringLiteral("while loading ") + workspace)) << log.toStdString();
 }
 
+// While the main file cannot be read the workspaces keep the menus and tool
+// bars they name from it: once the file reads again, they show again.
+TEST_F(CustomisationUser, AMainFileThatCannotBeReadLeavesTheWorkspacesAsTheyAre)
+{
+    ASSERT_EQ(RunScript(""), 0);
+    const QString workspace = ConfigFile(QStringLiteral("Workspace.xml"));
+    ASSERT_FALSE(workspace.isEmpty());
+    const QByteArray named = ReadAll(workspace);
+    ASSERT_TRUE(named.contains("uid=\"TB_STANDARD\"")) << named.constData();
+    const QByteArray mainFile = ReadAll(MainFile());
+    for (const QByteArray& unreadable : {QByteArray(), mainFile.left(200)}) {
+        WriteAll(MainFile(), unreadable);
+        ASSERT_EQ(RunScript(""), 0);
+        EXPECT_EQ(ReadAll(workspace), named) << unreadable.size();
+        EXPECT_EQ(ReadAll(MainFile()), unreadable);
+    }
+
+    WriteAll(MainFile(), mainFile);
+    for (const QString& log : ConfigFiles({QStringLiteral("*.log")}))
+        QFile::remove(log);
+    ASSERT_EQ(RunScript("_TOOLBARS\n\n"), 0);
+    EXPECT_TRUE(Log().contains(QStringLiteral("Standard (shown)"))) << Log().toStdString();
+}
+
+// The aliases of the user's alias file run the commands they stand for at the
+// command line, typed in any case and with the prefixes a command takes; a
+// command of the alias's name keeps its place, and an unknown name stays one.
+TEST_F(CustomisationUser, AnAliasTypedAtTheCommandLineRunsItsCommand)
+{
+    WriteAll(Path("config/Orvel/1.0.0/Alias/alias.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<aliases>\n"
+                                                         "    <record alias=\"sv\" command=\"setvar\"/>\n"
+                                                         "    <record alias=\"TB\" command=\"_TOOLBARS\"/>\n"
+                                                         "    <record alias=\"UNDO\" command=\"EXIT\"/>\n"
+                                                         "</aliases>\n");
+    ASSERT_EQ(RunScript("sv\nLTSCALE\n3\n_SV\nLTSCALE\n\ntb\n\nUNDO\n1\n"), 0) << Log().toStdString();
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Enter new value for LTSCALE <3>:"))) << log.toStdString();
+    // An alias says which command it stands for.
+    EXPECT_TRUE(log.contains(QStringLiteral("tb\nTOOLBARS\n"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Standard (shown)"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("UNDO\nEnter the number of operations to undo"))) << log.toStdString();
+
+    EXPECT_NE(RunScript("NOSUCH\n"), 0);
+    EXPECT_TRUE(Log().contains(QStringLiteral("Unrecognized command NOSUCH."))) << Log().toStdString();
+}
+
 // The files that hold what the user typed, their paths and variables are the
 // user's alone whatever the umask, and so are the folders made for them.
 TEST_F(CustomisationUser, TheUsersOwnFilesAndFoldersAreHisAloneUnderAnyUmask)
