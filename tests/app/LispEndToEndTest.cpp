@@ -17,6 +17,7 @@
 
 #include "platform/win/SingleInstanceChannel.h"
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -189,6 +190,47 @@ TEST_F(LispProgram, TheCurrentLayoutIsReadAndWrittenByItsNameFromLispAndSetvar)
     EXPECT_TRUE(log.contains(QStringLiteral("variable setting rejected: CTAB"))) << log.toStdString();
     EXPECT_EQ(DxfHeaderValue(sheet, QStringLiteral("$TILEMODE")).toInt(), 0);
     EXPECT_EQ(DxfHeaderValue(model, QStringLiteral("$TILEMODE")).toInt(), 1);
+}
+
+TEST_F(LispProgram, AWholeNumberAVariableCannotHoldIsRefusedNotCutToItsWidth)
+{
+    // Each (setvar) is refused as SETVAR refuses the same number, and the
+    // variable keeps its value, which SETVAR then shows.
+    struct Row
+    {
+        const char* name;
+        const char* value;
+        const char* kept;
+    };
+    const Row refused[] = {
+        {"OSMODE", "70000", "37"},                      // 16 bits (not 4464)
+        {"OLEFRAME", "258", "1"},                       // 8 bits (not 2; set to 1 first)
+        {"PREVIEW_WIDTH", "-1", "180"},                 // unsigned (not 4294967295)
+        {"MAXHATCHDENSITY", "4294967296.0", "1000000"}, // past 32 bits
+    };
+    QString text = QStringLiteral("SETVAR LOGFILEMODE 1\n(setvar \"OLEFRAME\" 1)\n");
+    for (const Row& row : refused)
+        text += QStringLiteral("(setvar \"%1\" %2)\n").arg(QLatin1String(row.name), QLatin1String(row.value));
+    for (const Row& row : refused)
+        text += QStringLiteral("SETVAR %1\n\n").arg(QLatin1String(row.name));
+    // An unsigned value past 2^31-1 comes out of (getvar) as a real and goes
+    // back in the same way.
+    text += QStringLiteral("SETVAR PREVIEW_HEIGHT 4294967295\n"
+                           "(setvar \"PREVIEW_HEIGHT\" (getvar \"PREVIEW_HEIGHT\"))\n"
+                           "(setvar \"PREVIEW_HEIGHT\" 3000000000.0)\n"
+                           "SETVAR PREVIEW_HEIGHT\n\n_EXIT\n");
+    ASSERT_TRUE(RunScript(Write(QStringLiteral("work/widths.scr"), text)));
+    const QString log = CommandLog();
+    for (const Row& row : refused) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(log.contains(QStringLiteral("variable setting rejected: %1").arg(QLatin1String(row.name))))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("Enter new value for %1 <%2>").arg(QLatin1String(row.name), QLatin1String(row.kept))))
+            << log.toStdString();
+    }
+    EXPECT_EQ(log.count(QStringLiteral("variable setting rejected")), int(std::size(refused))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Enter new value for PREVIEW_HEIGHT <3000000000>"))) << log.toStdString();
 }
 
 TEST_F(LispProgram, TheSystemCodePageIsTheOneOfTheLocaleTheProgramRunsIn)
