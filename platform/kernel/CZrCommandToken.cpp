@@ -2,6 +2,7 @@
 #include "platform/kernel/NameNoCase.h"
 
 #include "platform/drawing/OdEdCommandStack.h"
+#include "platform/drawing/OdRxDictionary.h"
 #include "platform/kernel/CZrExpressionParserTokens.h"
 
 CZrCommandToken::CZrCommandToken(const CZrString& text, CZrExpressionParser* parser) : m_text(text), m_parser(parser) {}
@@ -28,7 +29,22 @@ OdEdCommand* CZrCommandToken::Resolve()
     if (parts.builtInOnly)
         lookup |= OdEdCommandStack::kIncludeUndefined;
     m_command = stack->lookupCmd(OdString(parts.name), lookup);
+    // The name of a system variable typed where a command goes sets that
+    // variable: it stands for SETVAR with the name as its first answer.
+    if (m_command.isNull() && !parts.builtInOnly && NamesVariable(parts.name))
+        m_command = stack->lookupCmd(OdString(u"SETVAR"), OdEdCommandStack::kGlobalNames);
     return m_command.get();
+}
+
+bool CZrCommandToken::NamesVariable(const std::u16string& name)
+{
+    const OdRxDictionaryPtr variables = odrxSysVarDictionary();
+    return !variables.isNull() && !variables->getAt(OdString(name)).isNull();
+}
+
+bool CZrCommandToken::IsVariableName() const
+{
+    return IsSetVarCommand() && !NameEqualsNoCase(SplitCommandName(m_text.str()).name, u"SETVAR");
 }
 
 bool CZrCommandToken::IsQuoted() const
