@@ -20,6 +20,9 @@
 #include <iterator>
 #include <memory>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 class LispProgram : public ::testing::Test, protected PrivateProgramHome
@@ -252,6 +255,25 @@ TEST_F(LispProgram, TheSystemCodePageIsTheOneOfTheLocaleTheProgramRunsIn)
         const QString log = CommandLog();
         EXPECT_TRUE(log.contains(QLatin1String(row.marker))) << row.locale << "\n" << log.toStdString();
     }
+}
+
+TEST_F(LispProgram, TheLoginNameIsTheAccountsNameWithoutALoginsEnvironment)
+{
+    // Started without USER and LOGNAME (by a service, say), the program still
+    // names the account it runs under.
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    ASSERT_EQ(getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found), 0);
+    ASSERT_NE(found, nullptr);
+    const QString script = Write(QStringLiteral("work/login.scr"),
+                                 QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                "(princ (strcat \"[LOGIN=\" (getvar \"LOGINNAME\") \"]\"))\n"
+                                                "_EXIT\n"));
+    ASSERT_TRUE(RunProgram(OrvelProgramPath(), {"-nologo", "-b", script}, {"USER=", "LOGNAME="}));
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("[LOGIN=%1]").arg(QString::fromLocal8Bit(found->pw_name))))
+        << log.toStdString();
 }
 
 } // namespace
