@@ -17,6 +17,7 @@ CZrString CZrCommandToken::GetCommandName() const
 OdEdCommand* CZrCommandToken::Resolve()
 {
     m_command = nullptr;
+    m_variable = false;
     if (IsLISP())
         return nullptr;
     const CZrCommandNameParts parts = SplitCommandName(m_text.str());
@@ -31,8 +32,10 @@ OdEdCommand* CZrCommandToken::Resolve()
     m_command = stack->lookupCmd(OdString(parts.name), lookup);
     // The name of a system variable typed where a command goes sets that
     // variable: it stands for SETVAR with the name as its first answer.
-    if (m_command.isNull() && !parts.builtInOnly && NamesVariable(parts.name))
+    if (m_command.isNull() && !parts.builtInOnly && NamesVariable(parts.name)) {
         m_command = stack->lookupCmd(OdString(u"SETVAR"), OdEdCommandStack::kGlobalNames);
+        m_variable = !m_command.isNull();
+    }
     return m_command.get();
 }
 
@@ -44,7 +47,8 @@ bool CZrCommandToken::NamesVariable(const std::u16string& name)
 
 bool CZrCommandToken::IsVariableName() const
 {
-    return IsSetVarCommand() && !NameEqualsNoCase(SplitCommandName(m_text.str()).name, u"SETVAR");
+    // Only a name resolved as a variable: an alias of SETVAR is no variable.
+    return m_variable && IsSetVarCommand();
 }
 
 bool CZrCommandToken::IsQuoted() const

@@ -45,5 +45,6 @@ private:
     CZrString m_text;
     CZrExpressionParser* m_parser;
     OdEdCommandPtr m_command;
+    bool m_variable = false; // resolved as a variable's name
     bool m_mark = false;
 };
