@@ -23,6 +23,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <variant>
 #include <dlfcn.h>
 
 namespace {
@@ -409,18 +411,43 @@ int CViVOROKernelImpl::SetVariable(const std::u16string& name, const ViVOROValue
         case OdResBuf::kRtInt16:
         case OdResBuf::kRtInt32:
         case 280:
-        case 290:
-            if (value.kind != ViVOROValue::Kind::Int)
-                return -1;
-            if (type == OdResBuf::kRtInt16)
-                rb->setInt16(static_cast<std::int16_t>(value.integer));
-            else if (type == 280)
-                rb->setInt8(static_cast<std::int8_t>(value.integer));
-            else if (type == 290)
-                rb->setBool(value.integer != 0);
+        case 290: {
+            // A number the variable cannot hold is refused, as SETVAR refuses
+            // it, rather than cut to the variable's width: 70000 is no 4464.
+            const bool isUnsigned =
+                type == OdResBuf::kRtInt32 && std::holds_alternative<std::int64_t>(current->value());
+            std::int64_t whole = 0;
+            if (value.kind == ViVOROValue::Kind::Int)
+                whole = value.integer;
+            else if (isUnsigned && value.kind == ViVOROValue::Kind::Real && value.real == std::floor(value.real) &&
+                     value.real >= 0.0 && value.real <= 4294967295.0)
+                // (getvar) hands an unsigned value past 2^31-1 out as a real;
+                // it goes back in the same way.
+                whole = static_cast<std::int64_t>(value.real);
             else
-                rb->setInt32(value.integer);
+                return -1;
+            if (type == OdResBuf::kRtInt16) {
+                if (whole < std::numeric_limits<std::int16_t>::min() ||
+                    whole > std::numeric_limits<std::int16_t>::max())
+                    return -1;
+                rb->setInt16(static_cast<std::int16_t>(whole));
+            } else if (type == 280) {
+                if (whole < std::numeric_limits<std::int8_t>::min() || whole > std::numeric_limits<std::int8_t>::max())
+                    return -1;
+                rb->setInt8(static_cast<std::int8_t>(whole));
+            } else if (type == 290) {
+                if (whole != 0 && whole != 1)
+                    return -1;
+                rb->setBool(whole == 1);
+            } else if (isUnsigned) {
+                if (whole < 0)
+                    return -1;
+                rb = OdResBuf::newRb(OdResBuf::kRtInt32, whole);
+            } else {
+                rb->setInt32(static_cast<std::int32_t>(whole));
+            }
             break;
+        }
         case OdResBuf::kRtDouble:
         case OdResBuf::kRtAngle:
         case OdResBuf::kRtOrient:

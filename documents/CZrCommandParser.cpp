@@ -388,6 +388,14 @@ void CZrCommandParser::ProcessCommandToken(CZrCommandToken& token, OdResBufPtr& 
             });
     }
 
+    if (token.IsVariableName()) {
+        // SETVAR asks for the variable first: the typed name answers.
+        OdResBufPtr name = NewString(token.GetCommandName());
+        OdResBufPtr rest = GetBuffer();
+        name->setNext(rest.get());
+        SetBuffer(name);
+    }
+
     const int answersBefore = input.GetAnswerCount();
     {
         ActiveTokenScope active(context, token);

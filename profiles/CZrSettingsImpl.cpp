@@ -243,14 +243,20 @@ bool CZrSettingsImpl::Sync()
         return true;
     }
 
-    // A file that was set aside is gone and its content kept; we start from nothing.
     FoldedMap merged;
-    if (!ParseBytes(bytes, exists, merged) && m_detached)
+    const bool readable = ParseBytes(bytes, exists, merged);
+    if (!readable && m_detached)
         return false;
-    for (const QString& removed : m_pendingRemovals)
-        ApplyRemove(merged, removed);
-    for (const auto& [folded, entry] : m_pendingSets)
-        ApplySet(merged, entry.path, entry.value);
+    if (!readable || bytes.isEmpty()) {
+        // The file is gone, empty or was set aside (its content kept): there
+        // is nothing to merge with, and what this store holds is all there is.
+        merged = m_values;
+    } else {
+        for (const QString& removed : m_pendingRemovals)
+            ApplyRemove(merged, removed);
+        for (const auto& [folded, entry] : m_pendingSets)
+            ApplySet(merged, entry.path, entry.value);
+    }
     if (!HasPendingChanges()) {
         m_values = std::move(merged);
         return true;
@@ -461,6 +467,12 @@ void CZrSettingsImpl::SetVariant(const QString& group, const QString& key, const
 {
     const QString path = JoinSettingsPath(group, key);
     if (path.isEmpty())
+        return;
+    // Setting a key to the value it holds changes nothing, and is not written
+    // over what another program sharing the file put there since it was read
+    // (a profile is saved whole, every key set again).
+    const auto held = m_values.find(Fold(path));
+    if (held != m_values.end() && held->second.value == value && held->second.value.metaType() == value.metaType())
         return;
     ApplySet(m_values, path, value);
     ApplySet(m_pendingSets, path, value);

@@ -22,6 +22,7 @@ import struct
 
 DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT = 1, 2, 4
 VT_EMPTY, VT_I4, VT_R8, VT_BSTR, VT_DISPATCH, VT_ERROR, VT_BOOL, VT_UNKNOWN, VT_ARRAY = 0, 3, 5, 8, 9, 10, 11, 13, 0x2000
+VT_I8 = 20
 DISPID_NEWENUM = -4
 CLSID_ACAD_APPLICATION = "{723232FD-862B-46A4-8DCB-E44DC33CCE0D}"
 DISP_E_PARAMNOTFOUND = 0x80020004
@@ -47,7 +48,10 @@ def to_value(value):
     if isinstance(value, bool):
         return {"vt": VT_BOOL, "v": value}
     if isinstance(value, int):
-        return {"vt": VT_I4, "v": value}
+        # A number past 32 bits goes as a 64-bit one rather than cut to 32.
+        if -2**31 <= value < 2**31:
+            return {"vt": VT_I4, "v": value}
+        return {"vt": VT_I8, "v": value}
     if isinstance(value, float):
         return {"vt": VT_R8, "v": value}
     if isinstance(value, str):

@@ -34,6 +34,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdint>
+#include <variant>
+
 namespace {
 
 namespace DocumentEvent {
@@ -389,6 +392,14 @@ HRESULT CZrAcadDocument::GetVariable(const QString& name, VARIANT* value)
             value->iVal = buffer->getInt16();
             return S_OK;
         case 5010:
+            // An unsigned variable can hold more than a VT_I4 does: a value
+            // above it goes out whole rather than as a negative number; one
+            // that fits goes as VT_I4, which every client reads.
+            if (std::holds_alternative<std::int64_t>(buffer->value()) && buffer->getInt64() > INT32_MAX) {
+                value->vt = VT_UI4;
+                value->ulVal = uint32_t(buffer->getInt64());
+                return S_OK;
+            }
             value->vt = VT_I4;
             value->lVal = buffer->getInt32();
             return S_OK;
@@ -460,7 +471,10 @@ HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
                 return hr;
             buffer = type == 5002 ? OdResBuf::newRb(5002, OdGePoint2d(x, y)) : OdResBuf::newRb(5009, point);
         } else {
-            const VARTYPE target = CoercionFor(type);
+            // An unsigned variable takes every number up to 4294967295 and no
+            // negative one, as SETVAR does; a negative one is out of its range.
+            const bool isUnsigned = type == 5010 && std::holds_alternative<std::int64_t>(present->value());
+            const VARTYPE target = isUnsigned ? VARTYPE(VT_UI4) : CoercionFor(type);
             if (target == VT_EMPTY)
                 return E_FAIL;
             CComVariant converted;
@@ -482,7 +496,8 @@ HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
                 buffer = OdResBuf::newRb(280, std::int16_t(converted.iVal));
                 break;
             case 5010:
-                buffer = OdResBuf::newRb(5010, converted.lVal);
+                buffer = isUnsigned ? OdResBuf::newRb(5010, std::int64_t(converted.ulVal))
+                                    : OdResBuf::newRb(5010, converted.lVal);
                 break;
             case 290:
                 buffer = OdResBuf::newRb(290, converted.boolVal != VARIANT_FALSE);

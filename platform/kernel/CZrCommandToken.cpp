@@ -2,6 +2,7 @@
 #include "platform/kernel/NameNoCase.h"
 
 #include "platform/drawing/OdEdCommandStack.h"
+#include "platform/drawing/OdRxDictionary.h"
 #include "platform/kernel/CZrExpressionParserTokens.h"
 
 CZrCommandToken::CZrCommandToken(const CZrString& text, CZrExpressionParser* parser) : m_text(text), m_parser(parser) {}
@@ -32,21 +33,42 @@ OdEdCommandPtr LookUpCommand(const std::u16string& text)
 OdEdCommand* CZrCommandToken::Resolve()
 {
     m_command = nullptr;
+    m_variable = false;
     if (IsLISP())
         return nullptr;
     m_command = LookUpCommand(m_text.str());
+    // The name of a system variable typed where a command goes sets that
+    // variable: it stands for SETVAR with the name as its first answer.
+    const CZrCommandNameParts parts = SplitCommandName(m_text.str());
+    if (m_command.isNull() && !parts.builtInOnly && !parts.name.empty() && NamesVariable(parts.name)) {
+        m_command = LookUpCommand(u"_SETVAR");
+        m_variable = !m_command.isNull();
+    }
     return m_command.get();
 }
 
 OdEdCommand* CZrCommandToken::ResolveAs(const CZrString& name)
 {
     m_command = nullptr;
+    m_variable = false;
     if (IsLISP() || name.isEmpty())
         return nullptr;
     const std::u16string& typed = m_text.str();
     const std::u16string prefixes = typed.substr(0, typed.size() - SplitCommandName(typed).name.size());
     m_command = LookUpCommand(prefixes + name.str());
     return m_command.get();
+}
+
+bool CZrCommandToken::NamesVariable(const std::u16string& name)
+{
+    const OdRxDictionaryPtr variables = odrxSysVarDictionary();
+    return !variables.isNull() && !variables->getAt(OdString(name)).isNull();
+}
+
+bool CZrCommandToken::IsVariableName() const
+{
+    // Only a name resolved as a variable: an alias of SETVAR is no variable.
+    return m_variable && IsSetVarCommand();
 }
 
 bool CZrCommandToken::IsQuoted() const

@@ -3,6 +3,7 @@
 #include "platform/drawing/OdEdCommand.h"
 #include "platform/kernel/CZrString.h"
 
+#include <string>
 #include <string_view>
 
 class CZrExpressionParser;
@@ -33,14 +34,20 @@ public:
     static bool IsLISP(std::u16string_view text) { return !text.empty() && text.front() == u'('; }
     bool IsLISPRegisteredCommand() const;
     bool IsSetVarCommand() const;
+    // A variable's name typed as a command: it resolves to SETVAR, which takes
+    // the name (GetCommandName) as its first answer.
+    bool IsVariableName() const;
 
     // Set by the command parser on the command-name tokens it creates.
     bool HasMark() const { return m_mark; }
     void SetMark(bool mark) { m_mark = mark; }
 
 private:
+    static bool NamesVariable(const std::u16string& name);
+
     CZrString m_text;
     CZrExpressionParser* m_parser;
     OdEdCommandPtr m_command;
+    bool m_variable = false; // resolved as a variable's name
     bool m_mark = false;
 };

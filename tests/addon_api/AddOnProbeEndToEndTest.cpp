@@ -56,6 +56,8 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
                        "(princ (strcat \"set=\" (itoa (probe-setvar \"USERI2\" 5003 17))))\n"
                        "(princ (strcat \"range=\" (itoa (probe-setvar \"OSMODE\" 5003 -1))))\n"
                        "(princ (strcat \"kind=\" (itoa (probe-setvar \"USERI2\" 5005 \"x\"))))\n"
+                       "(princ (strcat \"wide=\" (itoa (probe-setvar \"USERI2\" 5010 70000))))\n"
+                       "(princ (strcat \"byte=\" (itoa (probe-setvar \"OLEFRAME\" 5003 258))))\n"
                        "(princ (strcat \"get=\" (itoa (probe-getvar \"USERI2\"))))\n"
                        "(princ (strcat \"cmd=\" (itoa (probe-command 5005 \"SETVAR\" 5005 \"USERI3\" 5005 \"9\"))))\n"
                        "(princ (strcat \"mm=\" (rtos (probe-units 1.0 \"inch\" \"Millimeter\"))))\n"
@@ -89,6 +91,8 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
                          "set={kNormal}",
                          "range={kError}",
                          "kind={kError}",
+                         "wide={kError}", // not cut to 16 bits (4464)
+                         "byte={kError}", // not cut to 8 bits (2)
                          "get=17",
                          "cmd={kNormal}",
                          "cfg={kError}",

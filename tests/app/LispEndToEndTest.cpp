@@ -17,7 +17,11 @@
 
 #include "platform/win/SingleInstanceChannel.h"
 
+#include <iterator>
 #include <memory>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -191,6 +195,47 @@ TEST_F(LispProgram, TheCurrentLayoutIsReadAndWrittenByItsNameFromLispAndSetvar)
     EXPECT_EQ(DxfHeaderValue(model, QStringLiteral("$TILEMODE")).toInt(), 1);
 }
 
+TEST_F(LispProgram, AWholeNumberAVariableCannotHoldIsRefusedNotCutToItsWidth)
+{
+    // Each (setvar) is refused as SETVAR refuses the same number, and the
+    // variable keeps its value, which SETVAR then shows.
+    struct Row
+    {
+        const char* name;
+        const char* value;
+        const char* kept;
+    };
+    const Row refused[] = {
+        {"OSMODE", "70000", "37"},                      // 16 bits (not 4464)
+        {"OLEFRAME", "258", "1"},                       // 8 bits (not 2; set to 1 first)
+        {"PREVIEW_WIDTH", "-1", "180"},                 // unsigned (not 4294967295)
+        {"MAXHATCHDENSITY", "4294967296.0", "1000000"}, // past 32 bits
+    };
+    QString text = QStringLiteral("SETVAR LOGFILEMODE 1\n(setvar \"OLEFRAME\" 1)\n");
+    for (const Row& row : refused)
+        text += QStringLiteral("(setvar \"%1\" %2)\n").arg(QLatin1String(row.name), QLatin1String(row.value));
+    for (const Row& row : refused)
+        text += QStringLiteral("SETVAR %1\n\n").arg(QLatin1String(row.name));
+    // An unsigned value past 2^31-1 comes out of (getvar) as a real and goes
+    // back in the same way.
+    text += QStringLiteral("SETVAR PREVIEW_HEIGHT 4294967295\n"
+                           "(setvar \"PREVIEW_HEIGHT\" (getvar \"PREVIEW_HEIGHT\"))\n"
+                           "(setvar \"PREVIEW_HEIGHT\" 3000000000.0)\n"
+                           "SETVAR PREVIEW_HEIGHT\n\n_EXIT\n");
+    ASSERT_TRUE(RunScript(Write(QStringLiteral("work/widths.scr"), text)));
+    const QString log = CommandLog();
+    for (const Row& row : refused) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(log.contains(QStringLiteral("variable setting rejected: %1").arg(QLatin1String(row.name))))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("Enter new value for %1 <%2>").arg(QLatin1String(row.name), QLatin1String(row.kept))))
+            << log.toStdString();
+    }
+    EXPECT_EQ(log.count(QStringLiteral("variable setting rejected")), int(std::size(refused))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Enter new value for PREVIEW_HEIGHT <3000000000>"))) << log.toStdString();
+}
+
 TEST_F(LispProgram, TheSystemCodePageIsTheOneOfTheLocaleTheProgramRunsIn)
 {
     // SYSCODEPAGE answers the id of the locale's character set: 45 for
@@ -210,6 +255,25 @@ TEST_F(LispProgram, TheSystemCodePageIsTheOneOfTheLocaleTheProgramRunsIn)
         const QString log = CommandLog();
         EXPECT_TRUE(log.contains(QLatin1String(row.marker))) << row.locale << "\n" << log.toStdString();
     }
+}
+
+TEST_F(LispProgram, TheLoginNameIsTheAccountsNameWithoutALoginsEnvironment)
+{
+    // Started without USER and LOGNAME (by a service, say), the program still
+    // names the account it runs under.
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    ASSERT_EQ(getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found), 0);
+    ASSERT_NE(found, nullptr);
+    const QString script = Write(QStringLiteral("work/login.scr"),
+                                 QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                "(princ (strcat \"[LOGIN=\" (getvar \"LOGINNAME\") \"]\"))\n"
+                                                "_EXIT\n"));
+    ASSERT_TRUE(RunProgram(OrvelProgramPath(), {"-nologo", "-b", script}, {"USER=", "LOGNAME="}));
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("[LOGIN=%1]").arg(QString::fromLocal8Bit(found->pw_name))))
+        << log.toStdString();
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // End-to-end: the variables that hold an unsigned 32-bit number (the preview
 // size and the hatch density limit) take any value up to 4294967295 typed at
 // SETVAR, show it as typed, hand it to LISP as a positive number and keep it
-// through a restart; a negative number is refused and changes nothing.
+// through a restart; a negative number is refused and changes nothing. An
+// automation client reads and writes them whole too.
+#include "tests/support/AutomationClient.h"
+#include "tests/support/ClientProcess.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +57,34 @@ TEST_F(UnsignedVariablesProgram, ANegativeValueIsRefusedAndLeavesTheVariableAsIt
     EXPECT_TRUE(errors.contains(QStringLiteral("Invalid value"))) << errors.toStdString();
     ASSERT_TRUE(Run(QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR PREVIEW_WIDTH\n\n_EXIT\n")));
     EXPECT_TRUE(LogShows(QStringLiteral("Enter new value for PREVIEW_WIDTH <180>"))) << CommandLog().toStdString();
+}
+
+class UnsignedVariablesClient : public AutomationSessionTest
+{};
+
+TEST_F(UnsignedVariablesClient, AClientReadsAndWritesTheWholeValueAndANegativeOneIsRefused)
+{
+    const auto read = [&](const char* name) {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text(QLatin1String(name))})).toInteger(-1);
+    };
+    // A negative number is out of range, as at SETVAR; the value stays.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text(QStringLiteral("PREVIEW_WIDTH")), Int(-1)})),
+              ChannelClient::kOverflow);
+    EXPECT_EQ(read("PREVIEW_WIDTH"), 180);
+    // A value a VT_I4 holds goes out as one, the type every client reads.
+    EXPECT_EQ(client.Call(doc, "GetVariable", {Text(QStringLiteral("PREVIEW_WIDTH"))})["result"].toObject()["vt"].toInt(),
+              3);
+
+    // The Python client the README shows gives a number past 2^31-1 as it is
+    // and reads it back unchanged.
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    ClientProcess python;
+    python.Start(ProgramEnvironment(true), QStringLiteral("doc.call('SetVariable', 'MAXHATCHDENSITY', 4294967295); "
+                                                          "assert doc.call('GetVariable', 'MAXHATCHDENSITY') == "
+                                                          "4294967295, doc.call('GetVariable', 'MAXHATCHDENSITY')"));
+    EXPECT_TRUE(python.Finished()) << python.Errors().toStdString();
+    EXPECT_EQ(read("MAXHATCHDENSITY"), 4294967295LL);
 }
 
 } // namespace

@@ -108,6 +108,33 @@ TEST_F(SettingsStore, TwoStoresOnOneFileMergeTheirChanges)
     EXPECT_EQ(first->GetValue<QString>(QStringLiteral("second"), QStringLiteral("only")), QStringLiteral("s"));
 }
 
+TEST_F(SettingsStore, SettingAKeyToTheValueItHoldsIsNoChangeOverAnotherStores)
+{
+    // A profile is saved whole: every key is set again, changed or not.
+    WriteKeys(FilePath(), {{QStringLiteral("v/zoom"), 60}, {QStringLiteral("v/pick"), 3}});
+    auto first = Open();
+    auto second = Open();
+    second->SetValue(QStringLiteral("v"), QStringLiteral("zoom"), 20);
+    ASSERT_TRUE(second->Sync());
+
+    first->SetValue(QStringLiteral("v"), QStringLiteral("zoom"), 60);
+    first->SetValue(QStringLiteral("v"), QStringLiteral("pick"), 7);
+    ASSERT_TRUE(first->Sync());
+    EXPECT_EQ(ReadKeys(FilePath()), (SettingsKeyMap{{QStringLiteral("v/zoom"), 20}, {QStringLiteral("v/pick"), 7}}));
+}
+
+TEST_F(SettingsStore, AFileRemovedMeanwhileIsWrittenWholeAtTheNextChange)
+{
+    WriteKeys(FilePath(), {{QStringLiteral("g/a"), 1}, {QStringLiteral("g/b"), 2}});
+    auto store = Open();
+    ASSERT_TRUE(QFile::remove(FilePath()));
+    store->SetValue(QStringLiteral("g"), QStringLiteral("a"), 1);
+    store->SetValue(QStringLiteral("g"), QStringLiteral("c"), 3);
+    ASSERT_TRUE(store->Sync());
+    EXPECT_EQ(ReadKeys(FilePath()),
+              (SettingsKeyMap{{QStringLiteral("g/a"), 1}, {QStringLiteral("g/b"), 2}, {QStringLiteral("g/c"), 3}}));
+}
+
 TEST_F(SettingsStore, ChangesApplyInTheirOrderOverTheFileAsItIsAtSynchronisation)
 {
     WriteKeys(FilePath(), {{QStringLiteral("g/a"), 1}, {QStringLiteral("g/b"), 2}, {QStringLiteral("h/k"), 5}});

@@ -26,6 +26,9 @@
 #include <iterator>
 #include <cstdlib>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 using Getter = OdSysVarInfo::Getter;
 using Setter = OdSysVarInfo::Setter;
@@ -242,6 +245,15 @@ const Entry kEntries[] = {
          QString user = qEnvironmentVariable("USER");
          if (user.isEmpty())
              user = qEnvironmentVariable("LOGNAME");
+         if (user.isEmpty()) {
+             // A program started without a login's environment (by a service,
+             // say) still has an account: its name is the login name.
+             passwd entry{};
+             passwd* found = nullptr;
+             char buffer[4096];
+             if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+                 user = QString::fromLocal8Bit(found->pw_name);
+         }
          return stringRb(OdString(user));
      },
      nullptr},
