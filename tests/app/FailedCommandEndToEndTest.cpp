@@ -82,6 +82,11 @@ TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
         {QStringLiteral("NOSUCHCOMMAND"), QStringLiteral("Unrecognized command NOSUCHCOMMAND.")},
         {QStringLiteral("_OPEN %1").arg(Path("work/missing.dxf")), QStringLiteral("OPEN")},
         {QStringLiteral("SETVAR LTSCALE -5"), QStringLiteral("SETVAR: ")},
+        // The script starts itself again each time it gets here, each run
+        // inside the one before: refused before they overflow the stack.
+        {QStringLiteral("_RUNLASTSCRIPT"), QStringLiteral("RUNLASTSCRIPT: Scripts are nested too deeply: %1 was not "
+                                                          "started.")
+                                               .arg(Path("work/stops.scr"))},
         // The rest of the script runs in the drawing it opened, and stops there.
         {QStringLiteral("SETVAR FILEDIA 0\n_OPEN\n%1\n_SAVE %2").arg(other, Path("work/plain.txt/copy.dxf")),
          QStringLiteral("SAVE: ")},
