@@ -71,6 +71,15 @@ bool ProgramShellCommandHost::Redo(CZrDocument* document, CZrString& error)
     return true;
 }
 
+namespace {
+
+CZrString TooDeep(const CZrString& path)
+{
+    return CZrString(QStringLiteral("Scripts are nested too deeply: %1 was not started.").arg(path.toQString()));
+}
+
+} // namespace
+
 bool ProgramShellCommandHost::LoadScript(CZrDocument* document, const CZrString& path, CZrString& error)
 {
     if (!document) {
@@ -80,6 +89,10 @@ bool ProgramShellCommandHost::LoadScript(CZrDocument* document, const CZrString&
     auto* own = dynamic_cast<CZrDocumentImpl*>(document);
     if (!own) {
         error = CZrString("The document runs no scripts.");
+        return false;
+    }
+    if (own->GetContext().GetScriptNesting() >= CZrScriptEngineImpl::kMaxNesting) {
+        error = TooDeep(path);
         return false;
     }
     if (!own->GetScriptEngine().RunScript(path)) {
@@ -94,6 +107,10 @@ bool ProgramShellCommandHost::RunLastScript(CZrDocument* document, CZrString& er
     auto* own = dynamic_cast<CZrDocumentImpl*>(document);
     if (!own) {
         error = CZrString("The document runs no scripts.");
+        return false;
+    }
+    if (own->GetContext().GetScriptNesting() >= CZrScriptEngineImpl::kMaxNesting) {
+        error = TooDeep(own->GetScriptEngine().GetLastScript());
         return false;
     }
     if (!own->GetScriptEngine().RunLastScript()) {

@@ -31,6 +31,18 @@ namespace {
 
 constexpr int kNoDatabaseErrno = 74;
 
+// A LISP-defined command's name in upper case, letter for letter: a letter
+// whose upper case is longer (the sharp s) stays, so the name keeps the
+// spelling under which the engine defined its function and typing the name
+// in any case finds the command.
+OdString CommandName(const std::u16string& name)
+{
+    QString upper = QString::fromStdU16String(name);
+    for (QChar& c : upper)
+        c = c.toUpper();
+    return OdString(upper);
+}
+
 OdSysVarInfoPtr Entry(const std::u16string& name)
 {
     OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
@@ -268,7 +280,7 @@ int CViVOROKernelImpl::RegisterCommand(const std::u16string& name, int number)
     OdEdCommandStack* stack = odedRegCmds();
     if (stack == nullptr)
         return -1;
-    const OdString upper(QString::fromStdU16String(name).toUpper());
+    const OdString upper(CommandName(name));
     const OdString group(CZrCommand::GetLISPGroupName(&m_document).str());
     try {
         if (!stack->lookupCmd(upper, OdEdCommandStack::kBothNames, group).isNull())
@@ -290,8 +302,7 @@ int CViVOROKernelImpl::UnregisterCommand(const std::u16string& name)
     if (stack == nullptr)
         return -1;
     try {
-        stack->removeCmd(OdString(CZrCommand::GetLISPGroupName(&m_document).str()),
-                         OdString(QString::fromStdU16String(name).toUpper()));
+        stack->removeCmd(OdString(CZrCommand::GetLISPGroupName(&m_document).str()), CommandName(name));
         return 0;
     } catch (const OdError&) {
         return -1;
@@ -302,9 +313,8 @@ int CViVOROKernelImpl::SetCommandTexts(const std::u16string& name, const std::u1
                                        const std::u16string& second)
 {
     if (OdEdCommandStack* stack = odedRegCmds()) {
-        OdEdCommandPtr command =
-            stack->lookupCmd(OdString(QString::fromStdU16String(name).toUpper()), OdEdCommandStack::kBothNames,
-                             OdString(CZrCommand::GetLISPGroupName(&m_document).str()));
+        OdEdCommandPtr command = stack->lookupCmd(CommandName(name), OdEdCommandStack::kBothNames,
+                                                  OdString(CZrCommand::GetLISPGroupName(&m_document).str()));
         if (auto* lisp = dynamic_cast<CViVOROCommand*>(command.get()))
             lisp->SetTexts(OdString(first), OdString(second));
     }

@@ -56,6 +56,10 @@ public:
     // failure stops it as it would have stopped the script where it began.
     bool RunsRestOfScript() const { return m_restOfScript; }
     void SetRunsRestOfScript(bool runs) { m_restOfScript = runs; }
+    // How many scripts run inside one another here: a script started by a
+    // line of a running one runs inside it.
+    int GetScriptNesting() const { return m_scriptNesting; }
+    void SetScriptNesting(int nesting) { m_scriptNesting = nesting; }
 
 private:
     CZrDocument* m_document;
@@ -64,6 +68,7 @@ private:
     bool m_repeating = false;
     bool m_scriptRunning = false;
     bool m_restOfScript = false;
+    int m_scriptNesting = 0;
     std::int32_t m_number = 0;
     OdResBufPtr m_pendingChain;
     std::map<OdString, OdRxObjectPtr> m_arbitraryData;

@@ -600,6 +600,8 @@ void CZrCommandParser::AfterToken()
     if (OdResBufPtr pending = context.TakePendingChain()) {
         const auto script = SetForScope(context.IsScriptRunning(), true,
                                         [&context](bool running) { context.SetScriptRunning(running); });
+        const auto nesting = SetForScope(context.GetScriptNesting(), context.GetScriptNesting() + 1,
+                                         [&context](int depth) { context.SetScriptNesting(depth); });
         CZrExpressionParserData options;
         RunExpression(true, document, &options, pending);
     }

@@ -13,6 +13,11 @@ class CZrScriptEngineImpl : public CZrScriptEngine
 public:
     explicit CZrScriptEngineImpl(CZrDocument* document) : m_document(document) {}
 
+    // Each script started by a running one runs inside it, deeper on the
+    // stack; a script that starts itself again and again would overflow it.
+    // Far more than any scripts that call one another need.
+    static constexpr int kMaxNesting = 200;
+
     bool RunScript(const CZrString& path) override;
     bool RunLastScript() override;
     bool IsRunning() const override;

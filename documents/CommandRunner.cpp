@@ -5,12 +5,16 @@
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "documents/CZrMacroParser.h"
+#include "platform/kernel/CZrDocumentManager.h"
+#include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ScopedValue.h"
+#include "platform/kernel/ZrKernel.h"
 #include "shared/CZrCustomEvent.h"
 #include "shared/CustomEventTypes.h"
 
 #include <QCoreApplication>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -72,6 +76,12 @@ CZrDocument* ActiveDocument(CZrDocument* runDocument)
     auto* impl = dynamic_cast<CZrDocumentImpl*>(runDocument);
     if (impl && impl->GetManager())
         return impl->GetManager()->GetCurrentDocument();
+    // A script that closed the last drawing runs on without one; the drawing
+    // its NEW or OPEN then makes is where the rest of it belongs.
+    if (runDocument == nullptr)
+        if (CZrSystemServices* services = GetZrSystemServices())
+            if (CZrDocumentManager* manager = services->GetDocumentManager())
+                return manager->GetCurrentDocument();
     return runDocument;
 }
 
@@ -131,7 +141,23 @@ OdResBufPtr RunParser(bool commandMode, CZrDocument* document, const CZrExpressi
         restOfScript || (impl && (impl->GetContext().IsScriptRunning() || impl->GetContext().RunsRestOfScript()));
     OdResBufPtr result = OdResBuf::newRb(OdRoadResult::kDone);
     OdResBufPtr token;
+    // Once the session is ending (the script's own exit, or a stop that ends
+    // an unattended run) nothing more of a script runs: a later line would
+    // otherwise still change and save drawings, and its exit would report
+    // the stopped run as a success.
+    const auto sessionEnding = [impl] {
+        if (impl == nullptr) {
+            CZrSystemServices* services = GetZrSystemServices();
+            return services != nullptr && services->IsQuitting();
+        }
+        const auto& quitting = impl->GetEnvironment().isQuitting;
+        return quitting && quitting();
+    };
     while (parser->GetToken(token)) {
+        if (scriptWasRunning && sessionEnding()) {
+            result = OdResBuf::newRb(OdRoadResult::kCancel);
+            break;
+        }
         parser->ProcessToken(token, result);
         if (result.isNull()) {
             result = OdResBuf::newRb(OdRoadResult::kError);

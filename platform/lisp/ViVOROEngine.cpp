@@ -7,6 +7,8 @@
 #include "platform/lisp/ViVOROInterface.h"
 
 #include <dlfcn.h>
+#include <locale.h>
+#include <wctype.h>
 
 #include <algorithm>
 #include <chrono>
@@ -181,19 +183,43 @@ std::u16string Widen(const std::string& bytes)
     return out;
 }
 
+// Letters change case by Unicode's simple mapping, one character for one, as
+// the program folds command names: a name with an umlaut or in Cyrillic is
+// the same symbol and the same command whichever case it is written in, and
+// STRCASE changes every letter. The mapping comes from the built-in C.UTF-8
+// locale, whatever locale the program runs in; without it only ASCII
+// letters change.
+locale_t UnicodeCase()
+{
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+    return locale;
+}
+template <class Map>
+std::u16string MapCase(std::u16string text, Map map)
+{
+    const locale_t locale = UnicodeCase();
+    for (char16_t& c : text) {
+        if (c < 0x80 || locale == locale_t(nullptr) || (c >= 0xD800 && c <= 0xDFFF))
+            continue;
+        const wint_t mapped = map(static_cast<wint_t>(c), locale);
+        if (mapped <= 0xFFFF && !(mapped >= 0xD800 && mapped <= 0xDFFF))
+            c = static_cast<char16_t>(mapped);
+    }
+    return text;
+}
 std::u16string Upper(std::u16string text)
 {
     for (char16_t& c : text)
         if (c >= u'a' && c <= u'z')
             c = static_cast<char16_t>(c - u'a' + u'A');
-    return text;
+    return MapCase(std::move(text), [](wint_t c, locale_t locale) { return towupper_l(c, locale); });
 }
 std::u16string Lower(std::u16string text)
 {
     for (char16_t& c : text)
         if (c >= u'A' && c <= u'Z')
             c = static_cast<char16_t>(c - u'A' + u'a');
-    return text;
+    return MapCase(std::move(text), [](wint_t c, locale_t locale) { return towlower_l(c, locale); });
 }
 
 std::u16string RealText(double value)
@@ -594,13 +620,7 @@ private:
         int code;
     };
 
-    static std::u16string Upper(std::u16string text)
-    {
-        for (char16_t& c : text)
-            if (c >= u'a' && c <= u'z')
-                c = static_cast<char16_t>(c - u'a' + u'A');
-        return text;
-    }
+    static std::u16string Upper(std::u16string text) { return ::Upper(std::move(text)); }
 
     int AddOnRefused(const std::u16string& reason, const std::u16string& name)
     {

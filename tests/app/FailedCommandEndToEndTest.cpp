@@ -82,6 +82,11 @@ TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
         {QStringLiteral("NOSUCHCOMMAND"), QStringLiteral("Unrecognized command NOSUCHCOMMAND.")},
         {QStringLiteral("_OPEN %1").arg(Path("work/missing.dxf")), QStringLiteral("OPEN")},
         {QStringLiteral("SETVAR LTSCALE -5"), QStringLiteral("SETVAR: ")},
+        // The script starts itself again each time it gets here, each run
+        // inside the one before: refused before they overflow the stack.
+        {QStringLiteral("_RUNLASTSCRIPT"), QStringLiteral("RUNLASTSCRIPT: Scripts are nested too deeply: %1 was not "
+                                                          "started.")
+                                               .arg(Path("work/stops.scr"))},
         // The rest of the script runs in the drawing it opened, and stops there.
         {QStringLiteral("SETVAR FILEDIA 0\n_OPEN\n%1\n_SAVE %2").arg(other, Path("work/plain.txt/copy.dxf")),
          QStringLiteral("SAVE: ")},
@@ -103,14 +108,17 @@ TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
 }
 
 // Offscreen nobody answers a prompt the script leaves waiting: the script
-// that ends in the middle of a command, and the one whose refused answer made
-// the prompt take the script's later lines as answers, until none is left.
+// that ends in the middle of a command, the one whose refused answer made
+// the prompt take the script's later lines as answers, until none is left,
+// and the one whose LISP expression starts a command it does not finish. The
+// run ends there: no later line runs, not even the script's own _EXIT.
 TEST_F(FailedCommand, AnUnattendedRunEndsAtAPromptItsScriptLeavesWaiting)
 {
     const QString after = Path(QStringLiteral("work/after.dxf"));
     const QString unanswered[] = {
         QStringLiteral("SETVAR INSBASE\n"),
         QStringLiteral("SETVAR INSBASE 1,2,\n_SAVE %1\n_EXIT\n").arg(after),
+        QStringLiteral("(command \"SETVAR\" \"INSBASE\")\nSETVAR LTSCALE 9\n_SAVE %1\n_EXIT\n").arg(after),
     };
     for (const QString& lines : unanswered) {
         SCOPED_TRACE(lines.toStdString());
@@ -209,6 +217,36 @@ TEST_F(FailedCommand, AScriptGoesOnAfterClosingTheDrawingItOpened)
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the script never got to its _SAVE";
     EXPECT_FALSE(file.readAll().contains("CIRCLE"));
+}
+
+// A script may close the last drawing and make a new one: the rest of the
+// script runs in the new drawing, so its changes and its _SAVE are not lost.
+TEST_F(FailedCommand, AScriptGoesOnInTheDrawingItMakesAfterClosingTheLastOne)
+{
+    const QString saved = Path(QStringLiteral("work/saved.dxf"));
+    const QString script = Write(QStringLiteral("work/last.scr"),
+                                 QStringLiteral("_CLOSE\n_NEW\nSETVAR LTSCALE 5\n_SAVE %1\n_EXIT\n").arg(saved));
+    const RunOutcome run = RunFor(ProgramEnvironment(true), {"-nologo", "-b", script},
+                                  [](QProcess& process) { return process.waitForFinished(kPatientMs); });
+    ASSERT_TRUE(run.finished) << "the run waited for a user it has not got";
+    EXPECT_TRUE(run.normalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(DxfHeaderValue(saved, QStringLiteral("$LTSCALE")).toDouble(), 5.0) << "the script's rest was lost";
+}
+
+// _EXIT ends the session where it stands in the script: the lines after it
+// change and save nothing.
+TEST_F(FailedCommand, NoLineOfAScriptRunsAfterItsExit)
+{
+    const QString after = Path(QStringLiteral("work/after.dxf"));
+    const QString script =
+        Write(QStringLiteral("work/exits.scr"), QStringLiteral("_EXIT\nSETVAR LTSCALE 9\n_SAVE %1\n").arg(after));
+    const RunOutcome run = RunFor(ProgramEnvironment(true), {"-nologo", "-b", script},
+                                  [](QProcess& process) { return process.waitForFinished(kPatientMs); });
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(run.normalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(after)) << "the script went on after its _EXIT";
 }
 
 } // namespace

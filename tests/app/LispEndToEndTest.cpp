@@ -276,4 +276,31 @@ TEST_F(LispProgram, TheLoginNameIsTheAccountsNameWithoutALoginsEnvironment)
         << log.toStdString();
 }
 
+// Letters beyond ASCII have a case too: a command defined in LISP under a name
+// with umlauts, a sharp s or in Cyrillic runs by that name typed in either
+// case, and STRCASE changes every letter, one for one.
+TEST_F(LispProgram, ACommandNamedBeyondAsciiRunsByItsNameInEitherCase)
+{
+    const QString script =
+        Write(QStringLiteral("work/names.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                               "(defun C:grün () (princ (strcat \"{\" \"green}\")))\n"
+                                                               "GRÜN\ngrün\n"
+                                                               "(defun C:größe () (princ (strcat \"{\" \"size}\")))\n"
+                                                               "größe\n"
+                                                               "(defun C:план () (princ (strcat \"{\" \"plan}\")))\n"
+                                                               "ПЛАН\n"
+                                                               "(princ (strcat \"[\" (strcase \"grüße, план\") \"|\" "
+                                                               "(strcase \"ÄÖÜ\" T) \"]\"))\n"
+                                                               "_EXIT\n"));
+    // A command that cannot be found or fails would stop the script; what a
+    // command prints is put together as it runs, so the echo of its
+    // definition never shows it.
+    ASSERT_TRUE(RunScript(script)) << CommandLog().toStdString();
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("{green}"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("{size}"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("{plan}"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("[GRÜßE, ПЛАН|äöü]"))) << log.toStdString();
+}
+
 } // namespace
