@@ -4,6 +4,7 @@
 // where it lies, across the Y axis from the point as filed.
 #include "tests/support/DxfText.h"
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/PythonRun.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,45 @@ TEST_F(MirroredTextProgram, APickOrAWindowWhereTheTextLiesTakesIt)
                                   .arg(QLatin1String(c.selection), saved)));
         EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("TEXT"), 20), QStringList{QStringLiteral("70.0")})
             << "the text was not selected";
+    }
+}
+
+// A move and a dragged grip take the text the way the point went in the
+// world (it kept its point as filed and took the world's displacement in its
+// own plane, which runs the other way), and it is filed back in its plane,
+// where another program reads it where this one showed it.
+TEST_F(MirroredTextProgram, AMoveOrAGripDragTakesTheTextWhereItLiesAndFilesItInItsPlane)
+{
+    const struct
+    {
+        const char* name;
+        const char* edit;
+        double x, y; // where the text lies afterwards
+    } cases[] = {
+        {"a move 10 to the right", "._GRIP_MOVE 0,0 10,0", -40, -30},
+        {"its grip dragged up and right", "._SNAPGRIP -50,-30 -40,-20", -40, -20},
+    };
+    const bool ezdxf = !PythonCodePrinted(QStringLiteral("import ezdxf")).isNull();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString saved = Path("work/edited.dxf");
+        QFile::remove(saved);
+        ASSERT_TRUE(
+            RunTextOn(Drawing(), QStringLiteral("edit.scr"),
+                      QStringLiteral("_PSELECT -60,-30\n\n%1\n_SAVE %2\n_EXIT\n").arg(QLatin1String(c.edit), saved)));
+        // In the text's plane x runs against the world's.
+        EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("TEXT"), 10), QStringList{QString::number(-c.x, 'f', 1)});
+        EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("TEXT"), 20), QStringList{QString::number(c.y, 'f', 1)});
+        EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("TEXT"), 230), QStringList{QStringLiteral("-1.0")});
+        if (!ezdxf)
+            continue;
+        const QString lies =
+            PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                             "t = ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT')[0]\n"
+                                             "p = t.ocs().to_wcs(t.dxf.insert)\n"
+                                             "print('%g %g' % (round(p.x, 9), round(p.y, 9)))\n"),
+                              {saved});
+        EXPECT_EQ(lies.trimmed(), QStringLiteral("%1 %2").arg(c.x).arg(c.y)) << "as another program reads it";
     }
 }
 

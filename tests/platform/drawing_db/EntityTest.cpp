@@ -162,6 +162,61 @@ TEST_F(EntityTest, CloneCopiesFieldsButNotIdentity)
     EXPECT_EQ(copy->layerId(), text->layerId());
 }
 
+// Moved, turned, mirrored or scaled, a text lands where its picture goes:
+// its frame (where its glyphs start, and the world's directions along and up
+// its baseline) is the frame it had, transformed, and its height is scaled
+// with it. Also for a text lying in a plane of its own, whose normal points
+// down.
+TEST_F(EntityTest, ATextIsMovedTurnedMirroredAndScaledWhereItLies)
+{
+    OdGeMatrix3d acrossY; // x -> -x
+    acrossY.entry[0][0] = -1.0;
+    const struct
+    {
+        const char* name;
+        OdGeMatrix3d transform;
+    } cases[] = {
+        {"moved", OdGeMatrix3d::translation(OdGeVector3d(10, 5, 0))},
+        {"turned a quarter about (1, 2)",
+         OdGeMatrix3d::rotation(std::numbers::pi / 2, OdGeVector3d(0, 0, 1), OdGePoint3d(1, 2, 0))},
+        {"mirrored across the Y axis", acrossY},
+        {"scaled by 2 about (1, 1)", OdGeMatrix3d::scaling(2.0, OdGePoint3d(1, 1, 0))},
+    };
+    const OdGeTol tolerance(1e-9);
+    for (const OdGeVector3d& normal : {OdGeVector3d(0, 0, 1), OdGeVector3d(0, 0, -1)})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (normal.z < 0 ? ", normal down" : ", normal up"));
+            OdDbTextPtr text = OdDbText::createObject();
+            text->setTextString(OdString(u"AB"));
+            text->setHeight(2.0);
+            text->setNormal(normal);
+            text->setPosition(OdGePoint3d(3, 4, 0));
+            OdGePoint3d origin;
+            OdGeVector3d u, v;
+            text->drawingFrame(origin, u, v);
+            // Each transform takes a box along the world's axes to another.
+            OdGeExtents3d box, movedBox;
+            ASSERT_EQ(text->getGeomExtents(box), eOk);
+            ASSERT_EQ(text->transformBy(c.transform), eOk);
+            ASSERT_EQ(text->getGeomExtents(movedBox), eOk);
+            OdGeExtents3d expectedBox;
+            expectedBox.addPoint(c.transform.transformPoint(box.minPoint()));
+            expectedBox.addPoint(c.transform.transformPoint(box.maxPoint()));
+            expectBox(movedBox, expectedBox.minPoint(), expectedBox.maxPoint());
+            OdGePoint3d movedOrigin;
+            OdGeVector3d movedU, movedV;
+            text->drawingFrame(movedOrigin, movedU, movedV);
+            const OdGePoint3d expected = c.transform.transformPoint(origin);
+            EXPECT_TRUE(movedOrigin.isEqualTo(expected, tolerance))
+                << movedOrigin.x << "," << movedOrigin.y << " for " << expected.x << "," << expected.y;
+            EXPECT_TRUE(movedU.isEqualTo(c.transform.transformVector(u).normal(), tolerance));
+            EXPECT_TRUE(movedV.isEqualTo(c.transform.transformVector(v).normal(), tolerance));
+            EXPECT_NEAR(text->height(), 2.0 * c.transform.transformVector(v).length(), 1e-9);
+            // The insertion point is where the glyphs start.
+            EXPECT_TRUE(text->position().isEqualTo(movedOrigin, tolerance));
+        }
+}
+
 TEST_F(EntityTest, InvalidValuesAreRefused)
 {
     OdDbCirclePtr circle = OdDbCircle::createObject();
