@@ -518,7 +518,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         std::vector<OdGePoint3d> points;
         for (OdDbObjectId id : complex->vertexIds())
             if (OdDbVertexPtr vertex = OdDbVertex::cast(id.openObject()); !vertex.isNull())
-                points.push_back(vertex->position());
+                points.push_back(complex->vertexPoint(*vertex));
         Polyline(points, transform, complex->isClosed());
     } else if (const OdDbMText* mtext = OdDbMText::cast(entity).get()) {
         return DrawMText(*mtext, colour, transform);

@@ -155,4 +155,34 @@ TEST_F(MirroredCurvesOnScreen, AMirroredTextsGripShowsWhereItLiesAndAMoveTakesIt
     EXPECT_TRUE(atRightEnd()) << "grip at x " << grip.center().x() << ", the text ends at " << text.right();
 }
 
+// An old-style polyline with its normal down is shown where it lies: its
+// vertices, filed at (50, 0), (50, -30) and (20, -30) of its plane, lie left
+// of the red line's start, not under the line.
+TEST_F(MirroredCurvesOnScreen, AnOldStylePolylineWithItsNormalDownShowsWhereItLies)
+{
+    QString vertices;
+    for (const auto& [x, y] : {std::pair{50, 0}, {50, -30}, {20, -30}})
+        vertices += QStringLiteral("0\nVERTEX\n8\n0\n10\n%1\n20\n%2\n30\n0\n").arg(x).arg(y);
+    const QString drawing =
+        Write(QStringLiteral("work/old-polyline.dxf"),
+              DxfDrawingOf(DxfLine(0, 0, 100, 0, 1) + DxfLine(-140, -40, -139, -40) +
+                           QStringLiteral("0\nPOLYLINE\n8\n0\n62\n3\n66\n1\n10\n0\n20\n0\n30\n0\n70\n0\n"
+                                          "210\n0\n220\n0\n230\n-1\n") +
+                           vertices + QStringLiteral("0\nSEQEND\n8\n0\n")));
+    ASSERT_FALSE(StartOnScreen(drawing).isEmpty());
+    std::vector<QPoint> red, green;
+    ScreenShows(QStringLiteral("mirrored-old-polyline-shot.png"), [&](const QImage& shot) {
+        red = PixelsOf(shot, IsColourOneRed);
+        green = PixelsOf(shot, IsIndexGreen);
+        return red.size() >= 50 && green.size() >= 20;
+    });
+    ASSERT_GE(red.size(), 50u) << "no red line (screenshot mirrored-old-polyline-shot.png)";
+    ASSERT_GE(green.size(), 20u) << "no green polyline (screenshot mirrored-old-polyline-shot.png)";
+    const QRect line = BoxOf(red), polyline = BoxOf(green);
+    // From the line's start leftwards and down, half as wide as the line.
+    EXPECT_LE(polyline.right(), line.left() + 1);
+    EXPECT_LE(std::abs(polyline.top() - line.top()), 2);
+    EXPECT_LE(std::abs(polyline.width() - line.width() * 3 / 10), 3);
+}
+
 } // namespace

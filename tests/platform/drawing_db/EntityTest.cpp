@@ -6,6 +6,7 @@
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbGroup.h"
 #include "platform/drawing/db/OdDbXrecord.h"
@@ -13,6 +14,7 @@
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
+#include "platform/drawing/db/OdDbVertex.h"
 #include "tests/support/DrawingContents.h"
 
 #include <cmath>
@@ -214,6 +216,58 @@ TEST_F(EntityTest, ATextIsMovedTurnedMirroredAndScaledWhereItLies)
             EXPECT_NEAR(text->height(), 2.0 * c.transform.transformVector(v).length(), 1e-9);
             // The insertion point is where the glyphs start.
             EXPECT_TRUE(text->position().isEqualTo(movedOrigin, tolerance));
+        }
+}
+
+// An old-style 2D polyline keeps its vertices in its own plane: moved,
+// turned or mirrored, each vertex lands where the transform takes the point
+// where it lay, and a mirror turns its arcs the other way round. Also with
+// its normal down, which runs its plane's X axis against the world's.
+TEST_F(EntityTest, AnOldStylePolylinesVerticesGoWhereTheTransformTakesThem)
+{
+    OdGeMatrix3d acrossY; // x -> -x
+    acrossY.entry[0][0] = -1.0;
+    const struct
+    {
+        const char* name;
+        OdGeMatrix3d transform;
+    } cases[] = {
+        {"moved", OdGeMatrix3d::translation(OdGeVector3d(10, 5, 0))},
+        {"turned a quarter about (1, 2)",
+         OdGeMatrix3d::rotation(std::numbers::pi / 2, OdGeVector3d(0, 0, 1), OdGePoint3d(1, 2, 0))},
+        {"mirrored across the Y axis", acrossY},
+    };
+    for (const int normal : {1, -1})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (normal < 0 ? ", normal down" : ", normal up"));
+            OdDbDatabasePtr db = readDxf(QStringLiteral("0\nSECTION\n2\nENTITIES\n"
+                                                        "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n2\n70\n0\n"
+                                                        "210\n0\n220\n0\n230\n%1\n"
+                                                        "0\nVERTEX\n8\n0\n10\n50\n20\n0\n30\n0\n42\n0.5\n"
+                                                        "0\nVERTEX\n8\n0\n10\n50\n20\n-30\n30\n0\n"
+                                                        "0\nSEQEND\n8\n0\n0\nENDSEC\n0\nEOF\n")
+                                             .arg(normal)
+                                             .toUtf8());
+            OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+            OdDbComplexPolylinePtr polyline =
+                OdDbComplexPolyline::cast(ms->entityIds().front().openObject(OdDb::kForWrite));
+            ASSERT_FALSE(polyline.isNull());
+            std::vector<OdGePoint3d> before;
+            for (OdDbObjectId id : polyline->vertexIds())
+                before.push_back(polyline->vertexPoint(*OdDbVertex::cast(id.openObject())));
+            ASSERT_EQ(before.size(), 2u);
+            EXPECT_NEAR(before[0].x, 50.0 * normal, 1e-9) << "filed in its plane";
+            ASSERT_EQ(polyline->transformBy(c.transform), eOk);
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                OdDbVertexPtr vertex = OdDbVertex::cast(polyline->vertexIds()[i].openObject());
+                const OdGePoint3d expected = c.transform.transformPoint(before[i]);
+                const OdGePoint3d after = polyline->vertexPoint(*vertex);
+                EXPECT_TRUE(after.isEqualTo(expected, OdGeTol(1e-9)))
+                    << i << ": " << after.x << "," << after.y << "," << after.z << " for " << expected.x << ","
+                    << expected.y << "," << expected.z;
+                if (i == 0)
+                    EXPECT_EQ(vertex->bulge(), c.transform.det() < 0 ? -0.5 : 0.5);
+            }
         }
 }
 
