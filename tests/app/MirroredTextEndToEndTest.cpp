@@ -88,6 +88,54 @@ TEST_F(MirroredTextProgram, AMoveOrAGripDragTakesTheTextWhereItLiesAndFilesItInI
     }
 }
 
+// A block reference moved takes its attributes along, flat or mirrored (its
+// attributes then lie with their normal down, as other programs mirror
+// them): the moved reference left its values where they were.
+TEST_F(MirroredTextProgram, AMovedBlockReferenceTakesItsAttributesAlong)
+{
+    // Where the reference and its attribute lie in the world, as another program reads them.
+    const QString whereTheyLie = QStringLiteral("import sys, ezdxf\n"
+                                                "r = ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT')[0]\n"
+                                                "a = r.attribs[0]\n"
+                                                "p, q = r.ocs().to_wcs(r.dxf.insert), a.ocs().to_wcs(a.dxf.insert)\n"
+                                                "print('%g,%g %g,%g' % (p.x, p.y, q.x, q.y))\n");
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "flat");
+        const QString drawing = Path("work/attributes.dxf");
+        const QString made = PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                                              "from ezdxf.math import Matrix44\n"
+                                                              "d = ezdxf.new('R2010')\n"
+                                                              "b = d.blocks.new('B')\n"
+                                                              "b.add_line((0, 0), (20, 0))\n"
+                                                              "b.add_attdef('TAG', (0, 5), dxfattribs={'height': 3})\n"
+                                                              "r = d.modelspace().add_blockref('B', (30, 10))\n"
+                                                              "r.add_auto_attribs({'TAG': 'VALUE'})\n"
+                                                              "if sys.argv[2] == '1':\n"
+                                                              "    r.transform(Matrix44.scale(-1, 1, 1))\n"
+                                                              "d.saveas(sys.argv[1])\n"),
+                                               {drawing, mirrored ? QStringLiteral("1") : QStringLiteral("0")});
+        if (made.isNull())
+            GTEST_SKIP() << "the outside DXF library (python3-ezdxf) makes the drawing";
+        const QString before = PythonCodePrinted(whereTheyLie, {drawing}).trimmed();
+        const QString saved = Path("work/attributes-moved.dxf");
+        QFile::remove(saved);
+        ASSERT_TRUE(RunTextOn(drawing, QStringLiteral("move.scr"),
+                              QStringLiteral("_PSELECT _ALL\n\n._GRIP_MOVE 0,0 10,0\n_SAVE %1\n_EXIT\n").arg(saved)));
+        const QString after = PythonCodePrinted(whereTheyLie, {saved}).trimmed();
+        // Both ten to the right.
+        const auto shifted = [](const QString& points) {
+            QStringList moved;
+            for (const QString& point : points.split(QLatin1Char(' ')))
+                moved << QStringLiteral("%1,%2")
+                             .arg(point.section(QLatin1Char(','), 0, 0).toDouble() + 10)
+                             .arg(point.section(QLatin1Char(','), 1, 1));
+            return moved.join(QLatin1Char(' '));
+        };
+        ASSERT_FALSE(before.isEmpty());
+        EXPECT_EQ(after, shifted(before)) << "before: " << before.toStdString();
+    }
+}
+
 TEST_F(MirroredTextProgram, ZoomExtentsFramesTheTextWhereItLies)
 {
     ASSERT_TRUE(RunTextOn(Drawing(), QStringLiteral("zoom.scr"),
