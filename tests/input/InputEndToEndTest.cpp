@@ -316,11 +316,11 @@ TEST_F(InputEndToEnd, AnOldStylePolylineWithItsNormalDownIsPickedAndMovedWhereIt
     EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("VERTEX"), 10),
               (QStringList{QStringLiteral("40.0"), QStringLiteral("40.0"), QStringLiteral("10.0")}));
     EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("POLYLINE"), 230), QStringList{QStringLiteral("-1.0")});
-    const QString read =
-        PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
-                                         "p = ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE')[0]\n"
-                                         "print(' '.join('%g,%g' % (v.x, v.y) for v in p.ocs().points_to_wcs(p.points())))\n"),
-                          {saved});
+    const QString read = PythonCodePrinted(
+        QStringLiteral("import sys, ezdxf\n"
+                       "p = ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE')[0]\n"
+                       "print(' '.join('%g,%g' % (v.x, v.y) for v in p.ocs().points_to_wcs(p.points())))\n"),
+        {saved});
     if (!read.isNull())
         EXPECT_EQ(read.trimmed(), QStringLiteral("-40,0 -40,-30 -10,-30")) << "as another program reads it";
 }
