@@ -6,6 +6,8 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResult.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+#include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbObject.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
@@ -105,5 +107,14 @@ void CZrDatabaseImpl::setTILEMODE(const std::int16_t& value)
         explicit ActivationScope(bool& f) : flag(f) { flag = true; }
         ~ActivationScope() { flag = false; }
     } scope(m_activatingLayout);
-    setCurrentLayout(layoutId);
+    // A switch of its own goes through the layout manager when there is one,
+    // so that its reactors hear of it as of any other (the document's view
+    // then shows the layout and a bare sheet gets its paper); the layout
+    // being made current already only stores the value here.
+    OdDbHostAppServices* services = appServices();
+    OdDbLayoutManager* layouts = services ? services->layoutManager() : nullptr;
+    if (layouts && currentLayoutId() != layoutId)
+        layouts->setCurrentLayoutId(layoutId);
+    else
+        setCurrentLayout(layoutId);
 }

@@ -5,6 +5,7 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbLayoutManager.h"
+#include "platform/kernel/CZrLayoutControl.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
@@ -55,8 +56,13 @@ void DocumentLayoutReactor::layoutSwitched(const OdString&, const OdDbObjectId& 
     OdDbObjectPtr object = layoutId.openObject();
     if (!object.isNull() && OdDbLayout::cast(object).isNull())
         throw OdError_NotThatKindOfClass(object->isA(), OdDbLayout::desc());
+    auto* drawing = dynamic_cast<OdDbDatabase*>(m_document.GetZrDatabase().get());
+    // A sheet another program filed without any viewport gets its overall
+    // one, the paper its layout gives, as it would had the drawing opened on
+    // it: else the sheet shows no paper.
+    if (const OdDbLayout* layout = OdDbLayout::cast(object).get(); layout && drawing)
+        CZrLayoutControl::FixEmptyLayout(layout->getLayoutName(), drawing, true, nullptr);
     if (CZrDisplayDeviceImpl* device = m_document.GetZrDisplayDevice()) {
-        const auto* drawing = dynamic_cast<const OdDbDatabase*>(m_document.GetZrDatabase().get());
         device->InitializeLayout(!object.isNull() ? layoutId : drawing->currentLayoutId());
         device->Regen();
     }

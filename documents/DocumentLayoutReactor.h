@@ -7,7 +7,8 @@ class OdDbLayoutManager;
 
 // A document's ear on the layout manager: when a layout of its own drawing
 // is about to become current, the selection made in the old one is dropped;
-// once it is current, the view is drawn anew.
+// once it is current, a sheet without any viewport gets its paper and the
+// view is drawn anew.
 class DocumentLayoutReactor : public CZrLayoutManagerReactor
 {
 public:

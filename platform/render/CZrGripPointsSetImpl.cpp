@@ -72,7 +72,7 @@ std::vector<OdGePoint3d> CZrGripPointsSetImpl::GripPointsOf(const OdDbEntity* en
         for (const OdDbObjectId& id : complex->vertexIds()) {
             OdDbVertexPtr vertex = OdDbVertex::cast(id.openObject().get());
             if (!vertex.isNull())
-                points.push_back(vertex->position());
+                points.push_back(complex->vertexPoint(*vertex));
         }
     } else if (const OdDbPoint* point = OdDbPoint::cast(entity).get()) {
         points = {point->position()};

@@ -287,7 +287,7 @@ void AddEntity(CZrSelectionShape& shape, const OdDbEntity* entity, const OdGeMat
         for (const OdDbObjectId& id : complex->vertexIds()) {
             OdDbVertexPtr vertex = OdDbVertex::cast(id.openObject().get());
             if (!vertex.isNull() && OdDbFaceRecord::cast(vertex.get()).isNull())
-                points.push_back(m.transformPoint(vertex->position()));
+                points.push_back(m.transformPoint(complex->vertexPoint(*vertex)));
         }
         if (complex->isClosed() && points.size() > 2)
             points.push_back(points.front());

@@ -518,7 +518,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         std::vector<OdGePoint3d> points;
         for (OdDbObjectId id : complex->vertexIds())
             if (OdDbVertexPtr vertex = OdDbVertex::cast(id.openObject()); !vertex.isNull())
-                points.push_back(vertex->position());
+                points.push_back(complex->vertexPoint(*vertex));
         Polyline(points, transform, complex->isClosed());
     } else if (const OdDbMText* mtext = OdDbMText::cast(entity).get()) {
         return DrawMText(*mtext, colour, transform);
@@ -528,10 +528,9 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         if (const OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(entity).get();
             definition && !DefinitionShows(*definition))
             return false;
-        // A text is laid out in its own plane: one whose normal points
-        // elsewhere (down, for a mirrored text) is drawn through that plane's axes.
-        const OdGeMatrix3d placed = transform * PlaneToWorld(text->normal());
-        const QPointF at = Screen(text->position(), placed);
+        // The text's frame is laid out in its own plane and placed in the
+        // world: a mirrored one (normal down) runs against the world's X axis.
+        const QPointF at = Screen(text->position(), transform);
         const double pixels = text->height() * m_pixelsPerUnit;
         if (pixels < 1.0) {
             m_painter.drawPoint(at);
@@ -541,7 +540,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         // longer than twice the view's diagonal shows all that can be seen.
         const std::size_t visible = std::max<std::size_t>(
             1024, static_cast<std::size_t>(2 * std::hypot(m_visible.width(), m_visible.height())));
-        if (DrawTextOutlines(text, visible, colour, placed))
+        if (DrawTextOutlines(text, visible, colour, transform))
             return true;
         QFont font = m_textFont ? m_textFont(text) : m_painter.font();
         font.setPixelSize(std::max(1, int(pixels)));

@@ -206,6 +206,46 @@ TEST_F(DrawingWindowProgram, ModelModeWorksInModelSpaceThroughASheetsViewportAnd
     EXPECT_TRUE(log.contains(QStringLiteral("Not available in the Model tab."))) << log.toStdString();
 }
 
+// A sheet another program filed without any viewport gets, when it becomes
+// current by any road, its overall viewport: the paper its layout gives
+// (here 300 by 100, from (-10, -20)), which is what the view shows as the
+// sheet's paper. Before, only a drawing opened on the sheet got it.
+TEST_F(DrawingWindowProgram, ABareOutsideSheetGetsItsPaperWhenItBecomesCurrent)
+{
+    const QString drawing =
+        OutsideDrawing(QStringLiteral("bare-sheet.dxf"), QStringLiteral("l = d.layouts.get('Layout1').dxf_layout.dxf\n"
+                                                                        "l.limmin = (-10, -20)\n"
+                                                                        "l.limmax = (290, 80)"));
+    ASSERT_FALSE(drawing.isEmpty());
+    const struct
+    {
+        const char* road;
+        const char* line;
+    } roads[] = {
+        {"the sheet command its tab runs", "_.SHEET_CONTROL _ACTIVATE Layout1"},
+        {"CTAB", "(setvar \"CTAB\" \"Layout1\")"},
+        {"the TILEMODE command", "._TILEMODE 0"},
+        {"the TILEMODE variable", "SETVAR TILEMODE 0"},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        const QString saved = Path("work/bare-sheet-saved.dxf");
+        QFile::remove(saved);
+        ASSERT_TRUE(
+            RunScriptOn(drawing, Write(QStringLiteral("work/bare-sheet.scr"),
+                                       QStringLiteral("%1\n_SAVE %2\n_EXIT\n").arg(QLatin1String(road.line), saved))));
+        // Read back by the outside library: the sheet's viewports, by number.
+        const QString viewports = PythonCodePrinted(
+            QStringLiteral("import sys, ezdxf\n"
+                           "d = ezdxf.readfile(sys.argv[1])\n"
+                           "for v in d.layouts.get('Layout1').query('VIEWPORT'):\n"
+                           "    c = v.dxf.center\n"
+                           "    print(v.dxf.id, '%g %g %g %g' % (c.x, c.y, v.dxf.width, v.dxf.height))\n"),
+            {saved});
+        EXPECT_EQ(viewports.trimmed(), QStringLiteral("1 140 30 300 100"));
+    }
+}
+
 // CVPORT follows the layout: a sheet becomes current on its paper (viewport
 // 1), the Model tab in its own viewport. CVPORT is not filed, so each save
 // carries it in USERI1.

@@ -93,4 +93,96 @@ TEST_F(MirroredCurvesOnScreen, CurvesATextAndABlockWithTheirNormalDownShowMirror
     EXPECT_LE(std::abs(inBlock.width() - circle.width()), 3);
 }
 
+// A text with its normal down shows its grip where it lies (its insertion
+// point, at the right end of its leftward-running glyphs), not at its point
+// as filed, across the Y axis; a move to the right takes it to the right.
+TEST_F(MirroredCurvesOnScreen, AMirroredTextsGripShowsWhereItLiesAndAMoveTakesItThatWay)
+{
+    // The red line from (0, 0) to (100, 0), the yellow text filed at (50, -30)
+    // with its normal down, and a short white line far left for the fitted view.
+    const QString drawing =
+        Write(QStringLiteral("work/mirrored-text.dxf"),
+              DxfDrawingOf(DxfLine(0, 0, 100, 0, 1) + DxfLine(-140, -40, -139, -40) +
+                           QStringLiteral("0\nTEXT\n8\n0\n62\n2\n10\n50\n20\n-30\n30\n0\n40\n8\n1\nMIRROR\n"
+                                          "210\n0\n220\n0\n230\n-1\n")));
+    ASSERT_FALSE(StartForTyping(drawing).isEmpty());
+    const auto isGrip = [](const QColor& c) {
+        return c.red() < 40 && c.green() > 60 && c.green() < 120 && c.blue() > 200;
+    };
+    QRect line, text, grip;
+    // What lies below the red line (the tool bar's icons above hold yellows
+    // and blues of their own).
+    const auto look = [&](const QImage& shot) {
+        const std::vector<QPoint> red = PixelsOf(shot, IsColourOneRed);
+        if (red.size() < 50)
+            return false;
+        line = BoxOf(red);
+        std::vector<QPoint> yellow = PixelsOf(shot, IsIndexYellow), blue = PixelsOf(shot, isGrip);
+        const auto above = [&](const QPoint& p) { return p.y() <= line.bottom(); };
+        std::erase_if(yellow, above);
+        std::erase_if(blue, above);
+        text = yellow.size() >= 20 ? BoxOf(yellow) : QRect();
+        grip = blue.size() >= 9 ? BoxOf(blue) : QRect();
+        return true;
+    };
+    ASSERT_TRUE(TypeLine(QStringLiteral("_PSELECT -60,-30")));
+    ASSERT_TRUE(TypeLine(QString()));
+    ScreenShows(QStringLiteral("mirrored-text-grip-shot.png"),
+                [&](const QImage& shot) { return look(shot) && !text.isEmpty() && !grip.isEmpty(); });
+    ASSERT_FALSE(text.isEmpty()) << "no yellow text (screenshot mirrored-text-grip-shot.png)";
+    ASSERT_FALSE(grip.isEmpty()) << "no grip (screenshot mirrored-text-grip-shot.png)";
+    // One grip, on the text's baseline at its right end (the first glyph's
+    // ink starts a little way in from the point), left of the line.
+    const auto atRightEnd = [&] {
+        return grip.center().x() >= text.right() - 2 && grip.center().x() <= text.right() + text.height() / 3;
+    };
+    EXPECT_LE(grip.width(), 9) << "grip " << grip.x() << "," << grip.y() << " " << grip.width();
+    EXPECT_TRUE(atRightEnd()) << "grip at x " << grip.center().x() << ", the text ends at " << text.right();
+    EXPECT_LT(grip.right(), line.left());
+    EXPECT_GE(grip.center().y(), text.top());
+    EXPECT_LE(grip.center().y(), text.bottom() + 4);
+
+    // Ten units to the right: a tenth of the red line.
+    const QRect before = text;
+    const int step = line.width() / 10;
+    ASSERT_TRUE(TypeLine(QStringLiteral("._GRIP_MOVE 0,0 10,0")));
+    ScreenShows(QStringLiteral("mirrored-text-moved-shot.png"),
+                [&](const QImage& shot) { return look(shot) && !text.isEmpty() && text.left() != before.left(); });
+    EXPECT_LE(std::abs(text.left() - (before.left() + step)), 3)
+        << "moved from " << before.left() << " to " << text.left();
+    EXPECT_LE(std::abs(text.right() - (before.right() + step)), 3);
+    ASSERT_FALSE(grip.isEmpty()) << "no grip after the move (screenshot mirrored-text-moved-shot.png)";
+    EXPECT_TRUE(atRightEnd()) << "grip at x " << grip.center().x() << ", the text ends at " << text.right();
+}
+
+// An old-style polyline with its normal down is shown where it lies: its
+// vertices, filed at (50, 0), (50, -30) and (20, -30) of its plane, lie left
+// of the red line's start, not under the line.
+TEST_F(MirroredCurvesOnScreen, AnOldStylePolylineWithItsNormalDownShowsWhereItLies)
+{
+    QString vertices;
+    for (const auto& [x, y] : {std::pair{50, 0}, {50, -30}, {20, -30}})
+        vertices += QStringLiteral("0\nVERTEX\n8\n0\n10\n%1\n20\n%2\n30\n0\n").arg(x).arg(y);
+    const QString drawing =
+        Write(QStringLiteral("work/old-polyline.dxf"),
+              DxfDrawingOf(DxfLine(0, 0, 100, 0, 1) + DxfLine(-140, -40, -139, -40) +
+                           QStringLiteral("0\nPOLYLINE\n8\n0\n62\n3\n66\n1\n10\n0\n20\n0\n30\n0\n70\n0\n"
+                                          "210\n0\n220\n0\n230\n-1\n") +
+                           vertices + QStringLiteral("0\nSEQEND\n8\n0\n")));
+    ASSERT_FALSE(StartOnScreen(drawing).isEmpty());
+    std::vector<QPoint> red, green;
+    ScreenShows(QStringLiteral("mirrored-old-polyline-shot.png"), [&](const QImage& shot) {
+        red = PixelsOf(shot, IsColourOneRed);
+        green = PixelsOf(shot, IsIndexGreen);
+        return red.size() >= 50 && green.size() >= 20;
+    });
+    ASSERT_GE(red.size(), 50u) << "no red line (screenshot mirrored-old-polyline-shot.png)";
+    ASSERT_GE(green.size(), 20u) << "no green polyline (screenshot mirrored-old-polyline-shot.png)";
+    const QRect line = BoxOf(red), polyline = BoxOf(green);
+    // From the line's start leftwards and down, half as wide as the line.
+    EXPECT_LE(polyline.right(), line.left() + 1);
+    EXPECT_LE(std::abs(polyline.top() - line.top()), 2);
+    EXPECT_LE(std::abs(polyline.width() - line.width() * 3 / 10), 3);
+}
+
 } // namespace

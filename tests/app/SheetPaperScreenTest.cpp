@@ -4,6 +4,7 @@
 // back in model space and on the sheet again, the paper stands where it stood.
 // Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/PythonRun.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,21 @@ QRect DarkBox(const QImage& shot, const QRect& area)
     return box;
 }
 
+// The whole of the paper's frame shows, clear of the view's edges, in the
+// middle of the view, in the paper's proportions `aspect` (width by height),
+// filling most of the view one way.
+void ExpectWholeAndCentred(const QRect& paper, const QRect& view, double aspect)
+{
+    EXPECT_GT(paper.left(), view.left() + 5);
+    EXPECT_GT(paper.top(), view.top() + 5);
+    EXPECT_LT(paper.right(), view.right() - 5);
+    EXPECT_LT(paper.bottom(), view.bottom() - 5);
+    EXPECT_LE(std::abs(paper.center().x() - view.center().x()), 3) << "paper " << paper.x() << "," << paper.y();
+    EXPECT_LE(std::abs(paper.center().y() - view.center().y()), 3) << "paper " << paper.x() << "," << paper.y();
+    EXPECT_NEAR(double(paper.width()) / paper.height(), aspect, 0.03);
+    EXPECT_GT(std::max(double(paper.width()) / view.width(), double(paper.height()) / view.height()), 0.8);
+}
+
 TEST_F(SheetPaperOnScreen, ASheetShowsItsPaperWholeAndCentredAndKeepsItsView)
 {
     const QString window = StartForTypingWith({});
@@ -82,17 +98,7 @@ TEST_F(SheetPaperOnScreen, ASheetShowsItsPaperWholeAndCentredAndKeepsItsView)
     ASSERT_TRUE(ScreenShows(QStringLiteral("sheet-paper-shot.png"), paperShown))
         << "no paper in a view of the sheet's colour";
 
-    // The whole frame shows, clear of the view's edges ...
-    EXPECT_GT(paper.left(), view.left() + 5);
-    EXPECT_GT(paper.top(), view.top() + 5);
-    EXPECT_LT(paper.right(), view.right() - 5);
-    EXPECT_LT(paper.bottom(), view.bottom() - 5);
-    // ... in the middle of the view ...
-    EXPECT_LE(std::abs(paper.center().x() - view.center().x()), 3) << "paper " << paper.x() << "," << paper.y();
-    EXPECT_LE(std::abs(paper.center().y() - view.center().y()), 3) << "paper " << paper.x() << "," << paper.y();
-    // ... in the paper's proportions, filling most of the view one way.
-    EXPECT_NEAR(double(paper.width()) / paper.height(), kPaperAspect, 0.03);
-    EXPECT_GT(std::max(double(paper.width()) / view.width(), double(paper.height()) / view.height()), 0.8);
+    ExpectWholeAndCentred(paper, view, kPaperAspect);
 
     // Model space and back: the sheet shows its paper where it was.
     const QRect first = paper;
@@ -103,6 +109,52 @@ TEST_F(SheetPaperOnScreen, ASheetShowsItsPaperWholeAndCentredAndKeepsItsView)
     Click(sheetTab);
     ASSERT_TRUE(ScreenShows(QStringLiteral("sheet-paper-again-shot.png"), paperShown));
     EXPECT_EQ(paper, first);
+}
+
+// A sheet another program filed without any viewport shows the paper its
+// layout gives (300 by 100 here) when it becomes current, as a new drawing's
+// sheet shows its own: it showed no paper at all, and made current by
+// TILEMODE it kept model space's place and scale.
+TEST_F(SheetPaperOnScreen, ABareOutsideSheetShowsItsPaperWhenItBecomesCurrent)
+{
+    const QString drawing = Path("work/bare-sheet.dxf");
+    if (PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                         "d = ezdxf.new()\n"
+                                         "d.modelspace().add_line((0, 0), (10, 5))\n"
+                                         "l = d.layouts.get('Layout1').dxf_layout.dxf\n"
+                                         "l.limmin = (-10, -20)\n"
+                                         "l.limmax = (290, 80)\n"
+                                         "d.saveas(sys.argv[1])\n"),
+                          {drawing})
+            .isNull())
+        GTEST_SKIP() << "the outside DXF library (python3-ezdxf) makes the drawing";
+    const struct
+    {
+        const char* road;
+        bool typed; // else its tab is clicked
+    } roads[] = {{"its tab clicked", false}, {"TILEMODE set to 0", true}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        const QString window = StartForTyping(drawing);
+        ASSERT_FALSE(window.isEmpty());
+        const QPoint origin = Origin(window);
+        const QPoint inView = origin + QPoint(8, 400);
+        if (road.typed)
+            ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR TILEMODE 0")));
+        else
+            Click(origin + QPoint(85, 732));
+        QRect view, paper;
+        ASSERT_TRUE(ScreenShows(QStringLiteral("bare-sheet-paper-shot.png"), [&](const QImage& shot) {
+            view = ViewArea(shot, inView);
+            if (view.width() < 400 || view.height() < 300)
+                return false;
+            paper = DarkBox(shot, view);
+            return paper.width() > 100 && paper.height() > 30;
+        })) << "no paper in a view of the sheet's colour";
+        ExpectWholeAndCentred(paper, view, 3.0);
+        program.kill();
+        program.waitForFinished();
+    }
 }
 
 } // namespace

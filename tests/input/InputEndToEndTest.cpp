@@ -5,6 +5,7 @@
 #include "tests/support/DxfText.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/PythonRun.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,41 @@ TEST_F(InputEndToEnd, APolylinesGripPutsItsVertexAtTheDropPointWhateverItsPlane)
         EXPECT_EQ(vertices[1], QPointF(60, -10)) << "normal " << normal;
         EXPECT_EQ(vertices[2], QPointF(50, 50)) << "normal " << normal;
     }
+}
+
+// An old-style polyline lying in a plane of its own (its normal down, as a
+// mirrored one is filed) keeps its vertices in that plane's coordinates: it
+// is picked and moved where it lies, and saved in its plane, where another
+// program reads it. A pick where it lies missed it (its vertices were taken
+// as world points), and a move ran the other way.
+TEST_F(InputEndToEnd, AnOldStylePolylineWithItsNormalDownIsPickedAndMovedWhereItLies)
+{
+    // (50, 0), (50, -30), (20, -30) in its plane: (-50, 0), (-50, -30),
+    // (-20, -30) in the world, left of the origin.
+    const QString input = Path("work/old-polyline.dxf");
+    QString vertices;
+    for (const auto& [x, y] : {std::pair{50, 0}, {50, -30}, {20, -30}})
+        vertices += QStringLiteral("0\nVERTEX\n8\n0\n10\n%1\n20\n%2\n30\n0\n").arg(x).arg(y);
+    ASSERT_NO_FATAL_FAILURE(
+        WriteAll(input, DxfDrawingOf(QStringLiteral("0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n0\n"
+                                                    "210\n0\n220\n0\n230\n-1\n") +
+                                     vertices + QStringLiteral("0\nSEQEND\n8\n0\n"))
+                            .toUtf8()));
+    const QString dxf =
+        SavedByScript(QStringLiteral("_PSELECT -50,-15\n\n._GRIP_MOVE 0,0 10,0\n_SAVE %1\n_EXIT\n"), input);
+    ASSERT_FALSE(dxf.isEmpty());
+    const QString saved = Path(QStringLiteral("work/saved.dxf"));
+    // Ten to the right in the world is ten to the left in its plane.
+    EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("VERTEX"), 10),
+              (QStringList{QStringLiteral("40.0"), QStringLiteral("40.0"), QStringLiteral("10.0")}));
+    EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("POLYLINE"), 230), QStringList{QStringLiteral("-1.0")});
+    const QString read = PythonCodePrinted(
+        QStringLiteral("import sys, ezdxf\n"
+                       "p = ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE')[0]\n"
+                       "print(' '.join('%g,%g' % (v.x, v.y) for v in p.ocs().points_to_wcs(p.points())))\n"),
+        {saved});
+    if (!read.isNull())
+        EXPECT_EQ(read.trimmed(), QStringLiteral("-40,0 -40,-30 -10,-30")) << "as another program reads it";
 }
 
 } // namespace

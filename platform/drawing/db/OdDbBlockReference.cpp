@@ -130,6 +130,11 @@ OdResult OdDbBlockReference::transformBy(const OdGeMatrix3d& transform)
     m_normal = newNormal.normal();
     const OdGeVector3d localDir = OdGeMatrix3d::worldToPlane(m_normal).transformVector(newDir);
     m_rotation.setRadians(std::atan2(localDir.y, localDir.x));
+    // Its attributes are texts of their own, placed in the world: they go
+    // with it, or a moved reference leaves its values behind.
+    for (OdDbObjectId id : m_attributes.ids())
+        if (OdDbEntityPtr attribute = OdDbEntity::cast(id.openObject(OdDb::kForWrite)); !attribute.isNull())
+            attribute->transformBy(transform);
     return eOk;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbSequenceEnd.h"
 #include "platform/drawing/db/OdDbVertex.h"
+#include "platform/drawing/db/PlaneCoordinates.h"
 
 ODDB_NO_CONS_DEFINE_MEMBERS(OdDbComplexPolyline, OdDbEntity)
 ODDB_DEFINE_MEMBERS(OdDb2dPolyline, OdDbComplexPolyline, "POLYLINE")
@@ -79,6 +80,54 @@ OdResult OdDbComplexPolyline::getGeomExtents(OdGeExtents3d& extents) const
             extents.addExt(box);
     }
     return extents.isValidExtents() ? eOk : eNullExtents;
+}
+
+OdGePoint3d OdDbComplexPolyline::vertexPoint(const OdDbVertex& vertex) const
+{
+    return vertex.position();
+}
+
+OdGePoint3d OdDb2dPolyline::vertexPoint(const OdDbVertex& vertex) const
+{
+    // One flat on the world's plane keeps its vertices' points as they are.
+    const OdGeVector3d normal = this->normal();
+    if (LiesFlatOnWorld(normal))
+        return vertex.position();
+    const OdGePoint3d own = vertex.position();
+    return PlaneToWorld(normal).transformPoint(OdGePoint3d(own.x, own.y, elevation()));
+}
+
+OdResult OdDb2dPolyline::transformBy(const OdGeMatrix3d& transform)
+{
+    const OdGeVector3d normal = this->normal();
+    OdGeVector3d turned = transform.transformVector(normal);
+    // Flat on the world's plane before and after, and not mirrored: each
+    // vertex moves as a world point.
+    if (LiesFlatOnWorld(normal) && LiesFlatOnWorld(turned) && transform.det() > 0)
+        return OdDbComplexPolyline::transformBy(transform);
+    if (turned.isZeroLength())
+        return eNotApplicable;
+    turned = turned.normal();
+    assertWriteEnabled();
+    // Through the world, at the polyline's elevation in its plane.
+    const OdGeMatrix3d toWorld = PlaneToWorld(normal), toPlane = WorldToPlane(turned);
+    double elevation = this->elevation();
+    for (OdDbObjectId id : vertexIds()) {
+        OdDbVertexPtr vertex = OdDbVertex::cast(id.openObject(OdDb::kForWrite));
+        if (vertex.isNull())
+            continue;
+        const OdGePoint3d at = vertex->position();
+        const OdGePoint3d own = toPlane.transformPoint(
+            transform.transformPoint(toWorld.transformPoint(OdGePoint3d(at.x, at.y, this->elevation()))));
+        vertex->setPosition(OdGePoint3d(own.x, own.y, vertex->position().z));
+        // A mirror turns the arcs the other way round.
+        if (transform.det() < 0)
+            vertex->setBulge(-vertex->bulge());
+        elevation = own.z;
+    }
+    setElevation(elevation);
+    setNormal(turned);
+    return eOk;
 }
 
 OdResult OdDbComplexPolyline::transformBy(const OdGeMatrix3d& transform)

@@ -33,6 +33,10 @@ public:
     double thickness() const { return m_thickness; }
     OdGeVector3d normal() const { return m_normal; }
     const std::vector<OdDbObjectId>& vertexIds() const { return m_vertices.ids(); }
+    // Where `vertex`, one of this polyline's, lies in the world. A 2D
+    // polyline's vertices are points of its own plane, at its elevation; the
+    // other kinds' are world points.
+    virtual OdGePoint3d vertexPoint(const OdDbVertex& vertex) const;
     // Takes a resident vertex of the class this polyline owns.
     OdResult appendVertex(OdDbVertex* vertex);
 
@@ -73,6 +77,9 @@ class OdDb2dPolyline : public OdDbComplexPolyline
 public:
     OdDb2dPolyline() = default;
     OdRxClass* vertexClass(std::int16_t vertexFlags) const override;
+    OdGePoint3d vertexPoint(const OdDbVertex& vertex) const override;
+    // Its vertices move in its plane, which goes with them.
+    OdResult transformBy(const OdGeMatrix3d& transform) override;
 
     // 0 simple, 1 fit curve, 2 quadratic spline, 3 cubic spline; kept in the
     // flags (2 curve-fit, 4 spline-fit) and the curve type (5, 6).

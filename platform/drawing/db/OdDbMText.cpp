@@ -9,6 +9,7 @@
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
+#include "platform/drawing/db/PlaneCoordinates.h"
 #include "platform/drawing/db/SymbolRecordReference.h"
 
 #include <algorithm>
@@ -369,7 +370,9 @@ std::vector<OdDbTextPtr> OdDbMText::lineTexts(const Layout& laidOut) const
         text->setTextString(line.text);
         text->setHeight(m_height);
         text->setTextStyle(m_styleId);
-        text->setRotation(rotation());
+        // The line's turn is taken in its own plane, about the normal.
+        const OdGeVector3d along = WorldToPlane(m_normal).transformVector(u);
+        text->setRotation(LiesFlatOnWorld(m_normal) ? rotation() : std::atan2(along.y, along.x));
         text->setNormal(m_normal);
         text->setPosition(origin + u * line.x + v * line.y);
         texts.push_back(text);

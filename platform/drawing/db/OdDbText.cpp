@@ -158,17 +158,32 @@ OdDbText::GlyphBox OdDbText::glyphBox() const
 
 void OdDbText::drawingFrame(OdGePoint3d& origin, OdGeVector3d& u, OdGeVector3d& v) const
 {
+    // Laid out in the text's own plane, from its points in that plane's
+    // coordinates, and placed in the world through the plane's axes.
+    planeFrame(origin, u, v);
+    if (LiesFlatOnWorld(m_normal))
+        return;
+    const OdGeMatrix3d toWorld = PlaneToWorld(m_normal);
+    origin = toWorld.transformPoint(origin);
+    u = toWorld.transformVector(u);
+    v = toWorld.transformVector(v);
+}
+
+void OdDbText::planeFrame(OdGePoint3d& origin, OdGeVector3d& u, OdGeVector3d& v) const
+{
+    const OdGePoint3d position = FiledInPlane(m_normal, m_position);
+    const OdGePoint3d alignment = FiledInPlane(m_normal, m_alignment);
     const double c = std::cos(m_rotation.radians()), s = std::sin(m_rotation.radians());
     u = OdGeVector3d(c, s, 0);
     v = OdGeVector3d(-s, c, 0);
-    origin = m_position;
+    origin = position;
     if (isDefaultAlignment())
         return;
     const GlyphBox box = glyphBox();
     if (m_hmode == OdDb::kTextAlign || m_hmode == OdDb::kTextFit) {
         // The baseline runs from the position to the alignment point; the
         // glyphs' right edge meets the second point.
-        const OdGeVector3d baseline(m_alignment.x - m_position.x, m_alignment.y - m_position.y, 0);
+        const OdGeVector3d baseline(alignment.x - position.x, alignment.y - position.y, 0);
         const double length = baseline.length();
         if (length < kShortestBaseline || box.right <= kShortestBaseline)
             return;
@@ -197,7 +212,7 @@ void OdDbText::drawingFrame(OdGePoint3d& origin, OdGeVector3d& u, OdGeVector3d& 
         dy = -m_height;
     else if (m_vmode == OdDb::kTextBottom)
         dy = -std::min(box.bottom, 0.0); // the descenders rest on the point
-    origin = OdGePoint3d(m_alignment.x, m_alignment.y, m_alignment.z) + u * dx + v * dy;
+    origin = alignment + u * dx + v * dy;
 }
 
 void OdDbText::adjustAlignment(OdDbDatabase*)
@@ -218,30 +233,33 @@ OdResult OdDbText::getGeomExtents(OdGeExtents3d& extents) const
     OdGeVector3d u, v;
     drawingFrame(origin, u, v);
     // Across the baseline the box holds the baseline and the full height;
-    // along it, the glyphs' ink.
+    // along it, the glyphs' ink. The frame is where the text lies in the
+    // world (a mirrored text's runs against the world's X axis).
     const double bottom = std::min(box.bottom, 0.0), top = std::max(box.top, m_height);
-    // The frame lies in the text's own plane; the box is where the text is
-    // drawn, in the world (a mirrored text's lies across the Y axis from its
-    // filed point).
-    const OdGeMatrix3d toWorld = PlaneToWorld(m_normal);
     extents = OdGeExtents3d();
     const double corners[4][2] = {{box.left, bottom}, {box.right, bottom}, {box.right, top}, {box.left, top}};
     for (const auto& k : corners)
-        extents.addPoint(toWorld.transformPoint(origin + u * k[0] + v * k[1]));
+        extents.addPoint(origin + u * k[0] + v * k[1]);
     return eOk;
 }
 
 OdResult OdDbText::transformBy(const OdGeMatrix3d& transform)
 {
     assertWriteEnabled();
-    const OdGeVector3d dir =
-        transform.transformVector(OdGeVector3d(std::cos(m_rotation.radians()), std::sin(m_rotation.radians()), 0));
-    const OdGeVector3d up =
-        transform.transformVector(OdGeVector3d(-std::sin(m_rotation.radians()), std::cos(m_rotation.radians()), 0));
+    // The baseline and the up direction in the world, through the text's plane.
+    const OdGeMatrix3d toWorld = PlaneToWorld(m_normal);
+    const double c = std::cos(m_rotation.radians()), s = std::sin(m_rotation.radians());
+    const OdGeVector3d dir = transform.transformVector(toWorld.transformVector(OdGeVector3d(c, s, 0)));
+    const OdGeVector3d up = transform.transformVector(toWorld.transformVector(OdGeVector3d(-s, c, 0)));
     m_position = transform.transformPoint(m_position);
     m_alignment = transform.transformPoint(m_alignment);
     if (!dir.isZeroLength() && !up.isZeroLength()) {
-        m_rotation.setRadians(std::atan2(dir.y, dir.x));
+        // The plane goes with the text: a mirror turns its normal over, so
+        // that the text reads mirrored where it lands.
+        if (const OdGeVector3d normal = dir.crossProduct(up); !normal.isZeroLength())
+            m_normal = normal.normal();
+        const OdGeVector3d along = WorldToPlane(m_normal).transformVector(dir);
+        m_rotation.setRadians(std::atan2(along.y, along.x));
         m_widthFactor *= dir.length() / up.length();
         m_height *= up.length();
     }
@@ -262,7 +280,8 @@ void OdDbText::dxfOutTextFields(OdDbDxfFiler* filer) const
     static const OdString kSubclass(u"AcDbText");
     filer->wrSubclassMarker(kSubclass);
     filer->wrDoubleOrDefault(39, m_thickness, 0.0);
-    filer->wrPoint3d(10, m_position);
+    // Both points as filed, in the text's own plane.
+    filer->wrPoint3d(10, FiledInPlane(m_normal, m_position));
     filer->wrDouble(40, m_height);
     filer->wrString(1, m_text);
     filer->wrAngle(50, m_rotation.degrees());
@@ -271,8 +290,14 @@ void OdDbText::dxfOutTextFields(OdDbDxfFiler* filer) const
     filer->wrName(7, symbolRecordName(m_styleId, OdString(u"Standard")));
     filer->wrInt16(71, m_generation);
     filer->wrInt16(72, static_cast<std::int16_t>(m_hmode));
-    filer->wrPoint3d(11, m_alignment);
+    filer->wrPoint3d(11, FiledInPlane(m_normal, m_alignment));
     filer->wrExtrusion(210, m_normal);
+}
+
+OdResult OdDbText::dxfInFields(OdDbDxfFiler* filer)
+{
+    OdGePoint3d* const points[] = {&m_position, &m_alignment};
+    return ReadFieldsWithPlanePoints(points, m_normal, [&] { return OdDbEntity::dxfInFields(filer); });
 }
 
 bool OdDbText::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
@@ -334,6 +359,6 @@ OdResult OdDbText::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker, const OdGePo
                                   const OdGeMatrix3d&, OdGePoint3dArray& points) const
 {
     if (mode == OdDb::kOsModeIns)
-        points.push_back(WorldFromPlane(m_normal, position()));
+        points.push_back(position());
     return eOk;
 }

@@ -41,6 +41,8 @@ public:
 
     OdDbText() = default;
 
+    // The first and the alignment point are world points; a text whose
+    // normal is not the world's Z files them in its own plane's coordinates.
     OdGePoint3d position() const { return m_position; }
     void setPosition(const OdGePoint3d& p);
     OdGePoint3d alignmentPoint() const { return m_alignment; }
@@ -81,7 +83,7 @@ public:
     // slant and, for a TrueType style, the font file.
     OdGiTextStyle engineStyle() const;
     // Where the glyphs go: the point of text coordinate (0, 0) and the
-    // drawing's vectors of one text unit along and across the baseline. Placed
+    // world's vectors of one text unit along and across the baseline. Placed
     // by the alignment modes: centred, right, middle, top and bottom text
     // around the alignment point; aligned text stretched and scaled, fitted
     // text stretched only, from the position to the alignment point.
@@ -93,6 +95,7 @@ public:
     OdResult getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pick, const OdGePoint3d& last,
                             const OdGeMatrix3d& worldToEye, OdGePoint3dArray& points) const override;
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:
     bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
@@ -109,6 +112,8 @@ private:
         double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
     };
     GlyphBox glyphBox() const;
+    // drawingFrame in the text's own plane's coordinates.
+    void planeFrame(OdGePoint3d& origin, OdGeVector3d& u, OdGeVector3d& v) const;
 
     OdGePoint3d m_position{0, 0, 0};
     bool m_positionFiled = false;

@@ -5,9 +5,10 @@
 #include "platform/drawing/OdGeVector3d.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
-// Entities that lie in a plane of their own (circles, arcs, block
+// Entities that lie in a plane of their own (circles, arcs, texts, block
 // references) file their point in that plane's coordinates, the axes their
 // normal gives, as other programs write and read them; in memory the point is
 // a world point. An entity flat on the world's plane files the world point
@@ -27,6 +28,12 @@ inline OdGeMatrix3d PlaneToWorld(const OdGeVector3d& normal)
     return LiesFlatOnWorld(normal) ? OdGeMatrix3d() : OdGeMatrix3d::planeToWorld(normal);
 }
 
+// The turn from the world to the plane of `normal`.
+inline OdGeMatrix3d WorldToPlane(const OdGeVector3d& normal)
+{
+    return LiesFlatOnWorld(normal) ? OdGeMatrix3d() : OdGeMatrix3d::worldToPlane(normal);
+}
+
 // The point as filed, for the world point `world`.
 inline OdGePoint3d FiledInPlane(const OdGeVector3d& normal, const OdGePoint3d& world)
 {
@@ -43,23 +50,36 @@ inline OdGePoint3d WorldFromPlane(const OdGeVector3d& normal, const OdGePoint3d&
     return LiesFlatOnWorld(normal) ? filed : PlaneToWorld(normal).transformPoint(filed);
 }
 
-// Reads an entity's fields with `readFields`, its point `point` among them as
-// filed in the plane of `normal`, read with it, and leaves `point` the world
-// point. Fields without the point (a change of layer) leave it as it was, also
-// when the read throws.
+// Reads an entity's fields with `readFields`, its points `points` among them
+// as filed in the plane of `normal`, read with them, and leaves each point
+// read a world point. A point its fields lack (a change of layer) stays as it
+// was, also when the read throws.
+template <std::size_t N, typename ReadFields>
+auto ReadFieldsWithPlanePoints(OdGePoint3d* const (&points)[N], const OdGeVector3d& normal, ReadFields readFields)
+{
+    OdGePoint3d before[N];
+    const double unread = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t i = 0; i < N; ++i) {
+        before[i] = *points[i];
+        *points[i] = OdGePoint3d(unread, unread, unread);
+    }
+    try {
+        auto result = readFields();
+        for (std::size_t i = 0; i < N; ++i)
+            *points[i] = std::isnan(points[i]->x) ? before[i] : WorldFromPlane(normal, *points[i]);
+        return result;
+    } catch (...) {
+        for (std::size_t i = 0; i < N; ++i)
+            if (std::isnan(points[i]->x))
+                *points[i] = before[i];
+        throw;
+    }
+}
+
+// The same for an entity with one such point.
 template <typename ReadFields>
 auto ReadFieldsWithPlanePoint(OdGePoint3d& point, const OdGeVector3d& normal, ReadFields readFields)
 {
-    const OdGePoint3d before = point;
-    const double unread = std::numeric_limits<double>::quiet_NaN();
-    point = OdGePoint3d(unread, unread, unread);
-    try {
-        auto result = readFields();
-        point = std::isnan(point.x) ? before : WorldFromPlane(normal, point);
-        return result;
-    } catch (...) {
-        if (std::isnan(point.x))
-            point = before;
-        throw;
-    }
+    OdGePoint3d* const points[] = {&point};
+    return ReadFieldsWithPlanePoints(points, normal, readFields);
 }

@@ -6,6 +6,7 @@
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbGroup.h"
 #include "platform/drawing/db/OdDbXrecord.h"
@@ -13,6 +14,7 @@
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
+#include "platform/drawing/db/OdDbVertex.h"
 #include "tests/support/DrawingContents.h"
 
 #include <cmath>
@@ -160,6 +162,113 @@ TEST_F(EntityTest, CloneCopiesFieldsButNotIdentity)
     EXPECT_EQ(copy->height(), 2.0);
     EXPECT_EQ(copy->colorIndex(), 5);
     EXPECT_EQ(copy->layerId(), text->layerId());
+}
+
+// Moved, turned, mirrored or scaled, a text lands where its picture goes:
+// its frame (where its glyphs start, and the world's directions along and up
+// its baseline) is the frame it had, transformed, and its height is scaled
+// with it. Also for a text lying in a plane of its own, whose normal points
+// down.
+TEST_F(EntityTest, ATextIsMovedTurnedMirroredAndScaledWhereItLies)
+{
+    OdGeMatrix3d acrossY; // x -> -x
+    acrossY.entry[0][0] = -1.0;
+    const struct
+    {
+        const char* name;
+        OdGeMatrix3d transform;
+    } cases[] = {
+        {"moved", OdGeMatrix3d::translation(OdGeVector3d(10, 5, 0))},
+        {"turned a quarter about (1, 2)",
+         OdGeMatrix3d::rotation(std::numbers::pi / 2, OdGeVector3d(0, 0, 1), OdGePoint3d(1, 2, 0))},
+        {"mirrored across the Y axis", acrossY},
+        {"scaled by 2 about (1, 1)", OdGeMatrix3d::scaling(2.0, OdGePoint3d(1, 1, 0))},
+    };
+    const OdGeTol tolerance(1e-9);
+    for (const OdGeVector3d& normal : {OdGeVector3d(0, 0, 1), OdGeVector3d(0, 0, -1)})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (normal.z < 0 ? ", normal down" : ", normal up"));
+            OdDbTextPtr text = OdDbText::createObject();
+            text->setTextString(OdString(u"AB"));
+            text->setHeight(2.0);
+            text->setNormal(normal);
+            text->setPosition(OdGePoint3d(3, 4, 0));
+            OdGePoint3d origin;
+            OdGeVector3d u, v;
+            text->drawingFrame(origin, u, v);
+            // Each transform takes a box along the world's axes to another.
+            OdGeExtents3d box, movedBox;
+            ASSERT_EQ(text->getGeomExtents(box), eOk);
+            ASSERT_EQ(text->transformBy(c.transform), eOk);
+            ASSERT_EQ(text->getGeomExtents(movedBox), eOk);
+            OdGeExtents3d expectedBox;
+            expectedBox.addPoint(c.transform.transformPoint(box.minPoint()));
+            expectedBox.addPoint(c.transform.transformPoint(box.maxPoint()));
+            expectBox(movedBox, expectedBox.minPoint(), expectedBox.maxPoint());
+            OdGePoint3d movedOrigin;
+            OdGeVector3d movedU, movedV;
+            text->drawingFrame(movedOrigin, movedU, movedV);
+            const OdGePoint3d expected = c.transform.transformPoint(origin);
+            EXPECT_TRUE(movedOrigin.isEqualTo(expected, tolerance))
+                << movedOrigin.x << "," << movedOrigin.y << " for " << expected.x << "," << expected.y;
+            EXPECT_TRUE(movedU.isEqualTo(c.transform.transformVector(u).normal(), tolerance));
+            EXPECT_TRUE(movedV.isEqualTo(c.transform.transformVector(v).normal(), tolerance));
+            EXPECT_NEAR(text->height(), 2.0 * c.transform.transformVector(v).length(), 1e-9);
+            // The insertion point is where the glyphs start.
+            EXPECT_TRUE(text->position().isEqualTo(movedOrigin, tolerance));
+        }
+}
+
+// An old-style 2D polyline keeps its vertices in its own plane: moved,
+// turned or mirrored, each vertex lands where the transform takes the point
+// where it lay, and a mirror turns its arcs the other way round. Also with
+// its normal down, which runs its plane's X axis against the world's.
+TEST_F(EntityTest, AnOldStylePolylinesVerticesGoWhereTheTransformTakesThem)
+{
+    OdGeMatrix3d acrossY; // x -> -x
+    acrossY.entry[0][0] = -1.0;
+    const struct
+    {
+        const char* name;
+        OdGeMatrix3d transform;
+    } cases[] = {
+        {"moved", OdGeMatrix3d::translation(OdGeVector3d(10, 5, 0))},
+        {"turned a quarter about (1, 2)",
+         OdGeMatrix3d::rotation(std::numbers::pi / 2, OdGeVector3d(0, 0, 1), OdGePoint3d(1, 2, 0))},
+        {"mirrored across the Y axis", acrossY},
+    };
+    for (const int normal : {1, -1})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (normal < 0 ? ", normal down" : ", normal up"));
+            OdDbDatabasePtr db = readDxf(QStringLiteral("0\nSECTION\n2\nENTITIES\n"
+                                                        "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n2\n70\n0\n"
+                                                        "210\n0\n220\n0\n230\n%1\n"
+                                                        "0\nVERTEX\n8\n0\n10\n50\n20\n0\n30\n0\n42\n0.5\n"
+                                                        "0\nVERTEX\n8\n0\n10\n50\n20\n-30\n30\n0\n"
+                                                        "0\nSEQEND\n8\n0\n0\nENDSEC\n0\nEOF\n")
+                                             .arg(normal)
+                                             .toUtf8());
+            OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+            OdDbComplexPolylinePtr polyline =
+                OdDbComplexPolyline::cast(ms->entityIds().front().openObject(OdDb::kForWrite));
+            ASSERT_FALSE(polyline.isNull());
+            std::vector<OdGePoint3d> before;
+            for (OdDbObjectId id : polyline->vertexIds())
+                before.push_back(polyline->vertexPoint(*OdDbVertex::cast(id.openObject())));
+            ASSERT_EQ(before.size(), 2u);
+            EXPECT_NEAR(before[0].x, 50.0 * normal, 1e-9) << "filed in its plane";
+            ASSERT_EQ(polyline->transformBy(c.transform), eOk);
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                OdDbVertexPtr vertex = OdDbVertex::cast(polyline->vertexIds()[i].openObject());
+                const OdGePoint3d expected = c.transform.transformPoint(before[i]);
+                const OdGePoint3d after = polyline->vertexPoint(*vertex);
+                EXPECT_TRUE(after.isEqualTo(expected, OdGeTol(1e-9)))
+                    << i << ": " << after.x << "," << after.y << "," << after.z << " for " << expected.x << ","
+                    << expected.y << "," << expected.z;
+                if (i == 0)
+                    EXPECT_EQ(vertex->bulge(), c.transform.det() < 0 ? -0.5 : 0.5);
+            }
+        }
 }
 
 TEST_F(EntityTest, InvalidValuesAreRefused)
