@@ -321,8 +321,9 @@ TEST_F(InputEndToEnd, AnOldStylePolylineWithItsNormalDownIsPickedAndMovedWhereIt
                        "p = ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE')[0]\n"
                        "print(' '.join('%g,%g' % (v.x, v.y) for v in p.ocs().points_to_wcs(p.points())))\n"),
         {saved});
-    if (!read.isNull())
+    if (!read.isNull()) {
         EXPECT_EQ(read.trimmed(), QStringLiteral("-40,0 -40,-30 -10,-30")) << "as another program reads it";
+    }
 }
 
 } // namespace

@@ -265,8 +265,9 @@ TEST_F(EntityTest, AnOldStylePolylinesVerticesGoWhereTheTransformTakesThem)
                 EXPECT_TRUE(after.isEqualTo(expected, OdGeTol(1e-9)))
                     << i << ": " << after.x << "," << after.y << "," << after.z << " for " << expected.x << ","
                     << expected.y << "," << expected.z;
-                if (i == 0)
+                if (i == 0) {
                     EXPECT_EQ(vertex->bulge(), c.transform.det() < 0 ? -0.5 : 0.5);
+                }
             }
         }
 }
