@@ -296,8 +296,7 @@ TEST_F(AutomationEndToEnd, AServerStartedForClientsEndsAfterItsLastObjectAndAUse
     {
         ChannelClient client;
         ASSERT_TRUE(client.Connect(PublicChannel()));
-        const qint64 app =
-            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        const qint64 app = client.ActiveApplication();
         client.Call(app, "Quit");
     }
     ASSERT_EQ(Finish(), 0);

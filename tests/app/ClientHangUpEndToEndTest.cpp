@@ -43,8 +43,7 @@ TEST_F(ClientHangUp, AClientKilledWhileItsCommandWaitsIsDroppedAndAnotherAnswers
     // A client that comes later is served as any other.
     ChannelClient later;
     ASSERT_TRUE(later.Connect(PublicChannel()));
-    const qint64 laterApp =
-        later.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    const qint64 laterApp = later.ActiveApplication();
     ASSERT_NE(laterApp, 0);
     EXPECT_EQ(ChannelClient::Hr(later.Call(laterApp, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
@@ -127,8 +126,7 @@ TEST_F(ClientHangUp, QuitWhileAClientsPromptWaitsCancelsItAndEndsTheProgram)
     ASSERT_TRUE(WaitForPrompt(PublicChannel(), QStringLiteral("point")));
     ChannelClient other;
     ASSERT_TRUE(other.Connect(PublicChannel()));
-    const qint64 otherApp =
-        other.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    const qint64 otherApp = other.ActiveApplication();
     ASSERT_NE(otherApp, 0);
     EXPECT_EQ(ChannelClient::Hr(other.Call(otherApp, "Quit")), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Await(asked)), 1);

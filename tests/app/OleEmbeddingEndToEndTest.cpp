@@ -144,8 +144,7 @@ TEST_F(OleEmbedding, TwoOpenCopiesOfAFrameEachKeepTheirOwnWindow)
     Start({"-nologo", container});
     ChannelClient client;
     ASSERT_TRUE(client.Connect(PublicChannel()));
-    const qint64 app =
-        client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    const qint64 app = client.ActiveApplication();
     ASSERT_NE(app, 0);
     const qint64 report = WaitForActiveDocument(client, app);
     ASSERT_NE(report, 0);

@@ -68,8 +68,7 @@ protected:
         Start({"-nologo", drawing});
         ChannelClient client;
         EXPECT_TRUE(client.Connect(PublicChannel()));
-        const qint64 app =
-            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        const qint64 app = client.ActiveApplication();
         const qint64 doc = WaitForActiveDocument(client, app);
         EXPECT_NE(doc, 0);
         const QString target = Path(QStringLiteral("work/") + name);

@@ -36,6 +36,13 @@ public:
 
     QJsonObject Request(QJsonObject request) { return Await(Send(std::move(request))); }
 
+    // The program's Application object, as a client running beside it finds
+    // it; 0 when there is none.
+    qint64 ActiveApplication()
+    {
+        return Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    }
+
     // Sends without waiting for the answer; the request's id.
     int Send(QJsonObject request)
     {
@@ -168,7 +175,7 @@ inline void ConnectToRunningApplication(ChannelClient& client, const QString& ru
 {
     ASSERT_TRUE(
         client.Connect(QDir(runtime).filePath(QStringLiteral("CAD_Application_CZrAutomation%1").arg(getuid()))));
-    app = client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    app = client.ActiveApplication();
     ASSERT_NE(app, 0);
 }
 
@@ -185,8 +192,7 @@ inline bool WaitForPrompt(const QString& path, const QString& text)
     ChannelClient watcher;
     if (!watcher.Connect(path))
         return false;
-    const qint64 app =
-        watcher.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+    const qint64 app = watcher.ActiveApplication();
     const qint64 doc = WaitForActiveDocument(watcher, app);
     return doc && WaitUntil([&] {
                return ChannelClient::ValueOf(watcher.Call(doc, "GetVariable", {Text(QStringLiteral("LASTPROMPT"))}))
@@ -294,8 +300,7 @@ protected:
         ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
         Start(arguments, extra);
         ASSERT_TRUE(client.Connect(PublicChannel()));
-        app =
-            client.Request({{"op", "getActiveObject"}, {"progid", "ZEMB_AC_X.AcadApplication"}})["object"].toInteger();
+        app = client.ActiveApplication();
         ASSERT_NE(app, 0);
         doc = WaitForActiveDocument(client, app);
         ASSERT_NE(doc, 0);

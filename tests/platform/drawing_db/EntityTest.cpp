@@ -21,6 +21,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 void expectBox(const OdGeExtents3d& box, const OdGePoint3d& lo, const OdGePoint3d& hi)
@@ -164,6 +165,29 @@ TEST_F(EntityTest, CloneCopiesFieldsButNotIdentity)
     EXPECT_EQ(copy->layerId(), text->layerId());
 }
 
+namespace {
+
+struct NamedTransform
+{
+    const char* name;
+    OdGeMatrix3d transform;
+};
+
+// A move, a quarter turn about (1, 2) and a mirror across the Y axis.
+std::vector<NamedTransform> MoveTurnAndMirror()
+{
+    OdGeMatrix3d acrossY; // x -> -x
+    acrossY.entry[0][0] = -1.0;
+    return {
+        {"moved", OdGeMatrix3d::translation(OdGeVector3d(10, 5, 0))},
+        {"turned a quarter about (1, 2)",
+         OdGeMatrix3d::rotation(std::numbers::pi / 2, OdGeVector3d(0, 0, 1), OdGePoint3d(1, 2, 0))},
+        {"mirrored across the Y axis", acrossY},
+    };
+}
+
+} // namespace
+
 // Moved, turned, mirrored or scaled, a text lands where its picture goes:
 // its frame (where its glyphs start, and the world's directions along and up
 // its baseline) is the frame it had, transformed, and its height is scaled
@@ -171,19 +195,8 @@ TEST_F(EntityTest, CloneCopiesFieldsButNotIdentity)
 // down.
 TEST_F(EntityTest, ATextIsMovedTurnedMirroredAndScaledWhereItLies)
 {
-    OdGeMatrix3d acrossY; // x -> -x
-    acrossY.entry[0][0] = -1.0;
-    const struct
-    {
-        const char* name;
-        OdGeMatrix3d transform;
-    } cases[] = {
-        {"moved", OdGeMatrix3d::translation(OdGeVector3d(10, 5, 0))},
-        {"turned a quarter about (1, 2)",
-         OdGeMatrix3d::rotation(std::numbers::pi / 2, OdGeVector3d(0, 0, 1), OdGePoint3d(1, 2, 0))},
-        {"mirrored across the Y axis", acrossY},
-        {"scaled by 2 about (1, 1)", OdGeMatrix3d::scaling(2.0, OdGePoint3d(1, 1, 0))},
-    };
+    std::vector<NamedTransform> cases = MoveTurnAndMirror();
+    cases.push_back({"scaled by 2 about (1, 1)", OdGeMatrix3d::scaling(2.0, OdGePoint3d(1, 1, 0))});
     const OdGeTol tolerance(1e-9);
     for (const OdGeVector3d& normal : {OdGeVector3d(0, 0, 1), OdGeVector3d(0, 0, -1)})
         for (const auto& c : cases) {
@@ -225,18 +238,7 @@ TEST_F(EntityTest, ATextIsMovedTurnedMirroredAndScaledWhereItLies)
 // its normal down, which runs its plane's X axis against the world's.
 TEST_F(EntityTest, AnOldStylePolylinesVerticesGoWhereTheTransformTakesThem)
 {
-    OdGeMatrix3d acrossY; // x -> -x
-    acrossY.entry[0][0] = -1.0;
-    const struct
-    {
-        const char* name;
-        OdGeMatrix3d transform;
-    } cases[] = {
-        {"moved", OdGeMatrix3d::translation(OdGeVector3d(10, 5, 0))},
-        {"turned a quarter about (1, 2)",
-         OdGeMatrix3d::rotation(std::numbers::pi / 2, OdGeVector3d(0, 0, 1), OdGePoint3d(1, 2, 0))},
-        {"mirrored across the Y axis", acrossY},
-    };
+    const std::vector<NamedTransform> cases = MoveTurnAndMirror();
     for (const int normal : {1, -1})
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (normal < 0 ? ", normal down" : ", normal up"));
