@@ -189,10 +189,27 @@ std::u16string Widen(const std::string& bytes)
 // STRCASE changes every letter. The mapping comes from the built-in C.UTF-8
 // locale, whatever locale the program runs in; without it only ASCII
 // letters change.
+// Held for the module's life and freed as it is unloaded.
+class UnicodeCaseLocale
+{
+public:
+    UnicodeCaseLocale() : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr))) {}
+    ~UnicodeCaseLocale()
+    {
+        if (m_locale != locale_t(nullptr))
+            freelocale(m_locale);
+    }
+    UnicodeCaseLocale(const UnicodeCaseLocale&) = delete;
+    UnicodeCaseLocale& operator=(const UnicodeCaseLocale&) = delete;
+    locale_t Get() const { return m_locale; }
+
+private:
+    locale_t m_locale;
+};
 locale_t UnicodeCase()
 {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
-    return locale;
+    static const UnicodeCaseLocale locale;
+    return locale.Get();
 }
 template <class Map>
 std::u16string MapCase(std::u16string text, Map map)
