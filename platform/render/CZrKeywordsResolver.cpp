@@ -33,8 +33,17 @@ int MatchQuality(const QString& written, const QString& typed)
     int shortest = 0;
     while (shortest < word.size() && !word[shortest].isLower())
         ++shortest;
-    if (shortest == 0)
+    if (shortest == 0) {
+        // A keyword whose capitals lie inside it ("eXit") is selected by
+        // those capitals alone, as its writer marked it, or spelled in full.
+        QString capitals;
+        for (const QChar letter : word)
+            if (letter.isUpper())
+                capitals += letter;
+        if (!capitals.isEmpty() && typed.compare(capitals, Qt::CaseInsensitive) == 0)
+            return 1;
         shortest = int(word.size());
+    }
     if (typed.size() < shortest || typed.size() > word.size())
         return 0;
     return word.startsWith(typed, Qt::CaseInsensitive) ? 1 : 0;

@@ -79,6 +79,25 @@ TEST_F(UtilityPromptsEndToEnd, TypedAnswersComeBackAsValues)
     program.terminate();
 }
 
+// The capitals a client writes into a keyword are what the user may type for
+// it, also where they do not start the word; the whole word still does.
+TEST_F(UtilityPromptsEndToEnd, AKeywordIsChosenByTheCapitalsItsWriterMarked)
+{
+    const QJsonObject keywords{{"vt", 0x2008}, {"v", QJsonArray{"eXit", "LType", "Undo"}}};
+    const struct
+    {
+        const char* typed;
+        const char* chosen;
+    } cases[] = {{"x;", "eXit"}, {"EXIT;", "eXit"}, {"lty;", "LType"}, {"u;", "Undo"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(ChannelClient::Hr(client.Call(utility, "InitializeUserInput", {Int(0), keywords})), 0);
+        const QJsonObject answer = Answered(utility, "GetKeyword", {Text("Option [eXit/LType/Undo]: ")}, c.typed);
+        EXPECT_EQ(ChannelClient::Hr(answer), 0) << c.typed;
+        EXPECT_EQ(ChannelClient::ValueOf(answer).toString(), QString::fromLatin1(c.chosen)) << c.typed;
+    }
+    program.terminate();
+}
+
 // A client's prompt text comes as the client wrote it, without a line feed
 // first: each still starts a line of its own in the history, after the
 // "Command:" it was asked at, with its answer after it.
