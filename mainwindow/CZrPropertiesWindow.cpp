@@ -390,8 +390,16 @@ void CZrPropertiesWindow::Update()
             m_selector->setCurrentIndex(remembered);
     }
 
-    if (!m_ids.empty())
+    if (!m_ids.empty()) {
+        if (m_page)
+            m_page->setEnabled(true);
         BuildRows(cls);
+    } else if (m_page) {
+        // The class chosen before is no longer selected: the rows stay as
+        // they were, but their lists still hold the objects shown before,
+        // which are not selected now and must not be changed from here.
+        m_page->setEnabled(false);
+    }
     SetValid(true);
     UpdatePICKADDButton();
 }

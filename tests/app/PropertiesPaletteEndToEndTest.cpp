@@ -11,6 +11,7 @@
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/EntityPlotStyle.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
@@ -34,8 +35,10 @@ class PropertiesPaletteOnScreen : public DrawingsOnScreen
 {
 protected:
     // A line on layer RED (colour 1); layer WALLS (colour 3) and the plot
-    // style Heavy are unused.
-    QString Drawing()
+    // style Heavy are unused. With `circle`, a circle on layer RED as well,
+    // right of the line, where a crossing window from the line's middle to
+    // 150,30 takes both.
+    QString Drawing(bool circle = false)
     {
         OdDbDatabasePtr db = host.createDatabase(true);
         OdDbDictionaryPtr plotStyles =
@@ -57,7 +60,14 @@ protected:
         line->setEndPoint(OdGePoint3d(100, 40, 0));
         model->appendOdDbEntity(line);
         line->setLayer(redId);
-        return WriteDxfFile(*db, Path("work/line.dxf"));
+        if (circle) {
+            OdDbCirclePtr round = OdDbCircle::createObject();
+            round->setCenter(OdGePoint3d(150, 20, 0));
+            round->setRadius(10);
+            model->appendOdDbEntity(round);
+            round->setLayer(redId);
+        }
+        return WriteDxfFile(*db, Path(circle ? "work/line-circle.dxf" : "work/line.dxf"));
     }
 
     // The layer or the plot style of the drawing's first line, empty when
@@ -65,6 +75,18 @@ protected:
     QString LineLayer(const QString& drawing)
     {
         return OfTheLine(drawing, [](const OdDbEntity& e) { return e.layer(); });
+    }
+    QString CircleLayer(const QString& drawing)
+    {
+        try {
+            OdDbDatabasePtr db = host.readFile(OdString(drawing));
+            OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+            for (OdDbObjectId id : model->entityIds())
+                if (OdDbCirclePtr circle = OdDbCircle::cast(id.openObject()); !circle.isNull())
+                    return circle->layer().toQString();
+        } catch (const OdError&) {
+        }
+        return {};
     }
     QString LinePlotStyle(const QString& drawing)
     {
@@ -204,6 +226,54 @@ protected:
             name, [&](const QImage& image) { return (RedSwatch(image, image.width() / 2).x() >= 0) == shown; });
     }
 };
+
+// The palette keeps the class chosen in its selector by place. When the
+// selection no longer holds that class the rows stay as they were; a list
+// among them must not change the object it showed before, which is no longer
+// selected.
+TEST_F(PropertiesPaletteOnScreen, RowsLeftFromAClassNoLongerSelectedChangeNothing)
+{
+    StartOn(Drawing(true));
+    TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
+    SelectCrossing(QStringLiteral("40,10"), QStringLiteral("150,30"));
+    const QPoint swatch = ShowPaletteSwatch();
+    ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the line and the circle";
+
+    // The selector sits above the rows: "All (2)", "Line (1)", "Circle (1)";
+    // "C" chooses the circle's entry, the third.
+    Click(swatch + QPoint(-66, -113));
+    Type(QStringLiteral("C"));
+    Key(QStringLiteral("Return"));
+    BackToTheDrawing();
+    // With the palette hidden the line alone is selected; shown again, its
+    // selector still stands on the third entry, which no longer exists.
+    ToggleFirstDock();
+    PaletteShot(QStringLiteral("properties-palette-class-hidden.png"), false);
+    BackToTheDrawing();
+    Key(QStringLiteral("Escape"));
+    SelectTheLine();
+    ToggleFirstDock();
+    // The layer row is drawn again (live or greyed) where it was.
+    const auto rowDrawn = [&](const QImage& image) {
+        const QColor c = image.pixelColor(swatch);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (image.pixelColor(swatch + QPoint(dx, dy)) != c)
+                    return false;
+        return (c.red() > 240 && c.green() < 20) || (c.red() == c.green() && c.green() == c.blue() && c.red() > 60);
+    };
+    ScreenshotWhen(QStringLiteral("properties-palette-class-gone.png"), rowDrawn);
+
+    // Choosing WALLS in that layer row changes neither the line nor the circle.
+    Click(swatch);
+    Type(QStringLiteral("W"));
+    Key(QStringLiteral("Return"));
+    BackToTheDrawing();
+    const QString saved = Path("work/class-gone.dxf");
+    ASSERT_TRUE(SaveAndExit(saved));
+    EXPECT_EQ(CircleLayer(saved), QStringLiteral("RED")) << CommandLog().toStdString();
+    EXPECT_EQ(LineLayer(saved), QStringLiteral("RED")) << CommandLog().toStdString();
+}
 
 // The first python3 that has the outside DXF library, else empty.
 QString PythonWithDxfLibrary()
