@@ -214,8 +214,6 @@ void ProgramWindowServices::OpenDocumentOrNew(const CZrString& path)
     const int before = m_documents.GetDocumentCount();
     if (!path.isEmpty() && (OpenDocument(path, 0) || m_documents.GetDocumentCount() > before))
         return;
-    if (!path.isEmpty())
-        m_startupDrawingNotOpened = path;
     const QString startTemplate =
         StartupNewDrawingTemplate(m_host && m_host->getAUTONEW(), m_profiles.GetCurrentProfile());
     m_documents.NewDocument(CZrString(startTemplate), CZrNewDocumentRequest(), OdString(), CZrString());
@@ -223,14 +221,7 @@ void ProgramWindowServices::OpenDocumentOrNew(const CZrString& path)
 
 CZrString ProgramWindowServices::StartupDrawingPath()
 {
-    CZrStartupSwitches& switches = m_application.GetStartupSwitches();
-    // The search replaces the name by what it found, nothing for a drawing
-    // that is not there.
-    const CZrString named = switches.GetDrawingName();
-    const CZrString path = switches.GetDrawingPath();
-    if (!named.isEmpty() && path.isEmpty())
-        m_startupDrawingNotOpened = named;
-    return path;
+    return m_application.GetStartupSwitches().GetDrawingPath();
 }
 
 void ProgramWindowServices::StartupDrawingOpened()

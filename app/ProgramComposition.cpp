@@ -155,17 +155,6 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_applications->Environment().startupScriptPath = [this] {
         CZrStartupSwitches& switches = m_application.GetStartupSwitches();
         const CZrString named = switches.GetScriptName();
-        // The script was written for the drawing named with it: with nobody to
-        // see that this drawing could not be opened, running it on the new
-        // drawing shown instead would end the session as if it had done its work.
-        if (!named.isEmpty() && m_unattendedScript->Unattended() && m_windowServices &&
-            !m_windowServices->StartupDrawingNotOpened().isEmpty()) {
-            m_unattendedScript->NotRead(
-                CZrString(QCoreApplication::translate("CZrStartupSwitches",
-                                                      "Cannot open drawing %1, so the script %2 did not run.")
-                              .arg(m_windowServices->StartupDrawingNotOpened().toQString(), named.toQString())));
-            return CZrString();
-        }
         const CZrString path = switches.GetScriptPath();
         // A session nobody attends must not idle for ever on a script that never
         // runs: one not found (the search has told the user) or found but not a

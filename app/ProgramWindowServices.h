@@ -39,10 +39,6 @@ public:
     // keys, keyword actions or dock records (the one pointer that may be null).
     void SetCustomisation(ProgramCustomisation* customisation) { m_customisation = customisation; }
 
-    // The drawing named for the start that could not be opened (not found, or
-    // its open failed), as it was named; empty while none failed.
-    const CZrString& StartupDrawingNotOpened() const { return m_startupDrawingNotOpened; }
-
     // No command runs in the document any more: its window shows the drawing's
     // title, tabs and contents as they now are.
     void DocumentBecameQuiescent(CZrDocument* document);
@@ -141,5 +137,4 @@ private:
     const std::unique_ptr<CZrHostAppServicesImpl>& m_host;
     ProgramWindows& m_windows;
     ProgramCustomisation* m_customisation = nullptr;
-    CZrString m_startupDrawingNotOpened;
 };

@@ -16,8 +16,6 @@ public:
     // leaves the event loop with the given exit status.
     UnattendedScriptEnd(bool unattended, std::function<void(int exitStatus)> endSession);
 
-    // Whether nobody can take the session over.
-    bool Unattended() const { return m_unattended; }
     // Runs the command-line script; stops heard meanwhile are its own.
     void Run(const std::function<void()>& script);
     // A running script stopped before its end, for `reason`.

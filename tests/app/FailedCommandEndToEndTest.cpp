@@ -160,33 +160,6 @@ TEST_F(FailedCommand, AnUnattendedRunWhoseScriptCannotBeReadEnds)
     }
 }
 
-// The script was written for the drawing named with it. When that drawing
-// cannot be opened, an unattended run does not run the script on the new
-// drawing shown instead: it ends at once with the reason and a non-zero
-// status, and the script's save never happens. A damaged drawing that
-// recovery opens is no such case (UnattendedQuestions).
-TEST_F(FailedCommand, AnUnattendedRunWhoseDrawingCannotBeOpenedRunsNoScript)
-{
-    QDir().mkpath(Path(QStringLiteral("work/a folder.dxf")));
-    const QString dwg = Write(QStringLiteral("work/plan.dwg"), QStringLiteral("AC1032\nnot read here"));
-    const QString saved = Path(QStringLiteral("work/saved.dxf"));
-    const QString script = Write(QStringLiteral("work/convert.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved));
-    const QString drawings[] = {Path(QStringLiteral("work/no such drawing.dxf")),
-                                Path(QStringLiteral("work/a folder.dxf")), dwg};
-    for (const QString& drawing : drawings) {
-        SCOPED_TRACE(drawing.toStdString());
-        const RunOutcome run = RunFor(ProgramEnvironment(true), {"-nologo", drawing, "-b", script},
-                                      [](QProcess& process) { return process.waitForFinished(kPatientMs); });
-        ASSERT_TRUE(run.finished) << "the run waited for a user it has not got";
-        EXPECT_TRUE(run.normalExit);
-        EXPECT_NE(run.exitCode, 0);
-        EXPECT_TRUE(run.errors.contains(
-            QStringLiteral("Cannot open drawing %1, so the script %2 did not run.").arg(drawing, script)))
-            << run.errors.toStdString();
-        EXPECT_FALSE(QFile::exists(saved)) << "the script ran on a drawing it was not written for";
-    }
-}
-
 // A command that a LISP expression of the script runs fails to that
 // expression, which goes on with nil, and the script with it: that is no stop
 // of the script, and an unattended run reports only the stop that ends it.
