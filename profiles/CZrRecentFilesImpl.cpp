@@ -23,9 +23,12 @@ void CZrRecentFilesImpl::Clear()
 
 void CZrRecentFilesImpl::AddFile(const QString& path)
 {
-    const QString native = QDir::toNativeSeparators(path);
-    if (native.isEmpty() || !QFileInfo::exists(native))
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return;
+    // A name relative to the working folder (a save under a typed name) is
+    // kept with its full path: the list outlives this session and its folder.
+    const QFileInfo file(path);
+    const QString native = QDir::toNativeSeparators(file.isRelative() ? file.absoluteFilePath() : path);
     m_files.removeOne(native);
     // A stored list may be longer than the limit; it is kept, only a full list drops its oldest entry.
     if (m_files.size() == kMaximumEntries)

@@ -305,6 +305,29 @@ TEST(StartupRoad, AnOpenedAndSavedDrawingLeadsTheRecentFilesAfterExit)
     EXPECT_EQ(match.captured(1), plan);
 }
 
+// A drawing saved under a name relative to the working folder is remembered
+// with its full path: the list outlives the session and its folder, and an
+// entry relative to a folder nobody knows any more opens nothing, or another
+// drawing of that name.
+TEST(StartupRoad, ADrawingSavedUnderARelativeNameIsRememberedByItsFullPath)
+{
+    UserHome home;
+    ASSERT_TRUE(QDir(home.Path(QStringLiteral("work"))).mkpath(QStringLiteral("sub")));
+    const QString script = home.Path(QStringLiteral("work/save.scr"));
+    WriteAll(script, "_SAVE sub/copy.dxf\n_EXIT\n");
+    QString errors;
+    ASSERT_EQ(home.Run({QStringLiteral("-nologo"), QStringLiteral("-b"), script}, QStringLiteral("work"), &errors), 0)
+        << errors.toStdString();
+    ASSERT_TRUE(QFile::exists(home.Path(QStringLiteral("work/sub/copy.dxf"))));
+
+    const QString fixed = QString::fromUtf8(ReadAll(home.ProfilesFolder() + QStringLiteral("/profile_fixed.xml")));
+    static const QRegularExpression first(
+        QStringLiteral("<setting name=\"File 1\" type=\"QString\" value=\"([^\"]*)\""));
+    const QRegularExpressionMatch match = first.match(fixed);
+    ASSERT_TRUE(match.hasMatch()) << fixed.toStdString();
+    EXPECT_EQ(match.captured(1), home.Path(QStringLiteral("work/sub/copy.dxf")));
+}
+
 TEST(StartupRoad, MigrationFromAnEarlierReleaseKeepsTheCurrentProfileAndRecentFiles)
 {
     UserHome home;
