@@ -36,6 +36,22 @@ class AutomationEndToEnd : public AutomationSessionTest
 protected:
     void SetUp() override {}
 
+    // The open `document` says whether it is read-only; a read-only one takes
+    // a change but refuses to save it, and its file `drawing` still holds
+    // `text`. The document is closed without saving.
+    void ExpectReadOnlyAndKept(qint64 document, bool readOnly, const QString& drawing, const QString& text)
+    {
+        EXPECT_EQ(ChannelClient::ValueOf(client.Get(document, "ReadOnly")).toBool(), readOnly);
+        if (readOnly) {
+            ASSERT_EQ(ChannelClient::Hr(client.Call(document, "SetVariable", {Text("LTSCALE"), Real(3.0)})), 0);
+            EXPECT_EQ(ChannelClient::Hr(client.Call(document, "Save")), ChannelClient::kFail);
+            QFile file(drawing);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(file.readAll()), text) << "the read-only drawing was written";
+        }
+        EXPECT_EQ(ChannelClient::Hr(client.Call(document, "Close", {FlagArgument(false)})), 0);
+    }
+
     // Every line of the registry file, as key -> "name=value" fields.
     QMap<QString, QStringList> Registry() const
     {
@@ -362,15 +378,7 @@ TEST_F(AutomationEndToEnd, ADrawingOpenedReadOnlyIsNotWritten)
         const QJsonObject opened = client.Call(documents, "Open", {Text(drawing), flag});
         ASSERT_EQ(ChannelClient::Hr(opened), 0);
         const qint64 kept = ChannelClient::ObjectOf(opened);
-        EXPECT_EQ(ChannelClient::ValueOf(client.Get(kept, "ReadOnly")).toBool(), readOnly);
-        if (readOnly) {
-            ASSERT_EQ(ChannelClient::Hr(client.Call(kept, "SetVariable", {Text("LTSCALE"), Real(3.0)})), 0);
-            EXPECT_EQ(ChannelClient::Hr(client.Call(kept, "Save")), ChannelClient::kFail);
-            QFile file(drawing);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(QString::fromUtf8(file.readAll()), text) << "the read-only drawing was written";
-        }
-        EXPECT_EQ(ChannelClient::Hr(client.Call(kept, "Close", {FlagArgument(false)})), 0);
+        ExpectReadOnlyAndKept(kept, readOnly, drawing, text);
     }
     EXPECT_EQ(ChannelClient::Hr(client.Call(documents, "Open", {Text(drawing), Text("maybe")})),
               ChannelClient::kTypeMismatch);
@@ -397,15 +405,7 @@ TEST_F(AutomationEndToEnd, ADrawingAnAddOnOpensReadOnlyIsNotWritten)
             0);
         const qint64 opened = ChannelClient::ObjectOf(client.Get(app, "ActiveDocument"));
         ASSERT_NE(opened, doc) << "nothing was opened";
-        EXPECT_EQ(ChannelClient::ValueOf(client.Get(opened, "ReadOnly")).toBool(), readOnly);
-        if (readOnly) {
-            ASSERT_EQ(ChannelClient::Hr(client.Call(opened, "SetVariable", {Text("LTSCALE"), Real(3.0)})), 0);
-            EXPECT_EQ(ChannelClient::Hr(client.Call(opened, "Save")), ChannelClient::kFail);
-            QFile file(drawing);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(QString::fromUtf8(file.readAll()), text) << "the read-only drawing was written";
-        }
-        EXPECT_EQ(ChannelClient::Hr(client.Call(opened, "Close", {FlagArgument(false)})), 0);
+        ExpectReadOnlyAndKept(opened, readOnly, drawing, text);
     }
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);

@@ -21,6 +21,14 @@ protected:
     {
         return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LASTPROMPT")})).toString();
     }
+
+    // What is sent next runs as a command: SETVAR sets LTSCALE to `scale`.
+    void ExpectACommandRuns(double scale)
+    {
+        const QString command = QStringLiteral("_SETVAR\nLTSCALE\n%1\n").arg(scale);
+        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(command)})), 0);
+        EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), scale);
+    }
 };
 
 TEST_F(ClientHangUp, AClientKilledWhileItsCommandWaitsIsDroppedAndAnotherAnswers)
@@ -78,9 +86,7 @@ TEST_F(ClientHangUp, APromptOfAClientThatHungUpIsCancelled)
         ASSERT_TRUE(WaitUntil([&] { return LastPrompt() == QStringLiteral("Please: *Cancel*"); }))
             << "the prompt still waits for the client that left: " << LastPrompt().toStdString();
         scale += 1.0;
-        const QString command = QStringLiteral("_SETVAR\nLTSCALE\n%1\n").arg(scale);
-        EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(command)})), 0);
-        EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), scale);
+        ExpectACommandRuns(scale);
     }
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
@@ -109,8 +115,7 @@ TEST_F(ClientHangUp, AnOuterPromptOfAClientThatHungUpIsCancelledOnceTheInnerOneI
     EXPECT_EQ(ChannelClient::ValueOf(answered).toString(), QStringLiteral("red"));
     ASSERT_TRUE(WaitUntil([&] { return LastPrompt().endsWith(QStringLiteral("*Cancel*")); }))
         << "the outer prompt still waits for the client that left: " << LastPrompt().toStdString();
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n6\n")})), 0);
-    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 6.0);
+    ExpectACommandRuns(6.0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
 }
@@ -155,8 +160,7 @@ TEST_F(ClientHangUp, APromptOfAClientThatHungUpDuringATransparentCommandIsCancel
     EXPECT_EQ(ChannelClient::Hr(client.Await(zoom)), 0);
     ASSERT_TRUE(WaitUntil([&] { return LastPrompt() == QStringLiteral("Please: *Cancel*"); }))
         << "the prompt still waits for the client that left: " << LastPrompt().toStdString();
-    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n7\n")})), 0);
-    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 7.0);
+    ExpectACommandRuns(7.0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
 }
