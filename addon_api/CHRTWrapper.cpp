@@ -8,6 +8,7 @@
 #include "documents/ProgramDatabase.h"
 #include "input/CZrUserIOImpl.h"
 #include "input/CZrUserImageTracker.h"
+#include "platform/drawing/VariableWholeNumber.h"
 #include "platform/commandsbase/CZrSetVarValidator.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResBuf.h"
@@ -22,7 +23,6 @@
 #include <QCoreApplication>
 
 #include <cstdint>
-#include <limits>
 #include <new>
 #include <utility>
 
@@ -874,21 +874,12 @@ int32_t CHRTWrapper::SetVariableW(const char16_t* name, hrt_resbufW* value)
         OdResBufPtr next = OdResBuf::newRb(current->restype());
         switch (current->restype()) {
         case OdResBuf::kRtInt16:
-        case 280: {
-            // A number the variable cannot hold is refused, not cut to its
-            // width: 70000 given to a 16-bit variable is no 4464.
-            const std::int32_t number = chain->getInt32();
-            const bool narrow = current->restype() == 280;
-            if (number <
-                    (narrow ? std::numeric_limits<std::int8_t>::min() : std::numeric_limits<std::int16_t>::min()) ||
-                number > (narrow ? std::numeric_limits<std::int8_t>::max() : std::numeric_limits<std::int16_t>::max()))
+        case 280:
+            // A number the variable cannot hold is refused, not cut to its width.
+            next = VariableWholeNumber(*current, chain->getInt32());
+            if (next.isNull())
                 return HRT_ERROR;
-            if (narrow)
-                next->setInt8(static_cast<std::int8_t>(number));
-            else
-                next->setInt16(static_cast<std::int16_t>(number));
             break;
-        }
         case OdResBuf::kRtInt32:
             next->setInt32(chain->getInt32());
             break;

@@ -6,6 +6,7 @@
 #include "documents/CommandRunner.h"
 #include "documents/DocumentEnvironment.h"
 #include "documents/ProgramDatabase.h"
+#include "platform/drawing/VariableWholeNumber.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdError.h"
@@ -23,7 +24,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <variant>
 #include <dlfcn.h>
 
@@ -422,8 +422,7 @@ int CViVOROKernelImpl::SetVariable(const std::u16string& name, const ViVOROValue
         case OdResBuf::kRtInt32:
         case 280:
         case 290: {
-            // A number the variable cannot hold is refused, as SETVAR refuses
-            // it, rather than cut to the variable's width: 70000 is no 4464.
+            // A number the variable cannot hold is refused, as SETVAR refuses it.
             const bool isUnsigned =
                 type == OdResBuf::kRtInt32 && std::holds_alternative<std::int64_t>(current->value());
             std::int64_t whole = 0;
@@ -436,25 +435,12 @@ int CViVOROKernelImpl::SetVariable(const std::u16string& name, const ViVOROValue
                 whole = static_cast<std::int64_t>(value.real);
             else
                 return -1;
-            if (type == OdResBuf::kRtInt16) {
-                if (whole < std::numeric_limits<std::int16_t>::min() ||
-                    whole > std::numeric_limits<std::int16_t>::max())
-                    return -1;
-                rb->setInt16(static_cast<std::int16_t>(whole));
-            } else if (type == 280) {
-                if (whole < std::numeric_limits<std::int8_t>::min() || whole > std::numeric_limits<std::int8_t>::max())
-                    return -1;
-                rb->setInt8(static_cast<std::int8_t>(whole));
-            } else if (type == 290) {
+            if (type == 290) {
                 if (whole != 0 && whole != 1)
                     return -1;
                 rb->setBool(whole == 1);
-            } else if (isUnsigned) {
-                if (whole < 0)
-                    return -1;
-                rb = OdResBuf::newRb(OdResBuf::kRtInt32, whole);
-            } else {
-                rb->setInt32(static_cast<std::int32_t>(whole));
+            } else if ((rb = VariableWholeNumber(*current, whole)).isNull()) {
+                return -1;
             }
             break;
         }
