@@ -106,6 +106,10 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
         m_dialogs = std::make_unique<QtUserDialogs>(report);
         if (!CZrMessageBox::HasAnswerer())
             m_unattendedAnswers = std::make_unique<CZrMessageBoxAnswererScope>(DefaultButtonAnswerer(report));
+        // The print preview closes as Escape would: a plot nobody saw is not printed.
+        m_previewDialog.SetUnattended([report](const QString& title) {
+            report(UnattendedAnswerText(title, QStringLiteral("Print the previewed page?"), QStringLiteral("Close")));
+        });
     } else {
         m_dialogs = std::make_unique<QtUserDialogs>();
     }

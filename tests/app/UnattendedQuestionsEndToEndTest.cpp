@@ -39,4 +39,20 @@ TEST_F(UnattendedQuestions, ADamagedDrawingInABatchRunIsAnsweredForAndTheScriptE
     }
 }
 
+TEST_F(UnattendedQuestions, APrintInABatchRunClosesItsPreviewSaysSoAndWritesNoFile)
+{
+    const QString drawing = Write(QStringLiteral("work/plan.dxf"),
+                                  QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n"
+                                                 "10\n21\n5\n31\n0\n0\nENDSEC\n0\nEOF\n"));
+    const QString script =
+        Write(QStringLiteral("work/print.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_PRINT\n_EXIT\n"));
+    ASSERT_TRUE(RunScriptOn(drawing, script)) << "the run waited for the preview or failed";
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Print Preview: Print the previewed page? - answered \"Close\": nobody "
+                                            "can answer here.")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Print cancelled."))) << log.toStdString();
+    EXPECT_TRUE(QDir(Path("work")).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+}
+
 } // namespace
