@@ -4,12 +4,59 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbRay.h"
+#include "platform/drawing/db/OdDbViewport.h"
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/render/DrawingPainter.h"
 
 #include <QPainter>
 
 #include <algorithm>
+
+namespace {
+
+// Model space as each floating viewport of a sheet shows it, clipped to the
+// viewport's frame, as the sheet shows it on the screen: a plotted sheet
+// holds what its viewports look at. The first viewport is the sheet itself.
+void DrawViewportContents(QPainter& painter, const OdDbBlockTableRecord& sheet, const OdGePoint3d& low,
+                          const QPointF& origin, double scale, const QColor& foreground)
+{
+    OdDbDatabase* database = sheet.database();
+    const auto onPage = [&](double x, double y) {
+        return QPointF(origin.x() + (x - low.x) * scale, origin.y() - (y - low.y) * scale);
+    };
+    for (OdDbObjectIteratorPtr it = sheet.newIterator(); !it->done(); it->step()) {
+        OdDbViewportPtr viewport = OdDbViewport::cast(it->entity().get());
+        if (viewport.isNull() || viewport->number() == 1 || viewport->viewHeight() <= 0 || viewport->height() <= 0 ||
+            viewport->width() <= 0)
+            continue;
+        const OdGePoint3d centre = viewport->centerPoint();
+        const double zoom = viewport->height() / viewport->viewHeight(); // sheet units per model unit
+        const OdGePoint2d viewCentre = viewport->viewCenter();
+        const QRectF frame = QRectF(onPage(centre.x - viewport->width() / 2, centre.y - viewport->height() / 2),
+                                    onPage(centre.x + viewport->width() / 2, centre.y + viewport->height() / 2))
+                                 .normalized();
+        painter.save();
+        painter.setClipRect(frame, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        {
+            // The painter draws what it gathered when it goes: inside the frame.
+            DrawingPainter model(
+                painter, database,
+                [&](const OdGePoint3d& p) {
+                    return onPage(centre.x + (p.x - viewCentre.x) * zoom, centre.y + (p.y - viewCentre.y) * zoom);
+                },
+                scale * zoom, frame);
+            model.SetForeground(foreground);
+            // Every entity, as the sheet's own are drawn: the frame's clip cuts them.
+            OdDbBlockTableRecordPtr modelSpace = OdDbBlockTableRecord::cast(database->getModelSpaceId().openObject());
+            if (!modelSpace.isNull())
+                for (OdDbObjectIteratorPtr entity = modelSpace->newIterator(); !entity->done(); entity->step())
+                    model.DrawEntity(OdDbEntity::cast(entity->entity().get()).get(), OdGeMatrix3d::kIdentity, QColor());
+        }
+        painter.restore();
+    }
+}
+
+} // namespace
 
 OdGeExtents3d SheetExtents(const OdDbBlockTableRecord* block)
 {
@@ -45,13 +92,19 @@ void DrawSheet(QPainter& painter, const QRectF& page, const OdDbObjectId& layout
     const double scale = std::min(inner.width() / width, inner.height() / height);
     const OdGePoint3d low = extents.minPoint();
     const QPointF origin(inner.center().x() - width * scale / 2, inner.center().y() + height * scale / 2);
-    DrawingPainter drawing(
-        painter, block->database(),
-        [=](const OdGePoint3d& p) {
-            return QPointF(origin.x() + (p.x - low.x) * scale, origin.y() - (p.y - low.y) * scale);
-        },
-        scale, page);
-    drawing.SetForeground(paper.lightness() >= 128 ? Qt::black : Qt::white);
-    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
-        drawing.DrawEntity(OdDbEntity::cast(it->entity().get()).get(), OdGeMatrix3d::kIdentity, QColor());
+    const QColor foreground = paper.lightness() >= 128 ? Qt::black : Qt::white;
+    {
+        // The painter draws what it gathered when it goes, before the viewports.
+        DrawingPainter drawing(
+            painter, block->database(),
+            [=](const OdGePoint3d& p) {
+                return QPointF(origin.x() + (p.x - low.x) * scale, origin.y() - (p.y - low.y) * scale);
+            },
+            scale, page);
+        drawing.SetForeground(foreground);
+        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+            drawing.DrawEntity(OdDbEntity::cast(it->entity().get()).get(), OdGeMatrix3d::kIdentity, QColor());
+    }
+    if (block->objectId() != block->database()->getModelSpaceId())
+        DrawViewportContents(painter, *block, low, origin, scale, foreground);
 }

@@ -1,8 +1,10 @@
 // End-to-end: a client of the real program plots a drawing's layouts through
 // its Plot object, to a PDF whose pages the client can count.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/PythonRun.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 
 namespace {
@@ -144,6 +146,43 @@ TEST_F(PlotEndToEnd, DeviceOutputGoesBesideTheDrawingAsPng)
     EXPECT_EQ(ChannelClient::Hr(plotted), 0);
     EXPECT_TRUE(Success(plotted));
     EXPECT_TRUE(FileBytes(Path("work/plotted-Layout1.png")).startsWith("\x89PNG"));
+    program.terminate();
+}
+
+TEST_F(PlotEndToEnd, ASheetPlotsWhatItsViewportShowsOfTheModel)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+        GTEST_SKIP() << "python3 with ezdxf makes the drawing";
+    // A circle in the model, and a sheet whose one viewport looks at it, the
+    // circle in the middle of the viewport; both plot to the PNG device.
+    const QString drawing = Path("work/viewed.dxf");
+    ASSERT_FALSE(PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                                  "d = ezdxf.new('R2018')\n"
+                                                  "d.modelspace().add_circle((50, 25), 10)\n"
+                                                  "sheet = d.layout('Layout1')\n"
+                                                  "sheet.add_viewport(center=(150, 100), size=(200, 150),\n"
+                                                  "                   view_center_point=(50, 25), view_height=60)\n"
+                                                  "for layout in d.layouts:\n"
+                                                  "    layout.dxf_layout.dxf.plot_configuration_file = 'PNG'\n"
+                                                  "d.saveas(sys.argv[1])\n"),
+                                   {drawing})
+                     .isNull());
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    const qint64 opened = ChannelClient::ObjectOf(client.Call(documents, "Open", {Text(drawing)}));
+    ASSERT_NE(opened, 0);
+    const QJsonObject plotted = client.Call(PlotOf(opened), "PlotToDevice", {Text("Layout1")});
+    ASSERT_EQ(ChannelClient::Hr(plotted), 0);
+    const QImage sheet(Path("work/viewed-Layout1.png"));
+    ASSERT_FALSE(sheet.isNull());
+
+    // The viewport's frame fills the page's height, at a tenth of the width
+    // from either side or further out: between, the middle row crosses only
+    // the circle, twice.
+    int dark = 0;
+    const int middle = sheet.height() / 2;
+    for (int x = sheet.width() / 10; x < sheet.width() * 9 / 10; ++x)
+        dark += qGray(sheet.pixel(x, middle)) < 128 ? 1 : 0;
+    EXPECT_GE(dark, 2) << "the viewport shows nothing of the model";
     program.terminate();
 }
 
