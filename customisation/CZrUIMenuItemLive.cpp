@@ -52,8 +52,11 @@ void AddRecentFileEntries(CZrUIImpl& root, QMenu* menu)
     const QStringList files = environment.recentFiles ? environment.recentFiles() : QStringList();
     int number = 1;
     for (const QString& path : files) {
-        auto* action = new CZrRecentFileAction(QStringLiteral("&%1 ").arg(number++) + QDir::toNativeSeparators(path),
-                                               path, environment.openDrawing);
+        // An "&" of the path is a letter of it, not the mark of a shortcut.
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* action =
+            new CZrRecentFileAction(QStringLiteral("&%1 ").arg(number++) + shown, path, environment.openDrawing);
         action->setParent(menu);
         menu->addAction(action);
     }

@@ -45,24 +45,35 @@ OdDbDatabase& DropTarget(OdEdCommandContext* context)
 void DropWithinDrawing(OdEdUserIO& io, const std::vector<OdDbObjectId>& ids, const OdGeMatrix3d& move, bool copy)
 {
     int done = 0;
+    int refused = 0;
     for (const OdDbObjectId& id : ids) {
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(copy ? OdDb::kForRead : OdDb::kForWrite).get());
         if (entity.isNull())
             continue;
         if (!copy) {
-            entity->transformBy(move);
-            ++done;
+            if (entity->transformBy(move) == eOk)
+                ++done;
+            else
+                ++refused;
             continue;
         }
         OdDbEntityPtr twin = OdDbEntity::cast(entity->clone().get());
         OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(entity->ownerId().openObject(OdDb::kForWrite).get());
         if (twin.isNull() || owner.isNull())
             continue;
-        twin->transformBy(move);
+        // A copy that cannot go where it was dropped is not added on top of
+        // its original.
+        if (twin->transformBy(move) != eOk) {
+            ++refused;
+            continue;
+        }
         owner->appendOdDbEntity(twin.get());
         ++done;
     }
     io.putString(copy ? DropCount("%n entities copied.", done) : DropCount("%n entities moved.", done));
+    if (refused > 0)
+        io.putString(copy ? DropCount("%n entities could not be copied there.", refused)
+                          : DropCount("%n entities could not be moved.", refused));
 }
 
 // Adds the entities of a dragged drawing file at the drop point.

@@ -118,32 +118,50 @@ bool StretchArc(OdDbArc* arc, const OdGePoint3d& grip, const OdGePoint3d& to, do
     return true;
 }
 
-// Moves the grip of `entity` at `grip` to `to`; false when it has none there.
-bool MoveGrip(OdDbEntity* entity, const OdGePoint3d& grip, const OdGePoint3d& to, double tolerance)
+enum class GripMoved
+{
+    NoGripThere,
+    Moved,
+    Refused // the entity cannot be moved and stays where it was
+};
+
+// The members of a grip edit that would not move make the edit fail, after
+// the others moved: a script must not go on as if they had.
+void ReportRefused(int refused)
+{
+    if (refused == 1)
+        throw OdError(OdString(QCoreApplication::translate("GripCommands", "1 object could not be moved.")));
+    if (refused > 1)
+        throw OdError(
+            OdString(QCoreApplication::translate("GripCommands", "%1 objects could not be moved.").arg(refused)));
+}
+
+// Moves the grip of `entity` at `grip` to `to`.
+GripMoved MoveGrip(OdDbEntity* entity, const OdGePoint3d& grip, const OdGePoint3d& to, double tolerance)
 {
     bool found = false;
     for (const OdGePoint3d& point : CZrGripPointsSetImpl::GripPointsOf(entity))
         found = found || SamePoint(point, grip, tolerance);
     if (!found)
-        return false;
+        return GripMoved::NoGripThere;
     if (OdDbLine* line = OdDbLine::cast(entity).get()) {
         if (SamePoint(line->startPoint(), grip, tolerance)) {
             line->setStartPoint(to);
-            return true;
+            return GripMoved::Moved;
         }
         if (SamePoint(line->endPoint(), grip, tolerance)) {
             line->setEndPoint(to);
-            return true;
+            return GripMoved::Moved;
         }
     } else if (OdDbArc* arc = OdDbArc::cast(entity).get()) {
         if (StretchArc(arc, grip, to, tolerance))
-            return true;
+            return GripMoved::Moved;
     } else if (OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
         if (!SamePoint(circle->center(), grip, tolerance)) {
             const double radius = circle->center().distanceTo(to);
             if (radius > tolerance)
                 circle->setRadius(radius);
-            return true;
+            return GripMoved::Moved;
         }
     } else if (OdDbEllipse* ellipse = OdDbEllipse::cast(entity).get()) {
         // An axis end sets that axis's length; the other axis keeps its own.
@@ -167,7 +185,7 @@ bool MoveGrip(OdDbEntity* entity, const OdGePoint3d& grip, const OdGePoint3d& to
                 ellipse->set(centre, ellipse->normal(), minor.normal() * length, major.length() / length,
                              ellipse->startParam(), ellipse->endParam());
             }
-            return true;
+            return GripMoved::Moved;
         }
     } else if (OdDbPolyline* polyline = OdDbPolyline::cast(entity).get()) {
         for (unsigned i = 0; i < polyline->numVerts(); ++i)
@@ -176,11 +194,10 @@ bool MoveGrip(OdDbEntity* entity, const OdGePoint3d& grip, const OdGePoint3d& to
                 // one (normal down) runs its x the other way.
                 const OdGePoint3d own = OdGeMatrix3d::planeToWorld(polyline->normal()).inverse().transformPoint(to);
                 polyline->setPointAt(i, OdGePoint2d(own.x, own.y));
-                return true;
+                return GripMoved::Moved;
             }
     }
-    entity->transformBy(OdGeMatrix3d::translation(to - grip));
-    return true;
+    return entity->transformBy(OdGeMatrix3d::translation(to - grip)) == eOk ? GripMoved::Moved : GripMoved::Refused;
 }
 
 // The selection as the grip edit would leave it with its point at the
@@ -255,14 +272,16 @@ void SnapGrip(OdEdCommandContext* context)
     });
     if (!GripPoint(engine, GripTr("Specify stretch point: "), &grip, to, &preview))
         return;
+    int refused = 0;
     for (const OdDbObjectId& id : set->objectIdArray()) {
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
-        if (!entity.isNull())
-            MoveGrip(entity.get(), grip, to, tolerance);
+        if (!entity.isNull() && MoveGrip(entity.get(), grip, to, tolerance) == GripMoved::Refused)
+            ++refused;
     }
     manager->SetGripPoint(nullptr);
     manager->GetGripPointsImpl().UpdateAll(set, true);
     manager->UpdateOnMainSelectionChanged();
+    ReportRefused(refused);
 }
 
 void GripMove(OdEdCommandContext* context)
@@ -282,13 +301,15 @@ void GripMove(OdEdCommandContext* context)
     if (!GripPoint(engine, GripTr("Specify second point: "), &base, to, &preview))
         return;
     const OdGeMatrix3d move = OdGeMatrix3d::translation(to - base);
+    int refused = 0;
     for (const OdDbObjectId& id : set->objectIdArray()) {
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
-        if (!entity.isNull())
-            entity->transformBy(move);
+        if (!entity.isNull() && entity->transformBy(move) != eOk)
+            ++refused;
     }
     manager->GetGripPointsImpl().UpdateAll(set, true);
     manager->UpdateOnMainSelectionChanged();
+    ReportRefused(refused);
 }
 
 } // namespace GripCommands

@@ -19,6 +19,7 @@
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/CZrUnitsFormatter.h"
 #include "platform/kernel/CZrUtils.h"
 #include "platform/kernel/ZrKernel.h"
 
@@ -265,7 +266,15 @@ void SetVar(OdEdCommandContext* context)
     const OdResBufPtr current = entry->getter(database);
     if (entry->mapper != nullptr && !current.isNull())
         entry->mapper(database, current.get(), 0);
-    const CZrString shown = current.isNull() ? CZrString() : CZrUtils::ConvertToString(current.get());
+    // An angle is held in radians but typed and shown in the drawing's
+    // angular units, as every angle at the command line is.
+    CZrDatabase* drawing = CZrDatabase::cast(database).get();
+    CZrUnitsFormatter* units = drawing != nullptr ? drawing->GetUnitsFormatter() : nullptr;
+    const bool angle =
+        units != nullptr && !current.isNull() && current->restype() == OdResBuf::kRtDouble && odSysVarIsAngle(name);
+    CZrString shown = current.isNull() ? CZrString() : CZrUtils::ConvertToString(current.get());
+    if (angle)
+        units->AngleToString(shown, current->getDouble(), -1, -1, -1, true);
     if (entry->setter == nullptr) {
         // Reading a read-only variable is what SETVAR is for here: it shows the value.
         io.putString(OdString(QCoreApplication::translate("ShellCommands", "%1 = %2 (read only)")
@@ -295,7 +304,12 @@ void SetVar(OdEdCommandContext* context)
     const OdString typed = io.getString(prompt);
     if (typed.isEmpty() || current.isNull())
         return;
-    const OdResBufPtr value = ParseValue(*current, QStringView(typed.c_str(), typed.getLength()).trimmed());
+    OdResBufPtr value;
+    double radians = 0.0;
+    if (!angle)
+        value = ParseValue(*current, QStringView(typed.c_str(), typed.getLength()).trimmed());
+    else if (units->StringToAngle(radians, CZrString(typed), true) == OdRoadResult::kNormal)
+        value = OdResBuf::newRb(OdResBuf::kRtDouble, radians);
     if (value.isNull()) {
         ThrowRefusal(Tr("Invalid value."), eInvalidInput);
     }

@@ -12,7 +12,12 @@ CZrMessageBox::Answerer& answererSlot()
 
 } // namespace
 
-CZrMessageBox::CZrMessageBox(QWidget* parent) : QMessageBox(parent) {}
+CZrMessageBox::CZrMessageBox(QWidget* parent) : QMessageBox(parent)
+{
+    // Boxes show texts from drawings, scripts, add-ons and clients: shown as
+    // they stand, never read as markup (which could load files, or hide text).
+    setTextFormat(Qt::PlainText);
+}
 
 void CZrMessageBox::setStandardButtons(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
@@ -35,6 +40,8 @@ QMessageBox::StandardButton CZrMessageBox::critical(QWidget* parent, const QStri
                                                     QMessageBox::StandardButton defaultButton)
 {
     CZrMessageBox box(parent);
+    // Only the program's own texts come here, and they may hold a link.
+    box.setTextFormat(Qt::AutoText);
     box.setIcon(QMessageBox::Critical);
     box.setWindowTitle(title);
     box.setText(text);

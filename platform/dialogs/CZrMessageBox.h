@@ -4,7 +4,7 @@
 
 #include <functional>
 
-// The program's message box. `exec` asks the process-wide answerer first when
+// The program's message box, showing its text as plain text. `exec` asks the process-wide answerer first when
 // one is set, so that tests answer boxes without a user and without showing
 // anything; otherwise the box runs modally as usual.
 class CZrMessageBox : public QMessageBox
@@ -24,6 +24,7 @@ public:
     int exec() override;
 
     // A critical box with the given buttons; the answer as a standard button.
+    // Its text, the program's own, may be rich text.
     static QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);

@@ -26,3 +26,7 @@ public:
     Mapper mapper = nullptr;
 };
 using OdSysVarInfoPtr = OdSmartPtr<OdSysVarInfo>;
+
+// Whether the variable of that name (in any case) holds an angle: a header
+// variable filed with a DXF angle code, or one the variable table marks.
+bool odSysVarIsAngle(const OdString& name);

@@ -2,6 +2,7 @@
 // selects through the document's input engine with filter lists and keeps,
 // changes and frees its named sets.
 #include "tests/support/AddOnScripts.h"
+#include "tests/support/DxfText.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,35 @@ TEST_F(AddOnSelectionSets, AnEntityErasedWhileACommandSelectsLeavesItsSet)
     EXPECT_EQ(log.count(QStringLiteral("1 found, 1 total")), 2) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("2 total"))) << "the erased text stayed in the set";
     ExpectInLog({"kept=1 a=0"});
+}
+
+// An add-on's transform of a set moves a hatch in it: its loop's vertices
+// and seed point are saved where they went.
+TEST_F(AddOnSelectionSets, ATransformedSetTakesItsHatchAlong)
+{
+    const QString drawing =
+        Write(QStringLiteral("work/hatch.dxf"),
+              DxfDrawingOf(
+                  DxfEntry(QStringLiteral("HATCH"),
+                           {"100", "AcDbEntity", "8",   "0",  "100", "AcDbHatch", "10", "0",     "20", "0",  "30", "0",
+                            "210", "0",          "220", "0",  "230", "1",         "2",  "SOLID", "70", "1",  "71", "0",
+                            "91",  "1",          "92",  "3",  "72",  "0",         "73", "1",     "93", "3",  "10", "1",
+                            "20",  "2",          "10",  "11", "20",  "2",         "10", "1",     "20", "12", "97", "0",
+                            "75",  "0",          "76",  "1",  "98",  "1",         "10", "3",     "20", "4"})));
+    const QString output = Path("work/hatch-out.dxf");
+    ASSERT_TRUE(RunTextOn(drawing, QStringLiteral("hatch.scr"),
+                          AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH),
+                                          QStringLiteral("(setq h (probe-ssget \"_X\" 0 \"HATCH\"))\n"
+                                                         "(princ (strcat \"hatches=\" (itoa (probe-ss 182 h))"
+                                                         " \" move=\" (itoa (probe-ss 191 h 100.0 50.0 0.0))))\n"
+                                                         "_SAVE %1\n")
+                                              .arg(output))));
+    ExpectInLog({"hatches=1 move={kNormal}"});
+    // The elevation's point stays at the plane's origin; the vertices and the
+    // seed point moved.
+    EXPECT_EQ(DxfGroupsOf(output, QStringLiteral("HATCH"), 10),
+              (QStringList{"0.0", "101.0", "111.0", "101.0", "103.0"}));
+    EXPECT_EQ(DxfGroupsOf(output, QStringLiteral("HATCH"), 20), (QStringList{"0.0", "52.0", "52.0", "62.0", "54.0"}));
 }
 
 } // namespace addon_selection_sets_e2e

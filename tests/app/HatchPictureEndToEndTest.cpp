@@ -206,6 +206,39 @@ TEST_F(HatchPicture, PatternLinesTakeTheHatchsColour)
     ASSERT_TRUE(TypeExitAndWait());
 }
 
+// A solid hatch moved by a grip move is drawn where it went: its red fills
+// the green outline it was moved into, and no red is left where it was.
+TEST_F(HatchPicture, AMovedHatchIsDrawnWhereItWent)
+{
+    const QString drawing =
+        Write("work/moved.dxf", DrawingWith(Hatch(1, "SOLID", {SquareLoop(0, 0, 100)}) + SquareLines(200, 0, 100, 3)));
+    ASSERT_FALSE(StartForTyping(drawing).isEmpty());
+    ASSERT_TRUE(TypeLine("_ZOOM _E"));
+    QImage shot = ShotWhen([](const QImage& image) {
+        return PixelsOf(image, &IsColourOneRed).size() > 5000 && PixelsOf(image, &IsIndexGreen).size() > 200;
+    });
+    const QRect before = BoxOf(PixelsOf(shot, &IsColourOneRed));
+    const QRect outline = BoxOf(PixelsOf(shot, &IsIndexGreen));
+    ASSERT_GT(outline.width(), 100) << "no green outline";
+    ASSERT_LT(before.right(), outline.left()) << "the hatch is not left of the outline before the move";
+    ASSERT_TRUE(TypeLine("_PSELECT _W -1,-1 101,101"));
+    ASSERT_TRUE(TypeLine(""));
+    ASSERT_TRUE(TypeLine("._GRIP_MOVE 0,0 200,0"));
+    const auto moved = [&](const QImage& image) {
+        const std::vector<QPoint> red = PixelsOf(image, &IsColourOneRed);
+        return red.size() > 5000 && BoxOf(red).left() > outline.left() - 3;
+    };
+    shot = ShotWhen(moved);
+    const std::vector<QPoint> red = PixelsOf(shot, &IsColourOneRed);
+    ASSERT_TRUE(moved(shot)) << "the hatch did not move";
+    const QRect after = BoxOf(red);
+    EXPECT_NEAR(after.left(), outline.left(), 3);
+    EXPECT_NEAR(after.right(), outline.right(), 3);
+    EXPECT_NEAR(after.top(), outline.top(), 3);
+    EXPECT_NEAR(after.bottom(), outline.bottom(), 3);
+    EXPECT_NEAR(after.width(), before.width(), 3);
+}
+
 class HatchExtents : public ::testing::Test, protected PrivateProgramHome
 {
 protected:

@@ -1,5 +1,8 @@
 #include "platform/drawing/db/HatchGroups.h"
 
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/db/OdDbEntity.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -435,4 +438,388 @@ OdGeExtents3d HatchGroups::WorldExtents() const
         for (const OdGePoint2d& p : outline)
             box.addPoint(plan ? OdGePoint3d(p.x, p.y, elevation) : toWorld * OdGePoint3d(p.x, p.y, 0));
     return box;
+}
+
+namespace {
+
+// What a transform of the drawing does within a hatch's plane: from the
+// coordinates of its plane before to those of its plane after.
+struct PlaneMap
+{
+    OdGeMatrix3d toNew;
+    double scale = 1.0;
+    double turn = 0.0; // degrees the plane's X axis turns through
+    bool mirrored = false;
+
+    OdGePoint2d Point(double x, double y) const
+    {
+        const OdGePoint3d p = toNew.transformPoint(OdGePoint3d(x, y, 0));
+        return OdGePoint2d(p.x, p.y);
+    }
+    OdGeVector2d Vector(double x, double y) const
+    {
+        const OdGeVector3d v = toNew.transformVector(OdGeVector3d(x, y, 0));
+        return OdGeVector2d(v.x, v.y);
+    }
+    // A direction given in degrees from the plane's X axis; a mirror turns
+    // it the other way round.
+    double Angle(double degrees, double turnBy) const { return mirrored ? turnBy - degrees : degrees + turnBy; }
+};
+
+void SetNumber(DxfItem& item, double value)
+{
+    if (item.kind == DxfValueKind::Integer)
+        item.integer = DxfItem::wholePartOf(std::round(value));
+    else
+        item.x = value;
+}
+
+// Walks a hatch's groups in order for changing them, as GroupCursor reads them.
+class GroupEditor
+{
+public:
+    GroupEditor(DxfItemList& groups, std::size_t from) : m_groups(groups), m_at(from) {}
+
+    bool AtEnd() const { return m_at >= m_groups.size(); }
+    int Code() const { return AtEnd() ? -1 : m_groups[m_at].code; }
+    std::size_t At() const { return m_at; }
+    void Skip() { ++m_at; }
+    DxfItem* TakeNumber(int code)
+    {
+        if (Code() != code || !IsNumber(m_groups[m_at]) || !std::isfinite(NumberOf(m_groups[m_at])))
+            return nullptr;
+        return &m_groups[m_at++];
+    }
+    bool TakeCount(int code, std::size_t& count)
+    {
+        const DxfItem* item = TakeNumber(code);
+        if (!item || NumberOf(*item) < 0 || NumberOf(*item) != std::floor(NumberOf(*item)))
+            return false;
+        count = std::size_t(std::min(NumberOf(*item), 1e15));
+        return true;
+    }
+    DxfItem* TakePoint(int code)
+    {
+        if (Code() != code || m_groups[m_at].kind != DxfValueKind::Point)
+            return nullptr;
+        DxfItem& item = m_groups[m_at++];
+        return std::isfinite(item.x) && std::isfinite(item.y) ? &item : nullptr;
+    }
+    // Puts a group before the next one and steps over it.
+    void Insert(const DxfItem& item)
+    {
+        m_groups.insert(m_groups.begin() + std::ptrdiff_t(m_at), item);
+        ++m_at;
+    }
+
+private:
+    DxfItemList& m_groups;
+    std::size_t m_at;
+};
+
+bool MovePoint(GroupEditor& editor, int code, const PlaneMap& map)
+{
+    DxfItem* item = editor.TakePoint(code);
+    if (!item)
+        return false;
+    const OdGePoint2d p = map.Point(item->x, item->y);
+    item->x = p.x;
+    item->y = p.y;
+    return true;
+}
+
+bool TurnVector(GroupEditor& editor, int code, const PlaneMap& map)
+{
+    DxfItem* item = editor.TakePoint(code);
+    if (!item)
+        return false;
+    const OdGeVector2d v = map.Vector(item->x, item->y);
+    item->x = v.x;
+    item->y = v.y;
+    return true;
+}
+
+// The two angles of an arc or elliptic edge and its direction flag, which
+// follows them when it is there. A clockwise edge keeps its angles as their
+// complements to a full turn; a mirror makes the edge run the other way.
+bool TurnEdgeAngles(GroupEditor& editor, const PlaneMap& map, double turnBy)
+{
+    DxfItem* start = editor.TakeNumber(50);
+    DxfItem* end = start ? editor.TakeNumber(51) : nullptr;
+    if (!end)
+        return false;
+    DxfItem* flag = editor.Code() == 73 ? editor.TakeNumber(73) : nullptr;
+    if (editor.Code() == 73 && !flag)
+        return false;
+    const bool counterClockwise = !flag || NumberOf(*flag) != 0;
+    const auto actual = [&](double stored) { return counterClockwise ? stored : 360.0 - stored; };
+    const bool turnsCounterClockwise = map.mirrored ? !counterClockwise : counterClockwise;
+    const auto stored = [&](double angle) { return turnsCounterClockwise ? angle : 360.0 - angle; };
+    double from = stored(map.Angle(actual(NumberOf(*start)), turnBy));
+    double to = stored(map.Angle(actual(NumberOf(*end)), turnBy));
+    // The same sweep from an angle kept within a turn either way, so that
+    // repeated turns do not pile up; an angle already there stays as it was.
+    if (std::fabs(from) > 360.0) {
+        const double whole = 360.0 * std::floor(from / 360.0);
+        from -= whole;
+        to -= whole;
+    }
+    SetNumber(*start, from);
+    SetNumber(*end, to);
+    if (flag)
+        SetNumber(*flag, turnsCounterClockwise ? 1 : 0);
+    else if (!turnsCounterClockwise)
+        editor.Insert(DxfItem::makeInt(73, 0));
+    return true;
+}
+
+bool TransformEdge(GroupEditor& editor, const PlaneMap& map)
+{
+    const DxfItem* type = editor.TakeNumber(72);
+    if (!type)
+        return false;
+    const double kind = NumberOf(*type);
+    if (kind == 1)
+        return MovePoint(editor, 10, map) && MovePoint(editor, 11, map);
+    if (kind == 2) {
+        if (!MovePoint(editor, 10, map))
+            return false;
+        DxfItem* radius = editor.TakeNumber(40);
+        if (!radius)
+            return false;
+        SetNumber(*radius, NumberOf(*radius) * map.scale);
+        return TurnEdgeAngles(editor, map, map.turn);
+    }
+    if (kind == 3) {
+        // The angles are taken from the major axis, which turns with the
+        // edge: only a mirror changes them.
+        return MovePoint(editor, 10, map) && TurnVector(editor, 11, map) && editor.TakeNumber(40) &&
+               TurnEdgeAngles(editor, map, 0.0);
+    }
+    if (kind == 4) {
+        if (!editor.TakeNumber(94))
+            return false;
+        if (editor.Code() == 73 && !editor.TakeNumber(73))
+            return false;
+        if (editor.Code() == 74 && !editor.TakeNumber(74))
+            return false;
+        std::size_t knots = 0, controls = 0;
+        if (!editor.TakeCount(95, knots) || !editor.TakeCount(96, controls))
+            return false;
+        while (editor.Code() == 40)
+            if (!editor.TakeNumber(40))
+                return false;
+        while (editor.Code() == 10) {
+            if (!MovePoint(editor, 10, map))
+                return false;
+            if (editor.Code() == 42 && !editor.TakeNumber(42))
+                return false;
+        }
+        std::size_t fits = 0;
+        if (editor.TakeCount(97, fits)) {
+            while (editor.Code() == 11)
+                if (!MovePoint(editor, 11, map))
+                    return false;
+            if (editor.Code() == 12 && !TurnVector(editor, 12, map))
+                return false;
+            if (editor.Code() == 13 && !TurnVector(editor, 13, map))
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TransformLoop(GroupEditor& editor, const PlaneMap& map)
+{
+    const DxfItem* flags = editor.TakeNumber(92);
+    if (!flags)
+        return false;
+    if ((std::int64_t(NumberOf(*flags)) & 2) != 0) {
+        if (editor.Code() == 72 && !editor.TakeNumber(72))
+            return false;
+        if (editor.Code() == 73 && !editor.TakeNumber(73))
+            return false;
+        std::size_t count = 0;
+        if (!editor.TakeCount(93, count))
+            return false;
+        while (editor.Code() == 10) {
+            if (!MovePoint(editor, 10, map))
+                return false;
+            if (editor.Code() == 42) {
+                // A mirrored arc bends to the other side of its chord.
+                DxfItem* bulge = editor.TakeNumber(42);
+                if (!bulge)
+                    return false;
+                if (map.mirrored)
+                    SetNumber(*bulge, -NumberOf(*bulge));
+            }
+        }
+    } else {
+        std::size_t edges = 0;
+        if (!editor.TakeCount(93, edges))
+            return false;
+        for (std::size_t e = 0; e < edges; ++e)
+            if (!TransformEdge(editor, map))
+                return false;
+    }
+    std::size_t sources = 0;
+    if (editor.TakeCount(97, sources))
+        while (editor.Code() == 330)
+            editor.Skip();
+    return true;
+}
+
+// One line of the pattern as the hatch holds it: its angle, a point it runs
+// through, the offset to the next line and its dashes, all in the plane.
+bool TransformPatternLine(GroupEditor& editor, const PlaneMap& map)
+{
+    DxfItem* angle = editor.TakeNumber(53);
+    DxfItem* baseX = angle ? editor.TakeNumber(43) : nullptr;
+    DxfItem* baseY = baseX ? editor.TakeNumber(44) : nullptr;
+    DxfItem* offsetX = baseY ? editor.TakeNumber(45) : nullptr;
+    DxfItem* offsetY = offsetX ? editor.TakeNumber(46) : nullptr;
+    std::size_t dashes = 0;
+    if (!offsetY || !editor.TakeCount(79, dashes))
+        return false;
+    SetNumber(*angle, map.Angle(NumberOf(*angle), map.turn));
+    const OdGePoint2d base = map.Point(NumberOf(*baseX), NumberOf(*baseY));
+    SetNumber(*baseX, base.x);
+    SetNumber(*baseY, base.y);
+    const OdGeVector2d offset = map.Vector(NumberOf(*offsetX), NumberOf(*offsetY));
+    SetNumber(*offsetX, offset.x);
+    SetNumber(*offsetY, offset.y);
+    for (std::size_t d = 0; d < dashes; ++d) {
+        DxfItem* dash = editor.TakeNumber(49);
+        if (!dash)
+            return false;
+        SetNumber(*dash, NumberOf(*dash) * map.scale);
+    }
+    return true;
+}
+
+bool TransformHatchBody(DxfItemList& groups, std::size_t from, const PlaneMap& map, const OdGeVector3d& normal,
+                        double elevation)
+{
+    GroupEditor editor(groups, from);
+    // The plane, up to the number of loops.
+    std::size_t loopCount = 0;
+    std::size_t elevationAt = from;
+    bool normalGiven = false;
+    while (true) {
+        const int code = editor.Code();
+        if (code == 10) {
+            DxfItem* point = editor.TakePoint(10);
+            if (!point)
+                return false;
+            point->x = 0;
+            point->y = 0;
+            point->z = elevation;
+            point->is3d = true;
+            elevationAt = editor.At();
+        } else if (code == 210) {
+            DxfItem* direction = editor.TakePoint(210);
+            if (!direction)
+                return false;
+            direction->x = normal.x;
+            direction->y = normal.y;
+            direction->z = normal.z;
+            direction->is3d = true;
+            normalGiven = true;
+        } else if (code == 91) {
+            if (!editor.TakeCount(91, loopCount))
+                return false;
+            break;
+        } else if (code < 0 || code >= 1000) {
+            return false;
+        } else {
+            editor.Skip();
+        }
+    }
+    for (std::size_t i = 0; i < loopCount; ++i)
+        if (!TransformLoop(editor, map))
+            return false;
+    // The pattern and the seed points; extended data from 1000 on is left.
+    bool angleSeen = false, scaleSeen = false;
+    while (!editor.AtEnd() && editor.Code() < 1000) {
+        const int code = editor.Code();
+        if (code == 52 && !angleSeen) {
+            DxfItem* angle = editor.TakeNumber(52);
+            if (!angle)
+                return false;
+            SetNumber(*angle, map.Angle(NumberOf(*angle), map.turn));
+            angleSeen = true;
+        } else if (code == 41 && !scaleSeen) {
+            DxfItem* scale = editor.TakeNumber(41);
+            if (!scale)
+                return false;
+            SetNumber(*scale, NumberOf(*scale) * map.scale);
+            scaleSeen = true;
+        } else if (code == 78) {
+            std::size_t lines = 0;
+            if (!editor.TakeCount(78, lines))
+                return false;
+            for (std::size_t l = 0; l < lines; ++l)
+                if (!TransformPatternLine(editor, map))
+                    return false;
+        } else if (code == 98) {
+            std::size_t seeds = 0;
+            if (!editor.TakeCount(98, seeds))
+                return false;
+            for (std::size_t s = 0; s < seeds; ++s)
+                if (!MovePoint(editor, 10, map))
+                    return false;
+        } else if (code == 460) {
+            // A gradient's angle, in radians.
+            DxfItem* angle = editor.TakeNumber(460);
+            if (!angle)
+                return false;
+            SetNumber(*angle, map.Angle(NumberOf(*angle) / kDegree, map.turn) * kDegree);
+        } else {
+            editor.Skip();
+        }
+    }
+    if (!normalGiven && normal != OdGeVector3d(0, 0, 1))
+        groups.insert(groups.begin() + std::ptrdiff_t(elevationAt),
+                      DxfItem::makePoint(210, normal.x, normal.y, normal.z));
+    return true;
+}
+
+} // namespace
+
+bool HatchGroups::Transform(DxfItemList& groups, const OdGeMatrix3d& transform)
+{
+    HatchGroups hatch;
+    if (!hatch.Read(groups) || hatch.skippedLoops != 0 || !oddbIsUniformScale(transform))
+        return false;
+    const OdGeVector3d turned = transform.transformVector(hatch.normal);
+    const double length = turned.length();
+    if (!std::isfinite(length) || !(length > 0))
+        return false;
+    HatchGroups placed;
+    placed.normal = turned / length;
+    const OdGePoint3d origin = transform.transformPoint(hatch.PlaneToWorld().transformPoint(OdGePoint3d(0, 0, 0)));
+    placed.elevation = OdGeVector3d(origin.x, origin.y, origin.z).dotProduct(placed.normal);
+    PlaneMap map;
+    try {
+        map.toNew = placed.PlaneToWorld().inverse() * transform * hatch.PlaneToWorld();
+    } catch (const OdError&) {
+        return false;
+    }
+    const OdGeVector3d x = map.toNew.transformVector(OdGeVector3d(1, 0, 0));
+    const OdGeVector3d y = map.toNew.transformVector(OdGeVector3d(0, 1, 0));
+    map.scale = x.length();
+    map.mirrored = x.x * y.y - x.y * y.x < 0;
+    map.turn = std::atan2(x.y, x.x) / kDegree;
+    if (!std::isfinite(map.scale) || !(map.scale > 0) || !std::isfinite(placed.elevation))
+        return false;
+    std::size_t marker = 0;
+    while (marker < groups.size() &&
+           !(groups[marker].code == 100 && groups[marker].text.iCompare(OdString(u"AcDbHatch")) == 0))
+        ++marker;
+    DxfItemList changed = groups;
+    if (!TransformHatchBody(changed, marker + 1, map, placed.normal, placed.elevation))
+        return false;
+    groups = std::move(changed);
+    return true;
 }

@@ -70,4 +70,11 @@ struct HatchGroups
     OdGeMatrix3d PlaneToWorld() const;
     // The box of the loops in the drawing; invalid without a loop.
     OdGeExtents3d WorldExtents() const;
+
+    // Moves, turns, scales alike or mirrors the hatch whose groups these are:
+    // its plane, its loops of every kind, its seed points and how its pattern
+    // lies. False (the groups untouched) for a transform that would distort
+    // the hatch (scaling unlike along its axes) and for groups that do not
+    // hold together well enough to be changed without losing their sense.
+    static bool Transform(DxfItemList& groups, const OdGeMatrix3d& transform);
 };

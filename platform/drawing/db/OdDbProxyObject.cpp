@@ -57,3 +57,19 @@ OdResult OdDbProxyEntity::getGeomExtents(OdGeExtents3d& extents) const
     extents = box;
     return eOk;
 }
+
+OdResult OdDbProxyEntity::transformBy(const OdGeMatrix3d& transform)
+{
+    if (!m_hatch)
+        return eNotApplicable;
+    DxfItemList groups = keptGroups();
+    if (!HatchGroups::Transform(groups, transform))
+        return eNotApplicable;
+    assertWriteEnabled();
+    replaceKeptGroups(std::move(groups));
+    auto hatch = std::make_shared<HatchGroups>();
+    m_hatch.reset();
+    if (hatch->Read(keptGroups()))
+        m_hatch = std::move(hatch);
+    return eOk;
+}

@@ -23,6 +23,9 @@ public:
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
+protected:
+    void replaceKeptGroups(DxfItemList groups) { m_groups = std::move(groups); }
+
 private:
     OdString m_dxfName;
     DxfItemList m_groups;
@@ -43,6 +46,10 @@ public:
     // A hatch measures the box of its loops; other kinds have no box known here.
     OdResult getGeomExtents(OdGeExtents3d& extents) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
+    // A hatch moves, turns, mirrors and scales alike with its loops, seed
+    // points and pattern; other kinds, and a hatch under a distorting
+    // transform, answer eNotApplicable and stay as they are.
+    OdResult transformBy(const OdGeMatrix3d& transform) override;
     // What the groups of a hatch say, read once as they come in; null for
     // other kinds. Drawn every frame, a hatch is not read again each time.
     const HatchGroups* hatch() const { return m_hatch.get(); }

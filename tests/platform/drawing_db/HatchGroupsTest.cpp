@@ -8,6 +8,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -80,21 +81,28 @@ void ExpectBox(const OdGeExtents3d& box, double minX, double minY, double maxX, 
     EXPECT_NEAR(box.maxPoint().y, maxY, 1e-3);
 }
 
+// An edge loop: a line, a clockwise quarter arc below the X axis, half an
+// ellipse and a spline back to the start.
+DxfItemList EdgeLoop()
+{
+    return {Int(92, 1),         Int(93, 4),      Int(72, 1),    Point(10, 100, 0), Point(11, 110, 0), Int(72, 2),
+            Point(10, 100, 0),  Real(40, 10),    Real(50, 0),   Real(51, 90),      Int(73, 0),        Int(72, 3),
+            Point(10, 100, -5), Point(11, 0, 5), Real(40, 0.5), Real(50, 270),     Real(51, 90),      Int(73, 1),
+            Int(72, 4),         Int(94, 1),      Int(73, 0),    Int(74, 0),        Int(95, 4),        Int(96, 2),
+            Real(40, 0),        Real(40, 0),     Real(40, 1),   Real(40, 1),       Point(10, 100, 0), Point(10, 110, 0),
+            Int(97, 0)};
+}
+
+// A square whose right side bulges out into a half circle (to x = 15).
+DxfItemList BulgedSquareLoop()
+{
+    return PolylineLoop({{{0, 0}, 0}, {{10, 0}, 1}, {{10, 10}, 0}, {{0, 10}, 0}}, 4);
+}
+
 TEST(HatchGroups, ReadsPlacingPatternAndEveryKindOfLoop)
 {
-    // A square whose right side bulges out into a half circle (to x = 15),
-    // and an edge loop: a line, a clockwise quarter arc below the X axis,
-    // half an ellipse and a spline back to the start.
-    const DxfItemList edges{Int(92, 1),    Int(93, 4),        Int(72, 1),         Point(10, 100, 0), Point(11, 110, 0),
-                            Int(72, 2),    Point(10, 100, 0), Real(40, 10),       Real(50, 0),       Real(51, 90),
-                            Int(73, 0),    Int(72, 3),        Point(10, 100, -5), Point(11, 0, 5),   Real(40, 0.5),
-                            Real(50, 270), Real(51, 90),      Int(73, 1),         Int(72, 4),        Int(94, 1),
-                            Int(73, 0),    Int(74, 0),        Int(95, 4),         Int(96, 2),        Real(40, 0),
-                            Real(40, 0),   Real(40, 1),       Real(40, 1),        Point(10, 100, 0), Point(10, 110, 0),
-                            Int(97, 0)};
     HatchGroups hatch;
-    ASSERT_TRUE(hatch.Read(
-        HatchOf(2, Joined({PolylineLoop({{{0, 0}, 0}, {{10, 0}, 1}, {{10, 10}, 0}, {{0, 10}, 0}}, 4), edges}))));
+    ASSERT_TRUE(hatch.Read(HatchOf(2, Joined({BulgedSquareLoop(), EdgeLoop()}))));
     EXPECT_EQ(hatch.layer, OdString(u"Walls"));
     EXPECT_EQ(hatch.colour, 5);
     EXPECT_EQ(hatch.patternName, OdString(u"ANSI31"));
@@ -167,6 +175,135 @@ TEST(HatchGroups, LoopsThatDisagreeWithTheirCountsAreLeftOutAndTheRestKept)
     }
     HatchGroups notAHatch;
     EXPECT_FALSE(notAHatch.Read(SquareLoop(0, 0, 1)));
+}
+
+// The points of a hatch's outlines, in the drawing.
+std::vector<std::vector<OdGePoint3d>> WorldOutlines(const HatchGroups& hatch)
+{
+    std::vector<std::vector<OdGePoint3d>> world;
+    const OdGeMatrix3d toWorld = hatch.PlaneToWorld();
+    for (const auto& outline : hatch.Outlines(0.0)) {
+        world.emplace_back();
+        for (const OdGePoint2d& p : outline)
+            world.back().push_back(toWorld.transformPoint(OdGePoint3d(p.x, p.y, 0)));
+    }
+    return world;
+}
+
+// How far the farthest of `points` lies from the closed outline `outline`.
+double FarthestFrom(const std::vector<OdGePoint3d>& points, const std::vector<OdGePoint3d>& outline)
+{
+    double farthest = 0;
+    for (const OdGePoint3d& p : points) {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const OdGePoint3d& a = outline[i];
+            const OdGeVector3d along = outline[(i + 1) % outline.size()] - a;
+            const double length = along.dotProduct(along);
+            const double t = length > 0 ? std::clamp((p - a).dotProduct(along) / length, 0.0, 1.0) : 0.0;
+            nearest = std::min(nearest, p.distanceTo(a + along * t));
+        }
+        farthest = std::max(farthest, nearest);
+    }
+    return farthest;
+}
+
+const DxfItem* FirstAfter(const DxfItemList& groups, int after, int code)
+{
+    bool seen = false;
+    for (const DxfItem& item : groups) {
+        if (seen && item.code == code)
+            return &item;
+        seen = seen || item.code == after;
+    }
+    return nullptr;
+}
+
+// Every loop kind, a full circle filed without its direction flag, a
+// pattern line and a seed point go where the transform takes the drawing:
+// each point of the outlines lands where the transform takes it (a mirrored
+// arc turning the other way), and so do the seed point and the pattern.
+TEST(HatchGroups, ATransformTakesEveryLoopKindSeedPointsAndThePatternAlong)
+{
+    const DxfItemList circle{Int(92, 1),  Int(93, 1),  Int(72, 2),    Point(10, 50, 50),
+                             Real(40, 5), Real(50, 0), Real(51, 360), Int(97, 0)};
+    DxfItemList groups = HatchOf(3, Joined({BulgedSquareLoop(), EdgeLoop(), circle}));
+    groups.resize(groups.size() - 2); // the pattern lines and seed points follow
+    for (const DxfItem& item : {Int(78, 1), Real(53, 45), Real(43, 1), Real(44, 2), Real(45, -2), Real(46, 2),
+                                Int(79, 2), Real(49, 3), Real(49, -1), Int(98, 1), Point(10, 5, 5)})
+        groups.push_back(item);
+    HatchGroups before;
+    ASSERT_TRUE(before.Read(groups));
+    const auto beforeWorld = WorldOutlines(before);
+    const double pi = std::acos(-1.0);
+    struct Case
+    {
+        const char* name;
+        OdGeMatrix3d transform;
+        double turn; // degrees the pattern turns through (mirrored: the axis it is mirrored about, doubled)
+        bool mirrored;
+        double scale;
+    };
+    OdGeMatrix3d mirrorX; // x -> -x
+    mirrorX(0, 0) = -1;
+    OdGeMatrix3d tilt = OdGeMatrix3d::rotation(pi / 2, OdGeVector3d(1, 0, 0), OdGePoint3d(0, 0, 3));
+    const Case cases[] = {
+        {"a move", OdGeMatrix3d::translation(OdGeVector3d(100, -50, 2)), 0, false, 1},
+        {"a turn about a point", OdGeMatrix3d::rotation(pi / 6, OdGeVector3d(0, 0, 1), OdGePoint3d(20, 10, 0)), 30,
+         false, 1},
+        {"a scale", OdGeMatrix3d::scaling(2.5, OdGePoint3d(1, 1, 0)), 0, false, 2.5},
+        {"a mirror", OdGeMatrix3d::translation(OdGeVector3d(30, 0, 0)) * mirrorX, 180, true, 1},
+        {"a mirror, turned and scaled",
+         OdGeMatrix3d::rotation(pi / 2, OdGeVector3d(0, 0, 1)) * OdGeMatrix3d::scaling(0.5) * mirrorX, 270, true, 0.5},
+        {"a tilt out of the plane", tilt, 0, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfItemList moved = groups;
+        ASSERT_TRUE(HatchGroups::Transform(moved, c.transform));
+        HatchGroups after;
+        ASSERT_TRUE(after.Read(moved));
+        ASSERT_EQ(after.skippedLoops, 0);
+        const auto afterWorld = WorldOutlines(after);
+        ASSERT_EQ(afterWorld.size(), beforeWorld.size());
+        for (std::size_t loop = 0; loop < afterWorld.size(); ++loop) {
+            std::vector<OdGePoint3d> wanted;
+            for (const OdGePoint3d& p : beforeWorld[loop])
+                wanted.push_back(c.transform.transformPoint(p));
+            // Both outlines are chords of the same curves a degree apart.
+            const double tolerance = 0.01 * c.scale;
+            EXPECT_LE(FarthestFrom(afterWorld[loop], wanted), tolerance) << "loop " << loop;
+            EXPECT_LE(FarthestFrom(wanted, afterWorld[loop]), tolerance) << "loop " << loop;
+        }
+        // The seed point, the pattern line's point and offset, in the plane.
+        const OdGeMatrix3d toWorld = after.PlaneToWorld();
+        const DxfItem* seed = FirstAfter(moved, 98, 10);
+        ASSERT_NE(seed, nullptr);
+        EXPECT_LE(
+            toWorld.transformPoint(OdGePoint3d(seed->x, seed->y, 0))
+                .distanceTo(c.transform.transformPoint(before.PlaneToWorld().transformPoint(OdGePoint3d(5, 5, 0)))),
+            1e-9);
+        const DxfItem* baseX = FirstAfter(moved, 78, 43);
+        const DxfItem* baseY = FirstAfter(moved, 78, 44);
+        ASSERT_TRUE(baseX && baseY);
+        EXPECT_LE(
+            toWorld.transformPoint(OdGePoint3d(baseX->x, baseY->x, 0))
+                .distanceTo(c.transform.transformPoint(before.PlaneToWorld().transformPoint(OdGePoint3d(1, 2, 0)))),
+            1e-9);
+        const DxfItem* dash = FirstAfter(moved, 79, 49);
+        ASSERT_NE(dash, nullptr);
+        EXPECT_NEAR(dash->x, 3 * c.scale, 1e-9);
+        EXPECT_NEAR(after.patternScale, 2 * c.scale, 1e-9);
+        const double angle = c.mirrored ? c.turn - 30 : 30 + c.turn;
+        EXPECT_NEAR(std::remainder(after.patternAngle * 180 / pi - angle, 360), 0, 1e-9);
+    }
+    // A scale unlike along the axes would distort the arcs: refused, and the
+    // groups stay as they were.
+    DxfItemList stretched = groups;
+    OdGeMatrix3d stretch;
+    stretch(0, 0) = 2;
+    EXPECT_FALSE(HatchGroups::Transform(stretched, stretch));
+    EXPECT_EQ(stretched, groups);
 }
 
 class HatchInDrawing : public DrawingTest
