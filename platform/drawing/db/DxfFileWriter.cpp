@@ -286,11 +286,13 @@ void DxfFileWriter::writeTables(DxfStreamFiler& f)
         table->dxfOut(&f);
         f.setR12Handles(m_r12Handles);
         m_written.insert(table.get());
+        f.setR12DimensionStyles(m_r12 && tableId == m_db->getDimStyleTableId());
         for (OdDbObjectId id : table->recordIds()) {
             OdDbObjectPtr rec = id.openObject();
             if (!rec.isNull())
                 writeObject(f, rec);
         }
+        f.setR12DimensionStyles(false);
         g.writeString(0, "ENDTAB");
     }
     g.writeString(0, "ENDSEC");

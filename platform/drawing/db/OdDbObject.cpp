@@ -507,6 +507,12 @@ bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
 {
     switch (code) {
     case 5:
+        // Where the handle is filed under 105 (a dimension style), 5 is a
+        // field of the object's own: R12 names the arrow block there.
+        if (handleGroupCode() == 105)
+            return false;
+        filer->rdHandle(); // the slot already carries it
+        return true;
     case 105:
         filer->rdHandle(); // the slot already carries it
         return true;
