@@ -455,7 +455,9 @@ void DxfFileWriter::writeR12Polyline(DxfStreamFiler& f, const OdDbPolyline& poly
     // The light-weight polyline came with R14; R12 has the polyline with
     // its vertices and sequence end.
     DxfGroupWriter& g = f.groups();
-    const OdString layer = polyline.layer();
+    // A polyline read without a layer lies on layer 0, as every entity's
+    // writing says; an empty layer name is no name another reader takes.
+    const OdString layer = polyline.layer().isEmpty() ? OdString(u"0") : polyline.layer();
     const bool paper = polyline.ownerId() == m_db->getPaperSpaceId();
     bool first = true;
     const auto common = [&](const char* type) {
