@@ -507,9 +507,9 @@ bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
 {
     switch (code) {
     case 5:
-        // Where the handle is filed under 105 (a dimension style), 5 is a
-        // field of the object's own: R12 names the arrow block there.
-        if (handleGroupCode() == 105)
+        // Where the handle is filed under 105 (a dimension style), an R12
+        // file's 5 is a field of the object's own: the arrow block's name.
+        if (handleGroupCode() == 105 && filer->dwgVersion() < OdDb::vAC13)
             return false;
         filer->rdHandle(); // the slot already carries it
         return true;
