@@ -745,6 +745,7 @@ OdDbObject* DxfFileReader::materialise(ObjectText& text, OdRxClass* cls, bool en
     ++m_objectsRead;
     DxfItemFiler filer(m_db, std::move(text.items));
     filer.setFilerType(1);
+    filer.setVersion(m_version); // a few groups mean what the file's version says
     object->dxfIn(&filer);
     text.items = filer.takeItems();
     if (object->ownerId().isNull() && !owner.isNull())

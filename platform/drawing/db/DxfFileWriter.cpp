@@ -286,11 +286,13 @@ void DxfFileWriter::writeTables(DxfStreamFiler& f)
         table->dxfOut(&f);
         f.setR12Handles(m_r12Handles);
         m_written.insert(table.get());
+        f.setR12DimensionStyles(m_r12 && tableId == m_db->getDimStyleTableId());
         for (OdDbObjectId id : table->recordIds()) {
             OdDbObjectPtr rec = id.openObject();
             if (!rec.isNull())
                 writeObject(f, rec);
         }
+        f.setR12DimensionStyles(false);
         g.writeString(0, "ENDTAB");
     }
     g.writeString(0, "ENDSEC");
@@ -453,7 +455,9 @@ void DxfFileWriter::writeR12Polyline(DxfStreamFiler& f, const OdDbPolyline& poly
     // The light-weight polyline came with R14; R12 has the polyline with
     // its vertices and sequence end.
     DxfGroupWriter& g = f.groups();
-    const OdString layer = polyline.layer();
+    // A polyline read without a layer lies on layer 0, as every entity's
+    // writing says; an empty layer name is no name another reader takes.
+    const OdString layer = polyline.layer().isEmpty() ? OdString(u"0") : polyline.layer();
     const bool paper = polyline.ownerId() == m_db->getPaperSpaceId();
     bool first = true;
     const auto common = [&](const char* type) {

@@ -18,7 +18,8 @@ OdDb::DwgVersion DxfStreamFiler::dwgVersion(OdDb::MaintReleaseVer* pMaintVer) co
 
 bool DxfStreamFiler::writes(int groupCode) const
 {
-    return !m_r12 || (!m_inApplicationGroup && DxfR12::keepsGroup(groupCode));
+    return !m_r12 || (!m_inApplicationGroup &&
+                      (DxfR12::keepsGroup(groupCode) || (m_r12DimensionStyles && (groupCode == 5 || groupCode == 48))));
 }
 
 const OdString& DxfStreamFiler::recordName(OdDbObjectId record)

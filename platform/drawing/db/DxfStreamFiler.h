@@ -40,6 +40,9 @@ public:
     // An R12 file carries the objects' handles (5, a dimension style's 105)
     // where its header turns handles on ($HANDLING 1).
     void setR12Handles(bool on) { m_r12Handles = on; }
+    // In an R12 dimension style 5 names the arrow block and 48 is DIMTM,
+    // groups an R12 entity does not have.
+    void setR12DimensionStyles(bool on) { m_r12DimensionStyles = on; }
     bool r12Handles() const { return m_r12Handles; }
     // Text as the version writes it: see the class comment.
     void writeText(int groupCode, const OdString& value)
@@ -57,6 +60,7 @@ private:
     std::shared_ptr<const DxfCodePage> m_codePage;
     bool m_r12;
     bool m_r12Handles = false;
+    bool m_r12DimensionStyles = false;
     // Inside a "102 {..." application group, which R12 leaves out whole.
     bool m_inApplicationGroup = false;
     // The names recordName looked up in this write, and the last one asked

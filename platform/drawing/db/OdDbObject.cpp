@@ -507,6 +507,12 @@ bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
 {
     switch (code) {
     case 5:
+        // Where the handle is filed under 105 (a dimension style), an R12
+        // file's 5 is a field of the object's own: the arrow block's name.
+        if (handleGroupCode() == 105 && filer->dwgVersion() < OdDb::vAC13)
+            return false;
+        filer->rdHandle(); // the slot already carries it
+        return true;
     case 105:
         filer->rdHandle(); // the slot already carries it
         return true;

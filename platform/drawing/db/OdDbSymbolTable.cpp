@@ -944,20 +944,33 @@ void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrSubclassMarker(OdString(u"AcDbDimStyleTableRecord"));
     filer->wrName(2, m_name);
     filer->wrInt16(70, m_flags);
-    for (const DxfItem& item : m_variables)
+    // R12 has no pointers to the arrow blocks: it names them in 5, 6 and 7.
+    const bool r12 = filer->filerType() == 1 && filer->dwgVersion() < OdDb::vAC13;
+    for (const DxfItem& item : m_variables) {
+        if (r12 && item.kind == DxfValueKind::Handle && item.code >= 342 && item.code <= 344) {
+            OdDbDatabase* db = database();
+            const OdDbObjectId block = db ? db->getOdDbObjectId(OdDbHandle(item.handle())) : OdDbObjectId();
+            if (!block.isNull())
+                filer->wrString(item.code - 337, filer->recordName(block));
+            continue;
+        }
         dxfWriteItem(filer, item);
+    }
 }
 
 OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* filer)
 {
     m_variables.clear();
+    m_flagsRead = false;
     return OdDbSymbolTableRecord::dxfInFields(filer);
 }
 
 bool OdDbDimStyleTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
-    if (code == 2 || code == 70)
+    if (code == 2 || (code == 70 && !m_flagsRead)) {
+        m_flagsRead = m_flagsRead || code == 70;
         return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
+    }
     if (dxfValueKind(code) == DxfValueKind::Handle) {
         const OdString value = filer->rdString();
         if (value.isEmpty())
@@ -980,6 +993,16 @@ std::vector<OdString> OdDbDimStyleTableRecord::resolveReferencesByName()
     if (!db)
         return resolved;
     for (auto it = m_variables.begin(); it != m_variables.end();) {
+        // R12 names the arrow blocks in 5, 6 and 7 where later formats point
+        // at their records in 342 to 344. That is the format, not a repair.
+        if (it->kind == DxfValueKind::Text && it->code >= 5 && it->code <= 7 && !it->text.isEmpty()) {
+            const OdDbObjectId block = db->getSymbolTableRecordId(db->getBlockTableId(), it->text);
+            if (!block.isNull()) {
+                *it = DxfItem::makeHandle(it->code + 337, block.getHandle().value());
+                ++it;
+                continue;
+            }
+        }
         if (it->kind != DxfValueKind::Text || dxfValueKind(it->code) != DxfValueKind::Handle) {
             ++it;
             continue;

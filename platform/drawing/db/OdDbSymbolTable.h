@@ -368,6 +368,8 @@ protected:
 
 private:
     DxfItemList m_variables;
+    // The record's flags come first; a later 70 is DIMTFILLCLR.
+    bool m_flagsRead = false;
 };
 
 class OdDbLayerTable : public OdDbSymbolTable

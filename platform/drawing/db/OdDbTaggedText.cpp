@@ -1,5 +1,6 @@
 #include "platform/drawing/db/OdDbTaggedText.h"
 
+#include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
 void OdDbTaggedText::setTag(const OdString& tag)
@@ -21,10 +22,32 @@ void OdDbTaggedText::dxfOutTagFields(OdDbDxfFiler* filer) const
     if (m_fieldLength != 0)
         filer->wrInt16(73, m_fieldLength);
     filer->wrInt16(74, static_cast<std::int16_t>(verticalMode()));
+    if (filer->filerType() == 1 && filer->dwgVersion() >= OdDb::vAC32) {
+        for (const DxfItem& item : m_r2018Trailer)
+            dxfWriteItem(filer, item);
+    }
+}
+
+OdResult OdDbTaggedText::dxfInFields(OdDbDxfFiler* filer)
+{
+    m_textFieldsWithTag = false;
+    if (filer->filerType() == 1)
+        m_r2018Trailer.clear();
+    return OdDbText::dxfInFields(filer);
 }
 
 bool OdDbTaggedText::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass)
 {
+    static const OdString kTextSubclass(u"AcDbText");
+    if (!subclass.isEmpty() && subclass != kTextSubclass) {
+        if (code == 50 || code == 41 || code == 51 || code == 7)
+            m_textFieldsWithTag = true;
+        if ((code == 71 || code == 72 || code == 11) && !m_textFieldsWithTag && filer->filerType() == 1 &&
+            filer->dwgVersion() >= OdDb::vAC32) {
+            m_r2018Trailer.push_back(dxfReadItem(filer, code));
+            return true;
+        }
+    }
     switch (code) {
     case 2:
         m_tag = filer->rdString();
