@@ -145,8 +145,7 @@ TEST_F(CommandLine, EscAtAPromptOfATypedCommandShowsTheCancel)
         });
         ASSERT_NE(cancelled, lines.end());
         EXPECT_TRUE(cancelled->startsWith(QLatin1String(c.prompt))) << cancelled->toStdString();
-        EXPECT_EQ(lines.count(QStringLiteral("Command: SETVAR")), 1)
-            << CommandLog().mid(before).toStdString();
+        EXPECT_EQ(lines.count(QStringLiteral("Command: SETVAR")), 1) << CommandLog().mid(before).toStdString();
     }
 }
 

@@ -283,23 +283,21 @@ TEST_F(DrawingSaveProgram, AHeaderValueItsVariableCannotHoldIsNotCutIntoAnotherN
         bool recovered;
     };
     const Case cases[] = {
-        {"$LUPREC", "70", "99999", 4, true},
-        {"$LUPREC", "70", "-40000", 4, true},
-        {"$CECOLOR", "62", "65537", 256, true},
-        {"$LUPREC", "70", "12", 12, false},
-        {"$LUNITS", "70", "9", 9, false},
-        {"$LTSCALE", "40", "0", 0, false},
+        {"$LUPREC", "70", "99999", 4, true},    {"$LUPREC", "70", "-40000", 4, true},
+        {"$CECOLOR", "62", "65537", 256, true}, {"$LUPREC", "70", "12", 12, false},
+        {"$LUNITS", "70", "9", 9, false},       {"$LTSCALE", "40", "0", 0, false},
     };
     ASSERT_TRUE(RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.variable), QLatin1String(c.value)).toStdString());
         const QString name = QStringLiteral("header%1").arg(++n);
-        const QString drawing = Write("work/" + name + ".dxf", QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n"
-                                                                             "AC1015\n9\n%1\n%2\n%3\n0\nENDSEC\n0\n"
-                                                                             "SECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")
-                                                                   .arg(QLatin1String(c.variable),
-                                                                        QLatin1String(c.code), QLatin1String(c.value)));
+        const QString drawing =
+            Write("work/" + name + ".dxf",
+                  QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n"
+                                 "AC1015\n9\n%1\n%2\n%3\n0\nENDSEC\n0\n"
+                                 "SECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")
+                      .arg(QLatin1String(c.variable), QLatin1String(c.code), QLatin1String(c.value)));
         const QString saved = Path("work/" + name + "-saved.dxf");
         const qsizetype before = CommandLog().size();
         ASSERT_TRUE(RunScriptOn(drawing, Script(name + ".scr", QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
@@ -315,8 +313,9 @@ TEST_F(DrawingSaveProgram, AHeaderValueItsVariableCannotHoldIsNotCutIntoAnotherN
                   QStringLiteral("0"));
         EXPECT_EQ(CommandLog().mid(before).contains(QStringLiteral("Drawing file requires recovery")), c.recovered)
             << CommandLog().mid(before).toStdString();
-        EXPECT_EQ(CommandLog().mid(before).contains(QStringLiteral("Unable to open file. Error Bad Dxf file (line 12)")),
-                  c.recovered)
+        EXPECT_EQ(
+            CommandLog().mid(before).contains(QStringLiteral("Unable to open file. Error Bad Dxf file (line 12)")),
+            c.recovered)
             << CommandLog().mid(before).toStdString();
     }
 }
@@ -367,7 +366,8 @@ TEST_F(DrawingSaveProgram, AFailedSaveOfARunWithoutAWindowSaysWhyOnTheErrorStrea
         EXPECT_FALSE(RunScriptOn(c.opened, script, {}, &errors)) << "the refused save ends the run";
         ::chmod(QFile::encodeName(Path("kept")).constData(), 0755);
 
-        EXPECT_TRUE(errors.contains(QStringLiteral("Could not save %1: %2").arg(plan, c.reason))) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral("Could not save %1: %2").arg(plan, c.reason)))
+            << errors.toStdString();
         ExpectKeptAsItWas(plan, before);
     }
 }

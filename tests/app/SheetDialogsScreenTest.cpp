@@ -152,9 +152,9 @@ TEST_F(SheetDialogsOnScreen, ANameTypedOverATabIsCheckedAsTheDialogChecksIt)
             return CommandLog().mid(before).contains(
                 QStringLiteral("The following characters are not valid in Sheet names: <>/\\\":;?*|,=`"));
         })) << CommandLog().mid(before).toStdString();
-        EXPECT_TRUE(ScreenShows(QStringLiteral("sheet-name-refused-shot.png"),
-                                [&](const QImage& image) { return TabsEnd(image) == end; }))
-            << "the tab does not show the sheet's name again";
+        EXPECT_TRUE(ScreenShows(QStringLiteral("sheet-name-refused-shot.png"), [&](const QImage& image) {
+            return TabsEnd(image) == end;
+        })) << "the tab does not show the sheet's name again";
     }
 }
 

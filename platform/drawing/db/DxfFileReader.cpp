@@ -684,9 +684,8 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
                 number > std::numeric_limits<std::int16_t>::max()) {
                 if (!m_recover)
                     throw DxfSyntaxError{eBadDxfFile, reader.groups().line() + 1}; // the value's line
-                reportRepair(OdString(u"Header value out of range"),
-                             name + OdString(QStringLiteral(" %1").arg(number)), OdString(u"a 16-bit whole number"),
-                             OdString(u"default kept"));
+                reportRepair(OdString(u"Header value out of range"), name + OdString(QStringLiteral(" %1").arg(number)),
+                             OdString(u"a 16-bit whole number"), OdString(u"default kept"));
                 return true;
             }
             stored = DxfItem::makeInt(info.code, number);
