@@ -265,11 +265,10 @@ TEST_F(DrawingSaveProgram, NewDrawingsTakeThePlotStylePolicyAndTheProfilesVersio
 namespace {
 
 // A header value its variable's 16 bits cannot hold is not cut into another
-// number on the way in (99999 would come back as -31073): the file is damaged
-// as one with a word in place of a number is, the open names the value's
-// line, and the recovery keeps the variable's default. A value the type holds
-// stays as it came, also one the variable would refuse if set, so that a file
-// read and saved again keeps it. Every saved file passes the audit.
+// number on the way in (99999 would come back as -31073): the variable keeps
+// its default, and the open says so. A value the type holds stays as it came,
+// also one the variable would refuse if set, so that a file read and saved
+// again keeps it. Every saved file passes the audit.
 TEST_F(DrawingSaveProgram, AHeaderValueItsVariableCannotHoldIsNotCutIntoAnotherNumber)
 {
     if (!HasDxfLibrary())
@@ -280,7 +279,7 @@ TEST_F(DrawingSaveProgram, AHeaderValueItsVariableCannotHoldIsNotCutIntoAnotherN
         const char* code;
         const char* value;
         double saved;
-        bool recovered;
+        bool defaultKept;
     };
     const Case cases[] = {
         {"$LUPREC", "70", "99999", 4, true},    {"$LUPREC", "70", "-40000", 4, true},
@@ -311,12 +310,12 @@ TEST_F(DrawingSaveProgram, AHeaderValueItsVariableCannotHoldIsNotCutIntoAnotherN
                       .split(QLatin1Char(' '))
                       .value(0),
                   QStringLiteral("0"));
-        EXPECT_EQ(CommandLog().mid(before).contains(QStringLiteral("Drawing file requires recovery")), c.recovered)
-            << CommandLog().mid(before).toStdString();
-        EXPECT_EQ(
-            CommandLog().mid(before).contains(QStringLiteral("Unable to open file. Error Bad Dxf file (line 12)")),
-            c.recovered)
-            << CommandLog().mid(before).toStdString();
+        const QString log = CommandLog().mid(before);
+        EXPECT_EQ(log.contains(QStringLiteral("%1 %2 does not fit a 16-bit whole number; the default is kept.")
+                                   .arg(QLatin1String(c.variable), QLatin1String(c.value))),
+                  c.defaultKept)
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("requires recovery"))) << log.toStdString();
     }
 }
 

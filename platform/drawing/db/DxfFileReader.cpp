@@ -677,15 +677,17 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
             const std::int64_t number =
                 value.kind == DxfValueKind::Real ? DxfItem::wholePartOf(value.x) : value.integer;
             // A number the variable's 16 bits cannot hold is no value of it:
-            // cut to 16 bits it would be another number, saved as that. Such
-            // a file is damaged as one with a word in place of a number is;
-            // its recovery keeps the variable's default and says so.
+            // cut to 16 bits it would be another number, saved as that. The
+            // variable keeps its default, and the open says so.
             if (number < std::numeric_limits<std::int16_t>::min() ||
                 number > std::numeric_limits<std::int16_t>::max()) {
-                if (!m_recover)
-                    throw DxfSyntaxError{eBadDxfFile, reader.groups().line() + 1}; // the value's line
-                reportRepair(OdString(u"Header value out of range"), name + OdString(QStringLiteral(" %1").arg(number)),
-                             OdString(u"a 16-bit whole number"), OdString(u"default kept"));
+                const OdString shown = name + OdString(QStringLiteral(" %1").arg(number));
+                if (m_db->appServices())
+                    m_db->appServices()->warning(
+                        shown + OdString(u" does not fit a 16-bit whole number; the default is kept."));
+                if (m_recover)
+                    reportRepair(OdString(u"Header value out of range"), shown, OdString(u"a 16-bit whole number"),
+                                 OdString(u"default kept"));
                 return true;
             }
             stored = DxfItem::makeInt(info.code, number);
