@@ -6,6 +6,7 @@
 #include "automation/ole/CZrOleObject.h"
 #include "automation/ole/CZrOleServer.h"
 #include "automation/ole/MimeDataObject.h"
+#include "database/CZrDatabaseImpl.h"
 #include "platform/com/ClipboardFormatNames.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrScriptEngineImpl.h"
@@ -30,7 +31,12 @@ bool ProgramShellCommandHost::SaveDrawing(CZrDocument* document, const CZrString
     if (target->GetFileType() == CZrFileData::kNone)
         target->SetFileType(CZrFileData::kDXF);
     if (!database->Save(target.get(), false)) {
-        error = CZrString(QStringLiteral("Could not save %1.").arg(path.toQString()));
+        // The reason goes with the failure: a run without a window shows the
+        // user nothing but this.
+        const auto* impl = dynamic_cast<const CZrDatabaseImpl*>(database);
+        const QString reason = impl ? impl->SaveFailure() : QString();
+        error = CZrString(reason.isEmpty() ? QStringLiteral("Could not save %1.").arg(path.toQString())
+                                           : QStringLiteral("Could not save %1: %2").arg(path.toQString(), reason));
         return false;
     }
     document->SetFileName(path);

@@ -63,6 +63,9 @@ class CZrDatabaseImpl : public CZrDatabase
 
     // ---- CZrDatabase
     bool Save(const CZrFileData* target, bool noBackup) override;
+    // Why the last Save that failed did (what it told the command window, or
+    // the writer's own words); empty when it gave no reason.
+    QString SaveFailure() const { return m_saveFailure; }
     bool LockFile(bool lock) override;
     // Reads and writes values in this drawing's units.
     CZrUnitsFormatter* GetUnitsFormatter() override { return &m_unitsFormatter; }
@@ -205,6 +208,7 @@ private:
     // Not owned, no reference held; a reactor added twice stands here twice.
     std::vector<CZrDatabaseReactor*> m_ownReactors;
     std::shared_ptr<DrawingWriter> m_writer;
+    QString m_saveFailure;
     HeaderChangeWatch m_headerWatch;
 
     // The 65 variables: platform-defined first, then the program's own, each

@@ -181,8 +181,10 @@ bool CZrDatabaseImpl::WriteDrawing(const CZrFileData& target, const QString& tem
 {
     try {
         return m_writer->Write(*this, target, temporaryPath);
-    } catch (const OdError&) {
-        // The error reaches the user as the failed save; the file is untouched.
+    } catch (const OdError& error) {
+        // The error reaches the user as the failed save, with the writer's
+        // reason; the file is untouched.
+        m_saveFailure = error.description().toQString();
         return false;
     }
 }
@@ -192,14 +194,22 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
     CZrIncrementalTimerHelper timer(CZrString(u"Save file"), true, true);
     QElapsedTimer saveTime;
     saveTime.start();
+    m_saveFailure.clear();
 
     // A drawing opened read-only is never written over itself.
     if (m_fileData->IsReadOnly()) {
-        if (!target)
+        const QString readOnly =
+            QCoreApplication::translate("CZrDatabase", "%1 was opened read-only and is not written over.")
+                .arg(m_fileData->GetFileName().toQString());
+        if (!target) {
+            m_saveFailure = readOnly;
             return false;
+        }
         if (CleanNativeName(m_fileData->GetFileName())
-                .compare(CleanNativeName(target->GetFileName()), Qt::CaseInsensitive) == 0)
+                .compare(CleanNativeName(target->GetFileName()), Qt::CaseInsensitive) == 0) {
+            m_saveFailure = readOnly;
             return false;
+        }
         m_fileData->SetReadOnly(false);
     }
 
@@ -212,8 +222,8 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
     const OdString odTargetName(targetName.c_str());
     if (targetName.isEmpty()) {
         // A drawing that was never named has no place to go in place.
-        GetDatabaseServices().WriteLineToCommandWindow(
-            CZrString(QCoreApplication::translate("CZrDatabase", "The drawing has no file name to save under.")));
+        m_saveFailure = QCoreApplication::translate("CZrDatabase", "The drawing has no file name to save under.");
+        GetDatabaseServices().WriteLineToCommandWindow(CZrString(m_saveFailure));
         return false;
     }
 
@@ -229,7 +239,8 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
         const QString text = QCoreApplication::translate(
             "CZrDatabase",
             "%1 exists and is open\nfor editing in another session or by another user\nand cannot be replaced.");
-        services.MessageBox(CZrString(text.arg(targetName.toQString())), services.ProgramName(), 0x40);
+        m_saveFailure = text.arg(targetName.toQString());
+        services.MessageBox(CZrString(m_saveFailure), services.ProgramName(), 0x40);
         return false;
     }
     targetData->Lock(true);
@@ -251,9 +262,9 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
             // Nothing has been written; the drawing stays as it is on disk.
             targetData->Lock(false);
             broadcast.abortSave(this);
-            services.WriteLineToCommandWindow(
-                CZrString(QCoreApplication::translate("CZrDatabase", "Saving %1 was refused by an application.")
-                              .arg(targetName.toQString())));
+            m_saveFailure = QCoreApplication::translate("CZrDatabase", "Saving %1 was refused by an application.")
+                                .arg(targetName.toQString());
+            services.WriteLineToCommandWindow(CZrString(m_saveFailure));
             if (!m_fileData->IsReadOnly())
                 m_fileData->Lock(true);
             return false;
@@ -280,8 +291,10 @@ bool CZrDatabaseImpl::Save(const CZrFileData* target, bool noBackup)
         }
     } else {
         replacer.Abort();
-        if (!replacer.ErrorString().isEmpty())
+        if (!replacer.ErrorString().isEmpty()) {
+            m_saveFailure = replacer.ErrorString();
             services.WriteLineToCommandWindow(CZrString(replacer.ErrorString()));
+        }
         broadcast.abortSave(this);
     }
 

@@ -28,11 +28,14 @@ void TemporaryFileStream::close()
     if (!m_file)
         return;
     const bool ok = m_file->flush() && m_file->error() == QFileDevice::NoError;
+    QString reason = m_file->errorString();
     m_file->close();
     const bool closed = m_file->error() == QFileDevice::NoError;
+    if (ok && !closed)
+        reason = m_file->errorString();
     m_file.reset();
     if (!ok || !closed)
-        throw OdError(eCantOpenFile, m_fileName);
+        throw OdError(eCantOpenFile, m_fileName + OdString(u": ") + OdString(reason));
 }
 
 QIODevice* TemporaryFileStream::openFile() const

@@ -190,8 +190,11 @@ CZrString CZrUserIOImpl::BuildOptionPrompt(const CZrString* defaultText, const C
 void CZrUserIOImpl::EchoInput(const OdResBufPtr& answer)
 {
     CZrExpressionParser* parser = GetParameterParser();
-    // What the user typed shows where it was typed already.
-    if (parser && (parser->IsSystemOutputSuppressed() || parser->IsUserInput() || parser->IsLastTokenUserInput()))
+    // What the user typed shows where it was typed already. The answer is
+    // the user's typing when its own token came so: a command typed at the
+    // prompt leaves its parser marked as typed, but the cancel of an Esc
+    // pressed later at one of its prompts was never typed, and shows.
+    if (parser && (parser->IsSystemOutputSuppressed() || parser->IsLastTokenUserInput()))
         return;
     if (answer.isNull())
         return;

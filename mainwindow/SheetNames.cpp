@@ -3,6 +3,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/SheetNameCharacters.h"
 
 #include <cerrno>
 #include <climits>
@@ -75,10 +76,8 @@ const char* RenameRefusal(const QString& name, const QString& oldName, bool exis
 {
     if (name.isEmpty() || name.size() > 255)
         return "Invalid name.";
-    static const QString invalid = QStringLiteral("<>/\\\":;?*|,=`");
-    for (const QChar c : name)
-        if (invalid.contains(c))
-            return "The following characters are not valid in Sheet names: &lt;&gt;/\\&quot;:;?*|,=`";
+    if (SheetNameCharacters::HasInvalidCharacter(name))
+        return SheetNameCharacters::kRefusal;
     if (exists && name != oldName)
         return "Name already exists.";
     return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,6 +48,15 @@ private:
 
     bool m_hungUp = false;
     // Drawings (by address: a drawing closed since is looked up, never used)
-    // and how many of this client's marks are open in each.
-    std::vector<std::pair<const CZrDatabase*, int>> m_openUndoMarks;
+    // and how many of this client's marks are open in each, inside which
+    // outermost block of the drawing. An UNDO typed meanwhile ends every block;
+    // a count kept from before belongs to a group that is gone and would end
+    // a group somebody opened since.
+    struct OpenMarks
+    {
+        const CZrDatabase* drawing = nullptr;
+        std::uint64_t block = 0;
+        int count = 0;
+    };
+    std::vector<OpenMarks> m_openUndoMarks;
 };

@@ -19,6 +19,7 @@
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/drawing/db/SheetModelViewport.h"
+#include "platform/drawing/db/SheetNameCharacters.h"
 #include "platform/kernel/CZrCommand.h"
 
 #include <QCoreApplication>
@@ -70,10 +71,22 @@ OdDbObjectId ExistingSheet(OdDbDatabase& database, const OdString& name)
     return id;
 }
 
+// A sheet name other programs would refuse is refused here, whichever way it
+// came (the rename dialog checks it before it sends the command, the tab
+// edited in place leaves it to the command), in the dialog's words.
+void RequireValidCharacters(const OdString& name)
+{
+    if (SheetNameCharacters::HasInvalidCharacter(name.toQString()))
+        ThrowRefusal(SheetNameCharacters::PlainRefusal(
+                         QCoreApplication::translate("SheetCommands", SheetNameCharacters::kRefusal)),
+                     eInvalidInput);
+}
+
 void RequireFreeName(OdDbDatabase& database, const OdString& name)
 {
     if (name.isEmpty())
         ThrowRefusal(QCoreApplication::translate("SheetCommands", "Invalid name."), eInvalidInput);
+    RequireValidCharacters(name);
     if (!database.findLayoutNamed(name).isNull())
         ThrowRefusal(SheetText("Sheet \"%1\" already exists.", name), eDuplicateKey);
 }
@@ -179,6 +192,7 @@ void SheetControl(OdEdCommandContext* context)
         const OdString oldName = io.getString(SheetTr("Enter sheet to rename: "));
         const OdString newName = io.getString(SheetTr("Enter new sheet name: "));
         const OdDbObjectId id = ExistingSheet(database, oldName);
+        RequireValidCharacters(newName);
         const OdDbObjectId taken = newName.isEmpty() ? OdDbObjectId() : database.findLayoutNamed(newName);
         if (!taken.isNull() && taken != id)
             ThrowRefusal(SheetText("Sheet \"%1\" already exists.", newName), eDuplicateKey);

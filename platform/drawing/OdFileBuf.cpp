@@ -148,6 +148,7 @@ void WritingFileStreamBuf::putBytes(const void* buffer, std::uint32_t count)
         throwNotOpenForWrite();
     if (count == 0)
         return;
+    // The system's reason (a full disk, a quota) goes with the file's name.
     if (file->write(static_cast<const char*>(buffer), count) != static_cast<qint64>(count))
-        throw OdError(eCantOpenFile, m_fileName);
+        throw OdError(eCantOpenFile, m_fileName + OdString(u": ") + OdString(file->errorString()));
 }

@@ -213,4 +213,48 @@ TEST_F(ClientHangUp, TheUndoMarkOfAClientThatHungUpIsEnded)
     EXPECT_EQ(Finish(), 0);
 }
 
+// A client's mark that the user's UNDO ended with its group is the client's
+// no longer: when the client hangs up afterwards, the group the user began
+// since stays open.
+TEST_F(ClientHangUp, AMarkAnUndoEndedIsNotEndedAgainWhenItsClientHangsUp)
+{
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    const auto scale = [&] {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble();
+    };
+    const auto groupOpen = [&] {
+        return (ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("UNDOCTL")})).toInt() & 8) != 0;
+    };
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LTSCALE"), Real(1.0)})), 0);
+    ClientProcess marking;
+    marking.Start(ProgramEnvironment(true), QStringLiteral("doc.call('StartUndoMark'); "
+                                                           "doc.call('SetVariable', 'LTSCALE', 2.0); "
+                                                           "sys.stdin.read()"));
+    ASSERT_TRUE(WaitUntil([&] { return scale() == 2.0; })) << marking.Errors().toStdString();
+    ASSERT_TRUE(groupOpen());
+
+    // The user's UNDO takes the client's change back and ends its group; then
+    // the user begins a group of their own.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO\n1\n")})), 0);
+    EXPECT_EQ(scale(), 1.0);
+    EXPECT_FALSE(groupOpen());
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO\n_Begin\n")})), 0);
+    ASSERT_TRUE(groupOpen());
+
+    marking.Kill();
+    // A call of this client passes the program's loop after the hang-up was there to see.
+    EXPECT_EQ(ChannelClient::Hr(client.Get(app, "Name")), 0);
+    EXPECT_TRUE(groupOpen()) << "the hang-up ended the group the user began";
+    // The user's group holds what follows until the user ends it.
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n3\n")})), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n4\n")})), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO\n_End\n")})), 0);
+    EXPECT_FALSE(groupOpen());
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO\n1\n")})), 0);
+    EXPECT_EQ(scale(), 1.0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class CommandLine : public ProgramOnScreen
@@ -118,6 +120,33 @@ TEST_F(CommandLine, AClientsPromptAnsweredByTypingGivesTheIdlePromptBack)
     const QStringList lines = CommandLog().mid(before).split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("Count: 42"))) << CommandLog().toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Command: SETVAR"))) << CommandLog().toStdString();
+}
+
+// Esc at a prompt of a command typed at the command line ends the prompt's
+// line with "*Cancel*", as it does for a command a menu or a client started:
+// only what was typed is left unechoed, and Esc was not typed text.
+TEST_F(CommandLine, EscAtAPromptOfATypedCommandShowsTheCancel)
+{
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    struct Case
+    {
+        const char* typed;
+        const char* prompt;
+    };
+    for (const Case& c : {Case{"SETVAR", "Enter variable name:"}, Case{"SETVAR LTSCALE", "Enter new value"}}) {
+        SCOPED_TRACE(c.typed);
+        const qsizetype before = CommandLog().size();
+        ASSERT_TRUE(TypeLine(QLatin1String(c.typed)));
+        Key(QStringLiteral("Escape"));
+        ASSERT_TRUE(WaitForLog(before, QStringLiteral("*Cancel*"))) << CommandLog().mid(before).toStdString();
+        const QStringList lines = CommandLog().mid(before).split(QLatin1Char('\n'));
+        const auto cancelled = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+            return line.trimmed().endsWith(QStringLiteral("*Cancel*"));
+        });
+        ASSERT_NE(cancelled, lines.end());
+        EXPECT_TRUE(cancelled->startsWith(QLatin1String(c.prompt))) << cancelled->toStdString();
+        EXPECT_EQ(lines.count(QStringLiteral("Command: SETVAR")), 1) << CommandLog().mid(before).toStdString();
+    }
 }
 
 // The text window's colour (0x406080 as the profile keeps it: red in the low byte).

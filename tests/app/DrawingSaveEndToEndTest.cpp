@@ -261,3 +261,114 @@ TEST_F(DrawingSaveProgram, NewDrawingsTakeThePlotStylePolicyAndTheProfilesVersio
 }
 
 } // namespace
+
+namespace {
+
+// A header value its variable's 16 bits cannot hold is not cut into another
+// number on the way in (99999 would come back as -31073): the variable keeps
+// its default, and the open says so. A value the type holds stays as it came,
+// also one the variable would refuse if set, so that a file read and saved
+// again keeps it. Every saved file passes the audit.
+TEST_F(DrawingSaveProgram, AHeaderValueItsVariableCannotHoldIsNotCutIntoAnotherNumber)
+{
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
+    struct Case
+    {
+        const char* variable;
+        const char* code;
+        const char* value;
+        double saved;
+        bool defaultKept;
+    };
+    const Case cases[] = {
+        {"$LUPREC", "70", "99999", 4, true},    {"$LUPREC", "70", "-40000", 4, true},
+        {"$CECOLOR", "62", "65537", 256, true}, {"$LUPREC", "70", "12", 12, false},
+        {"$LUNITS", "70", "9", 9, false},       {"$LTSCALE", "40", "0", 0, false},
+    };
+    ASSERT_TRUE(RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.variable), QLatin1String(c.value)).toStdString());
+        const QString name = QStringLiteral("header%1").arg(++n);
+        const QString drawing =
+            Write("work/" + name + ".dxf",
+                  QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n"
+                                 "AC1015\n9\n%1\n%2\n%3\n0\nENDSEC\n0\n"
+                                 "SECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")
+                      .arg(QLatin1String(c.variable), QLatin1String(c.code), QLatin1String(c.value)));
+        const QString saved = Path("work/" + name + "-saved.dxf");
+        const qsizetype before = CommandLog().size();
+        ASSERT_TRUE(RunScriptOn(drawing, Script(name + ".scr", QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
+
+        EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(saved, QLatin1String(c.variable)).toDouble(), c.saved);
+        EXPECT_EQ(Python("import sys, ezdxf\n"
+                         "d = ezdxf.readfile(sys.argv[1])\n"
+                         "print(len(d.audit().errors), d.header.get(sys.argv[2]))\n",
+                         {saved, QLatin1String(c.variable)})
+                      .trimmed()
+                      .split(QLatin1Char(' '))
+                      .value(0),
+                  QStringLiteral("0"));
+        const QString log = CommandLog().mid(before);
+        EXPECT_EQ(log.contains(QStringLiteral("%1 %2 does not fit a 16-bit whole number; the default is kept.")
+                                   .arg(QLatin1String(c.variable), QLatin1String(c.value))),
+                  c.defaultKept)
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("requires recovery"))) << log.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A run without a window whose save fails ends with the save's reason on its
+// error stream, not only in the command window nobody sees: a folder marked
+// read-only, and an R12 drawing given kinds R12 has no place for.
+TEST_F(DrawingSaveProgram, AFailedSaveOfARunWithoutAWindowSaysWhyOnTheErrorStream)
+{
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
+    QByteArray before;
+    const QString plan = KeptPlan(QStringLiteral("R12"), &before);
+    ASSERT_FALSE(plan.isEmpty());
+    const QString later = Path("work/later.dxf");
+    ASSERT_FALSE(Python("import sys, ezdxf\n"
+                        "d = ezdxf.new('R2000')\n"
+                        "d.modelspace().add_ellipse((0, 0), (4, 0), 0.5)\n"
+                        "d.saveas(sys.argv[1])\n",
+                        {later})
+                     .isNull());
+    struct Case
+    {
+        const char* name;
+        QString opened;
+        QString commands; // before the save
+        bool readOnlyFolder;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"folder", plan, QStringLiteral("SETVAR LTSCALE 7\n"), true,
+         QStringLiteral("%1 was not saved: its folder is read-only.").arg(plan)},
+        {"kinds", later, QStringLiteral("SETVAR FILEDIA 0\n_CLIPCOPY\nALL\n\n_OPEN\n%1\n_CLIPPASTE\n0,0\n").arg(plan),
+         false, QStringLiteral("An R12 drawing cannot hold ELLIPSE; save it in a later version.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.readOnlyFolder) {
+            ASSERT_EQ(::chmod(QFile::encodeName(Path("kept")).constData(), 0555), 0);
+        }
+        const QString script =
+            Script(QLatin1String(c.name) + ".scr", c.commands + QStringLiteral("_SAVE %1\n_EXIT\n").arg(plan));
+        QString errors;
+        EXPECT_FALSE(RunScriptOn(c.opened, script, {}, &errors)) << "the refused save ends the run";
+        ::chmod(QFile::encodeName(Path("kept")).constData(), 0755);
+
+        EXPECT_TRUE(errors.contains(QStringLiteral("Could not save %1: %2").arg(plan, c.reason)))
+            << errors.toStdString();
+        ExpectKeptAsItWas(plan, before);
+    }
+}
+
+} // namespace

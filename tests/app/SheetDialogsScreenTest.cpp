@@ -120,3 +120,42 @@ TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+// A name typed over a tab is checked as the rename dialog checks it, in the
+// same words: a name with a character sheet names may not hold is refused,
+// and the tab shows the sheet's name again.
+TEST_F(SheetDialogsOnScreen, ANameTypedOverATabIsCheckedAsTheDialogChecksIt)
+{
+    ASSERT_TRUE(UseUnhurriedGestures(*this));
+    const QString window = StartForTyping(
+        Write(QStringLiteral("work/sheets.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n"
+                                                                "30\n0\n11\n100\n21\n50\n31\n0\n0\nENDSEC\n0\nEOF\n")));
+    ASSERT_FALSE(window.isEmpty());
+    const QPoint origin = Origin(window);
+    tabRow = QRect(0, 724, 400, 16).translated(origin);
+    sheetTab = origin + QPoint(85, 732);
+    int end = -1;
+    ASSERT_TRUE(ScreenShows(QStringLiteral("sheet-tab-before-shot.png"), [&](const QImage& image) {
+        end = TabsEnd(image);
+        return end > 100;
+    })) << "no sheet tab";
+
+    for (const char* name : {"Floor:1", "A<B"}) {
+        SCOPED_TRACE(name);
+        const qsizetype before = CommandLog().size();
+        DoubleClick(sheetTab);
+        Tool("xdotool", {"type", "--delay", "30", QLatin1String(name)});
+        Tool("xdotool", {"key", "Return"});
+        EXPECT_TRUE(WaitUntil([&] {
+            return CommandLog().mid(before).contains(
+                QStringLiteral("The following characters are not valid in Sheet names: <>/\\\":;?*|,=`"));
+        })) << CommandLog().mid(before).toStdString();
+        EXPECT_TRUE(ScreenShows(QStringLiteral("sheet-name-refused-shot.png"), [&](const QImage& image) {
+            return TabsEnd(image) == end;
+        })) << "the tab does not show the sheet's name again";
+    }
+}
+
+} // namespace

@@ -77,12 +77,13 @@ protected:
         return Write(QStringLiteral("work/sheet.dxf"), QString::fromUtf8(text));
     }
 
-    // The values the typed "SETVAR CVPORT" prompts showed (each left by Esc),
-    // in the order typed.
+    // The values the typed "SETVAR CVPORT" prompts showed (each left by Esc,
+    // which ends the prompt's line with its cancel), in the order typed.
     static QStringList ShownCvportValues(const QString& log)
     {
-        const QRegularExpression shown(QStringLiteral("Enter new value for CVPORT <(\\d+)>:[ \\t]*$"),
-                                       QRegularExpression::MultilineOption);
+        const QRegularExpression shown(
+            QStringLiteral("Enter new value for CVPORT <(\\d+)>:[ \\t]*\\*Cancel\\*[ \\t]*$"),
+            QRegularExpression::MultilineOption);
         QStringList values;
         for (auto it = shown.globalMatch(log); it.hasNext();)
             values << it.next().captured(1);

@@ -44,6 +44,9 @@
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/drawing/db/OdDbXrecord.h"
 
+#include <cstdint>
+#include <limits>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -670,10 +673,26 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
         DxfItem stored;
         switch (info.kind) {
         case OdDbHeaderKind::Int16:
-        case OdDbHeaderKind::Color:
-            stored = DxfItem::makeInt(info.code,
-                                      value.kind == DxfValueKind::Real ? DxfItem::wholePartOf(value.x) : value.integer);
+        case OdDbHeaderKind::Color: {
+            const std::int64_t number =
+                value.kind == DxfValueKind::Real ? DxfItem::wholePartOf(value.x) : value.integer;
+            // A number the variable's 16 bits cannot hold is no value of it:
+            // cut to 16 bits it would be another number, saved as that. The
+            // variable keeps its default, and the open says so.
+            if (number < std::numeric_limits<std::int16_t>::min() ||
+                number > std::numeric_limits<std::int16_t>::max()) {
+                const OdString shown = name + OdString(QStringLiteral(" %1").arg(number));
+                if (m_db->appServices())
+                    m_db->appServices()->warning(
+                        shown + OdString(u" does not fit a 16-bit whole number; the default is kept."));
+                if (m_recover)
+                    reportRepair(OdString(u"Header value out of range"), shown, OdString(u"a 16-bit whole number"),
+                                 OdString(u"default kept"));
+                return true;
+            }
+            stored = DxfItem::makeInt(info.code, number);
             break;
+        }
         case OdDbHeaderKind::Double:
         case OdDbHeaderKind::Date:
             stored = DxfItem::makeReal(

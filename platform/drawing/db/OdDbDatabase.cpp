@@ -1499,6 +1499,7 @@ void OdDbDatabase::clearUndo()
 void OdDbDatabase::startUndoBlock()
 {
     if (m_undoBlockDepth++ == 0) {
+        ++m_undoBlockSerial;
         closeOpenStep(true);
         openStep();
         m_openStepIsBlock = true;

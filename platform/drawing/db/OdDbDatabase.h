@@ -424,6 +424,13 @@ public:
     {
         return m_undoBlockDepth > 0;
     }
+    // Which outermost undo block is open now: a new number each time a block
+    // opens with none open. Whoever counts its own blocks inside one learns
+    // from a changed number that an undo or another caller ended them all.
+    std::uint64_t undoBlockSerial() const
+    {
+        return m_undoBlockSerial;
+    }
     // A mark closes the open step and stands between steps until undoBack
     // reaches it.
     void setUndoMark();
@@ -624,6 +631,7 @@ private:
     std::vector<OdDbStub*> m_imagedStubs;
     std::uint64_t m_assertWriteCount = 0;
     int m_undoBlockDepth = 0;
+    std::uint64_t m_undoBlockSerial = 0;
     int m_undoMarks = 0;        // marks in the controller
     int m_stateRecordDepth = 0; // open StateRecordScopes
     bool m_undoDisabled = false;
