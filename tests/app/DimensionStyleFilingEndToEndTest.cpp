@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -54,6 +55,12 @@ struct StyleFiling
     int saveAsType;       // what the client saves it as
     const char* expected; // what the library reads back
 };
+
+// Names each case by what it files, not by the bytes of its pointers.
+void PrintTo(const StyleFiling& filing, std::ostream* out)
+{
+    *out << filing.source << " saved as type " << filing.saveAsType;
+}
 
 class DimensionStyleFiling : public AutomationSessionTest, public ::testing::WithParamInterface<StyleFiling>
 {
