@@ -589,13 +589,15 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
             if (OdDbEntityPtr attribute = OdDbEntity::cast(id.openObject()); !attribute.isNull())
                 DrawEntity(attribute.get(), transform, colour);
     } else if (const OdDbDimension* dimension = OdDbDimension::cast(entity).get()) {
-        // Its picture is its block, drawn where it lies.
+        // Its picture is its block, drawn where it lies; a copy being dragged
+        // draws it where the copy goes.
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(dimension->dimBlockId().openObject());
         if (block.isNull() || m_depth >= kMaximumNesting)
             return false;
         ++m_depth;
+        const OdGeMatrix3d picture = transform * dimension->pictureMove();
         for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
-            DrawEntity(OdDbEntity::cast(it->entity()).get(), transform, colour);
+            DrawEntity(OdDbEntity::cast(it->entity()).get(), picture, colour);
         --m_depth;
     } else if (OdDbRay::cast(entity).get() || OdDbXline::cast(entity).get()) {
         const auto* endless = static_cast<const OdDbEndlessLine*>(entity);

@@ -331,8 +331,9 @@ bool HatchPainter::Draw(QPainter& painter, const HatchGroups& hatch,
             area.lineTo(outline[i]);
         area.closeSubpath();
     }
-    const bool solid = hatch.solid || (pattern && pattern->empty());
-    if (!fillsOn || (!solid && !pattern)) {
+    const bool ownLines = !hatch.patternLines.empty();
+    const bool solid = hatch.solid || (!ownLines && pattern && pattern->empty());
+    if (!fillsOn || (!solid && !pattern && !ownLines)) {
         painter.drawPath(area);
         return true;
     }
@@ -342,7 +343,21 @@ bool HatchPainter::Draw(QPainter& painter, const HatchGroups& hatch,
     }
     std::vector<QLineF> lines;
     std::vector<QPointF> dots;
-    for (const OdHatchPatternLine& line : *pattern) {
+    // Lines the hatch keeps lie in its plane as they are, turned and scaled
+    // already: they move with the hatch.
+    for (const OdHatchPatternLine& line : hatch.patternLines) {
+        Family family;
+        family.base = map(line.basePoint.x, line.basePoint.y);
+        family.offset = map.Vector(line.patternOffset.x, line.patternOffset.y);
+        family.along = map.Vector(std::cos(line.angle), std::sin(line.angle));
+        family.dashes = line.dashes;
+        if (!AddFamily(family, outlines, visible, lines, dots)) {
+            Fill(painter, area, colour);
+            return true;
+        }
+    }
+    static const OdHatchPattern kNone;
+    for (const OdHatchPatternLine& line : ownLines ? kNone : *pattern) {
         // The pattern turned by the hatch's angle and scaled by its scale;
         // a line's offset and dashes are in its own direction.
         const double angle = line.angle + hatch.patternAngle;

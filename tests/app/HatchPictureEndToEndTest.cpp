@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -237,6 +238,60 @@ TEST_F(HatchPicture, AMovedHatchIsDrawnWhereItWent)
     EXPECT_NEAR(after.top(), outline.top(), 3);
     EXPECT_NEAR(after.bottom(), outline.bottom(), 3);
     EXPECT_NEAR(after.width(), before.width(), 3);
+}
+
+// A yellow hatch of the 100 wide square at the origin whose user-defined
+// pattern it keeps as one family of level lines 10 apart through (0, 5), as
+// other programs write it: the lines lie halfway between the tens.
+QString HatchWithKeptLines()
+{
+    QStringList groups{"100", "AcDbEntity", "8",   "0", "62",  "2", "100", "AcDbHatch", "10", "0",  "20", "0",
+                       "30",  "0",          "210", "0", "220", "0", "230", "1",         "2",  "_U", "70", "0",
+                       "71",  "0",          "91",  "1"};
+    groups << SquareLoop(0, 0, 100);
+    groups << QStringList{"75", "0",  "76", "0",  "52", "0",  "41", "10", "77", "0", "78",
+                          "1",  "53", "0",  "43", "0",  "44", "5",  "45", "0",  "46", "10",
+                          "79", "0",  "98", "0"};
+    return DxfEntry(QStringLiteral("HATCH"), groups);
+}
+
+// A hatch's pattern is drawn from the lines it keeps, which move with it: after
+// a move its lines still lie halfway between the tens of its boundary, where
+// lines drawn from the plane's origin would not.
+TEST_F(HatchPicture, AMovedHatchsPatternKeepsItsPlaceInTheBoundary)
+{
+    const QString drawing = Write("work/kept.dxf", DrawingWith(HatchWithKeptLines() + SquareLines(0, 0, 100, 3)));
+    ASSERT_FALSE(StartForTyping(drawing).isEmpty());
+    ASSERT_TRUE(TypeLine("_PSELECT _ALL"));
+    ASSERT_TRUE(TypeLine(""));
+    ASSERT_TRUE(TypeLine("._GRIP_MOVE 0,0 0,3"));
+    ASSERT_TRUE(TypeLine("_ZOOM _E"));
+    // Level rows of yellow within the green outline, one per pattern line.
+    const auto rows = [](const QImage& image, QRect& outline) {
+        outline = BoxOf(PixelsOf(image, &IsIndexGreen));
+        std::vector<int> found;
+        for (int y = outline.top() + 2; y < outline.bottom() - 1; ++y) {
+            int yellow = 0;
+            for (int x = outline.left() + 2; x < outline.right() - 1; ++x)
+                yellow += IsIndexYellow(QColor(image.pixel(x, y)));
+            if (yellow > outline.width() / 2)
+                found.push_back(y);
+        }
+        return found;
+    };
+    QRect outline;
+    const QImage shot = ShotWhen([&](const QImage& image) {
+        QRect box;
+        return rows(image, box).size() >= 8 && box.width() > 200;
+    });
+    const std::vector<int> found = rows(shot, outline);
+    ASSERT_GE(found.size(), 8u) << "no pattern lines";
+    const double perUnit = outline.height() / 100.0;
+    for (const int y : found) {
+        const double fromTop = (y - outline.top()) / perUnit;
+        const double offTheTens = std::fmod(fromTop, 10.0);
+        EXPECT_NEAR(offTheTens, 5.0, 1.5) << "a pattern line " << fromTop << " below the boundary's top";
+    }
 }
 
 class HatchExtents : public ::testing::Test, protected PrivateProgramHome

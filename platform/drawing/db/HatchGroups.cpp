@@ -401,6 +401,31 @@ bool HatchGroups::Read(const DxfItemList& groups)
         else if (code == 77)
             doubled = value != 0;
     }
+    std::size_t lineCount = 0;
+    if (!cursor.TakeCount(78, lineCount))
+        return true;
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        OdHatchPatternLine line;
+        double angle = 0, baseX = 0, baseY = 0, offsetX = 0, offsetY = 0;
+        std::size_t dashCount = 0;
+        bool sound = cursor.TakeNumber(53, angle) && cursor.TakeNumber(43, baseX) && cursor.TakeNumber(44, baseY) &&
+                     cursor.TakeNumber(45, offsetX) && cursor.TakeNumber(46, offsetY) &&
+                     cursor.TakeCount(79, dashCount);
+        for (std::size_t d = 0; sound && d < dashCount; ++d) {
+            double dash = 0;
+            sound = cursor.TakeNumber(49, dash);
+            line.dashes.push_back(dash);
+        }
+        if (!sound) {
+            // Part of a pattern would draw another one: the named pattern is drawn instead.
+            patternLines.clear();
+            break;
+        }
+        line.angle = angle * kDegree;
+        line.basePoint = OdGePoint2d(baseX, baseY);
+        line.patternOffset = OdGeVector2d(offsetX, offsetY);
+        patternLines.push_back(std::move(line));
+    }
     return true;
 }
 

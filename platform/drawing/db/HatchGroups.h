@@ -7,6 +7,7 @@
 #include "platform/drawing/OdGeVector3d.h"
 #include "platform/drawing/OdString.h"
 #include "platform/drawing/db/DxfItem.h"
+#include "platform/drawing/db/OdHatchPatternManager.h"
 
 #include <memory>
 #include <vector>
@@ -55,6 +56,11 @@ struct HatchGroups
     double patternAngle = 0.0; // radians
     double patternScale = 1.0; // the spacing of a user-defined pattern
     bool doubled = false;      // a user-defined pattern crossed by a second one
+    // The pattern's lines as the hatch keeps them, in its plane: each line's
+    // own angle, base point, offset and dashes with the hatch's angle and
+    // scale applied already, so they stay with the hatch wherever it moves.
+    // Empty when the hatch keeps none, or they do not hold together.
+    OdHatchPattern patternLines;
     std::vector<Loop> loops;
     int skippedLoops = 0;
 

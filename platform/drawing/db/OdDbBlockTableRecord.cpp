@@ -1,4 +1,5 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDimension.h"
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
@@ -68,6 +69,10 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* entity)
         entity->setLinetype(db->getLinetypeByLayerId());
     const OdDbObjectId id = db->addOdDbObject(entity, objectId());
     m_entities.push_back(id);
+    // A copied dimension gets a picture of its own: files expect one block
+    // per dimension, and a move of one must not move the other.
+    if (OdDbDimension* dimension = OdDbDimension::cast(entity).get())
+        dimension->takeOwnPicture();
     return id;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
@@ -22,6 +23,34 @@ namespace {
 
 // The type occupies the low bits of group 70; the flags above it are kept.
 constexpr std::int16_t kDimensionTypeBits = 0x0F;
+
+// A picture block the dimension may carry along: not a layout's, not an
+// external reference's.
+OdDbBlockTableRecordPtr CarriedPictureBlock(OdDbObjectId id, OdDb::OpenMode mode)
+{
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(mode));
+    if (block.isNull() || block->isLayout() || block->isFromExternalReference())
+        return OdDbBlockTableRecordPtr();
+    return block;
+}
+
+// A new, unresident copy of `entity` for the block `into`, with copies of
+// the sub-entities it owns (an insert's attributes, a polyline's vertices).
+void AppendPictureEntityCopy(OdDbDatabase* db, OdDbBlockTableRecord* into, const OdDbEntity* entity)
+{
+    OdDbEntityPtr copy = OdDbEntity::cast(entity->clone());
+    if (copy.isNull())
+        return;
+    const OdDbObjectId copyId = into->appendOdDbEntity(copy.get());
+    for (OdDbObjectId subId : entity->subentityIds()) {
+        OdDbEntityPtr sub = OdDbEntity::cast(subId.openObject());
+        OdDbEntityPtr subCopy = sub.isNull() ? OdDbEntityPtr() : OdDbEntity::cast(sub->clone());
+        if (subCopy.isNull())
+            continue;
+        db->addOdDbObject(subCopy.get(), copyId);
+        copy->appendSubentity(subCopy.get());
+    }
+}
 
 } // namespace
 
@@ -100,9 +129,101 @@ OdResult OdDbDimension::getGeomExtents(OdGeExtents3d& extents) const
     return eOk;
 }
 
+bool OdDbDimension::pictureShared() const
+{
+    OdDbDatabase* db = database();
+    if (!db || m_blockId.isNull())
+        return false;
+    const OdDbObjectId self = objectId();
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject());
+    if (blocks.isNull())
+        return false;
+    for (OdDbObjectIteratorPtr b = blocks->newIterator(); !b->done(); b->step()) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(b->objectId().openObject());
+        if (block.isNull())
+            continue;
+        for (OdDbObjectId id : block->entityIds()) {
+            if (id == self || id.isErased())
+                continue;
+            OdDbObjectPtr object = id.openObject();
+            if (const OdDbDimension* other = OdDbDimension::cast(object).get()) {
+                if (other->m_blockId == m_blockId)
+                    return true;
+            } else if (const OdDbBlockReference* reference = OdDbBlockReference::cast(object).get()) {
+                if (reference->blockTableRecord() == m_blockId)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool OdDbDimension::copyPicture()
+{
+    OdDbDatabase* db = database();
+    OdDbBlockTableRecordPtr source = CarriedPictureBlock(m_blockId, OdDb::kForRead);
+    OdDbBlockTablePtr blocks = db ? OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite))
+                                  : OdDbBlockTablePtr();
+    if (source.isNull() || blocks.isNull())
+        return false;
+    // Anonymous like the block it copies, under the first free name of its kind.
+    OdString name;
+    for (int n = 1; name.isEmpty() || blocks->has(name); ++n)
+        name = OdString(QStringLiteral("*D%1").arg(n));
+    OdDbBlockTableRecordPtr copy = OdDbBlockTableRecord::createObject();
+    copy->setName(name);
+    copy->setOrigin(source->origin());
+    copy->setBlockFlags(static_cast<std::int16_t>(source->blockFlags() | 1));
+    const OdDbObjectId copyId = blocks->add(copy.get());
+    for (OdDbObjectIteratorPtr it = source->newIterator(); !it->done(); it->step())
+        if (OdDbEntityPtr entity = OdDbEntity::cast(it->entity()); !entity.isNull())
+            AppendPictureEntityCopy(db, copy.get(), entity.get());
+    assertWriteEnabled(true);
+    m_blockId = copyId;
+    return true;
+}
+
+bool OdDbDimension::transformPicture(const OdGeMatrix3d& transform)
+{
+    OdDbBlockTableRecordPtr block = CarriedPictureBlock(m_blockId, OdDb::kForRead);
+    if (block.isNull())
+        return true; // no picture to carry
+    bool all = true;
+    for (OdDbObjectId id : block->entityIds()) {
+        if (id.isErased())
+            continue;
+        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite));
+        if (!entity.isNull() && entity->transformBy(transform) != eOk)
+            all = false;
+    }
+    return all;
+}
+
+void OdDbDimension::takeOwnPicture()
+{
+    if (isNewObject() || !isWriteEnabled() || CarriedPictureBlock(m_blockId, OdDb::kForRead).isNull())
+        return;
+    if (pictureShared() && !copyPicture())
+        return;
+    if (m_pictureMoved) {
+        assertWriteEnabled(true);
+        transformPicture(m_pictureMove);
+        m_pictureMoved = false;
+        m_pictureMove = OdGeMatrix3d();
+    }
+}
+
 OdResult OdDbDimension::transformBy(const OdGeMatrix3d& transform)
 {
     assertWriteEnabled(true);
+    bool pictureFollowed = true;
+    if (isNewObject() || !database()) {
+        m_pictureMove = transform * m_pictureMove;
+        m_pictureMoved = true;
+    } else if (!CarriedPictureBlock(m_blockId, OdDb::kForRead).isNull()) {
+        // Without a copy of its own, moving the picture would move the others'.
+        pictureFollowed = (!pictureShared() || copyPicture()) && transformPicture(transform);
+    }
     m_definitionPoint = transform.transformPoint(m_definitionPoint);
     m_textPosition = transform.transformPoint(m_textPosition);
     for (OdGePoint3d& p : m_points)
@@ -110,7 +231,7 @@ OdResult OdDbDimension::transformBy(const OdGeMatrix3d& transform)
     const OdGeVector3d n = transform.transformVector(m_normal);
     if (!n.isZeroLength())
         m_normal = n.normal();
-    return eOk;
+    return pictureFollowed ? eOk : eNotApplicable;
 }
 
 void OdDbDimension::dxfOutFields(OdDbDxfFiler* filer) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdGeVector3d.h"
 #include "platform/drawing/db/DxfAngle.h"
@@ -50,7 +51,19 @@ public:
     OdGeVector3d normal() const { return m_normal; }
 
     OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+    // Takes the picture along: a resident dimension transforms its block's
+    // entities too, after giving itself a copy of the block when another
+    // entity names it. An unresident one (a copy not yet added) keeps the
+    // transform for the picture it gets when it is added. Fails when a
+    // picture entity could not follow.
     OdResult transformBy(const OdGeMatrix3d& transform) override;
+    // Called once the dimension is added to a block: a copy that names the
+    // picture of another entity gets a picture block of its own, placed as
+    // the copy was moved meanwhile.
+    void takeOwnPicture();
+    // What was done to the dimension while unresident that its picture block
+    // has not followed yet: the picture is drawn through it.
+    const OdGeMatrix3d& pictureMove() const { return m_pictureMove; }
     void dxfOutFields(OdDbDxfFiler* filer) const override;
 
 protected:
@@ -68,8 +81,19 @@ protected:
     DxfAngle m_oblique;          // 52: rotated and aligned
 
 private:
+    // Whether an entity other than this one names the picture block.
+    bool pictureShared() const;
+    // Points this dimension at a copy of its picture block of its own.
+    bool copyPicture();
+    // Transforms the entities of the picture block; false when one refused.
+    bool transformPicture(const OdGeMatrix3d& transform);
+
     OdDbObjectId m_blockId;
     OdDbObjectId m_styleId;
+    // What was done to an unresident dimension since its picture was placed
+    // (not filed: the picture follows once the dimension is added).
+    OdGeMatrix3d m_pictureMove;
+    bool m_pictureMoved = false;
     OdGePoint3d m_definitionPoint{0, 0, 0};
     OdGePoint3d m_textPosition{0, 0, 0};
     std::int16_t m_flags = 0;

@@ -4,6 +4,9 @@
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/HatchGroups.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
+#include "platform/drawing/db/OdDbEntity.h"
+
+#include <cmath>
 
 ODDB_DEFINE_MEMBERS(OdDbProxyObject, OdDbObject, "ACAD_PROXY_OBJECT")
 ODDB_DEFINE_MEMBERS(OdDbProxyEntity, OdDbEntity, "ACAD_PROXY_ENTITY")
@@ -58,10 +61,124 @@ OdResult OdDbProxyEntity::getGeomExtents(OdGeExtents3d& extents) const
     return eOk;
 }
 
+namespace {
+
+bool KeptPointIsFinite(const DxfItem& item)
+{
+    return item.kind == DxfValueKind::Point && std::isfinite(item.x) && std::isfinite(item.y) &&
+           std::isfinite(item.z);
+}
+
+void SetKeptPoint(DxfItem& item, const OdGePoint3d& p)
+{
+    item.x = p.x;
+    item.y = p.y;
+    item.z = p.z;
+    item.is3d = item.is3d || p.z != 0.0;
+}
+
+// The groups of the kinds made of corner points or vertices, moved, turned,
+// mirrored or scaled alike: a SOLID's and a TRACE's corners lie in the plane
+// their normal (group 210) gives, a 3DFACE's corners and a LEADER's vertices
+// in the drawing; a leader's normal, its direction along the text and its
+// offsets turn with it. False (the groups untouched) for other kinds, for a
+// transform that would distort them, and for groups holding no sound number
+// where a point or size is expected.
+bool TransformPointKind(const OdString& name, DxfItemList& groups, const OdGeMatrix3d& transform)
+{
+    const bool planar = name.iCompare(OdString(u"SOLID")) == 0 || name.iCompare(OdString(u"TRACE")) == 0;
+    const bool face = name.iCompare(OdString(u"3DFACE")) == 0;
+    const bool leader = name.iCompare(OdString(u"LEADER")) == 0;
+    if ((!planar && !face && !leader) || !oddbIsUniformScale(transform))
+        return false;
+    const double scale = transform.transformVector(OdGeVector3d(1, 0, 0)).length();
+    if (!std::isfinite(scale) || !(scale > 0))
+        return false;
+    // The kept groups start at the first subclass marker; extended data
+    // (1000 on) and the groups of other applications are left alone.
+    const std::size_t from = 0;
+    OdGeVector3d normal(0, 0, 1);
+    std::size_t normalAt = groups.size();
+    for (std::size_t i = from; i < groups.size() && groups[i].code < 1000; ++i)
+        if (groups[i].code == 210) {
+            if (!KeptPointIsFinite(groups[i]))
+                return false;
+            const OdGeVector3d n(groups[i].x, groups[i].y, groups[i].z);
+            if (!(n.length() > 1e-12))
+                return false;
+            normal = n / n.length();
+            normalAt = i;
+            break;
+        }
+    OdGeVector3d placedNormal = normal;
+    OdGeMatrix3d points = transform;
+    if (planar) {
+        const OdGeVector3d turned = transform.transformVector(normal);
+        if (!std::isfinite(turned.length()) || !(turned.length() > 0))
+            return false;
+        placedNormal = turned / turned.length();
+        points = OdGeMatrix3d::worldToPlane(placedNormal) * transform * OdGeMatrix3d::planeToWorld(normal);
+    } else if (leader) {
+        const OdGeVector3d turned = transform.transformVector(normal);
+        if (!std::isfinite(turned.length()) || !(turned.length() > 0))
+            return false;
+        placedNormal = turned / turned.length();
+    }
+    DxfItemList changed = groups;
+    for (std::size_t i = from; i < changed.size() && changed[i].code < 1000; ++i) {
+        DxfItem& item = changed[i];
+        if (item.code == 102 && item.kind == DxfValueKind::Text && item.text.getLength() > 0 &&
+            item.text.getAt(0) == u'{') {
+            // Another application's group runs to its closing brace.
+            while (i + 1 < changed.size() && !(changed[i + 1].code == 102 && changed[i + 1].text == OdString(u"}")))
+                ++i;
+            continue;
+        }
+        const bool corner = (planar || face) && item.code >= 10 && item.code <= 13;
+        const bool vertex = leader && item.code == 10;
+        const bool direction = leader && (item.code == 211 || item.code == 212 || item.code == 213);
+        if (corner || vertex) {
+            if (!KeptPointIsFinite(item))
+                return false;
+            SetKeptPoint(item, points.transformPoint(OdGePoint3d(item.x, item.y, item.z)));
+        } else if (direction) {
+            if (!KeptPointIsFinite(item))
+                return false;
+            const OdGeVector3d v = transform.transformVector(OdGeVector3d(item.x, item.y, item.z));
+            // The direction along the text stays a unit vector.
+            const OdGeVector3d kept = item.code == 211 && v.length() > 0 ? v / v.length() : v;
+            SetKeptPoint(item, OdGePoint3d(kept.x, kept.y, kept.z));
+        } else if (item.code == 210 && !face) {
+            SetKeptPoint(item, OdGePoint3d(placedNormal.x, placedNormal.y, placedNormal.z));
+        } else if ((planar && item.code == 39) || (leader && (item.code == 40 || item.code == 41))) {
+            if (item.kind != DxfValueKind::Real || !std::isfinite(item.x))
+                return false;
+            item.x *= scale;
+        }
+    }
+    if (normalAt == groups.size() && !face && placedNormal != OdGeVector3d(0, 0, 1)) {
+        std::size_t at = from;
+        while (at < changed.size() && changed[at].code < 1000)
+            ++at;
+        changed.insert(changed.begin() + std::ptrdiff_t(at),
+                       DxfItem::makePoint(210, placedNormal.x, placedNormal.y, placedNormal.z));
+    }
+    groups = std::move(changed);
+    return true;
+}
+
+} // namespace
+
 OdResult OdDbProxyEntity::transformBy(const OdGeMatrix3d& transform)
 {
-    if (!m_hatch)
-        return eNotApplicable;
+    if (!m_hatch) {
+        DxfItemList groups = keptGroups();
+        if (!TransformPointKind(dxfName(), groups, transform))
+            return eNotApplicable;
+        assertWriteEnabled();
+        replaceKeptGroups(std::move(groups));
+        return eOk;
+    }
     DxfItemList groups = keptGroups();
     if (!HatchGroups::Transform(groups, transform))
         return eNotApplicable;
