@@ -1,6 +1,10 @@
 #include "platform/export/PlotPage.h"
 
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/OdGsDevice.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLayout.h"
 #include "platform/render/SheetDrawing.h"
 
@@ -219,6 +223,16 @@ QImage PlotPageImage(const OdDbObjectId& layoutId, int dotsPerInch)
     OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
     if (layout.isNull())
         return QImage();
+    // A host that hands out no bitmap device draws no rasters, plotted pages
+    // among them.
+    OdDbDatabase* database = layoutId.database();
+    OdDbHostAppServices* host = database ? database->appServices() : nullptr;
+    try {
+        if (!host || OdGsDevice::cast(host->gsBitmapDevice().get()).isNull())
+            return QImage();
+    } catch (const OdError&) {
+        return QImage(); // the host's device is of another kind
+    }
     // A large paper is drawn at fewer dots an inch rather than in an image too large to hold.
     constexpr double kLongestSide = 4000;
     const QSizeF inches = PlotPageOf(*layout).PageSize() / kPlotMillimetresPerInch;

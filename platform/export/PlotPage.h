@@ -26,5 +26,6 @@ PlotPage PlotPageOf(const OdDbLayout& layout);
 // turned page of PlotPageOf).
 void PaintPlotPage(QPainter& painter, const QSizeF& pageSize, const OdDbLayout& layout);
 // The plotted page as an image at `dotsPerInch` (fewer where the paper would
-// be over 4000 dots long); null when the layout does not open.
+// be over 4000 dots long); null when the layout does not open or its host
+// hands out no bitmap device.
 QImage PlotPageImage(const OdDbObjectId& layoutId, int dotsPerInch);
