@@ -9,13 +9,12 @@
 #include "platform/export/CZrPlPlotEngine.h"
 #include "platform/export/CZrPlPlotInfo.h"
 #include "platform/export/CZrPlPreviewEngine.h"
-#include "platform/export/SheetRaster.h"
-#include "platform/render/SheetDrawing.h"
-#include "platform/render/DrawingPainter.h"
+#include "platform/export/PlotPage.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -149,20 +148,22 @@ private:
         if (!file.open(QIODevice::WriteOnly))
             return kCannotWrite;
         if (m_device->output == CZrPlPlotDevice::Output::Pdf) {
+            // Every page takes its layout's paper, turned as the layout says.
             QPdfWriter writer(&file);
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setPageOrientation(QPageLayout::Landscape);
             writer.setResolution(300);
             QPainter painter;
-            if (!painter.begin(&writer))
-                return kCannotWrite;
             bool first = true;
             for (int copy = 0; copy < m_copies; ++copy)
                 for (const OdDbObjectId& page : m_pages) {
-                    if (!first && !writer.newPage())
+                    OdDbLayoutPtr layout = OdDbLayout::cast(page.openObject());
+                    if (layout.isNull())
+                        return kCannotOpen;
+                    if (!writer.setPageLayout(PdfPageLayout(PlotPageOf(*layout).PageSize())))
+                        return kCannotWrite;
+                    if (first ? !painter.begin(&writer) : !writer.newPage())
                         return kCannotWrite;
                     first = false;
-                    DrawSheet(painter, QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())), page);
+                    PaintPlotPage(painter, QSizeF(writer.width(), writer.height()), *layout);
                 }
             if (!painter.end())
                 return kCannotWrite;
@@ -190,9 +191,16 @@ private:
         return kOk;
     }
 
-    static QImage PageImage(const OdDbObjectId& layout)
+    // The page as the PDF has it, at 96 dots an inch.
+    static QImage PageImage(const OdDbObjectId& layout) { return PlotPageImage(layout, 96); }
+
+    static QPageLayout PdfPageLayout(const QSizeF& millimetres)
     {
-        return SheetRaster(layout, 1123, 794); // A4 across at 96 dots an inch
+        const bool across = millimetres.width() > millimetres.height();
+        const QSizeF upright = across ? millimetres.transposed() : millimetres;
+        return QPageLayout(QPageSize(upright, QPageSize::Millimeter),
+                           across ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                           QPageLayout::Millimeter);
     }
 
     const bool m_preview;

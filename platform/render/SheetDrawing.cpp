@@ -73,13 +73,44 @@ OdGeExtents3d SheetExtents(const OdDbBlockTableRecord* block)
     return all;
 }
 
+namespace {
+
+// The sheet's entities, then what its viewports show, with drawing point
+// `low` at `origin` and `scale` page units a drawing unit.
+void DrawSheetEntities(QPainter& painter, const QRectF& page, const OdDbBlockTableRecord& block, const OdGePoint3d& low,
+                       const QPointF& origin, double scale, const QColor& paper)
+{
+    const QColor foreground = paper.lightness() >= 128 ? Qt::black : Qt::white;
+    {
+        // The painter draws what it gathered when it goes, before the viewports.
+        DrawingPainter drawing(
+            painter, block.database(),
+            [=](const OdGePoint3d& p) {
+                return QPointF(origin.x() + (p.x - low.x) * scale, origin.y() - (p.y - low.y) * scale);
+            },
+            scale, page);
+        drawing.SetForeground(foreground);
+        for (OdDbObjectIteratorPtr it = block.newIterator(); !it->done(); it->step())
+            drawing.DrawEntity(OdDbEntity::cast(it->entity().get()).get(), OdGeMatrix3d::kIdentity, QColor());
+    }
+    if (block.objectId() != block.database()->getModelSpaceId())
+        DrawViewportContents(painter, block, low, origin, scale, foreground);
+}
+
+OdDbBlockTableRecordPtr SheetBlock(const OdDbObjectId& layoutId)
+{
+    OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
+    if (layout.isNull())
+        return OdDbBlockTableRecordPtr();
+    return OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject());
+}
+
+} // namespace
+
 void DrawSheet(QPainter& painter, const QRectF& page, const OdDbObjectId& layoutId, const QColor& paper)
 {
     painter.fillRect(page, paper);
-    OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
-    if (layout.isNull())
-        return;
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject());
+    OdDbBlockTableRecordPtr block = SheetBlock(layoutId);
     if (block.isNull())
         return;
     const OdGeExtents3d extents = SheetExtents(block.get());
@@ -90,21 +121,18 @@ void DrawSheet(QPainter& painter, const QRectF& page, const OdDbObjectId& layout
     const QRectF inner =
         page.adjusted(page.width() * 0.05, page.height() * 0.05, -page.width() * 0.05, -page.height() * 0.05);
     const double scale = std::min(inner.width() / width, inner.height() / height);
-    const OdGePoint3d low = extents.minPoint();
     const QPointF origin(inner.center().x() - width * scale / 2, inner.center().y() + height * scale / 2);
-    const QColor foreground = paper.lightness() >= 128 ? Qt::black : Qt::white;
-    {
-        // The painter draws what it gathered when it goes, before the viewports.
-        DrawingPainter drawing(
-            painter, block->database(),
-            [=](const OdGePoint3d& p) {
-                return QPointF(origin.x() + (p.x - low.x) * scale, origin.y() - (p.y - low.y) * scale);
-            },
-            scale, page);
-        drawing.SetForeground(foreground);
-        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
-            drawing.DrawEntity(OdDbEntity::cast(it->entity().get()).get(), OdGeMatrix3d::kIdentity, QColor());
-    }
-    if (block->objectId() != block->database()->getModelSpaceId())
-        DrawViewportContents(painter, *block, low, origin, scale, foreground);
+    DrawSheetEntities(painter, page, *block, extents.minPoint(), origin, scale, paper);
+}
+
+void DrawSheetScaled(QPainter& painter, const QRectF& clip, const OdDbObjectId& layoutId, const OdGePoint2d& low,
+                     const QPointF& origin, double scale, const QColor& paper)
+{
+    OdDbBlockTableRecordPtr block = SheetBlock(layoutId);
+    if (block.isNull() || !(scale > 0))
+        return;
+    painter.save();
+    painter.setClipRect(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    DrawSheetEntities(painter, clip, *block, OdGePoint3d(low.x, low.y, 0), origin, scale, paper);
+    painter.restore();
 }

@@ -12,6 +12,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdInitialize.h"
+#include "tests/support/PythonRun.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QFile>
@@ -98,6 +99,79 @@ TEST_F(PrintPreviewOnScreen, ClosingThePreviewPrintsNothingAndPrintWritesThePdfN
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << log.toStdString();
     EXPECT_TRUE(written.read(5) == "%PDF-");
     EXPECT_FALSE(QFile::exists(Path("work/circle-Model.pdf"))) << "the cancelled preview wrote a file";
+}
+
+TEST_F(PrintPreviewOnScreen, ThePreviewShowsTheSheetsTurnedPaperAsThePdfHasIt)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+        GTEST_SKIP() << "python3 with ezdxf makes the drawing";
+    // A sheet on A3 across, turned a quarter counter-clockwise: an upright
+    // page with a 100 by 50 box in its lower right part.
+    const QString drawing = Path("work/turned.dxf");
+    ASSERT_FALSE(PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                                  "d = ezdxf.new('R2018')\n"
+                                                  "s = d.layouts.new('Turned')\n"
+                                                  "s.page_setup(size=(420, 297), margins=(0, 0, 0, 0), rotation=1,\n"
+                                                  "             scale=(1, 1), device='PDF')\n"
+                                                  "for v in s.viewports():\n"
+                                                  "    s.delete_entity(v)\n"
+                                                  "s.add_lwpolyline([(10, 10), (110, 10), (110, 60), (10, 60)],\n"
+                                                  "                 close=True)\n"
+                                                  "d.saveas(sys.argv[1])\n"),
+                                   {drawing})
+                     .isNull());
+    const QString window = StartOnScreen(drawing);
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command line";
+    TypeLine(QStringLiteral("CTAB"));
+    TypeLine(QStringLiteral("Turned"));
+    TypeLine(QStringLiteral("_.PRINT"));
+    const QString preview = WindowNamed(QStringLiteral("Print Preview"));
+    ASSERT_FALSE(preview.isEmpty()) << "no preview dialog";
+
+    // The page is the white block around the middle of the screen.
+    QRect page;
+    QImage shown;
+    const auto white = [&](int x, int y) { return shown.pixelColor(x, y) == QColor(Qt::white); };
+    WaitUntil([&] {
+        shown = Screenshot(QStringLiteral("print-preview-turned.png"));
+        if (shown.isNull())
+            return false;
+        const QPoint middle = shown.rect().center();
+        if (!white(middle.x(), middle.y()))
+            return false;
+        int left = middle.x(), right = middle.x(), top = middle.y(), bottom = middle.y();
+        while (left > 0 && white(left - 1, middle.y()))
+            --left;
+        while (right + 1 < shown.width() && white(right + 1, middle.y()))
+            ++right;
+        while (top > 0 && white(middle.x(), top - 1))
+            --top;
+        while (bottom + 1 < shown.height() && white(middle.x(), bottom + 1))
+            ++bottom;
+        page = QRect(QPoint(left, top), QPoint(right, bottom));
+        return page.height() > 200;
+    });
+    ASSERT_GT(page.height(), 200) << "no page is shown";
+    EXPECT_NEAR(double(page.width()) / page.height(), 297.0 / 420.0, 0.03) << "the page is not A3 upright";
+
+    // The box, where the turned paper puts it: its right edge 10 mm from the
+    // page's bottom, its top 237 mm from the page's left.
+    QRect box;
+    for (int y = page.top(); y <= page.bottom(); ++y)
+        for (int x = page.left(); x <= page.right(); ++x)
+            if (qGray(shown.pixel(x, y)) < 230)
+                box |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(box.isEmpty()) << "the page is empty";
+    const double perMillimetre = page.height() / 420.0;
+    EXPECT_NEAR((box.left() - page.left()) / perMillimetre, 237, 4);
+    EXPECT_NEAR((box.right() - page.left()) / perMillimetre, 287, 4);
+    EXPECT_NEAR((box.top() - page.top()) / perMillimetre, 310, 4);
+    EXPECT_NEAR((box.bottom() - page.top()) / perMillimetre, 410, 4);
+    Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), preview});
+    Xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(WindowGone(QStringLiteral("Print Preview"))) << "Escape leaves the preview open";
+    ASSERT_TRUE(TypeExitAndWait());
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPdfDocument>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
@@ -183,6 +186,99 @@ TEST_F(PlotEndToEnd, ASheetPlotsWhatItsViewportShowsOfTheModel)
     for (int x = sheet.width() / 10; x < sheet.width() * 9 / 10; ++x)
         dark += qGray(sheet.pixel(x, middle)) < 128 ? 1 : 0;
     EXPECT_GE(dark, 2) << "the viewport shows nothing of the model";
+    program.terminate();
+}
+
+TEST_F(PlotEndToEnd, APdfPageTakesTheLayoutsPaperTurnAndScale)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+        GTEST_SKIP() << "python3 with ezdxf makes the drawing";
+    // One sheet a case, each holding the same 100 by 50 box with its lower
+    // left corner at (10, 10) and set up on its own paper.
+    const QString drawing = Path("work/papers.dxf");
+    ASSERT_FALSE(
+        PythonCodePrinted(
+            QStringLiteral("import sys, ezdxf\n"
+                           "d = ezdxf.new('R2018')\n"
+                           "def sheet(name, **setup):\n"
+                           "    s = d.layouts.new(name)\n"
+                           "    s.page_setup(device='PDF', **setup)\n"
+                           "    for v in s.viewports():\n"
+                           "        s.delete_entity(v)\n"
+                           "    s.add_lwpolyline([(10, 10), (110, 10), (110, 60), (10, 60)], close=True)\n"
+                           "    return s.dxf_layout.dxf\n"
+                           "sheet('Across', size=(420, 297), margins=(0, 0, 0, 0), scale=(1, 1))\n"
+                           "sheet('Turned', size=(420, 297), margins=(0, 0, 0, 0), scale=(1, 1), rotation=1)\n"
+                           "sheet('Half', size=(420, 297), margins=(10, 10, 10, 10), scale=(1, 2))\n"
+                           "fit = sheet('Fitted', size=(420, 297), margins=(10, 10, 10, 10), scale=0)\n"
+                           "fit.plot_layout_flags |= 16\n"
+                           "sheet('Inches', size=(11, 8.5), units='inch', margins=(0, 0, 0, 0), scale=(1, 25.4))\n"
+                           "named = sheet('Named', size=(210, 297), margins=(0, 0, 0, 0), scale=(1, 1))\n"
+                           "named.paper_width = named.paper_height = 0\n"
+                           "named.paper_size = 'ISO_A4_(210.00_x_297.00_MM)'\n"
+                           "none = sheet('Unnamed', size=(210, 297), margins=(0, 0, 0, 0), scale=(1, 1))\n"
+                           "none.paper_width = none.paper_height = 0\n"
+                           "none.paper_size = ''\n"
+                           "d.saveas(sys.argv[1])\n"),
+            {drawing})
+            .isNull());
+    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
+    const qint64 opened = ChannelClient::ObjectOf(client.Call(documents, "Open", {Text(drawing)}));
+    ASSERT_NE(opened, 0);
+    const qint64 plot = PlotOf(opened);
+    ASSERT_NE(plot, 0);
+
+    // The page in millimetres and where the box lands on it, from the top left.
+    struct Case
+    {
+        const char* layout;
+        QSizeF page;
+        QRectF box;
+    };
+    const Case cases[] = {
+        {"Across", {420, 297}, QRectF(QPointF(10, 237), QPointF(110, 287))},
+        // Turned a quarter counter-clockwise: the paper's bottom edge is on the right.
+        {"Turned", {297, 420}, QRectF(QPointF(237, 310), QPointF(287, 410))},
+        // Half size, from the printable area's corner 10 mm in.
+        {"Half", {420, 297}, QRectF(QPointF(15, 257), QPointF(65, 282))},
+        // Fitted into the printable area and centred there.
+        {"Fitted", {420, 297}, QRectF(QPointF(10, 48.5), QPointF(410, 248.5))},
+        // A millimetre a drawing unit on Letter across, the scale given in inches.
+        {"Inches", {279.4, 215.9}, QRectF(QPointF(10, 155.9), QPointF(110, 205.9))},
+        // No size filed: the media's name gives it.
+        {"Named", {210, 297}, QRectF(QPointF(10, 237), QPointF(110, 287))},
+        // No paper at all: A4 across, the drawing fitted inside a twentieth of the page.
+        {"Unnamed", {297, 210}, QRectF(QPointF(14.85, 38.2), QPointF(282.15, 171.8))},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.layout);
+        const QString target = Path(QStringLiteral("work/%1.pdf").arg(QLatin1String(item.layout)));
+        const QJsonObject plotted = client.Call(plot, "PlotToFile", {Text(target), Text(item.layout)});
+        ASSERT_EQ(ChannelClient::Hr(plotted), 0);
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(target), QPdfDocument::Error::None);
+        ASSERT_EQ(pdf.pageCount(), 1);
+        const QSizeF points = pdf.pagePointSize(0);
+        EXPECT_NEAR(points.width(), item.page.width() * 72 / 25.4, 1.0);
+        EXPECT_NEAR(points.height(), item.page.height() * 72 / 25.4, 1.0);
+
+        // Four pixels a millimetre; the box is all that is drawn.
+        const QImage page = pdf.render(0, (item.page * 4).toSize());
+        ASSERT_FALSE(page.isNull());
+        QRect dark;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                if (qAlpha(pixel) > 128 && qGray(pixel) < 160)
+                    dark |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(dark.isEmpty()) << "nothing is drawn";
+        const QRectF found(dark.left() / 4.0, dark.top() / 4.0, dark.width() / 4.0, dark.height() / 4.0);
+        EXPECT_NEAR(found.left(), item.box.left(), 1.5);
+        EXPECT_NEAR(found.right(), item.box.right(), 1.5);
+        EXPECT_NEAR(found.top(), item.box.top(), 1.5);
+        EXPECT_NEAR(found.bottom(), item.box.bottom(), 1.5);
+    }
     program.terminate();
 }
 

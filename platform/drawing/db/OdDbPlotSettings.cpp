@@ -69,6 +69,39 @@ void OdDbPlotSettings::setPlotType(int type)
     m_settings.plotType = type;
 }
 
+void OdDbPlotSettings::getPlotPaperSize(double& width, double& height) const
+{
+    width = m_settings.paperWidth;
+    height = m_settings.paperHeight;
+}
+void OdDbPlotSettings::getPlotPaperMargins(double& left, double& bottom, double& right, double& top) const
+{
+    left = filedNumber(40, 0.0);
+    bottom = filedNumber(41, 0.0);
+    right = filedNumber(42, 0.0);
+    top = filedNumber(43, 0.0);
+}
+int OdDbPlotSettings::plotPaperUnits() const
+{
+    return int(filedNumber(72, 0.0));
+}
+void OdDbPlotSettings::getCustomPrintScale(double& numerator, double& denominator) const
+{
+    numerator = filedNumber(142, 1.0);
+    denominator = filedNumber(143, 1.0);
+}
+int OdDbPlotSettings::stdScaleType() const
+{
+    return int(filedNumber(75, 16.0));
+}
+double OdDbPlotSettings::filedNumber(int code, double fallback) const
+{
+    for (const DxfItem& item : m_settings.filed)
+        if (item.code == code)
+            return item.kind == DxfValueKind::Integer ? double(item.integer) : item.x;
+    return fallback;
+}
+
 void OdDbPlotSettings::copyFrom(const OdDbPlotSettings& other)
 {
     assertWriteEnabled();

@@ -38,6 +38,19 @@ public:
     // What is plotted: 0 display, 1 extents, 2 limits, 3 view, 4 window, 5 layout.
     int plotType() const { return m_settings.plotType; }
     void setPlotType(int type);
+    // The paper as filed, in millimetres (0 by 0 while it names none).
+    void getPlotPaperSize(double& width, double& height) const;
+    // The unprintable margins of the paper in millimetres, as filed.
+    void getPlotPaperMargins(double& left, double& bottom, double& right, double& top) const;
+    // The units of the plot scale: 0 inches, 1 millimetres, 2 pixels.
+    int plotPaperUnits() const;
+    // Paper units to drawing units of the plot scale, as filed.
+    void getCustomPrintScale(double& numerator, double& denominator) const;
+    // The standard scale, 0 for "scaled to fit"; it counts only while
+    // useStandardScale() says so.
+    int stdScaleType() const;
+    bool useStandardScale() const { return (m_settings.plotFlags & kUseStandardScaleFlag) != 0; }
+    bool plotCentered() const { return (m_settings.plotFlags & kPlotCenteredFlag) != 0; }
     // Takes every plot setting of `other`, its name among them; a layout
     // keeps its own name, block and model or sheet kind. (The copy of any
     // object by pointer stays callable beside it.)
@@ -53,7 +66,12 @@ protected:
 private:
     void writePlotSettingsFields(OdDbDxfFiler* filer) const;
 
+    // A number filed under `code`, or `fallback` when the settings have none.
+    double filedNumber(int code, double fallback) const;
+
     static constexpr std::int16_t kModelTypeFlag = 1024;
+    static constexpr std::int16_t kPlotCenteredFlag = 4;
+    static constexpr std::int16_t kUseStandardScaleFlag = 16;
 
     // The settings as a whole, so that a layout can take a page setup's.
     struct Settings
