@@ -27,7 +27,13 @@ protected:
     {
         const QString command = QStringLiteral("_SETVAR\nLTSCALE\n%1\n").arg(scale);
         EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text(command)})), 0);
-        EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), scale);
+        EXPECT_EQ(Scale(), scale);
+    }
+    double Scale() { return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(); }
+    // Whether an undo group is open (UNDOCTL's bit 8).
+    bool GroupOpen()
+    {
+        return (ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("UNDOCTL")})).toInt() & 8) != 0;
     }
 };
 
@@ -172,12 +178,6 @@ TEST_F(ClientHangUp, TheUndoMarkOfAClientThatHungUpIsEnded)
 {
     if (!ClientProcess::Available())
         GTEST_SKIP() << "python3 is not installed";
-    const auto scale = [&] {
-        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble();
-    };
-    const auto groupOpen = [&] {
-        return (ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("UNDOCTL")})).toInt() & 8) != 0;
-    };
     struct Case
     {
         bool otherClientHoldsAMark;
@@ -193,21 +193,21 @@ TEST_F(ClientHangUp, TheUndoMarkOfAClientThatHungUpIsEnded)
         marking.Start(ProgramEnvironment(true), QStringLiteral("doc.call('StartUndoMark'); "
                                                                "doc.call('SetVariable', 'LTSCALE', 2.0); "
                                                                "sys.stdin.read()"));
-        ASSERT_TRUE(WaitUntil([&] { return scale() == 2.0; })) << marking.Errors().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return Scale() == 2.0; })) << marking.Errors().toStdString();
         marking.Kill();
         if (!test.otherClientHoldsAMark) {
-            ASSERT_TRUE(WaitUntil([&] { return !groupOpen(); })) << "the client's mark is still open";
+            ASSERT_TRUE(WaitUntil([&] { return !GroupOpen(); })) << "the client's mark is still open";
         }
         // A call of this client passes the program's loop after the hang-up was there to see.
         EXPECT_EQ(ChannelClient::Hr(client.Get(app, "Name")), 0);
         EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n3\n")})), 0);
         EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n4\n")})), 0);
         if (test.otherClientHoldsAMark) {
-            EXPECT_TRUE(groupOpen()) << "the other client's mark was ended too";
+            EXPECT_TRUE(GroupOpen()) << "the other client's mark was ended too";
             ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "EndUndoMark")), 0);
         }
         EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO\n1\n")})), 0);
-        EXPECT_EQ(scale(), test.afterOneUndo);
+        EXPECT_EQ(Scale(), test.afterOneUndo);
     }
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
@@ -220,39 +220,33 @@ TEST_F(ClientHangUp, AMarkAnUndoEndedIsNotEndedAgainWhenItsClientHangsUp)
 {
     if (!ClientProcess::Available())
         GTEST_SKIP() << "python3 is not installed";
-    const auto scale = [&] {
-        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble();
-    };
-    const auto groupOpen = [&] {
-        return (ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("UNDOCTL")})).toInt() & 8) != 0;
-    };
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LTSCALE"), Real(1.0)})), 0);
     ClientProcess marking;
     marking.Start(ProgramEnvironment(true), QStringLiteral("doc.call('StartUndoMark'); "
                                                            "doc.call('SetVariable', 'LTSCALE', 2.0); "
                                                            "sys.stdin.read()"));
-    ASSERT_TRUE(WaitUntil([&] { return scale() == 2.0; })) << marking.Errors().toStdString();
-    ASSERT_TRUE(groupOpen());
+    ASSERT_TRUE(WaitUntil([&] { return Scale() == 2.0; })) << marking.Errors().toStdString();
+    ASSERT_TRUE(GroupOpen());
 
     // The user's UNDO takes the client's change back and ends its group; then
     // the user begins a group of their own.
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO\n1\n")})), 0);
-    EXPECT_EQ(scale(), 1.0);
-    EXPECT_FALSE(groupOpen());
+    EXPECT_EQ(Scale(), 1.0);
+    EXPECT_FALSE(GroupOpen());
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO\n_Begin\n")})), 0);
-    ASSERT_TRUE(groupOpen());
+    ASSERT_TRUE(GroupOpen());
 
     marking.Kill();
     // A call of this client passes the program's loop after the hang-up was there to see.
     EXPECT_EQ(ChannelClient::Hr(client.Get(app, "Name")), 0);
-    EXPECT_TRUE(groupOpen()) << "the hang-up ended the group the user began";
+    EXPECT_TRUE(GroupOpen()) << "the hang-up ended the group the user began";
     // The user's group holds what follows until the user ends it.
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n3\n")})), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_SETVAR\nLTSCALE\n4\n")})), 0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO\n_End\n")})), 0);
-    EXPECT_FALSE(groupOpen());
+    EXPECT_FALSE(GroupOpen());
     EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO\n1\n")})), 0);
-    EXPECT_EQ(scale(), 1.0);
+    EXPECT_EQ(Scale(), 1.0);
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
 }

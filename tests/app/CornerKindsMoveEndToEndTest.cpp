@@ -2,6 +2,7 @@
 // 3DFACE, LEADER) written by an outside DXF library and moved by the real
 // program's grip move are saved where they went, and the saved file reads
 // back in that library's strict reader.
+#include "tests/app/GripMoveProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/PythonRun.h"
 
@@ -54,27 +55,16 @@ const char* const kCompareMovedCorners =
     "    wanted, got = corners(a, by), corners(b, Vec3())\n"
     "    print('SAME' if same(wanted, got) else 'DIFFERENT %s %r %r' % (a.dxftype(), wanted, got))\n";
 
-class CornerKindsMove : public ::testing::Test, protected PrivateProgramHome
-{
-protected:
-    QString Python(const QString& code, const QStringList& arguments = {}) const
-    {
-        return PythonCodePrinted(code, arguments, Path("work"));
-    }
-};
+class CornerKindsMove : public GripMoveProgram
+{};
 
 TEST_F(CornerKindsMove, AGripMoveTakesSolidsTracesFacesAndLeadersAlongAndTheFileReadsBackStrictly)
 {
     if (Python(QString::fromUtf8(kCornersDrawing)).isNull())
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";
-    const QString saved = Path("work/moved.dxf");
     QString errors;
-    ASSERT_TRUE(
-        RunScriptOn(Path("work/corners.dxf"),
-                    Script(QStringLiteral("move.scr"),
-                           QStringLiteral("_PSELECT _ALL\n\n._GRIP_MOVE 0,0 100,50\n_SAVE %1\n_EXIT\n").arg(saved)),
-                    {}, &errors))
-        << errors.toStdString();
+    const QString saved = MovedAndSaved(QStringLiteral("corners.dxf"), QStringLiteral("_ALL"), &errors);
+    ASSERT_FALSE(saved.isEmpty()) << errors.toStdString();
     // Moved by nothing, none of them is where it was.
     const QString unmoved = Python(QString::fromUtf8(kCompareMovedCorners), {saved, "0", "0"});
     EXPECT_EQ(unmoved.count(QStringLiteral("DIFFERENT")), 5) << unmoved.toStdString();

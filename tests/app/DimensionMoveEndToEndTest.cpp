@@ -3,6 +3,7 @@
 // another dimension names gets a block of its own first, so the other stays
 // as it was. The saved file reads back in that library's strict reader, and
 // on the screen the picture shows where the dimension went.
+#include "tests/app/GripMoveProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/PythonRun.h"
@@ -60,28 +61,17 @@ const char* const kCompareMovedDimensions =
     "    print('SAME' if same(wanted, got) else 'DIFFERENT %d %r %r' % (i, wanted, got))\n"
     "print('OWN BLOCKS', len({d.dxf.geometry.upper() for d in after}) == len(after))\n";
 
-class DimensionMove : public ::testing::Test, protected PrivateProgramHome
-{
-protected:
-    QString Python(const QString& code, const QStringList& arguments = {}) const
-    {
-        return PythonCodePrinted(code, arguments, Path("work"));
-    }
-};
+class DimensionMove : public GripMoveProgram
+{};
 
 TEST_F(DimensionMove, AGripMoveTakesThePictureAlongAndASharedPictureIsCopiedFirst)
 {
     if (Python(QString::fromUtf8(kDimensionsDrawing)).isNull())
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";
-    const QString saved = Path("work/moved.dxf");
     QString errors;
     // The window holds the first two dimensions, not the third.
-    ASSERT_TRUE(RunScriptOn(
-        Path("work/dimensions.dxf"),
-        Script(QStringLiteral("move.scr"),
-               QStringLiteral("_PSELECT _W -5,-5 45,10\n\n._GRIP_MOVE 0,0 100,50\n_SAVE %1\n_EXIT\n").arg(saved)),
-        {}, &errors))
-        << errors.toStdString();
+    const QString saved = MovedAndSaved(QStringLiteral("dimensions.dxf"), QStringLiteral("_W -5,-5 45,10"), &errors);
+    ASSERT_FALSE(saved.isEmpty()) << errors.toStdString();
     const QString compared = Python(QString::fromUtf8(kCompareMovedDimensions), {saved, "100", "50"});
     EXPECT_TRUE(compared.contains(QStringLiteral("ERRORS 0"))) << compared.toStdString();
     EXPECT_TRUE(compared.contains(QStringLiteral("COUNT 3 3"))) << compared.toStdString();
@@ -104,9 +94,8 @@ TEST_F(DimensionPicture, AMovedDimensionIsDrawnWhereItWent)
     ASSERT_TRUE(TypeLine(""));
     ASSERT_TRUE(TypeLine("._GRIP_MOVE 0,0 1000,0"));
     ASSERT_TRUE(TypeLine("_ZOOM _W 990,-5 1020,15"));
-    QImage shot = ScreenshotWhen(QStringLiteral("dimension-moved.png"), [](const QImage& image) {
-        return PixelsOf(image, &IsColourOneRed).size() > 50;
-    });
+    QImage shot = ScreenshotWhen(QStringLiteral("dimension-moved.png"),
+                                 [](const QImage& image) { return PixelsOf(image, &IsColourOneRed).size() > 50; });
     EXPECT_GT(PixelsOf(shot, &IsColourOneRed).size(), 50u) << "no picture where the dimension went";
     ASSERT_TRUE(TypeLine("_ZOOM _W -10,-5 20,15"));
     shot = ScreenshotWhen(QStringLiteral("dimension-left.png"),

@@ -72,6 +72,21 @@ protected:
         *bytes = file.readAll();
         return plan;
     }
+    // work/later.dxf, an R2000 drawing of an ellipse (and a multi-line text
+    // when `withText`), kinds an R12 drawing has no place for; an empty path
+    // when it could not be made.
+    QString LaterDrawing(bool withText)
+    {
+        const QString later = Path("work/later.dxf");
+        const QString made = Python("import sys, ezdxf\n"
+                                    "d = ezdxf.new('R2000')\n"
+                                    "d.modelspace().add_ellipse((0, 0), (4, 0), 0.5)\n"
+                                    "if sys.argv[2] == '1':\n"
+                                    "    d.modelspace().add_mtext('note')\n"
+                                    "d.saveas(sys.argv[1])\n",
+                                    {later, withText ? QStringLiteral("1") : QStringLiteral("0")});
+        return made.isNull() ? QString() : later;
+    }
     // A refused save left the kept folder holding the drawing as it was and nothing else.
     void ExpectKeptAsItWas(const QString& plan, const QByteArray& before)
     {
@@ -180,14 +195,8 @@ TEST_F(DrawingSaveProgram, AnR12DrawingThatCannotHoldWhatItWasGivenSaysWhyItIsNo
     QByteArray before;
     const QString plan = KeptPlan(QStringLiteral("R12"), &before);
     ASSERT_FALSE(plan.isEmpty());
-    const QString later = Path("work/later.dxf");
-    ASSERT_FALSE(Python("import sys, ezdxf\n"
-                        "d = ezdxf.new('R2000')\n"
-                        "d.modelspace().add_ellipse((0, 0), (4, 0), 0.5)\n"
-                        "d.modelspace().add_mtext('note')\n"
-                        "d.saveas(sys.argv[1])\n",
-                        {later})
-                     .isNull());
+    const QString later = LaterDrawing(true);
+    ASSERT_FALSE(later.isEmpty());
     const QString script = Script("paste.scr", QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR FILEDIA 0\n"
                                                               "_CLIPCOPY\nALL\n\n_OPEN\n%1\n_CLIPPASTE\n0,0\n"
                                                               "_SAVE %1\n_EXIT\n")
@@ -240,8 +249,9 @@ TEST_F(DrawingSaveProgram, ANameTypedWithoutAnExtensionSavesAndOpensADxfFile)
     ASSERT_TRUE(QFileInfo::exists(Path("work/plan.dxf")));
     EXPECT_EQ(DxfHeaderValue(Path("work/plan.dxf"), QStringLiteral("$USERI1")), QStringLiteral("4"));
 
-    const QString reopen = Script("reopen.scr", QStringLiteral("_OPEN %1\nSETVAR USERI1 5\n_SAVE %2\n_EXIT\n")
-                                                    .arg(Path("work/plan"), Path("work/again.dxf")));
+    const QString reopen = Script(
+        "reopen.scr",
+        QStringLiteral("_OPEN %1\nSETVAR USERI1 5\n_SAVE %2\n_EXIT\n").arg(Path("work/plan"), Path("work/again.dxf")));
     ASSERT_TRUE(RunScript(reopen));
     EXPECT_EQ(DxfHeaderValue(Path("work/again.dxf"), QStringLiteral("$USERI1")), QStringLiteral("5"));
 }
@@ -333,13 +343,8 @@ TEST_F(DrawingSaveProgram, AFailedSaveOfARunWithoutAWindowSaysWhyOnTheErrorStrea
     QByteArray before;
     const QString plan = KeptPlan(QStringLiteral("R12"), &before);
     ASSERT_FALSE(plan.isEmpty());
-    const QString later = Path("work/later.dxf");
-    ASSERT_FALSE(Python("import sys, ezdxf\n"
-                        "d = ezdxf.new('R2000')\n"
-                        "d.modelspace().add_ellipse((0, 0), (4, 0), 0.5)\n"
-                        "d.saveas(sys.argv[1])\n",
-                        {later})
-                     .isNull());
+    const QString later = LaterDrawing(false);
+    ASSERT_FALSE(later.isEmpty());
     struct Case
     {
         const char* name;

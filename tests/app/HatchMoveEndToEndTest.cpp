@@ -3,6 +3,7 @@
 // seed point and pattern line along, and read back by that library's strict
 // reader; an entity that cannot be moved makes the move fail and say so.
 #include "tests/support/DxfText.h"
+#include "tests/app/GripMoveProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/PythonRun.h"
 
@@ -77,27 +78,16 @@ const char* const kCompareMoved =
     "    wanted, got = describe(a, dx, dy), describe(b)\n"
     "    print('SAME' if same(wanted, got) else 'DIFFERENT %r %r' % (wanted, got))\n";
 
-class HatchMove : public ::testing::Test, protected PrivateProgramHome
-{
-protected:
-    QString Python(const QString& code, const QStringList& arguments = {}) const
-    {
-        return PythonCodePrinted(code, arguments, Path("work"));
-    }
-};
+class HatchMove : public GripMoveProgram
+{};
 
 TEST_F(HatchMove, AGripMoveTakesEveryBoundaryKindSeedPointsAndThePatternAlongAndTheFileReadsBackStrictly)
 {
     if (Python(QString::fromUtf8(kHatchesDrawing)).isNull())
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";
-    const QString saved = Path("work/moved.dxf");
     QString errors;
-    ASSERT_TRUE(
-        RunScriptOn(Path("work/hatches.dxf"),
-                    Script(QStringLiteral("move.scr"),
-                           QStringLiteral("_PSELECT _ALL\n\n._GRIP_MOVE 0,0 100,50\n_SAVE %1\n_EXIT\n").arg(saved)),
-                    {}, &errors))
-        << errors.toStdString();
+    const QString saved = MovedAndSaved(QStringLiteral("hatches.dxf"), QStringLiteral("_ALL"), &errors);
+    ASSERT_FALSE(saved.isEmpty()) << errors.toStdString();
     // Moved by nothing, the saved hatches are not where they were.
     const QString unmoved = Python(QString::fromUtf8(kCompareMoved), {saved, "0", "0"});
     EXPECT_EQ(unmoved.count(QStringLiteral("DIFFERENT")), 2) << unmoved.toStdString();
@@ -112,22 +102,18 @@ TEST_F(HatchMove, AGripMoveTakesEveryBoundaryKindSeedPointsAndThePatternAlongAnd
 // not move, the script stops there and nothing is saved.
 TEST_F(HatchMove, AMoveOfAnEntityThatCannotMoveFailsAndSaysSo)
 {
-    const QString drawing =
-        Write(QStringLiteral("work/frame.dxf"),
-              DxfDrawingOf(DxfLine(0, 0, 10, 0) +
-                           DxfEntry(QStringLiteral("TOLERANCE"),
-                                    {"100", "AcDbEntity", "8",  "0", "100", "AcDbFcf", "3", "Standard",
-                                     "10",  "5",          "20", "5", "30",  "0",       "1", "{\\Fgdt;j}%%v0.1",
-                                     "11",  "1",          "21", "0", "31",  "0"})));
-    const QString saved = Path("work/not-saved.dxf");
+    Write(QStringLiteral("work/frame.dxf"),
+          DxfDrawingOf(DxfLine(0, 0, 10, 0) +
+                       DxfEntry(QStringLiteral("TOLERANCE"),
+                                {"100", "AcDbEntity", "8",  "0", "100", "AcDbFcf", "3", "Standard",
+                                 "10",  "5",          "20", "5", "30",  "0",       "1", "{\\Fgdt;j}%%v0.1",
+                                 "11",  "1",          "21", "0", "31",  "0"})));
     QString errors;
-    EXPECT_FALSE(
-        RunScriptOn(drawing,
-                    Script(QStringLiteral("move.scr"),
-                           QStringLiteral("_PSELECT _ALL\n\n._GRIP_MOVE 0,0 10,0\n_SAVE %1\n_EXIT\n").arg(saved)),
-                    {}, &errors));
+    EXPECT_TRUE(MovedAndSaved(QStringLiteral("frame.dxf"), QStringLiteral("_ALL"), &errors, QStringLiteral("0,0"),
+                              QStringLiteral("10,0"))
+                    .isEmpty());
     EXPECT_TRUE(errors.contains(QStringLiteral("1 object could not be moved."))) << errors.toStdString();
-    EXPECT_FALSE(QFile::exists(saved));
+    EXPECT_FALSE(QFile::exists(Path("work/moved.dxf")));
 }
 
 } // namespace

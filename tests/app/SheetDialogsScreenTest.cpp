@@ -52,26 +52,40 @@ protected:
         return dialog;
     }
 
+    // Starts the program on a drawing of one line and one sheet, finds the
+    // tabs under its 1200 by 900 window and waits for them; the right end of
+    // their texts, or -1 when no sheet tab showed.
+    int StartOnTabs(const QString& shot)
+    {
+        if (!UseUnhurriedGestures(*this))
+            return -1;
+        const QString window = StartForTyping(Write(
+            QStringLiteral("work/sheets.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n"
+                                                              "30\n0\n11\n100\n21\n50\n31\n0\n0\nENDSEC\n0\nEOF\n")));
+        if (window.isEmpty())
+            return -1;
+        const QPoint origin = Origin(window);
+        tabRow = QRect(0, 724, 400, 16).translated(origin);
+        sheetTab = origin + QPoint(85, 732);
+        int end = -1;
+        return ScreenShows(shot,
+                           [&](const QImage& image) {
+                               end = TabsEnd(image);
+                               return end > 100;
+                           })
+                   ? end
+                   : -1;
+    }
+
     QRect tabRow;
     QPoint sheetTab;
 };
 
 TEST_F(SheetDialogsOnScreen, ASheetIsRenamedInPlaceAndByDialogAndCopiedToTheEnd)
 {
-    ASSERT_TRUE(UseUnhurriedGestures(*this));
-    const QString window = StartForTyping(
-        Write(QStringLiteral("work/sheets.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n"
-                                                                "30\n0\n11\n100\n21\n50\n31\n0\n0\nENDSEC\n0\nEOF\n")));
-    ASSERT_FALSE(window.isEmpty());
-    // The tabs (Model, then the drawing's one sheet) under the drawing of a 1200 by 900 window.
-    const QPoint origin = Origin(window);
-    tabRow = QRect(0, 724, 400, 16).translated(origin);
-    sheetTab = origin + QPoint(85, 732);
-    int end = -1;
-    ASSERT_TRUE(ScreenShows(QStringLiteral("sheet-tabs-shot.png"), [&](const QImage& image) {
-        end = TabsEnd(image);
-        return end > 100;
-    })) << "no sheet tab";
+    // The tabs: Model, then the drawing's one sheet.
+    const int end = StartOnTabs(QStringLiteral("sheet-tabs-shot.png"));
+    ASSERT_GT(end, 100) << "no sheet tab";
 
     // A double click puts an editor over the tab; Return renames the sheet.
     DoubleClick(sheetTab);
@@ -128,19 +142,9 @@ namespace {
 // and the tab shows the sheet's name again.
 TEST_F(SheetDialogsOnScreen, ANameTypedOverATabIsCheckedAsTheDialogChecksIt)
 {
-    ASSERT_TRUE(UseUnhurriedGestures(*this));
-    const QString window = StartForTyping(
-        Write(QStringLiteral("work/sheets.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n"
-                                                                "30\n0\n11\n100\n21\n50\n31\n0\n0\nENDSEC\n0\nEOF\n")));
-    ASSERT_FALSE(window.isEmpty());
-    const QPoint origin = Origin(window);
-    tabRow = QRect(0, 724, 400, 16).translated(origin);
-    sheetTab = origin + QPoint(85, 732);
-    int end = -1;
-    ASSERT_TRUE(ScreenShows(QStringLiteral("sheet-tab-before-shot.png"), [&](const QImage& image) {
-        end = TabsEnd(image);
-        return end > 100;
-    })) << "no sheet tab";
+    // The tabs: Model, then the drawing's one sheet.
+    const int end = StartOnTabs(QStringLiteral("sheet-tab-before-shot.png"));
+    ASSERT_GT(end, 100) << "no sheet tab";
 
     for (const char* name : {"Floor:1", "A<B"}) {
         SCOPED_TRACE(name);

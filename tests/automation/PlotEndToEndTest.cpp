@@ -56,8 +56,13 @@ protected:
         if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
             return 0;
         out.close();
+        return Opened(plotted);
+    }
+    // The drawing at `path` opened through the Documents collection; 0 when it did not open.
+    qint64 Opened(const QString& path)
+    {
         const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
-        return ChannelClient::ObjectOf(client.Call(documents, "Open", {Text(plotted)}));
+        return ChannelClient::ObjectOf(client.Call(documents, "Open", {Text(path)}));
     }
     // The Plot object of that drawing; 0 when the drawing or its plot object did not come.
     qint64 PlotOfDrawingOn(const QString& device)
@@ -170,8 +175,7 @@ TEST_F(PlotEndToEnd, ASheetPlotsWhatItsViewportShowsOfTheModel)
                                                   "d.saveas(sys.argv[1])\n"),
                                    {drawing})
                      .isNull());
-    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
-    const qint64 opened = ChannelClient::ObjectOf(client.Call(documents, "Open", {Text(drawing)}));
+    const qint64 opened = Opened(drawing);
     ASSERT_NE(opened, 0);
     const QJsonObject plotted = client.Call(PlotOf(opened), "PlotToDevice", {Text("Layout1")});
     ASSERT_EQ(ChannelClient::Hr(plotted), 0);
@@ -222,8 +226,7 @@ TEST_F(PlotEndToEnd, APdfPageTakesTheLayoutsPaperTurnAndScale)
                            "d.saveas(sys.argv[1])\n"),
             {drawing})
             .isNull());
-    const qint64 documents = ChannelClient::ObjectOf(client.Get(app, "Documents"));
-    const qint64 opened = ChannelClient::ObjectOf(client.Call(documents, "Open", {Text(drawing)}));
+    const qint64 opened = Opened(drawing);
     ASSERT_NE(opened, 0);
     const qint64 plot = PlotOf(opened);
     ASSERT_NE(plot, 0);
