@@ -182,7 +182,9 @@ TEST_F(MTextTest, TheFillAndUnmodelledGroupsSurviveReadingAndWriting)
     const QByteArray contentsGroup = crlf("  1\nmarker\n");
     ASSERT_TRUE(file.contains(contentsGroup));
     file.replace(contentsGroup, crlf("  3\n" + QByteArray(250, 'x') + "\n  1\nmarker\n 46\n2.5\n"));
-    const QByteArray trueColour = crlf("421\n");
+    // The group code on a line of its own: a value line may end in the same
+    // digits (the header's dates do, now and then).
+    const QByteArray trueColour = crlf("\n421\n");
     ASSERT_TRUE(file.contains(trueColour));
     const qsizetype afterTrueColour = file.indexOf('\n', file.indexOf(trueColour) + trueColour.size()) + 1;
     file.insert(afterTrueColour,
