@@ -59,6 +59,9 @@ def to_value(value):
     if isinstance(value, Object):
         return {"vt": VT_DISPATCH, "object": value.handle}
     if isinstance(value, (list, tuple)):
+        # Names (layouts to plot, say) go as an array of texts, anything else as reals (points).
+        if value and all(isinstance(v, str) for v in value):
+            return {"vt": VT_ARRAY | VT_BSTR, "v": list(value)}
         return {"vt": VT_ARRAY | VT_R8, "v": [float(v) for v in value]}
     raise TypeError("no automation type for %r" % (value,))
 

@@ -669,6 +669,8 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
                        "    layer = doc.get('ActiveLayer')\n"
                        "    doc.put('ActiveLayer', doc.call('HandleToObject', layer.get('Handle')))\n"
                        "    print(doc.get('ActiveLayer').get('Name'))\n"
+                       "    doc.get('Plot').call('SetLayoutsToPlot', ['Model', 'Layout1'])\n"
+                       "    print('names')\n"
                        "    doc.call('SaveAs', %2, 13)\n"
                        "    app.call('Quit')\n")
             .arg(QStringLiteral("'" ORVEL_SOURCE_DIR "/scripts'"), QStringLiteral("'") + target + QStringLiteral("'"));
@@ -678,7 +680,7 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
     ASSERT_TRUE(client.waitForFinished(60000));
     EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(),
-              QStringLiteral("refused\nrefused\n3.0\n[True]\n0"));
+              QStringLiteral("refused\nrefused\n3.0\n[True]\n0\nnames"));
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(Finish(), 0);
 }
