@@ -195,7 +195,9 @@ TEST(StartupRoad, TheChannelSurvivesSlowAndVanishingSendersAndPassesPathsExactly
         QThread::msleep(700);
         socket.write(frame.mid(11));
         socket.waitForBytesWritten(kPatientMs);
-        ASSERT_TRUE(socket.waitForReadyRead(kPatientMs)) << "the running instance answers a complete frame";
+        // The answer may already have come in while the rest was written.
+        ASSERT_TRUE(socket.bytesAvailable() > 0 || socket.waitForReadyRead(kPatientMs))
+            << "the running instance answers a complete frame";
     }
     EXPECT_TRUE(ActiveDrawingIsTheFixture(home, QStringLiteral("after-slow.dxf")));
 
