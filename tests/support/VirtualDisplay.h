@@ -24,13 +24,16 @@ public:
 
     // The display (":N"), or empty when the server could not start. Its keys
     // never repeat ("-r"): a key held down, or one whose release a loaded
-    // machine delays, is pressed once, as the test sent it.
+    // machine delays, is pressed once, as the test sent it. It never resets
+    // ("-noreset"): between the test's own short connections (xdotool, import)
+    // and the program's first one the server has no client, and a reset then
+    // could turn away the program as it connects.
     QString Start(const QStringList& extraArguments = {})
     {
         m_server.start(QStringLiteral("Xvfb"),
                        QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                   QStringLiteral("1280x1024x24"), QStringLiteral("-r")} +
+                                   QStringLiteral("1280x1024x24"), QStringLiteral("-r"), QStringLiteral("-noreset")} +
                            extraArguments);
         QByteArray number;
         while (!number.contains('\n') && m_server.waitForReadyRead(kPatientMs))
