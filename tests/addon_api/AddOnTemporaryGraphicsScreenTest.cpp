@@ -103,18 +103,31 @@ TEST_F(AddOnGraphicsOnScreen, AnEntityRedrawHidesShowsAndHighlightsTheEntityOnTh
 
     // Mode 2 takes the entity off the screen, mode 1 brings it back; the
     // other line stays as it was.
+    // Each redraw reaches the screen a little after its line is typed: every
+    // count waits for the picture it expects.
+    const auto settled = [&](const char* name, auto test, auto expected) {
+        int pixels = 0;
+        WaitUntil([&] {
+            pixels = count(name, test);
+            return expected(pixels);
+        });
+        return pixels;
+    };
     TypeLine("(probe-redraw red 2)");
-    EXPECT_LT(count("marks-hidden.png", red), 5) << "a hidden entity is still drawn";
+    EXPECT_LT(settled("marks-hidden.png", red, [](int n) { return n < 5; }), 5) << "a hidden entity is still drawn";
     EXPECT_GT(count("marks-hidden-green.png", green), greenWhole * 9 / 10) << "the other line went with it";
     TypeLine("(probe-redraw red 1)");
-    EXPECT_GT(count("marks-shown.png", red), whole * 9 / 10) << "the entity did not come back";
+    EXPECT_GT(settled("marks-shown.png", red, [&](int n) { return n > whole * 9 / 10; }), whole * 9 / 10)
+        << "the entity did not come back";
     // Mode 3 highlights it (drawn dashed: part of it shows), mode 4 ends that.
     TypeLine("(probe-redraw red 3)");
-    const int highlighted = count("marks-highlighted.png", red);
+    const int highlighted =
+        settled("marks-highlighted.png", red, [&](int n) { return n > whole / 5 && n < whole * 4 / 5; });
     EXPECT_GT(highlighted, whole / 5) << "a highlighted entity must still show";
     EXPECT_LT(highlighted, whole * 4 / 5) << "the highlighted entity is not drawn dashed";
     TypeLine("(probe-redraw red 4)");
-    EXPECT_GT(count("marks-unhighlighted.png", red), whole * 9 / 10) << "the highlight stayed";
+    EXPECT_GT(settled("marks-unhighlighted.png", red, [&](int n) { return n > whole * 9 / 10; }), whole * 9 / 10)
+        << "the highlight stayed";
     ASSERT_TRUE(TypeExitAndWait());
 }
 
