@@ -329,6 +329,44 @@ TEST_F(DrawingSaveProgram, AHeaderValueItsVariableCannotHoldIsNotCutIntoAnotherN
     }
 }
 
+// The same for the 16-bit groups of entities and table records: a colour of
+// 99999 or a flag of 70000 keeps the default (ByLayer, colour 7, no flags)
+// instead of being cut into another number and saved as that, and the open
+// says so, without sending the drawing to recovery.
+TEST_F(DrawingSaveProgram, AGroupItsSixteenBitsCannotHoldKeepsTheDefault)
+{
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
+    const QString drawing =
+        Write("work/groups.dxf", QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n"
+                                                "0\nLAYER\n2\nWALLS\n70\n70000\n62\n-70000\n6\n"
+                                                "CONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
+                                                "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nWALLS\n62\n"
+                                                "99999\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
+                                                "0\nCIRCLE\n8\n0\n62\n5\n10\n0\n20\n0\n30\n0\n40\n2\n"
+                                                "0\nENDSEC\n0\nEOF\n"));
+    ASSERT_TRUE(RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
+    const QString saved = Path("work/groups-saved.dxf");
+    const qsizetype before = CommandLog().size();
+    ASSERT_TRUE(RunScriptOn(drawing, Script("groups.scr", QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
+
+    EXPECT_EQ(Python("import sys, ezdxf\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "layer = d.layers.get('WALLS')\n"
+                     "kinds = {e.dxftype(): e.dxf.color for e in d.modelspace()}\n"
+                     "print(len(d.audit().errors), layer.dxf.flags, layer.dxf.color, kinds['LINE'], kinds['CIRCLE'])\n",
+                     {saved})
+                  .trimmed(),
+              QStringLiteral("0 0 7 256 5"));
+    const QString log = CommandLog().mid(before);
+    for (const char* told : {"LAYER group 70 value 70000", "LAYER group 62 value -70000", "LINE group 62 value 99999"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(told) +
+                                 QStringLiteral(" does not fit a 16-bit whole number; the default is kept.")))
+            << told << "\n"
+            << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("requires recovery"))) << log.toStdString();
+}
+
 } // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/drawing/db/DxfFileReader.h"
 
+#include "platform/drawing/OdDxfCode.h"
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfHatchData.h"
@@ -462,6 +463,7 @@ void DxfFileReader::readAll(DxfItemReader& reader)
                               reader.groups().line());
     }
     tellFinishedEntities();
+    tellValuesOutOfRange();
     raiseHandseedToHeader();
     resolveReferencesByName();
     mendLayoutLinks();
@@ -606,8 +608,17 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
         if (count == text.items.size())
             text.items.emplace_back();
         reader.nextInto(text.items[count]);
-        if (text.items[count].code != 999) // a comment: its place is read over
-            ++count;
+        const DxfItem& item = text.items[count];
+        if (item.code == 999) // a comment: its place is read over
+            continue;
+        if (item.kind == DxfValueKind::Integer && outOfSixteenBits(item) &&
+            OdDxfCode::_getType(item.code) == OdDxfCode::Integer16) {
+            // Cut to 16 bits it would be another number, saved as that: the
+            // group is left out, so the object keeps its default.
+            reportOutOfRange(text.dxfName, item);
+            continue;
+        }
+        ++count;
     }
     text.items.resize(count);
     reportRepairedValues(reader, text.dxfName);
@@ -617,6 +628,37 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
     if (m_progress)
         m_progress(reader.groups().position(), reader.groups().size());
     return text;
+}
+
+namespace {
+// A file written wrong is wrong throughout: the open tells its first values
+// out of range one by one, then the rest in one line.
+constexpr int kOutOfRangeValuesTold = 10;
+} // namespace
+
+bool DxfFileReader::outOfSixteenBits(const DxfItem& item)
+{
+    return item.integer < std::numeric_limits<std::int16_t>::min() ||
+           item.integer > std::numeric_limits<std::int16_t>::max();
+}
+
+void DxfFileReader::reportOutOfRange(const OdString& where, const DxfItem& item)
+{
+    ++m_valuesOutOfRange;
+    const OdString shown = where + OdString(QStringLiteral(" group %1 value %2").arg(item.code).arg(item.integer));
+    if (m_valuesOutOfRange <= kOutOfRangeValuesTold && m_db->appServices())
+        m_db->appServices()->warning(shown + OdString(u" does not fit a 16-bit whole number; the default is kept."));
+    if (m_recover)
+        reportRepair(OdString(u"Value out of range"), shown, OdString(u"a 16-bit whole number"),
+                     OdString(u"default kept"));
+}
+
+void DxfFileReader::tellValuesOutOfRange()
+{
+    if (m_valuesOutOfRange > kOutOfRangeValuesTold && m_db->appServices())
+        m_db->appServices()->warning(
+            OdString(QStringLiteral("%1 more values do not fit a 16-bit whole number; their defaults are kept.")
+                         .arg(m_valuesOutOfRange - kOutOfRangeValuesTold)));
 }
 
 void DxfFileReader::skipSection(DxfItemReader& reader)

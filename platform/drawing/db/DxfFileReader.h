@@ -134,6 +134,11 @@ private:
     void tellFinishedEntities();
     // Ends the open complex entity, if any, where no sequence end came.
     void closeComplexEntity(int line);
+    // A 16-bit group whose number its 16 bits cannot hold.
+    static bool outOfSixteenBits(const DxfItem& item);
+    void reportOutOfRange(const OdString& where, const DxfItem& item);
+    // The values out of range beyond those reported one by one.
+    void tellValuesOutOfRange();
     // Reports the values repaired since the last report (one line).
     void reportRepairedValues(DxfItemReader& reader, const OdString& where);
     void reportRepair(const OdString& what, const OdString& value, const OdString& validation, const OdString& fix);
@@ -161,6 +166,7 @@ private:
     int m_objectsRead = 0;
     int m_repairs = 0;
     int m_repairedValuesReported = 0;
+    int m_valuesOutOfRange = 0;
     std::vector<const OdDbEntity*> m_finished; // read whole, not yet told
     // The last object's item list, handed to the next one: a million objects
     // then cost no allocation of their list each.
