@@ -152,11 +152,17 @@ bool CZrMacroParser::ParseNextToken(OdResBufPtr& token, CZrString& text, const O
                                   .ignoreMacroSymbols = AreMacroSymbolsIgnored(),
                                   .ignoreQuotes = AreDoubleQuotesIgnored(),
                                   .ignoreLISP = IsLISPIgnored()};
+        // A blank or line end standing alone (after the one that ended the
+        // last token) is Enter, as typed at the command line: the second blank
+        // of "_PSELECT _ALL  " ends the selection. It is read as ";", so at
+        // the command prompt it starts nothing, as a ";" there does not.
+        const char16_t first = text.isEmpty() ? u'\0' : text.str().front();
+        const bool loneSeparator =
+            first == u'\n' || first == u'\r' || (!rules.ignoreWhiteSpace && (first == u' ' || first == u'\t'));
         word = ExtractToken(text, rules);
-        if (word.isEmpty() && !text.isEmpty()) {
-            CZrString padded = text + CZrString(u" ");
-            word = ExtractToken(padded, rules);
-            text = padded;
+        if (word.isEmpty() && loneSeparator) {
+            token = StringResult(CZrString(u";"));
+            return true;
         }
     }
     token = word.isEmpty() ? OdResBufPtr() : StringResult(word);

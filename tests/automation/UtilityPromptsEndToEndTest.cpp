@@ -136,4 +136,32 @@ TEST_F(UtilityPromptsEndToEnd, PicksAndScreenSelectionsTakeTheUsersEntities)
     program.terminate();
 }
 
+// A blank or line end standing alone in the text a client sends is Enter, as
+// typed at the command line: the second blank after "_ALL" ends the
+// selection, and so does an empty line. One left over at the command prompt
+// starts nothing (SETVAR is not asked again). Each send returns with no
+// command waiting.
+TEST_F(UtilityPromptsEndToEnd, ABlankStandingAloneInSentTextIsEnter)
+{
+    const struct
+    {
+        const char* text;
+        qint64 picked; // in the pick-first set afterwards, -1 unchecked
+    } cases[] = {{"_PSELECT _ALL  ", 2}, {"_PSELECT\n_ALL\n\n", 2}, {"SETVAR LTSCALE 3 \n", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int sent = client.SendInvoke(doc, "SendCommand", 1, QJsonArray{Text(QString::fromLatin1(c.text))});
+        ASSERT_TRUE(WaitUntil([&] {
+            return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("CMDNAMES")})).toString().isEmpty();
+        })) << "still waiting: "
+            << ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LASTPROMPT")})).toString().toStdString();
+        EXPECT_EQ(ChannelClient::Hr(client.Await(sent)), 0);
+        if (c.picked >= 0) {
+            EXPECT_EQ(Count(Member(doc, "PickfirstSelectionSet")), c.picked);
+        }
+    }
+    EXPECT_EQ(ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("LTSCALE")})).toDouble(), 3.0);
+    program.terminate();
+}
+
 } // namespace
