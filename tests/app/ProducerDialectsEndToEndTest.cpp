@@ -296,6 +296,34 @@ TEST_F(ProducerDialectsProgram, OddFilesRecoverWithEveryReadableEntity)
     EXPECT_EQ(hatches.trimmed(), QStringLiteral("1"));
 }
 
+// A drawing of header values and no object (its header and an empty ENTITIES
+// section) recovers like any other: the damaged header value is read as far
+// as it reads and the drawing opens, saves and reads strictly, where the
+// recovery used to give it up as not recoverable and show a new drawing.
+TEST_F(ProducerDialectsProgram, ADrawingWithoutObjectsRecoversToo)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf"), {}).isNull())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    ASSERT_TRUE(
+        home.RunScript(home.Script(QStringLiteral("log.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
+    const QString drawing = home.Write(QStringLiteral("work/header_only.dxf"),
+                                       QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$LTSCALE\n"
+                                                      "40\n2.5x\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n"
+                                                      "0\nEOF\n"));
+    const QString saved = home.Path(QStringLiteral("work/saved-header_only.dxf"));
+    const qsizetype before = home.CommandLog().size();
+    ASSERT_TRUE(OpenAndSave(drawing, {saved})) << output.toStdString();
+    const QString log = home.CommandLog().mid(before);
+    EXPECT_TRUE(log.contains(QStringLiteral("requires recovery"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("not recoverable"))) << log.toStdString();
+    EXPECT_EQ(PythonCodePrinted(QStringLiteral("import ezdxf, sys\n"
+                                               "d = ezdxf.readfile(sys.argv[1])\n"
+                                               "print(len(d.audit().errors), d.header.get('$LTSCALE'))\n"),
+                                {saved})
+                  .trimmed(),
+              QStringLiteral("0 2.5"));
+}
+
 // Every version R12 to R2018, with names and texts in several code pages:
 // the saved copy reads as the original does, its version, code page, layer
 // and text, and escapes only the letters the page lacks, as the original.

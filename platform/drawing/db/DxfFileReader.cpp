@@ -259,7 +259,9 @@ void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfF
         reader.setProgress(progress);
         reader.setRecovery(recover, auditInfo);
         readText(reader);
-        if (recover && reader.objectsRead() == 0)
+        // Recovery that found nothing of a drawing in the text has nothing to
+        // give. A drawing of header values and no object is one all the same.
+        if (recover && reader.objectsRead() == 0 && reader.headerValuesRead() == 0)
             throw OdError(eDwgNotRecoverable);
         db->m_stubs.fit(true); // sized once for the file: rebuilt only where that was far off
         db->m_originalVersion = reader.version();
@@ -692,6 +694,7 @@ void DxfFileReader::readHeader(DxfItemReader& reader)
             values.push_back(reader.next());
         if (values.empty())
             return true;
+        ++m_headerValuesRead;
         const DxfItem& value = values.front();
         if (name.iCompare(OdString(u"$ACADVER")) == 0) {
             m_version = OdDb::dwgVersionFromDxfString(value.text.toUtf8().c_str());

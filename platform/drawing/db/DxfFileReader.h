@@ -63,6 +63,8 @@ public:
         m_audit = auditInfo;
     }
     int objectsRead() const { return m_objectsRead; }
+    // The header variables that came with a value.
+    int headerValuesRead() const { return m_headerValuesRead; }
     int repairs() const { return m_repairs; }
 
     // Called once per object read (progress).
@@ -164,6 +166,7 @@ private:
     bool m_recover = false;
     OdDbAuditInfo* m_audit = nullptr;
     int m_objectsRead = 0;
+    int m_headerValuesRead = 0;
     int m_repairs = 0;
     int m_repairedValuesReported = 0;
     int m_valuesOutOfRange = 0;
