@@ -8,6 +8,7 @@
 #include "automation/objects/CZrAcadApplication.h"
 #include "automation/objects/CZrAcadDocuments.h"
 #include "automation/objects/CZrAcadPlot.h"
+#include "automation/objects/CZrAcadSecurityParams.h"
 #include "automation/objects/CZrAcadSelectionSets.h"
 #include "automation/objects/CZrAcadUtility.h"
 #include "automation/objects/DocumentCurrentObjects.h"
@@ -24,6 +25,7 @@
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/db/OdSecurityParams.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
@@ -564,8 +566,28 @@ HRESULT CZrAcadDocument::SaveAs(const QString& name, const VARIANT& type, const 
             return hr; // before any event
         saveAsType = number.lVal;
     }
-    if (!IsOmitted(security))
-        return security.vt == VT_DISPATCH ? E_NOTIMPL : E_INVALIDARG; // security parameters come with their object
+    if (!IsOmitted(security)) {
+        if (security.vt != VT_DISPATCH)
+            return E_INVALIDARG;
+        // The drawing takes the settings the client's object stands for, read
+        // whole: its Password property never hands the password back.
+        CComPtr<IDispatch> settings;
+        const HRESULT hr = security.pdispVal ? security.pdispVal->QueryInterface(IID_IAcadSecurityParams,
+                                                                                 reinterpret_cast<void**>(&settings))
+                                             : E_INVALIDARG;
+        if (FAILED(hr))
+            return hr;
+        auto* params = dynamic_cast<CZrAcadSecurityParams*>(settings.p);
+        if (!params)
+            return E_INVALIDARG;
+        OdSecurityParams record;
+        const HRESULT read = params->ReadRecord(record);
+        if (SUCCEEDED(read))
+            setSecurityParams(dynamic_cast<OdDbDatabase*>(database), record, true);
+        record.wipePassword();
+        if (FAILED(read))
+            return read;
+    }
     const CZrSaveAsFormat format = SaveAsTypeToFormat(saveAsType);
     m_reactor.FireText(DocumentEvent::BeginSave, name);
     const HRESULT hr = RunMember([&] {

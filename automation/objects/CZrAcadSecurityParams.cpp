@@ -113,6 +113,15 @@ HRESULT GetPassword(CZrAcadSecurityParams&, DispatchCall& call)
 
 } // namespace
 
+HRESULT CZrAcadSecurityParams::ReadRecord(OdSecurityParams& record) const
+{
+    try {
+        return securityParams(SecurityDatabase(), record) ? S_OK : E_FAIL;
+    } catch (const OdError&) {
+        return E_FAIL;
+    }
+}
+
 HRESULT CZrAcadSecurityParams::InternalQueryInterface(const IID& iid, void** object)
 {
     return AnswerInterface(static_cast<IDispatch*>(this), {IID_IDispatch, IID_IAcadSecurityParams}, iid, object);

@@ -2,6 +2,8 @@
 
 #include "platform/com/DispatchImpl.h"
 
+struct OdSecurityParams;
+
 extern const IID IID_IAcadSecurityParams;
 
 // The creatable security settings, a drawing's protection settings as clients
@@ -13,4 +15,8 @@ class CZrAcadSecurityParams : public CComObjectRootEx, public IDispatchImpl<CZrA
 public:
     HRESULT InternalQueryInterface(const IID& iid, void** object);
     static const DispatchBindings<CZrAcadSecurityParams>& Bindings();
+
+    // The whole record these properties stand for, password included, for a
+    // save that takes it over; E_FAIL when the current drawing gives none.
+    HRESULT ReadRecord(OdSecurityParams& record) const;
 };

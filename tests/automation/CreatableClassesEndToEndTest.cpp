@@ -1,6 +1,9 @@
 // End-to-end: a client of the real program creates the layer state manager and
 // the security settings by class id and uses them on the current drawing.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/FileContents.h"
+
+#include <QFile>
 
 namespace {
 
@@ -76,6 +79,32 @@ TEST_F(CreatableClassesEndToEnd, SecuritySettingsLiveWithTheCurrentDrawingAndKee
     EXPECT_EQ(ChannelClient::Hr(client.Get(one, "KeyLength")), ChannelClient::kFail);
     EXPECT_EQ(ChannelClient::Hr(client.Put(one, "KeyLength", Int(256))), ChannelClient::kFail);
     EXPECT_EQ(ChannelClient::Hr(client.Get(one, "Password")), ChannelClient::kFail);
+    program.terminate();
+}
+
+TEST_F(CreatableClassesEndToEnd, SavingAsWithSecuritySettingsGivesTheDrawingTheSettingsAndSaves)
+{
+    const qint64 settings = Create(kCreatableSecurityParamsId);
+    ASSERT_NE(settings, 0);
+    // The settings are written while a second drawing is current; the first,
+    // saved with them, takes them over.
+    const qint64 second = ChannelClient::ObjectOf(client.Call(Member(app, "Documents"), "Add"));
+    ASSERT_NE(second, 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(settings, "KeyLength", Int(128))), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(settings, "Password", Text("s3cret-pw"))), 0);
+
+    // Anything but an object is refused before a file is written.
+    const QString refused = Path(QStringLiteral("work/refused.dxf"));
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(refused), Int(13), Int(5)})),
+              ChannelClient::kInvalidArgument);
+    EXPECT_FALSE(QFile::exists(refused));
+
+    const QString saved = Path(QStringLiteral("work/protected.dxf"));
+    EXPECT_EQ(ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(saved), Int(13), ObjectArgument(settings)})), 0);
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_FALSE(ReadAll(saved).contains("s3cret-pw")) << "the password never reaches the file";
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "Activate")), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(settings, "KeyLength")).toInt(), 128);
     program.terminate();
 }
 
