@@ -441,11 +441,11 @@ bool CZrUIImpl::LoadPartialCustomizationFile(const CZrString& path, CZrUIGroup*&
             m_environment.information(
                 Tr("Loading customization file"),
                 Tr("Partial customization file cannot be the same as the main customization file"));
-        delete loaded;
+        DiscardRefusedGroup(loaded);
         return false;
     }
     if (!ok || !AddGroup(loaded)) {
-        delete loaded;
+        DiscardRefusedGroup(loaded);
         return false;
     }
     group = loaded;
@@ -493,6 +493,21 @@ bool CZrUIImpl::RemoveGroup(const CZrString& name)
         m_mainGroup->RemovePartialFile(group->GetFileName());
     delete group;
     return true;
+}
+
+void CZrUIImpl::DiscardRefusedGroup(CZrUIGroupImpl* group)
+{
+    // Reading may already have shown a tool bar: a converted one marked
+    // visible joins the current workspace and the tool bars to be made live.
+    // Only these references to its own items go; a refused copy of a group
+    // names its tool bars as the original does, whose live ones stay.
+    for (CZrUIMenuItemImpl* item : group->Menus().Items())
+        RemoveMenuFromWorkspaces(item);
+    for (CZrUIToolbarItemImpl* item : group->Toolbars().Items()) {
+        RemoveToolbarFromWorkspaces(item);
+        EraseLiveToolbar(item);
+    }
+    delete group;
 }
 
 CZrUIGroup* CZrUIImpl::GetStartupGroup() const

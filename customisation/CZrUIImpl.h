@@ -368,6 +368,9 @@ public:
     CZrUIItemDefinitionImpl* NewDefinition(const CZrString& id, CZrUIContext* context, bool external = false);
     void RemoveMenuFromWorkspaces(CZrUIMenuItemImpl* item);
     void RemoveToolbarFromWorkspaces(CZrUIToolbarItemImpl* item);
+    // Deletes a group that was read but not taken in, once nothing of the
+    // root's refers to its items any more.
+    void DiscardRefusedGroup(CZrUIGroupImpl* group);
     void ToolbarVisibilityChanged(CZrUIToolbarItem* item, bool changed);
     void RegisterResourceFile(const CZrString& name);
     QStringList IconSearchFolders() const;

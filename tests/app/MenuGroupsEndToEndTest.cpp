@@ -1,6 +1,9 @@
 // End-to-end: a client of the real program reaches the loaded customisation
 // groups through Application.MenuGroups and loads a partial file.
 #include "tests/support/AutomationClient.h"
+#include "tests/support/FileContents.h"
+
+#include <QDirIterator>
 
 namespace {
 
@@ -343,6 +346,35 @@ TEST_F(MenuGroupsEndToEnd, ObjectsOfAGroupAnAddOnRemovedAnswerThatTheyAreGone)
     EXPECT_EQ(ChannelClient::Hr(client.Call(toolbars, "Item", {Int(0)})), ChannelClient::kFail);
     EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
     EXPECT_EQ(Finish(), 0);
+}
+
+// An older palette file names no group, so a second one is refused as a group
+// of a name already loaded; the tool bar it showed while it was read goes with
+// it, and the session ends and saves its workspace as before.
+TEST_F(MenuGroupsEndToEnd, APaletteFileRefusedAfterItsToolBarShowedLeavesNothingBehind)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const auto palette = [&](const QString& name, const QString& caption) {
+        return Write(QStringLiteral("work/%1.mnp").arg(name),
+                     QStringLiteral("PALETTE\nBEGIN\nSETTINGS\nBEGIN\nCAPTION \"%1\"\nEND\nBUTTONS\nBEGIN\n"
+                                    "TEXTBUTTON = \"Go\", {Runs help} [x]^C^C_HELP\nEND\nEND\n")
+                         .arg(caption));
+    };
+    const QJsonObject first = client.Call(groups, "Load", {Text(palette("first", "First"))});
+    ASSERT_EQ(ChannelClient::Hr(first), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(palette("second", "Second"))})),
+              ChannelClient::kFail);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(groups, "Count")).toInt(), 2);
+
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    QDirIterator it(Path("config"), {QStringLiteral("Workspace.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QByteArray workspace = ReadAll(it.next());
+    EXPECT_TRUE(workspace.contains("uid=\"TB_STANDARD\"")) << workspace.constData();
+    EXPECT_EQ(workspace.count("<toolbar "), 2)
+        << "the Standard tool bar and the first palette's" << workspace.constData();
 }
 
 } // namespace
