@@ -17,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -103,7 +104,51 @@ void SelectionsAgainstAScan(benchmark::State& state)
     state.counters["select_per_scan"] = scanSeconds > 0.0 ? selectSeconds / scanSeconds : 0.0;
 }
 
+// A set of every entity emptied again, as DELETE of ALL leaves it, against a
+// plain list of the same ids filled and emptied: a set that searched for each
+// member it lets go would grow with the square of the drawing.
+void EmptyingAFullSetAgainstAPlainList(benchmark::State& state)
+{
+    QuietProgramDrawings program;
+    CZrDatabaseImpl* database = program.drawings.NewDatabase();
+    BenchDocument document;
+    document.AttachDatabase(OdRxObjectPtr(database));
+    std::vector<OdDbObjectId> ids;
+    {
+        OdDbBlockTableRecordPtr space = database->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+        for (int i = 0; i < kSide * kSide; ++i) {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setEndPoint(OdGePoint3d(i, 1, 0));
+            ids.push_back(space->appendOdDbEntity(line));
+        }
+    }
+    std::unique_ptr<CZrSelectionSetImplPrivate> set(CreateSelectionSetImpl(&document, 0));
+    using Clock = std::chrono::steady_clock;
+    double setSeconds = 0.0;
+    double listSeconds = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point setStart = Clock::now();
+        for (const OdDbObjectId& id : ids)
+            set->Append(id, false);
+        set->Clear();
+        setSeconds += std::chrono::duration<double>(Clock::now() - setStart).count();
+
+        const Clock::time_point listStart = Clock::now();
+        std::vector<OdDbObjectId> list;
+        for (const OdDbObjectId& id : ids)
+            list.push_back(id);
+        while (!list.empty())
+            list.pop_back();
+        benchmark::DoNotOptimize(list.data());
+        listSeconds += std::chrono::duration<double>(Clock::now() - listStart).count();
+    }
+    state.counters["set_s"] = setSeconds;
+    state.counters["list_s"] = listSeconds;
+    state.counters["set_per_list"] = listSeconds > 0.0 ? setSeconds / listSeconds : 0.0;
+}
+
 } // namespace
 
+BENCHMARK(EmptyingAFullSetAgainstAPlainList)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionsAgainstAScan)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

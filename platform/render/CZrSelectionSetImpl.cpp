@@ -187,7 +187,11 @@ void CZrSelectionSetImpl::Insert(const OdDbObjectId& id, CZrEntityData data)
 
 void CZrSelectionSetImpl::Erase(const OdDbObjectId& id)
 {
-    m_ids.erase(std::find(m_ids.begin(), m_ids.end(), id));
+    // Looked for from the end: Clear takes the members from there, so a set of
+    // a million entities empties in one pass instead of one search a member.
+    const auto found = std::find(m_ids.rbegin(), m_ids.rend(), id);
+    if (found != m_ids.rend())
+        m_ids.erase(std::next(found).base());
     m_members.erase(id);
     ++m_changeCount;
     m_entityData.erase(id);
