@@ -84,15 +84,32 @@ OdGeExtents3d BoxAround(const std::vector<OdGePoint3d>& points, double grow = 0.
     return box;
 }
 
+// The blocks entered on the way down to the entity in hand.
+using OpenBlocks = std::vector<OdDbObjectId>;
+
+// Enters `block` on the way down; false, entering nothing, when it is nested
+// too deep or already open: a block inside itself adds nothing more, and
+// followed at every copy of the reference, two such references would cost
+// two to the power of the nesting.
+bool Enter(OpenBlocks& open, const OdDbObjectId& block)
+{
+    if (open.size() >= std::size_t(kMaxReferenceDepth) || std::find(open.begin(), open.end(), block) != open.end())
+        return false;
+    open.push_back(block);
+    return true;
+}
+
 // The innermost entity of a block reference within `aperture` of `point`.
 bool FindNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer, const OdGePoint2d& point,
-                double aperture, CZrEntityData& data, double& distance, int depth)
+                double aperture, CZrEntityData& data, double& distance, OpenBlocks& open)
 {
-    if (depth >= kMaxReferenceDepth)
+    if (!Enter(open, reference->blockTableRecord()))
         return false;
     OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject().get());
-    if (record.isNull())
+    if (record.isNull()) {
+        open.pop_back();
         return false;
+    }
     const OdGeMatrix3d inner = outer * reference->blockTransform();
     bool found = false;
     for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
@@ -102,7 +119,7 @@ bool FindNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer, 
         if (const OdDbBlockReference* nested = OdDbBlockReference::cast(child.get()).get()) {
             CZrEntityData deeper;
             double d = std::numeric_limits<double>::infinity();
-            if (FindNested(nested, inner, point, aperture, deeper, d, depth + 1) && d <= distance) {
+            if (FindNested(nested, inner, point, aperture, deeper, d, open) && d <= distance) {
                 deeper.path.insert(deeper.path.begin(), it->objectId());
                 data = deeper;
                 distance = d;
@@ -118,6 +135,7 @@ bool FindNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer, 
             found = true;
         }
     }
+    open.pop_back();
     return found;
 }
 
@@ -126,13 +144,15 @@ bool FindNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer, 
 template <class Test>
 void CollectNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer,
                    const std::vector<OdDbObjectId>& path, const Test& taken, std::vector<CZrEntityData>& found,
-                   int depth)
+                   OpenBlocks& open)
 {
-    if (depth >= kMaxReferenceDepth)
+    if (!Enter(open, reference->blockTableRecord()))
         return;
     OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject().get());
-    if (record.isNull())
+    if (record.isNull()) {
+        open.pop_back();
         return;
+    }
     const OdGeMatrix3d inner = outer * reference->blockTransform();
     for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
         OdDbEntityPtr child = OdDbEntity::cast(it->entity().get());
@@ -141,10 +161,11 @@ void CollectNested(const OdDbBlockReference* reference, const OdGeMatrix3d& oute
         std::vector<OdDbObjectId> childPath = path;
         childPath.push_back(it->objectId());
         if (const OdDbBlockReference* nested = OdDbBlockReference::cast(child.get()).get())
-            CollectNested(nested, inner, childPath, taken, found, depth + 1);
+            CollectNested(nested, inner, childPath, taken, found, open);
         else if (taken(CZrSelectionShape::Of(child.get(), inner)))
             found.push_back({std::move(childPath), inner});
     }
+    open.pop_back();
 }
 
 } // namespace
@@ -392,7 +413,8 @@ bool CZrSelectionSetImpl::SelectByPoint(const OdGePoint3d& point, double apertur
             double distance = std::numeric_limits<double>::infinity();
             const OdDbBlockReference* reference = OdDbBlockReference::cast(entity.get()).get();
             if (m_nested && reference) {
-                if (!FindNested(reference, OdGeMatrix3d(), at, aperture, item.data, distance, 0))
+                OpenBlocks open;
+                if (!FindNested(reference, OdGeMatrix3d(), at, aperture, item.data, distance, open))
                     return;
                 item.data.path.insert(item.data.path.begin(), id);
                 item.id = item.data.path.back();
@@ -453,7 +475,8 @@ void CZrSelectionSetImpl::PickThroughViewports(OdDbDatabase* database, const OdG
                 if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity.get()).get()) {
                     CZrEntityData inside;
                     double distance = std::numeric_limits<double>::infinity();
-                    if (FindNested(reference, OdGeMatrix3d(), at, reach, inside, distance, 0) && distance < best) {
+                    OpenBlocks open;
+                    if (FindNested(reference, OdGeMatrix3d(), at, reach, inside, distance, open) && distance < best) {
                         inside.path.insert(inside.path.begin(), id);
                         nearest = std::move(inside);
                         best = distance;
@@ -536,7 +559,8 @@ bool CZrSelectionSetImpl::SelectByShape(int method, const std::vector<OdGePoint3
                 if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity.get()).get();
                     m_nested && reference) {
                     std::vector<CZrEntityData> inside;
-                    CollectNested(reference, OdGeMatrix3d(), {id}, taken, inside, 0);
+                    OpenBlocks open;
+                    CollectNested(reference, OdGeMatrix3d(), {id}, taken, inside, open);
                     for (CZrEntityData& data : inside) {
                         const OdDbObjectId leaf = data.path.back();
                         found.push_back({leaf, std::move(data)});

@@ -211,22 +211,32 @@ void AddBulge(CZrSelectionShape& shape, const OdGePoint3d& a, const OdGePoint3d&
     shape.AddArc(centre, radius, start, std::fabs(sweep), toWorld, normal);
 }
 
-void AddEntity(CZrSelectionShape& shape, const OdDbEntity* entity, const OdGeMatrix3d& m, int depth);
+// The blocks entered on the way down to the entity in hand.
+using OpenBlocks = std::vector<OdDbObjectId>;
 
-void AddBlockContents(CZrSelectionShape& shape, const OdDbBlockReference* reference, const OdGeMatrix3d& m, int depth)
+void AddEntity(CZrSelectionShape& shape, const OdDbEntity* entity, const OdGeMatrix3d& m, OpenBlocks& open);
+
+void AddBlockContents(CZrSelectionShape& shape, const OdDbBlockReference* reference, const OdGeMatrix3d& m,
+                      OpenBlocks& open)
 {
-    if (depth >= kMaxNesting)
+    // A block inside itself adds nothing more: followed at every copy of
+    // the reference, two such references would cost two to the power of
+    // the nesting.
+    const OdDbObjectId blockId = reference->blockTableRecord();
+    if (open.size() >= std::size_t(kMaxNesting) || std::find(open.begin(), open.end(), blockId) != open.end())
         return;
-    OdDbObjectPtr block = reference->blockTableRecord().openObject();
+    OdDbObjectPtr block = blockId.openObject();
     OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.get());
     if (record.isNull())
         return;
     const OdGeMatrix3d inner = m * reference->blockTransform();
+    open.push_back(blockId);
     for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
         OdDbEntityPtr child = OdDbEntity::cast(it->entity().get());
         if (!child.isNull())
-            AddEntity(shape, child.get(), inner, depth + 1);
+            AddEntity(shape, child.get(), inner, open);
     }
+    open.pop_back();
     for (const OdDbObjectId& id : reference->attributeIds()) {
         OdDbEntityPtr attribute = OdDbEntity::cast(id.openObject().get());
         if (!attribute.isNull())
@@ -234,7 +244,7 @@ void AddBlockContents(CZrSelectionShape& shape, const OdDbBlockReference* refere
     }
 }
 
-void AddEntity(CZrSelectionShape& shape, const OdDbEntity* entity, const OdGeMatrix3d& m, int depth)
+void AddEntity(CZrSelectionShape& shape, const OdDbEntity* entity, const OdGeMatrix3d& m, OpenBlocks& open)
 {
     if (const OdDbLine* line = OdDbLine::cast(entity).get()) {
         shape.AddSegment(m.transformPoint(line->startPoint()), m.transformPoint(line->endPoint()));
@@ -301,7 +311,7 @@ void AddEntity(CZrSelectionShape& shape, const OdDbEntity* entity, const OdGeMat
         shape.AddSegment(m.transformPoint(ray->basePoint()), m.transformPoint(ray->basePoint() + ray->unitDir()), false,
                          true);
     } else if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get()) {
-        AddBlockContents(shape, reference, m, depth);
+        AddBlockContents(shape, reference, m, open);
     } else {
         // Text, attributes and kinds without a curve of their own: their box.
         AddBoxOutline(shape, entity, m);
@@ -313,8 +323,9 @@ void AddEntity(CZrSelectionShape& shape, const OdDbEntity* entity, const OdGeMat
 CZrSelectionShape CZrSelectionShape::Of(const OdDbEntity* entity, const OdGeMatrix3d& transform)
 {
     CZrSelectionShape shape;
+    OpenBlocks open;
     if (entity)
-        AddEntity(shape, entity, transform, 0);
+        AddEntity(shape, entity, transform, open);
     return shape;
 }
 

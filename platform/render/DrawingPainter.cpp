@@ -553,7 +553,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         m_painter.drawText(QPointF(0, 0), QString::fromStdU16String(all.substr(0, visible)));
         m_painter.restore();
     } else if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get()) {
-        if (m_depth >= kMaximumNesting)
+        if (m_depth >= kMaximumNesting || BlockOpen(reference->blockTableRecord()))
             return false;
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
         if (block.isNull())
@@ -574,6 +574,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         const int columns = grid ? std::max<int>(1, grid->columns()) : 1;
         const int rows = grid ? std::max<int>(1, grid->rows()) : 1;
         ++m_depth;
+        m_openBlocks.push_back(reference->blockTableRecord());
         for (int row = 0; row < rows; ++row)
             for (int column = 0; column < columns; ++column) {
                 const OdGeMatrix3d cell = grid ? OdGeMatrix3d::translation(OdGeVector3d(column * grid->columnSpacing(),
@@ -584,6 +585,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
                 for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
                     DrawEntity(OdDbEntity::cast(it->entity()).get(), inner, colour);
             }
+        m_openBlocks.pop_back();
         --m_depth;
         for (OdDbObjectId id : reference->subentityIds())
             if (OdDbEntityPtr attribute = OdDbEntity::cast(id.openObject()); !attribute.isNull())
@@ -592,12 +594,14 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         // Its picture is its block, drawn where it lies; a copy being dragged
         // draws it where the copy goes.
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(dimension->dimBlockId().openObject());
-        if (block.isNull() || m_depth >= kMaximumNesting)
+        if (block.isNull() || m_depth >= kMaximumNesting || BlockOpen(dimension->dimBlockId()))
             return false;
         ++m_depth;
+        m_openBlocks.push_back(dimension->dimBlockId());
         const OdGeMatrix3d picture = transform * dimension->pictureMove();
         for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
             DrawEntity(OdDbEntity::cast(it->entity()).get(), picture, colour);
+        m_openBlocks.pop_back();
         --m_depth;
     } else if (OdDbRay::cast(entity).get() || OdDbXline::cast(entity).get()) {
         const auto* endless = static_cast<const OdDbEndlessLine*>(entity);

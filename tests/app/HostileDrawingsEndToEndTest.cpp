@@ -1,0 +1,86 @@
+// End to end: drawings another program or a damaged disk may hand the real
+// program. Each opens in a batch run, is shown at its extents and saved, the
+// run ends by itself, and nothing the file held is lost on the way.
+#include "tests/support/DxfText.h"
+#include "tests/support/PrivateProgramHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <utility>
+
+namespace {
+
+class HostileDrawings : public ::testing::Test, protected PrivateProgramHome
+{
+protected:
+    // Opens `drawing`, zooms to its extents (the view is drawn there), runs
+    // the lines `then` and saves it as `saved`; true when the run ended by
+    // itself with 0.
+    bool OpenShowAndSave(const QString& drawing, const QString& saved, QString* errors, const QString& then = {})
+    {
+        const QString script =
+            Script(QStringLiteral("show.scr"), QStringLiteral("_ZOOM\n_E\n%1_SAVE %2\n_EXIT\n").arg(then, saved));
+        return RunScriptOn(drawing, script, {}, errors);
+    }
+
+    // A block definition `name` holding a line and the given entities.
+    static QString Block(const QString& name, const QString& entities)
+    {
+        return QStringLiteral("0\nBLOCK\n8\n0\n2\n%1\n70\n0\n10\n0\n20\n0\n30\n0\n3\n%1\n").arg(name) +
+               DxfLine(0, 0, 1, 0) + entities + QStringLiteral("0\nENDBLK\n8\n0\n");
+    }
+    // A reference to block `name` at (x, y), at half its size.
+    static QString Reference(const QString& name, double x, double y)
+    {
+        return QStringLiteral("0\nINSERT\n8\n0\n2\n%1\n10\n%2\n20\n%3\n30\n0\n41\n0.5\n42\n0.5\n43\n0.5\n")
+            .arg(name)
+            .arg(x)
+            .arg(y);
+    }
+};
+
+// A block may not hold itself, yet a file can say so, directly or through
+// another block. Drawn copy within copy, two such references at every level
+// would cost two to the power of the nesting and the view would never be
+// drawn nor a crossing window through it ever closed: each block is entered
+// once on the way down, and every reference is saved as it came.
+TEST_F(HostileDrawings, BlocksThatHoldThemselvesAreShownAndSavedWhole)
+{
+    struct Case
+    {
+        const char* name;
+        QString blocks;
+        QString entities;
+    };
+    const Case cases[] = {
+        {"itself twice",
+         Block(QStringLiteral("SELF"),
+               Reference(QStringLiteral("SELF"), 2, 0) + Reference(QStringLiteral("SELF"), 0, 2)),
+         Reference(QStringLiteral("SELF"), 0, 0)},
+        {"through another block",
+         Block(QStringLiteral("A"), Reference(QStringLiteral("B"), 2, 0) + Reference(QStringLiteral("B"), 0, 2)) +
+             Block(QStringLiteral("B"), Reference(QStringLiteral("A"), 2, 0) + Reference(QStringLiteral("A"), 0, 2)),
+         Reference(QStringLiteral("A"), 0, 0) + Reference(QStringLiteral("B"), 10, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString drawing =
+            Write(QStringLiteral("work/nested.dxf"), QStringLiteral("0\nSECTION\n2\nBLOCKS\n") + c.blocks +
+                                                         QStringLiteral("0\nENDSEC\n") +
+                                                         DxfDrawingOf(c.entities + DxfLine(0, 0, 5, 5)));
+        const QString saved = Path(QStringLiteral("work/saved.dxf"));
+        QFile::remove(saved);
+        QString errors;
+        ASSERT_TRUE(OpenShowAndSave(drawing, saved, &errors, QStringLiteral("_PSELECT\nC\n-1,-1\n0.5,0.5\n\n")))
+            << errors.toStdString();
+        // Model space's references and lines and the blocks' own, as filed.
+        const int references =
+            int(c.entities.count(QStringLiteral("INSERT")) + c.blocks.count(QStringLiteral("INSERT")));
+        EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("INSERT"), 2).size(), references);
+        EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("LINE"), 10).size(), 1 + c.blocks.count(QStringLiteral("BLOCK\n")));
+    }
+}
+
+} // namespace
