@@ -83,4 +83,26 @@ TEST_F(HostileDrawings, BlocksThatHoldThemselvesAreShownAndSavedWhole)
     }
 }
 
+// A multiline text's height may be filed as zero or below. Such a text takes
+// no room and shows nothing; the drawing opens, is drawn and saved, and the
+// text keeps its height and contents as filed.
+TEST_F(HostileDrawings, AMultilineTextWithoutAUsableHeightIsKeptAsFiled)
+{
+    const std::pair<const char*, const char*> heights[] = {{"0", "0.0"}, {"-5", "-5.0"}};
+    for (const auto& [height, written] : heights) {
+        SCOPED_TRACE(height);
+        const QString drawing = Write(
+            QStringLiteral("work/flat.dxf"),
+            DxfDrawingOf(QStringLiteral("0\nMTEXT\n8\n0\n10\n1\n20\n1\n30\n0\n40\n%1\n41\n10\n1\nno room\\Pat all\n")
+                             .arg(QLatin1String(height)) +
+                         DxfLine(0, 0, 5, 5)));
+        const QString saved = Path(QStringLiteral("work/saved.dxf"));
+        QFile::remove(saved);
+        QString errors;
+        ASSERT_TRUE(OpenShowAndSave(drawing, saved, &errors)) << errors.toStdString();
+        EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("MTEXT"), 40), QStringList{QLatin1String(written)});
+        EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("MTEXT"), 1), QStringList{QStringLiteral("no room\\Pat all")});
+    }
+}
+
 } // namespace

@@ -270,17 +270,23 @@ void OdDbMText::setBackgroundScaleFactor(double scale)
     m_fillScale = scale;
 }
 
+bool OdDbMText::usableHeight() const
+{
+    return m_height > 0.0 && std::isfinite(m_height);
+}
+
 OdDbTextPtr OdDbMText::probe() const
 {
     OdDbTextPtr text = OdDbText::createObject();
-    text->setHeight(m_height);
+    if (usableHeight())
+        text->setHeight(m_height);
     text->setTextStyle(m_styleId);
     return text;
 }
 
 double OdDbMText::measure(const OdString& line) const
 {
-    if (line.isEmpty())
+    if (line.isEmpty() || !usableHeight())
         return 0.0;
     OdDbTextPtr text = probe();
     text->setTextString(line);
@@ -300,7 +306,7 @@ OdDbMText::Layout OdDbMText::layout() const
         if (end == std::u16string::npos)
             end = plain.size();
         const std::u16string paragraph = plain.substr(at, end - at);
-        if (m_width > 0.0)
+        if (m_width > 0.0 && usableHeight())
             mtext_entity::WrapParagraph(
                 paragraph, m_width, m_height * OdDbText::kCharacterWidthPerHeight,
                 [&style](std::u16string_view run) { return mtext_entity::MeasureRun(run, style); }, rows);
@@ -309,8 +315,9 @@ OdDbMText::Layout OdDbMText::layout() const
         at = end + 1;
     }
 
-    const double step = m_height * mtext_entity::kLineSpacing * m_spacingFactor;
-    const double total = m_height + step * double(rows.size() - 1);
+    const double height = usableHeight() ? m_height : 0.0;
+    const double step = height * mtext_entity::kLineSpacing * m_spacingFactor;
+    const double total = height + step * double(rows.size() - 1);
     const int column = (int(m_attachment) - 1) % 3; // left, centre, right
     const int row = (int(m_attachment) - 1) / 3;    // top, middle, bottom
     const double top = row == 0 ? 0.0 : row == 1 ? total / 2.0 : total;
@@ -320,7 +327,7 @@ OdDbMText::Layout OdDbMText::layout() const
         line.text = rows[i];
         line.width = measure(rows[i]);
         line.x = column == 0 ? 0.0 : column == 1 ? -line.width / 2.0 : -line.width;
-        line.y = top - m_height - step * double(i);
+        line.y = top - height - step * double(i);
         widest = std::max(widest, line.width);
         out.lines.push_back(std::move(line));
     }
@@ -350,7 +357,7 @@ std::vector<OdGePoint3d> OdDbMText::backgroundBox(const Layout& laidOut) const
     textFrame(origin, u, v);
     // The scale factor 1 fits the text exactly; each half above it adds a
     // border of half the text height.
-    const double border = (m_fillScale - 1.0) * m_height;
+    const double border = usableHeight() ? (m_fillScale - 1.0) * m_height : 0.0;
     const double left = laidOut.left - border, right = laidOut.right + border;
     const double bottom = laidOut.bottom - border, top = laidOut.top + border;
     return {origin + u * left + v * bottom, origin + u * right + v * bottom, origin + u * right + v * top,
@@ -363,6 +370,8 @@ std::vector<OdDbTextPtr> OdDbMText::lineTexts(const Layout& laidOut) const
     OdGeVector3d u, v;
     textFrame(origin, u, v);
     std::vector<OdDbTextPtr> texts;
+    if (!usableHeight())
+        return texts;
     for (const Line& line : laidOut.lines) {
         if (line.text.isEmpty())
             continue;

@@ -131,6 +131,10 @@ private:
     bool dxfInTextField(OdDbDxfFiler* filer, int code);
     // A text of this text's style and height, to measure with.
     OdSmartPtr<OdDbText> probe() const;
+    // Whether the height is one a line of text can have. A file may give
+    // zero, a negative height or one that overflows; such a text keeps its
+    // height as filed, takes no room and shows nothing.
+    bool usableHeight() const;
     // The width of a line of text at this text's style and height.
     double measure(const OdString& line) const;
 
