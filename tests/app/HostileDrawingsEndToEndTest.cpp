@@ -3,6 +3,7 @@
 // run ends by itself, and nothing the file held is lost on the way.
 #include "tests/support/DxfText.h"
 #include "tests/support/PrivateProgramHome.h"
+#include "tests/support/PythonRun.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,42 @@ TEST_F(HostileDrawings, AMultilineTextWithoutAUsableHeightIsKeptAsFiled)
         EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("MTEXT"), 40), QStringList{QLatin1String(written)});
         EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("MTEXT"), 1), QStringList{QStringLiteral("no room\\Pat all")});
     }
+}
+
+// Some writers leave the subclass markers out. A hatch, a leader or a region
+// filed so opens here all the same; the saved drawing puts the markers where
+// other readers look for the kind's groups, so it reads back in them, and the
+// hatch is read as one: it gives the drawing's extents.
+TEST_F(HostileDrawings, EntitiesFiledWithoutSubclassMarkersAreSavedForOtherReaders)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+        GTEST_SKIP() << "python3 with ezdxf reads the saved drawing";
+    const QString hatch =
+        QStringLiteral("0\nHATCH\n8\n0\n62\n3\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nSOLID\n"
+                       "70\n1\n71\n0\n91\n1\n92\n2\n72\n0\n73\n1\n93\n4\n10\n2\n20\n3\n10\n6\n20\n3\n"
+                       "10\n6\n20\n7\n10\n2\n20\n7\n97\n0\n75\n0\n76\n1\n98\n0\n");
+    const QString leader =
+        QStringLiteral("0\nLEADER\n8\n0\n3\nStandard\n71\n1\n72\n0\n73\n3\n74\n1\n75\n0\n40\n1\n41\n1\n"
+                       "76\n2\n10\n3\n20\n4\n30\n0\n10\n5\n20\n5\n30\n0\n");
+    const QString region = QStringLiteral("0\nREGION\n8\n0\n70\n1\n");
+    const QString drawing = Write(QStringLiteral("work/unmarked.dxf"),
+                                  QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n") +
+                                      DxfDrawingOf(hatch + leader + region));
+    const QString saved = Path(QStringLiteral("work/saved.dxf"));
+    QString errors;
+    ASSERT_TRUE(OpenShowAndSave(drawing, saved, &errors)) << errors.toStdString();
+    const QString kinds =
+        PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                         "d = ezdxf.readfile(sys.argv[1])\n"
+                                         "print(' '.join(sorted(e.dxftype() for e in d.modelspace())))\n"),
+                          {saved});
+    EXPECT_EQ(kinds.trimmed(), QStringLiteral("HATCH LEADER REGION"));
+    EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("HATCH"), 62), QStringList{QStringLiteral("3")});
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(DxfHeaderPoint(text, QStringLiteral("$EXTMIN")).mid(0, 2), (QList<double>{2, 3}));
+    EXPECT_EQ(DxfHeaderPoint(text, QStringLiteral("$EXTMAX")).mid(0, 2), (QList<double>{6, 7}));
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbEntity.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 ODDB_DEFINE_MEMBERS(OdDbProxyObject, OdDbObject, "ACAD_PROXY_OBJECT")
 ODDB_DEFINE_MEMBERS(OdDbProxyEntity, OdDbEntity, "ACAD_PROXY_ENTITY")
@@ -38,9 +41,53 @@ OdRxObjectPtr OdDbProxyOf<Base>::createOfSameKind() const
 template class OdDbProxyOf<OdDbObject>;
 template class OdDbProxyOf<OdDbEntity>;
 
+namespace {
+
+// The subclass marker of the kinds whose groups other readers find only
+// behind it; null for the rest, which readers take without markers.
+const char16_t* KindSubclass(const OdString& name)
+{
+    if (name.iCompare(OdString(u"HATCH")) == 0)
+        return u"AcDbHatch";
+    if (name.iCompare(OdString(u"LEADER")) == 0)
+        return u"AcDbLeader";
+    if (name.iCompare(OdString(u"REGION")) == 0 || name.iCompare(OdString(u"BODY")) == 0 ||
+        name.iCompare(OdString(u"3DSOLID")) == 0)
+        return u"AcDbModelerGeometry";
+    return nullptr;
+}
+
+// The groups an entity files before its kind's own.
+bool EntityLevelCode(int code)
+{
+    static constexpr int kCodes[] = {6, 8, 48, 60, 62, 67, 284, 347, 370, 390, 410, 420, 430, 440};
+    return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
+}
+
+} // namespace
+
 OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer)
 {
     const OdResult result = OdDbProxyOf<OdDbEntity>::dxfInFields(filer);
+    // Some writers leave the subclass markers out. Kept so, such an entity
+    // would be written back without them too, and a reader of the saved
+    // drawing that finds a kind's groups by its marker could not read it:
+    // the markers go where a complete file has them, the entity's first, the
+    // kind's before its own groups. Whatever the markers hold stays as read.
+    if (const char16_t* subclass = KindSubclass(dxfName())) {
+        const DxfItemList& groups = keptGroups();
+        if (std::none_of(groups.begin(), groups.end(), [](const DxfItem& item) { return item.code == 100; })) {
+            DxfItemList marked;
+            marked.reserve(groups.size() + 2);
+            marked.push_back(DxfItem::makeText(100, OdString(u"AcDbEntity")));
+            std::size_t at = 0;
+            for (; at < groups.size() && EntityLevelCode(groups[at].code); ++at)
+                marked.push_back(groups[at]);
+            marked.push_back(DxfItem::makeText(100, OdString(subclass)));
+            marked.insert(marked.end(), groups.begin() + std::ptrdiff_t(at), groups.end());
+            replaceKeptGroups(std::move(marked));
+        }
+    }
     // Told by the hatch's subclass marker: a copy made through the groups
     // has no name of its own yet when it reads them.
     auto hatch = std::make_shared<HatchGroups>();
@@ -65,8 +112,7 @@ namespace {
 
 bool KeptPointIsFinite(const DxfItem& item)
 {
-    return item.kind == DxfValueKind::Point && std::isfinite(item.x) && std::isfinite(item.y) &&
-           std::isfinite(item.z);
+    return item.kind == DxfValueKind::Point && std::isfinite(item.x) && std::isfinite(item.y) && std::isfinite(item.z);
 }
 
 void SetKeptPoint(DxfItem& item, const OdGePoint3d& p)
