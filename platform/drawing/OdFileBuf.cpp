@@ -47,7 +47,10 @@ void OdRdFileBuf::open(const OdString& fileName, Oda::FileShareMode, Oda::FileAc
     if (fileName.isEmpty())
         throw OdError(eNoFileName);
     auto file = std::make_unique<QFile>(fileName.toQString());
-    if (QFileInfo(file->fileName()).isDir() || !file->open(QIODevice::ReadOnly))
+    // Only a plain file is read: a folder has nothing to read, a named pipe
+    // nobody writes to would hold the open for ever, and a device may never
+    // end.
+    if (!QFileInfo(file->fileName()).isFile() || !file->open(QIODevice::ReadOnly))
         throw OdError(eCantOpenFile, fileName);
     m_file = std::move(file);
     m_fileName = fileName;

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace {
 
 class FailedCommand : public ::testing::Test, protected PrivateProgramHome
@@ -71,6 +73,9 @@ TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
     ASSERT_TRUE(QDir(Path(QString())).mkpath(QStringLiteral("other")));
     const QString other =
         Write(QStringLiteral("other/other.dxf"), QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+    // A named pipe named like a drawing, which nobody writes to.
+    const QString pipe = Path(QStringLiteral("other/pipe.dxf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Stop
     {
         QString line;   // what fails in the script
@@ -81,6 +86,7 @@ TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
         {QStringLiteral("_SAVE %1").arg(Path("work/plain.txt/copy.dxf")), QStringLiteral("SAVE: ")},
         {QStringLiteral("NOSUCHCOMMAND"), QStringLiteral("Unrecognized command NOSUCHCOMMAND.")},
         {QStringLiteral("_OPEN %1").arg(Path("work/missing.dxf")), QStringLiteral("OPEN")},
+        {QStringLiteral("_OPEN %1").arg(pipe), QStringLiteral("OPEN: Can't open file")},
         {QStringLiteral("SETVAR LTSCALE -5"), QStringLiteral("SETVAR: ")},
         // The script starts itself again each time it gets here, each run
         // inside the one before: refused before they overflow the stack.
