@@ -4,6 +4,7 @@
 #include "platform/kernel/CZrDocument.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -15,7 +16,9 @@ constexpr qint64 kLineBuffer = 8191;
 bool CZrScriptEngineImpl::ReadScript(const CZrString& path, OdResBufPtr& chain)
 {
     QFile file(path.toQString());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Only a plain file is read: a named pipe nobody writes to would hold the
+    // open for ever, and a device may never end.
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     OdResBufPtr first;
     OdResBufPtr last; // appending at the end keeps reading linear in the number of lines

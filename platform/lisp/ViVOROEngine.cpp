@@ -7,6 +7,7 @@
 #include "platform/lisp/ViVOROInterface.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <locale.h>
 #include <wctype.h>
 
@@ -1350,6 +1351,11 @@ private:
     {
         std::u16string path;
         if (m_kernel == nullptr || m_kernel->FindFile(name, path) != 0 || path.empty())
+            throw LispError("LOAD failed: \"" + Narrow(name) + "\"");
+        // Only a plain file is read: a named pipe nobody writes to would hold
+        // the open for ever, and a device may never end.
+        struct stat info = {};
+        if (::stat(Narrow(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             throw LispError("LOAD failed: \"" + Narrow(name) + "\"");
         std::ifstream file(Narrow(path), std::ios::binary);
         if (!file)

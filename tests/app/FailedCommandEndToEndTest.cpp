@@ -87,6 +87,7 @@ TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
         {QStringLiteral("NOSUCHCOMMAND"), QStringLiteral("Unrecognized command NOSUCHCOMMAND.")},
         {QStringLiteral("_OPEN %1").arg(Path("work/missing.dxf")), QStringLiteral("OPEN")},
         {QStringLiteral("_OPEN %1").arg(pipe), QStringLiteral("OPEN: Can't open file")},
+        {QStringLiteral("_LOADSCRIPT %1").arg(pipe), QStringLiteral("LOADSCRIPT: Cannot read the script")},
         {QStringLiteral("SETVAR LTSCALE -5"), QStringLiteral("SETVAR: ")},
         // The script starts itself again each time it gets here, each run
         // inside the one before: refused before they overflow the stack.
@@ -145,6 +146,8 @@ TEST_F(FailedCommand, AnUnattendedRunEndsAtAPromptItsScriptLeavesWaiting)
 TEST_F(FailedCommand, AnUnattendedRunWhoseScriptCannotBeReadEnds)
 {
     QDir().mkpath(Path(QStringLiteral("work/a folder.scr")));
+    // A named pipe nobody writes to: its open would wait for ever.
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path(QStringLiteral("work/a pipe.scr"))).constData(), 0600), 0);
     struct Unread
     {
         QString script; // what -b names
@@ -153,6 +156,7 @@ TEST_F(FailedCommand, AnUnattendedRunWhoseScriptCannotBeReadEnds)
     const Unread unread[] = {
         {Path(QStringLiteral("work/no such script.scr")), QStringLiteral("Cannot find script %1")},
         {Path(QStringLiteral("work/a folder.scr")), QStringLiteral("Cannot read the script %1.")},
+        {Path(QStringLiteral("work/a pipe.scr")), QStringLiteral("Cannot read the script %1.")},
     };
     for (const Unread& script : unread) {
         SCOPED_TRACE(script.script.toStdString());

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -109,22 +110,26 @@ TEST_F(LispProgram, AFileLoadedByItsPathDefinesACommandThatRunsCommands)
     EXPECT_TRUE(log.contains(QStringLiteral("; error: no function definition: NO-SUCH-FUNCTION"))) << log.toStdString();
 }
 
-// A file nested far deeper than any program, and a recursion without end, are
-// errors of the engine's own: the script goes on and ends as usual.
+// A file nested far deeper than any program, a named pipe nobody writes to
+// (whose open would wait for ever) and a recursion without end are errors of
+// the engine's own: the script goes on and ends as usual.
 TEST_F(LispProgram, ADeepFileAndAnEndlessRecursionAreErrorsAndTheScriptGoesOn)
 {
     const QString deep =
         Write(QStringLiteral("work/deep.lsp"), QString(200000, QLatin1Char('(')) + QStringLiteral("1"));
+    const QString pipe = Path(QStringLiteral("work/pipe.lsp"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString drawing = Path("work/after.dxf");
     const QString script =
-        Write(QStringLiteral("work/deep.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n(load \"%1\")\n"
+        Write(QStringLiteral("work/deep.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n(load \"%1\")\n(load \"%3\")\n"
                                                               "(defun down (n) (+ 1 (down n)))\n(down 1)\n"
                                                               "(setvar \"LTSCALE\" 2.5)\n_SAVE %2\n_EXIT\n")
-                                                   .arg(deep, drawing));
+                                                   .arg(deep, drawing, pipe));
     ASSERT_TRUE(RunScript(script));
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 2.5);
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("; error: lists nested too deep on input"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("; error: LOAD failed: \"%1\"").arg(pipe))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("; error: stack overflow"))) << log.toStdString();
 }
 
