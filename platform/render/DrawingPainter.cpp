@@ -245,6 +245,88 @@ bool DrawingPainter::CanDraw(const OdRxClass* entityClass)
     return false;
 }
 
+namespace {
+
+// How many cells of a grid of `count` to step along an axis whose cells lie
+// `apart` on the screen: one while they lie a pixel or more apart, else as
+// many as lie within a pixel; the whole axis where they do not part at all.
+int GridStep(int count, const QPointF& apart)
+{
+    const double pixels = std::hypot(apart.x(), apart.y());
+    if (pixels >= 1.0)
+        return 1;
+    if (!(pixels > 0.0))
+        return std::max(1, count);
+    return int(std::clamp(std::floor(1.0 / pixels), 1.0, double(std::max(1, count))));
+}
+
+} // namespace
+
+DrawingPainter::GridSpan DrawingPainter::VisibleCells(const OdDbBlockTableRecord& block, const OdGeMatrix3d& first,
+                                                      const QPointF& column, const QPointF& row,
+                                                      const GridSpan& all) const
+{
+    // The first cell's copy on the screen: the box of the block's entities.
+    // References to a block being drawn draw nothing; anything else without
+    // a box (an endless line) may show anywhere.
+    OdGeExtents3d box;
+    bool unbounded = false;
+    for (OdDbObjectIteratorPtr it = block.newIterator(); !it->done(); it->step()) {
+        OdDbEntityPtr entity = OdDbEntity::cast(it->entity());
+        if (entity.isNull())
+            continue;
+        const OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get();
+        if (reference && BlockOpen(reference->blockTableRecord()))
+            continue;
+        OdGeExtents3d part;
+        if (entity->getGeomExtents(part) == eOk && part.isValidExtents())
+            box.addExt(part);
+        else
+            unbounded = true;
+    }
+    if (unbounded)
+        return all;
+    if (!box.isValidExtents())
+        return GridSpan{all.firstColumn, all.firstColumn - 1, all.firstRow, all.firstRow - 1}; // nothing to draw
+    QRectF copy;
+    bool started = false;
+    for (int corner = 0; corner < 8; ++corner) {
+        const OdGePoint3d p((corner & 1) ? box.maxPoint().x : box.minPoint().x,
+                            (corner & 2) ? box.maxPoint().y : box.minPoint().y,
+                            (corner & 4) ? box.maxPoint().z : box.minPoint().z);
+        const QPointF at = Screen(p, first);
+        copy = started ? copy.united(QRectF(at, at)) : QRectF(at, at);
+        started = true;
+    }
+    // Cell (c, r) lies c column steps and r row steps from the first: it
+    // reaches the view where its offset lies in `reach`. The offsets' corners
+    // taken back to cells give the cells' range.
+    const QRectF view = AroundView();
+    const QRectF reach(QPointF(view.left() - copy.right(), view.top() - copy.bottom()),
+                       QPointF(view.right() - copy.left(), view.bottom() - copy.top()));
+    const double det = column.x() * row.y() - column.y() * row.x();
+    if (!std::isfinite(det) || std::fabs(det) < 1e-9 || !reach.isValid())
+        return all;
+    double cMin = HUGE_VAL, cMax = -HUGE_VAL, rMin = HUGE_VAL, rMax = -HUGE_VAL;
+    for (const QPointF& o : {reach.topLeft(), reach.topRight(), reach.bottomLeft(), reach.bottomRight()}) {
+        const double c = (o.x() * row.y() - o.y() * row.x()) / det;
+        const double r = (column.x() * o.y() - column.y() * o.x()) / det;
+        cMin = std::min(cMin, c), cMax = std::max(cMax, c), rMin = std::min(rMin, r), rMax = std::max(rMax, r);
+    }
+    if (!std::isfinite(cMin + cMax + rMin + rMax))
+        return all;
+    const auto clamp = [](double value, int low, int high) {
+        return int(std::clamp(value, double(low), double(high)));
+    };
+    GridSpan span{clamp(std::floor(cMin), all.firstColumn, all.lastColumn),
+                  clamp(std::ceil(cMax), all.firstColumn, all.lastColumn),
+                  clamp(std::floor(rMin), all.firstRow, all.lastRow),
+                  clamp(std::ceil(rMax), all.firstRow, all.lastRow)};
+    if (cMax < all.firstColumn || cMin > all.lastColumn || rMax < all.firstRow || rMin > all.lastRow)
+        span.lastColumn = span.firstColumn - 1; // no cell reaches the view
+    return span;
+}
+
 QPointF DrawingPainter::Screen(const OdGePoint3d& point, const OdGeMatrix3d& transform) const
 {
     return m_toScreen(Apply(transform, point));
@@ -573,10 +655,29 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         const OdDbMInsertBlock* grid = OdDbMInsertBlock::cast(entity).get();
         const int columns = grid ? std::max<int>(1, grid->columns()) : 1;
         const int rows = grid ? std::max<int>(1, grid->rows()) : 1;
+        // Copies less than a pixel apart show as one: of a grid denser than
+        // the screen, a copy about every pixel along each axis is drawn, and
+        // the last row and column, so a grid of a billion cells is drawn in
+        // the time of the screen's pixels and looks the same.
+        const OdGeMatrix3d placed = transform * place;
+        const QPointF at = Screen(OdGePoint3d::kOrigin, placed);
+        const int columnStep =
+            grid ? GridStep(columns, Screen(OdGePoint3d(grid->columnSpacing(), 0, 0), placed) - at) : 1;
+        const int rowStep = grid ? GridStep(rows, Screen(OdGePoint3d(0, grid->rowSpacing(), 0), placed) - at) : 1;
+        // Only the cells whose copy can reach the view are visited.
+        GridSpan span{0, columns - 1, 0, rows - 1};
+        if (grid && (columns > 1 || rows > 1))
+            span = VisibleCells(*block, placed * scaling * OdGeMatrix3d::translation(OdGePoint3d::kOrigin - origin),
+                                Screen(OdGePoint3d(grid->columnSpacing(), 0, 0), placed) - at,
+                                Screen(OdGePoint3d(0, grid->rowSpacing(), 0), placed) - at, span);
+        const auto next = [](int index, int step, int last) {
+            return index == last ? last + 1 : std::min(index + step, last);
+        };
         ++m_depth;
         m_openBlocks.push_back(reference->blockTableRecord());
-        for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < columns; ++column) {
+        for (int row = span.firstRow; row <= span.lastRow; row = next(row, rowStep, span.lastRow))
+            for (int column = span.firstColumn; column <= span.lastColumn;
+                 column = next(column, columnStep, span.lastColumn)) {
                 const OdGeMatrix3d cell = grid ? OdGeMatrix3d::translation(OdGeVector3d(column * grid->columnSpacing(),
                                                                                         row * grid->rowSpacing(), 0))
                                                : OdGeMatrix3d();
@@ -785,6 +886,15 @@ bool DrawingPainter::CheckAbort()
 
 int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox)
 {
+    // The block drawn is open as well: a reference in it to the block itself
+    // (a file's model space may hold one) adds nothing more.
+    struct Open
+    {
+        std::vector<OdDbObjectId>& blocks;
+        ~Open() { blocks.pop_back(); }
+    };
+    m_openBlocks.push_back(blockId);
+    const Open open{m_openBlocks};
     if (m_bottomUp)
         return DrawBlockBottomUp(blockId, worldBox);
     // Single precision is exact to a small part of a pixel unless the view

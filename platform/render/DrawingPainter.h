@@ -23,6 +23,8 @@
 #include <unordered_set>
 #include <vector>
 
+class OdDbBlockTableRecord;
+
 class OdDbPdfReference;
 class OdDbProxyEntity;
 struct HatchGroups;
@@ -162,6 +164,17 @@ private:
     void Arc(const OdGePoint3d& centre, const OdGeVector3d& major, const OdGeVector3d& minor, double start, double end,
              const OdGeMatrix3d& transform);
     QPointF Screen(const OdGePoint3d& point, const OdGeMatrix3d& transform) const;
+    // The columns and rows of a grid insert, first to last.
+    struct GridSpan
+    {
+        int firstColumn, lastColumn, firstRow, lastRow;
+    };
+    // Of the cells `all` of a grid of `block`'s copies, those whose copy can
+    // reach the view: the first cell's copy lies where `first` takes the
+    // block, and each column and row moves it by `column` and `row` on the
+    // screen. `all` where that cannot be told.
+    GridSpan VisibleCells(const OdDbBlockTableRecord& block, const OdGeMatrix3d& first, const QPointF& column,
+                          const QPointF& row, const GridSpan& all) const;
     // Multiline text: its filled box when it has one, then its lines.
     bool DrawMText(const OdDbMText& text, const QColor& colour, const OdGeMatrix3d& transform);
     // A text as the glyph outlines of the platform's text engine; false when
