@@ -329,22 +329,31 @@ TEST_F(DrawingSaveProgram, AHeaderValueItsVariableCannotHoldIsNotCutIntoAnotherN
     }
 }
 
-// The same for the 16-bit groups of entities and table records: a colour of
-// 99999 or a flag of 70000 keeps the default (ByLayer, colour 7, no flags)
+// The same for the 16-bit and 8-bit groups of entities and table records: a
+// colour of 99999, a flag of 70000, an underlay's flags of 1000 or contrast of
+// 300 keep the default (ByLayer, colour 7, no flags, shown, full contrast)
 // instead of being cut into another number and saved as that, and the open
-// says so, without sending the drawing to recovery.
-TEST_F(DrawingSaveProgram, AGroupItsSixteenBitsCannotHoldKeepsTheDefault)
+// says so, without sending the drawing to recovery. A value the group holds
+// stays as it came.
+TEST_F(DrawingSaveProgram, AGroupItsTypeCannotHoldKeepsTheDefault)
 {
     if (!HasDxfLibrary())
         GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
-    const QString drawing =
-        Write("work/groups.dxf", QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n"
-                                                "0\nLAYER\n2\nWALLS\n70\n70000\n62\n-70000\n6\n"
-                                                "CONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
-                                                "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nWALLS\n62\n"
-                                                "99999\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
-                                                "0\nCIRCLE\n8\n0\n62\n5\n10\n0\n20\n0\n30\n0\n40\n2\n"
-                                                "0\nENDSEC\n0\nEOF\n"));
+    const QString drawing = Write(
+        "work/groups.dxf",
+        QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n"
+                       "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n"
+                       "0\nLAYER\n2\nWALLS\n70\n70000\n62\n-70000\n6\n"
+                       "CONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
+                       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nWALLS\n62\n"
+                       "99999\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
+                       "0\nCIRCLE\n8\n0\n62\n5\n10\n0\n20\n0\n30\n0\n40\n2\n"
+                       "0\nPDFUNDERLAY\n5\nF40\n100\nAcDbEntity\n8\n0\n100\nAcDbUnderlayReference\n"
+                       "340\nF30\n10\n0\n20\n0\n30\n0\n41\n1\n42\n1\n43\n1\n50\n0\n"
+                       "280\n1000\n281\n300\n282\n25\n"
+                       "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+                       "0\nPDFDEFINITION\n5\nF30\n100\nAcDbUnderlayDefinition\n1\nplan.pdf\n2\n1\n"
+                       "0\nENDSEC\n0\nEOF\n"));
     ASSERT_TRUE(RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
     const QString saved = Path("work/groups-saved.dxf");
     const qsizetype before = CommandLog().size();
@@ -353,17 +362,27 @@ TEST_F(DrawingSaveProgram, AGroupItsSixteenBitsCannotHoldKeepsTheDefault)
     EXPECT_EQ(Python("import sys, ezdxf\n"
                      "d = ezdxf.readfile(sys.argv[1])\n"
                      "layer = d.layers.get('WALLS')\n"
-                     "kinds = {e.dxftype(): e.dxf.color for e in d.modelspace()}\n"
-                     "print(len(d.audit().errors), layer.dxf.flags, layer.dxf.color, kinds['LINE'], kinds['CIRCLE'])\n",
+                     "kinds = {e.dxftype(): e for e in d.modelspace()}\n"
+                     "pdf = kinds['PDFUNDERLAY'].dxf\n"
+                     "print(len(d.audit().errors), layer.dxf.flags, layer.dxf.color, kinds['LINE'].dxf.color,\n"
+                     "      kinds['CIRCLE'].dxf.color, pdf.flags, pdf.contrast, pdf.fade)\n",
                      {saved})
                   .trimmed(),
-              QStringLiteral("0 0 7 256 5"));
+              QStringLiteral("0 0 7 256 5 2 100 25"));
     const QString log = CommandLog().mid(before);
-    for (const char* told : {"LAYER group 70 value 70000", "LAYER group 62 value -70000", "LINE group 62 value 99999"})
-        EXPECT_TRUE(log.contains(QString::fromLatin1(told) +
-                                 QStringLiteral(" does not fit a 16-bit whole number; the default is kept.")))
-            << told << "\n"
+    const std::pair<const char*, const char*> told[] = {
+        {"LAYER group 70 value 70000", "a 16-bit"},
+        {"LAYER group 62 value -70000", "a 16-bit"},
+        {"LINE group 62 value 99999", "a 16-bit"},
+        {"PDFUNDERLAY group 280 value 1000", "an 8-bit"},
+        {"PDFUNDERLAY group 281 value 300", "an 8-bit"},
+    };
+    for (const auto& [group, type] : told)
+        EXPECT_TRUE(log.contains(QStringLiteral("%1 does not fit %2 whole number; the default is kept.")
+                                     .arg(QLatin1String(group), QLatin1String(type))))
+            << group << "\n"
             << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("group 282"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("requires recovery"))) << log.toStdString();
 }
 

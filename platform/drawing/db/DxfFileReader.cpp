@@ -613,11 +613,10 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
         const DxfItem& item = text.items[count];
         if (item.code == 999) // a comment: its place is read over
             continue;
-        if (item.kind == DxfValueKind::Integer && outOfSixteenBits(item) &&
-            OdDxfCode::_getType(item.code) == OdDxfCode::Integer16) {
-            // Cut to 16 bits it would be another number, saved as that: the
-            // group is left out, so the object keeps its default.
-            reportOutOfRange(text.dxfName, item);
+        if (const int bits = bitsTooFew(item)) {
+            // Cut to its type's bits it would be another number, saved as
+            // that: the group is left out, so the object keeps its default.
+            reportOutOfRange(text.dxfName, item, bits);
             continue;
         }
         ++count;
@@ -638,28 +637,46 @@ namespace {
 constexpr int kOutOfRangeValuesTold = 10;
 } // namespace
 
-bool DxfFileReader::outOfSixteenBits(const DxfItem& item)
+int DxfFileReader::bitsTooFew(const DxfItem& item)
 {
-    return item.integer < std::numeric_limits<std::int16_t>::min() ||
-           item.integer > std::numeric_limits<std::int16_t>::max();
+    if (item.kind != DxfValueKind::Integer)
+        return 0;
+    switch (OdDxfCode::_getType(item.code)) {
+    case OdDxfCode::Integer16:
+        return item.integer < std::numeric_limits<std::int16_t>::min() ||
+                       item.integer > std::numeric_limits<std::int16_t>::max()
+                   ? 16
+                   : 0;
+    case OdDxfCode::Integer8:
+        // Writers differ on whether these 8 bits carry a sign, and the objects
+        // read some one way and some the other: what either reading holds
+        // stays as it came.
+        return item.integer < std::numeric_limits<std::int8_t>::min() ||
+                       item.integer > std::numeric_limits<std::uint8_t>::max()
+                   ? 8
+                   : 0;
+    default:
+        return 0;
+    }
 }
 
-void DxfFileReader::reportOutOfRange(const OdString& where, const DxfItem& item)
+void DxfFileReader::reportOutOfRange(const OdString& where, const DxfItem& item, int bits)
 {
     ++m_valuesOutOfRange;
     const OdString shown = where + OdString(QStringLiteral(" group %1 value %2").arg(item.code).arg(item.integer));
+    const OdString type(bits == 8 ? QStringLiteral("an 8-bit whole number") : QStringLiteral("a %1-bit whole number").arg(bits));
     if (m_valuesOutOfRange <= kOutOfRangeValuesTold && m_db->appServices())
-        m_db->appServices()->warning(shown + OdString(u" does not fit a 16-bit whole number; the default is kept."));
+        m_db->appServices()->warning(shown + OdString(u" does not fit ") + type +
+                                     OdString(u"; the default is kept."));
     if (m_recover)
-        reportRepair(OdString(u"Value out of range"), shown, OdString(u"a 16-bit whole number"),
-                     OdString(u"default kept"));
+        reportRepair(OdString(u"Value out of range"), shown, type, OdString(u"default kept"));
 }
 
 void DxfFileReader::tellValuesOutOfRange()
 {
     if (m_valuesOutOfRange > kOutOfRangeValuesTold && m_db->appServices())
         m_db->appServices()->warning(
-            OdString(QStringLiteral("%1 more values do not fit a 16-bit whole number; their defaults are kept.")
+            OdString(QStringLiteral("%1 more values do not fit their groups' whole numbers; their defaults are kept.")
                          .arg(m_valuesOutOfRange - kOutOfRangeValuesTold)));
 }
 

@@ -136,9 +136,10 @@ private:
     void tellFinishedEntities();
     // Ends the open complex entity, if any, where no sequence end came.
     void closeComplexEntity(int line);
-    // A 16-bit group whose number its 16 bits cannot hold.
-    static bool outOfSixteenBits(const DxfItem& item);
-    void reportOutOfRange(const OdString& where, const DxfItem& item);
+    // The bits of a whole-number group (8 or 16) that cannot hold its
+    // number; 0 when they can, or the group is no such number.
+    static int bitsTooFew(const DxfItem& item);
+    void reportOutOfRange(const OdString& where, const DxfItem& item, int bits);
     // The values out of range beyond those reported one by one.
     void tellValuesOutOfRange();
     // Reports the values repaired since the last report (one line).

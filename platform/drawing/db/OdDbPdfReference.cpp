@@ -109,7 +109,26 @@ void OdDbPdfReference::dxfOutFields(OdDbDxfFiler* filer) const
         filer->wrUInt8(282, static_cast<std::uint8_t>(m_fade));
         return;
     }
+    // A look the file left out, or gave a number its 8 bits cannot hold, is
+    // written as the one this underlay is shown with: left out, other
+    // readers take theirs, which need not be ours (shown, full contrast).
+    bool lookWritten[3] = {false, false, false};
+    for (const DxfItem& item : m_groups)
+        if (item.code >= 280 && item.code <= 282)
+            lookWritten[item.code - 280] = true;
+    bool looksDone = false;
+    const auto writeMissingLooks = [&] {
+        if (looksDone)
+            return;
+        looksDone = true;
+        const int looks[3] = {m_flags, m_contrast, m_fade};
+        for (int i = 0; i < 3; ++i)
+            if (!lookWritten[i])
+                filer->wrUInt8(280 + i, static_cast<std::uint8_t>(looks[i]));
+    };
     for (DxfItem item : m_groups) {
+        if (item.code == 71 || item.code == 11) // the clip boundary follows the looks
+            writeMissingLooks();
         switch (item.code) {
         case 340:
             filer->wrObjectId(340, m_definitionId);
@@ -134,6 +153,7 @@ void OdDbPdfReference::dxfOutFields(OdDbDxfFiler* filer) const
         }
         dxfWriteItem(filer, item);
     }
+    writeMissingLooks();
 }
 
 OdResult OdDbPdfReference::dxfInFields(OdDbDxfFiler* filer)
