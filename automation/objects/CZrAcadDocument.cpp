@@ -25,14 +25,18 @@
 #include "platform/drawing/OdEditorImpl.h"
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdSysVarInfo.h"
+#include "platform/drawing/db/OdDbEnums.h"
 #include "platform/drawing/db/OdSecurityParams.h"
 #include "platform/kernel/CZrDatabase.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrExpressionParserData.h"
 #include "platform/kernel/CZrFileData.h"
+#include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/CZrUtils.h"
+#include "platform/kernel/ZrKernel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -591,6 +595,19 @@ HRESULT CZrAcadDocument::SaveAs(const QString& name, const VARIANT& type, const 
     const CZrSaveAsFormat format = SaveAsTypeToFormat(saveAsType);
     m_reactor.FireText(DocumentEvent::BeginSave, name);
     const HRESULT hr = RunMember([&] {
+        if (format.version > 0 && format.version < OdDb::vAC12) {
+            // No release older than 12 is written here; the newest in its
+            // place would be another file than the client asked for, passed
+            // off as that one. Nothing is written.
+            if (CZrSystemServices* services = GetZrSystemServices())
+                services->WriteLineToCommandWindow(
+                    CZrString(QCoreApplication::translate("CZrAcadDocument",
+                                                          "%1 was not saved: this program writes no drawing older "
+                                                          "than release 12.")
+                                  .arg(name)),
+                    m_document);
+            return E_FAIL;
+        }
         CZrFileDataPtr target = CZrFileData::Create(CZrString());
         target->SetFileType(format.type);
         target->SetVersion(format.version ? format.version : int32_t(database->originalFileVersion()));
