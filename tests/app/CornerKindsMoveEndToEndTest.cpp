@@ -65,13 +65,7 @@ TEST_F(CornerKindsMove, AGripMoveTakesSolidsTracesFacesAndLeadersAlongAndTheFile
     QString errors;
     const QString saved = MovedAndSaved(QStringLiteral("corners.dxf"), QStringLiteral("_ALL"), &errors);
     ASSERT_FALSE(saved.isEmpty()) << errors.toStdString();
-    // Moved by nothing, none of them is where it was.
-    const QString unmoved = Python(QString::fromUtf8(kCompareMovedCorners), {saved, "0", "0"});
-    EXPECT_EQ(unmoved.count(QStringLiteral("DIFFERENT")), 5) << unmoved.toStdString();
-    const QString compared = Python(QString::fromUtf8(kCompareMovedCorners), {saved, "100", "50"});
-    EXPECT_TRUE(compared.contains(QStringLiteral("ERRORS 0"))) << compared.toStdString();
-    EXPECT_TRUE(compared.contains(QStringLiteral("COUNT 5 5"))) << compared.toStdString();
-    EXPECT_EQ(compared.count(QStringLiteral("SAME")), 5) << compared.toStdString();
+    ExpectEachMovedBy100And50(kCompareMovedCorners, saved, 5);
 }
 
 } // namespace

@@ -34,4 +34,18 @@ protected:
             QStringLiteral("_PSELECT %1\n\n._GRIP_MOVE %2 %3\n_SAVE %4\n_EXIT\n").arg(selection, from, to, saved));
         return RunScriptOn(Path("work/") + drawing, script, {}, errors) ? saved : QString();
     }
+
+    // Reads `saved` back with `compare` (a script given the file and a shift,
+    // printing SAME or DIFFERENT for each entity against the drawing made
+    // before, then COUNT and ERRORS): each of the `count` entities lies 100,50
+    // from where it was, none where it was, and the file reads back strictly.
+    void ExpectEachMovedBy100And50(const char* compare, const QString& saved, int count) const
+    {
+        const QString unmoved = Python(QString::fromUtf8(compare), {saved, "0", "0"});
+        EXPECT_EQ(unmoved.count(QStringLiteral("DIFFERENT")), count) << unmoved.toStdString();
+        const QString compared = Python(QString::fromUtf8(compare), {saved, "100", "50"});
+        EXPECT_TRUE(compared.contains(QStringLiteral("ERRORS 0"))) << compared.toStdString();
+        EXPECT_TRUE(compared.contains(QStringLiteral("COUNT %1 %1").arg(count))) << compared.toStdString();
+        EXPECT_EQ(compared.count(QStringLiteral("SAME")), count) << compared.toStdString();
+    }
 };

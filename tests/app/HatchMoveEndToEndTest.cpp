@@ -88,13 +88,7 @@ TEST_F(HatchMove, AGripMoveTakesEveryBoundaryKindSeedPointsAndThePatternAlongAnd
     QString errors;
     const QString saved = MovedAndSaved(QStringLiteral("hatches.dxf"), QStringLiteral("_ALL"), &errors);
     ASSERT_FALSE(saved.isEmpty()) << errors.toStdString();
-    // Moved by nothing, the saved hatches are not where they were.
-    const QString unmoved = Python(QString::fromUtf8(kCompareMoved), {saved, "0", "0"});
-    EXPECT_EQ(unmoved.count(QStringLiteral("DIFFERENT")), 2) << unmoved.toStdString();
-    const QString compared = Python(QString::fromUtf8(kCompareMoved), {saved, "100", "50"});
-    EXPECT_TRUE(compared.contains(QStringLiteral("ERRORS 0"))) << compared.toStdString();
-    EXPECT_TRUE(compared.contains(QStringLiteral("COUNT 2 2"))) << compared.toStdString();
-    EXPECT_EQ(compared.count(QStringLiteral("SAME")), 2) << compared.toStdString();
+    ExpectEachMovedBy100And50(kCompareMoved, saved, 2);
 }
 
 // An entity of a kind the program keeps but cannot move (here a geometric
