@@ -1,4 +1,5 @@
 #include "platform/render/CZrSelectionSetImpl.h"
+#include "platform/render/OpenBlocks.h"
 
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/OdStaticRxObject.h"
@@ -84,30 +85,15 @@ OdGeExtents3d BoxAround(const std::vector<OdGePoint3d>& points, double grow = 0.
     return box;
 }
 
-// The blocks entered on the way down to the entity in hand.
-using OpenBlocks = std::vector<OdDbObjectId>;
-
-// Enters `block` on the way down; false, entering nothing, when it is nested
-// too deep or already open: a block inside itself adds nothing more, and
-// followed at every copy of the reference, two such references would cost
-// two to the power of the nesting.
-bool Enter(OpenBlocks& open, const OdDbObjectId& block)
-{
-    if (open.size() >= std::size_t(kMaxReferenceDepth) || std::find(open.begin(), open.end(), block) != open.end())
-        return false;
-    open.push_back(block);
-    return true;
-}
-
 // The innermost entity of a block reference within `aperture` of `point`.
 bool FindNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer, const OdGePoint2d& point,
                 double aperture, CZrEntityData& data, double& distance, OpenBlocks& open)
 {
-    if (!Enter(open, reference->blockTableRecord()))
+    if (!open.Enter(reference->blockTableRecord(), std::size_t(kMaxReferenceDepth)))
         return false;
     OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject().get());
     if (record.isNull()) {
-        open.pop_back();
+        open.Leave();
         return false;
     }
     const OdGeMatrix3d inner = outer * reference->blockTransform();
@@ -135,7 +121,7 @@ bool FindNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer, 
             found = true;
         }
     }
-    open.pop_back();
+    open.Leave();
     return found;
 }
 
@@ -146,11 +132,11 @@ void CollectNested(const OdDbBlockReference* reference, const OdGeMatrix3d& oute
                    const std::vector<OdDbObjectId>& path, const Test& taken, std::vector<CZrEntityData>& found,
                    OpenBlocks& open)
 {
-    if (!Enter(open, reference->blockTableRecord()))
+    if (!open.Enter(reference->blockTableRecord(), std::size_t(kMaxReferenceDepth)))
         return;
     OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject().get());
     if (record.isNull()) {
-        open.pop_back();
+        open.Leave();
         return;
     }
     const OdGeMatrix3d inner = outer * reference->blockTransform();
@@ -165,7 +151,7 @@ void CollectNested(const OdDbBlockReference* reference, const OdGeMatrix3d& oute
         else if (taken(CZrSelectionShape::Of(child.get(), inner)))
             found.push_back({std::move(childPath), inner});
     }
-    open.pop_back();
+    open.Leave();
 }
 
 } // namespace

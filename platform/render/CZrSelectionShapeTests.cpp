@@ -1,4 +1,5 @@
 #include "platform/render/CZrSelectionShapeTests.h"
+#include "platform/render/OpenBlocks.h"
 
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/db/OdDbArc.h"
@@ -211,32 +212,23 @@ void AddBulge(CZrSelectionShape& shape, const OdGePoint3d& a, const OdGePoint3d&
     shape.AddArc(centre, radius, start, std::fabs(sweep), toWorld, normal);
 }
 
-// The blocks entered on the way down to the entity in hand.
-using OpenBlocks = std::vector<OdDbObjectId>;
-
 void AddEntity(CZrSelectionShape& shape, const OdDbEntity* entity, const OdGeMatrix3d& m, OpenBlocks& open);
 
 void AddBlockContents(CZrSelectionShape& shape, const OdDbBlockReference* reference, const OdGeMatrix3d& m,
                       OpenBlocks& open)
 {
-    // A block inside itself adds nothing more: followed at every copy of
-    // the reference, two such references would cost two to the power of
-    // the nesting.
     const OdDbObjectId blockId = reference->blockTableRecord();
-    if (open.size() >= std::size_t(kMaxNesting) || std::find(open.begin(), open.end(), blockId) != open.end())
-        return;
     OdDbObjectPtr block = blockId.openObject();
     OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.get());
-    if (record.isNull())
+    if (record.isNull() || !open.Enter(blockId, std::size_t(kMaxNesting)))
         return;
     const OdGeMatrix3d inner = m * reference->blockTransform();
-    open.push_back(blockId);
     for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
         OdDbEntityPtr child = OdDbEntity::cast(it->entity().get());
         if (!child.isNull())
             AddEntity(shape, child.get(), inner, open);
     }
-    open.pop_back();
+    open.Leave();
     for (const OdDbObjectId& id : reference->attributeIds()) {
         OdDbEntityPtr attribute = OdDbEntity::cast(id.openObject().get());
         if (!attribute.isNull())

@@ -276,7 +276,7 @@ DrawingPainter::GridSpan DrawingPainter::VisibleCells(const OdDbBlockTableRecord
         if (entity.isNull())
             continue;
         const OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get();
-        if (reference && BlockOpen(reference->blockTableRecord()))
+        if (reference && m_openBlocks.Holds(reference->blockTableRecord()))
             continue;
         OdGeExtents3d part;
         if (entity->getGeomExtents(part) == eOk && part.isValidExtents())
@@ -635,7 +635,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         m_painter.drawText(QPointF(0, 0), QString::fromStdU16String(all.substr(0, visible)));
         m_painter.restore();
     } else if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get()) {
-        if (m_depth >= kMaximumNesting || BlockOpen(reference->blockTableRecord()))
+        if (m_depth >= kMaximumNesting || m_openBlocks.Holds(reference->blockTableRecord()))
             return false;
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
         if (block.isNull())
@@ -674,7 +674,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
             return index == last ? last + 1 : std::min(index + step, last);
         };
         ++m_depth;
-        m_openBlocks.push_back(reference->blockTableRecord());
+        m_openBlocks.Enter(reference->blockTableRecord(), SIZE_MAX);
         for (int row = span.firstRow; row <= span.lastRow; row = next(row, rowStep, span.lastRow))
             for (int column = span.firstColumn; column <= span.lastColumn;
                  column = next(column, columnStep, span.lastColumn)) {
@@ -686,7 +686,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
                 for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
                     DrawEntity(OdDbEntity::cast(it->entity()).get(), inner, colour);
             }
-        m_openBlocks.pop_back();
+        m_openBlocks.Leave();
         --m_depth;
         for (OdDbObjectId id : reference->subentityIds())
             if (OdDbEntityPtr attribute = OdDbEntity::cast(id.openObject()); !attribute.isNull())
@@ -695,14 +695,14 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         // Its picture is its block, drawn where it lies; a copy being dragged
         // draws it where the copy goes.
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(dimension->dimBlockId().openObject());
-        if (block.isNull() || m_depth >= kMaximumNesting || BlockOpen(dimension->dimBlockId()))
+        if (block.isNull() || m_depth >= kMaximumNesting || m_openBlocks.Holds(dimension->dimBlockId()))
             return false;
         ++m_depth;
-        m_openBlocks.push_back(dimension->dimBlockId());
+        m_openBlocks.Enter(dimension->dimBlockId(), SIZE_MAX);
         const OdGeMatrix3d picture = transform * dimension->pictureMove();
         for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
             DrawEntity(OdDbEntity::cast(it->entity()).get(), picture, colour);
-        m_openBlocks.pop_back();
+        m_openBlocks.Leave();
         --m_depth;
     } else if (OdDbRay::cast(entity).get() || OdDbXline::cast(entity).get()) {
         const auto* endless = static_cast<const OdDbEndlessLine*>(entity);
@@ -890,11 +890,15 @@ int DrawingPainter::DrawBlock(const OdDbObjectId& blockId, const OdGeExtents3d& 
     // (a file's model space may hold one) adds nothing more.
     struct Open
     {
-        std::vector<OdDbObjectId>& blocks;
-        ~Open() { blocks.pop_back(); }
+        OpenBlocks& blocks;
+        bool entered;
+        ~Open()
+        {
+            if (entered)
+                blocks.Leave();
+        }
     };
-    m_openBlocks.push_back(blockId);
-    const Open open{m_openBlocks};
+    const Open open{m_openBlocks, m_openBlocks.Enter(blockId, SIZE_MAX)};
     if (m_bottomUp)
         return DrawBlockBottomUp(blockId, worldBox);
     // Single precision is exact to a small part of a pixel unless the view

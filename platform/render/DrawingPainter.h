@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdHatchPatternManager.h"
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/ImagePixels.h"
+#include "platform/render/OpenBlocks.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -15,7 +16,6 @@
 #include <QPointF>
 #include <QRectF>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -201,16 +201,9 @@ private:
     QRectF m_visible;
     QColor m_foreground = Qt::white;
     int m_depth = 0;
-    // The blocks being drawn on the way down to the entity in hand. A block
-    // that holds a reference to itself (directly or through others) is drawn
-    // once, not once more for every copy of that reference at every level:
-    // two such references would otherwise cost two to the power of the
-    // nesting bound and the view would never finish.
-    std::vector<OdDbObjectId> m_openBlocks;
-    bool BlockOpen(const OdDbObjectId& block) const
-    {
-        return std::find(m_openBlocks.begin(), m_openBlocks.end(), block) != m_openBlocks.end();
-    }
+    // The blocks being drawn on the way down to the entity in hand: one
+    // that holds a reference to itself is drawn once.
+    OpenBlocks m_openBlocks;
     std::function<QFont(const OdDbText*)> m_textFont;
     std::function<QPen(const QColor&)> m_penStyle;
     std::function<QColor(const QColor&)> m_faceFill;
