@@ -340,20 +340,19 @@ TEST_F(DrawingSaveProgram, AGroupItsTypeCannotHoldKeepsTheDefault)
     if (!HasDxfLibrary())
         GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
     const QString drawing = Write(
-        "work/groups.dxf",
-        QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n"
-                       "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n"
-                       "0\nLAYER\n2\nWALLS\n70\n70000\n62\n-70000\n6\n"
-                       "CONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
-                       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nWALLS\n62\n"
-                       "99999\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
-                       "0\nCIRCLE\n8\n0\n62\n5\n10\n0\n20\n0\n30\n0\n40\n2\n"
-                       "0\nPDFUNDERLAY\n5\nF40\n100\nAcDbEntity\n8\n0\n100\nAcDbUnderlayReference\n"
-                       "340\nF30\n10\n0\n20\n0\n30\n0\n41\n1\n42\n1\n43\n1\n50\n0\n"
-                       "280\n1000\n281\n300\n282\n25\n"
-                       "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
-                       "0\nPDFDEFINITION\n5\nF30\n100\nAcDbUnderlayDefinition\n1\nplan.pdf\n2\n1\n"
-                       "0\nENDSEC\n0\nEOF\n"));
+        "work/groups.dxf", QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n2000\n0\nENDSEC\n"
+                                          "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n"
+                                          "0\nLAYER\n2\nWALLS\n70\n70000\n62\n-70000\n6\n"
+                                          "CONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
+                                          "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nWALLS\n62\n"
+                                          "99999\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
+                                          "0\nCIRCLE\n8\n0\n62\n5\n10\n0\n20\n0\n30\n0\n40\n2\n"
+                                          "0\nPDFUNDERLAY\n5\nF40\n100\nAcDbEntity\n8\n0\n100\nAcDbUnderlayReference\n"
+                                          "340\nF30\n10\n0\n20\n0\n30\n0\n41\n1\n42\n1\n43\n1\n50\n0\n"
+                                          "280\n1000\n281\n300\n282\n25\n"
+                                          "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+                                          "0\nPDFDEFINITION\n5\nF30\n100\nAcDbUnderlayDefinition\n1\nplan.pdf\n2\n1\n"
+                                          "0\nENDSEC\n0\nEOF\n"));
     ASSERT_TRUE(RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
     const QString saved = Path("work/groups-saved.dxf");
     const qsizetype before = CommandLog().size();
@@ -371,10 +370,8 @@ TEST_F(DrawingSaveProgram, AGroupItsTypeCannotHoldKeepsTheDefault)
               QStringLiteral("0 0 7 256 5 2 100 25"));
     const QString log = CommandLog().mid(before);
     const std::pair<const char*, const char*> told[] = {
-        {"LAYER group 70 value 70000", "a 16-bit"},
-        {"LAYER group 62 value -70000", "a 16-bit"},
-        {"LINE group 62 value 99999", "a 16-bit"},
-        {"PDFUNDERLAY group 280 value 1000", "an 8-bit"},
+        {"LAYER group 70 value 70000", "a 16-bit"},      {"LAYER group 62 value -70000", "a 16-bit"},
+        {"LINE group 62 value 99999", "a 16-bit"},       {"PDFUNDERLAY group 280 value 1000", "an 8-bit"},
         {"PDFUNDERLAY group 281 value 300", "an 8-bit"},
     };
     for (const auto& [group, type] : told)

@@ -245,13 +245,12 @@ TEST_F(HatchPicture, AMovedHatchIsDrawnWhereItWent)
 // other programs write it: the lines lie halfway between the tens.
 QString HatchWithKeptLines()
 {
-    QStringList groups{"100", "AcDbEntity", "8",   "0", "62",  "2", "100", "AcDbHatch", "10", "0",  "20", "0",
-                       "30",  "0",          "210", "0", "220", "0", "230", "1",         "2",  "_U", "70", "0",
-                       "71",  "0",          "91",  "1"};
+    QStringList groups{"100", "AcDbEntity", "8",  "0", "62",  "2", "100", "AcDbHatch", "10",  "0",
+                       "20",  "0",          "30", "0", "210", "0", "220", "0",         "230", "1",
+                       "2",   "_U",         "70", "0", "71",  "0", "91",  "1"};
     groups << SquareLoop(0, 0, 100);
-    groups << QStringList{"75", "0",  "76", "0",  "52", "0",  "41", "10", "77", "0", "78",
-                          "1",  "53", "0",  "43", "0",  "44", "5",  "45", "0",  "46", "10",
-                          "79", "0",  "98", "0"};
+    groups << QStringList{"75", "0",  "76", "0",  "52", "0",  "41", "10", "77", "0",  "78", "1",  "53",
+                          "0",  "43", "0",  "44", "5",  "45", "0",  "46", "10", "79", "0",  "98", "0"};
     return DxfEntry(QStringLiteral("HATCH"), groups);
 }
 

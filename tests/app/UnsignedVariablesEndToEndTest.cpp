@@ -72,8 +72,8 @@ TEST_F(UnsignedVariablesClient, AClientReadsAndWritesTheWholeValueAndANegativeOn
               ChannelClient::kOverflow);
     EXPECT_EQ(read("PREVIEW_WIDTH"), 180);
     // A value a VT_I4 holds goes out as one, the type every client reads.
-    EXPECT_EQ(client.Call(doc, "GetVariable", {Text(QStringLiteral("PREVIEW_WIDTH"))})["result"].toObject()["vt"].toInt(),
-              3);
+    EXPECT_EQ(
+        client.Call(doc, "GetVariable", {Text(QStringLiteral("PREVIEW_WIDTH"))})["result"].toObject()["vt"].toInt(), 3);
 
     // The Python client the README shows gives a number past 2^31-1 as it is
     // and reads it back unchanged.

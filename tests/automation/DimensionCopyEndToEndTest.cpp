@@ -16,14 +16,15 @@ const char* const kDimensionDrawing = "import ezdxf\n"
 // Reads the written drawing (argv[1]) strictly and audits it; prints the
 // audit's errors, whether its two dimensions name blocks of their own, and
 // for each the X of the leftmost point of its picture.
-const char* const kDescribe = "import sys, ezdxf\n"
-                              "doc = ezdxf.readfile(sys.argv[1])\n"
-                              "print('ERRORS', len(doc.audit().errors))\n"
-                              "dims = doc.modelspace().query('DIMENSION')\n"
-                              "print('OWN BLOCKS', len({d.dxf.geometry.upper() for d in dims}) == len(dims))\n"
-                              "for d in dims:\n"
-                              "    xs = [e.dxf.start[0] for e in doc.blocks.get(d.dxf.geometry) if e.dxftype() == 'LINE']\n"
-                              "    print('LEFT %g' % (round(min(xs), 6) + 0.0))\n";
+const char* const kDescribe =
+    "import sys, ezdxf\n"
+    "doc = ezdxf.readfile(sys.argv[1])\n"
+    "print('ERRORS', len(doc.audit().errors))\n"
+    "dims = doc.modelspace().query('DIMENSION')\n"
+    "print('OWN BLOCKS', len({d.dxf.geometry.upper() for d in dims}) == len(dims))\n"
+    "for d in dims:\n"
+    "    xs = [e.dxf.start[0] for e in doc.blocks.get(d.dxf.geometry) if e.dxftype() == 'LINE']\n"
+    "    print('LEFT %g' % (round(min(xs), 6) + 0.0))\n";
 
 class DimensionCopy : public AutomationSessionTest
 {

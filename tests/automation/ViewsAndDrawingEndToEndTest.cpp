@@ -209,19 +209,19 @@ TEST_F(ViewsAndDrawingEndToEnd, MSpaceMovesBetweenTheSheetAndItsFloatingViewport
 // being written there and reported as saved.
 TEST_F(ViewsAndDrawingEndToEnd, SaveAsWritesTheVersionItsTypeNamesOrNothing)
 {
-    StartWith(Write("work/r2000.dxf", QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
-                                                     "0\nSECTION\n2\nENTITIES\n") +
-                                          Entry("LINE", {"8", "0", "10", "0", "20", "0", "30", "0", "11", "5", "21",
-                                                         "5", "31", "0"}) +
-                                          QStringLiteral("0\nENDSEC\n0\nEOF\n")));
+    StartWith(Write("work/r2000.dxf",
+                    QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                                   "0\nSECTION\n2\nENTITIES\n") +
+                        Entry("LINE", {"8", "0", "10", "0", "20", "0", "30", "0", "11", "5", "21", "5", "31", "0"}) +
+                        QStringLiteral("0\nENDSEC\n0\nEOF\n")));
     struct Case
     {
         int type;
         const char* version; // null: refused
     };
     const Case cases[] = {
-        {13, "AC1015"}, {1, "AC1009"}, {25, "AC1018"}, {37, "AC1021"}, {60, "AC1015"}, {-1, "AC1015"},
-        {-5, nullptr},  {-4, nullptr},
+        {13, "AC1015"}, {1, "AC1009"},  {25, "AC1018"}, {37, "AC1021"},
+        {60, "AC1015"}, {-1, "AC1015"}, {-5, nullptr},  {-4, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -229,8 +229,7 @@ TEST_F(ViewsAndDrawingEndToEnd, SaveAsWritesTheVersionItsTypeNamesOrNothing)
         const qint64 hr = ChannelClient::Hr(client.Call(doc, "SaveAs", {Text(target), Int(c.type)}));
         if (c.version) {
             EXPECT_EQ(hr, 0);
-            EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(target, QStringLiteral("$ACADVER")),
-                      QLatin1String(c.version));
+            EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(target, QStringLiteral("$ACADVER")), QLatin1String(c.version));
         } else {
             EXPECT_EQ(hr, ChannelClient::kFail);
             EXPECT_EQ(Bytes(target), QByteArray("kept"));

@@ -664,10 +664,10 @@ void DxfFileReader::reportOutOfRange(const OdString& where, const DxfItem& item,
 {
     ++m_valuesOutOfRange;
     const OdString shown = where + OdString(QStringLiteral(" group %1 value %2").arg(item.code).arg(item.integer));
-    const OdString type(bits == 8 ? QStringLiteral("an 8-bit whole number") : QStringLiteral("a %1-bit whole number").arg(bits));
+    const OdString type(bits == 8 ? QStringLiteral("an 8-bit whole number")
+                                  : QStringLiteral("a %1-bit whole number").arg(bits));
     if (m_valuesOutOfRange <= kOutOfRangeValuesTold && m_db->appServices())
-        m_db->appServices()->warning(shown + OdString(u" does not fit ") + type +
-                                     OdString(u"; the default is kept."));
+        m_db->appServices()->warning(shown + OdString(u" does not fit ") + type + OdString(u"; the default is kept."));
     if (m_recover)
         reportRepair(OdString(u"Value out of range"), shown, type, OdString(u"default kept"));
 }

@@ -162,8 +162,8 @@ bool OdDbDimension::copyPicture()
 {
     OdDbDatabase* db = database();
     OdDbBlockTableRecordPtr source = CarriedPictureBlock(m_blockId, OdDb::kForRead);
-    OdDbBlockTablePtr blocks = db ? OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite))
-                                  : OdDbBlockTablePtr();
+    OdDbBlockTablePtr blocks =
+        db ? OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite)) : OdDbBlockTablePtr();
     if (source.isNull() || blocks.isNull())
         return false;
     // Anonymous like the block it copies, under the first free name of its kind.
