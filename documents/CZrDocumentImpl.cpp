@@ -213,6 +213,33 @@ void CZrDocumentImpl::EndQuiescentState()
     m_showsIdlePrompt = false;
 }
 
+void CZrDocumentImpl::LineWritten()
+{
+    m_showsIdlePrompt = false;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (m_idlePromptCheckPosted || !application)
+        return;
+    m_idlePromptCheckPosted = true;
+    // Checked from the event loop: a command or prompt that wrote the text
+    // says its own prompt when it ends, and many lines written at once get
+    // one prompt after them.
+    const OdSmartPtr<CZrDocument> keepAlive(this);
+    QMetaObject::invokeMethod(
+        application,
+        [keepAlive] {
+            auto* document = static_cast<CZrDocumentImpl*>(keepAlive.get());
+            document->m_idlePromptCheckPosted = false;
+            if (document->m_showsIdlePrompt || document->m_closed || !document->m_manager ||
+                !document->m_manager->IsListed(document) || document->GetZrDatabase().isNull())
+                return;
+            if (document->m_context.GetCount() != 0 || document->m_input.IsPending() ||
+                document->m_input.GetParameterParser())
+                return;
+            document->WritePromptLine();
+        },
+        Qt::QueuedConnection);
+}
+
 void CZrDocumentImpl::WritePromptLine()
 {
     const CZrString prompt = m_environment->commandLineText ? m_environment->commandLineText() : CZrString(u"Command");

@@ -53,8 +53,11 @@ public:
     // run shows nothing at all.
     void EndQuiescentState();
     // Something was written to the document's line: its idle prompt is no
-    // longer the last thing on it.
-    void LineWritten() { m_showsIdlePrompt = false; }
+    // longer the last thing on it. Text that comes while nothing runs (a
+    // client's change of a variable, an add-on's message) would otherwise be
+    // left standing where the prompt was; the prompt is said again once the
+    // writing is over.
+    void LineWritten();
     // A new line with the command prompt ("Command: " in English).
     void WritePromptLine();
 
@@ -133,5 +136,6 @@ private:
     // drawing coming back to the front (a switch, the close of another) says
     // it again only when something did.
     bool m_showsIdlePrompt = false;
+    bool m_idlePromptCheckPosted = false;
     bool m_titled = false;
 };

@@ -122,6 +122,27 @@ TEST_F(CommandLine, AClientsPromptAnsweredByTypingGivesTheIdlePromptBack)
     EXPECT_TRUE(lines.contains(QStringLiteral("Command: SETVAR"))) << CommandLog().toStdString();
 }
 
+// A client's change of the line-type scale at the idle prompt writes its
+// "Rebuilding model." line; the idle prompt comes back after it, so what is
+// typed next starts a command line of its own instead of following the message.
+TEST_F(CommandLine, AMessageOfAClientsChangeAtTheIdlePromptGivesThePromptBack)
+{
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_TRUE(RunProgram(OrvelProgramPath(), {QStringLiteral("-RegServerPerUser")}));
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    const qsizetype before = CommandLog().size();
+    ClientProcess client;
+    client.Start(EnvironmentOnTheDisplay(), QStringLiteral("doc.call('SetVariable', 'LTSCALE', 2.0)"));
+    ASSERT_TRUE(client.Finished()) << client.Errors().toStdString();
+    ASSERT_TRUE(WaitForLog(before, QStringLiteral("Rebuilding model.")));
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR PDMODE 3")));
+    ASSERT_TRUE(WaitForLog(before, QStringLiteral("PDMODE")));
+    const QStringList lines = CommandLog().mid(before).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Rebuilding model."))) << CommandLog().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Command: SETVAR"))) << CommandLog().toStdString();
+}
+
 // Esc at a prompt of a command typed at the command line ends the prompt's
 // line with "*Cancel*", as it does for a command a menu or a client started:
 // only what was typed is left unechoed, and Esc was not typed text.
