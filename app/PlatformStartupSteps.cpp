@@ -112,10 +112,11 @@ void ProgramComposition::InstallStartupHooks()
         m_renderGate.reset();
     });
     // Text styles find their TrueType faces among the program's own fonts and
-    // the system's.
+    // the system's, listed when text first asks for one.
     startup.SetStartHook(Step::TextEngine, [] {
-        CZrTTFDatabase::install(
-            CZrTTFDatabase::fromSystem(FontsFolderOf(CZrUtils::applicationDirPath().toQString()).toQString()));
+        CZrTTFDatabase::installMaker([fonts = FontsFolderOf(CZrUtils::applicationDirPath().toQString()).toQString()] {
+            return CZrTTFDatabase::fromSystem(fonts);
+        });
     });
     startup.SetStopHook(Step::TextEngine, [] { CZrTTFDatabase::uninstall(); });
     // The add-ons' mouse hook is reached through its hidden command, which

@@ -5,6 +5,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <atomic>
+#include <mutex>
+
 CZrTTFStyle::CZrTTFStyle(const QString& path, int faceIndex, const QString& typeface, const QString& styleName,
                          bool bold, bool italic)
     : m_path(path), m_faceIndex(faceIndex), m_family{typeface, QFileInfo(path).fileName()}, m_styleName(styleName),
@@ -22,10 +25,20 @@ bool CZrTTFStyle::isFromFile(const OdString& path) const
 }
 
 namespace {
-std::unique_ptr<CZrTTFDatabase>& installed()
+// The installed database, or its maker until it is first asked for. Text is
+// drawn on the view's band threads as well, so the first ask is guarded.
+struct Installed
 {
-    static std::unique_ptr<CZrTTFDatabase> database;
-    return database;
+    std::mutex lock;
+    std::unique_ptr<CZrTTFDatabase> database;
+    std::function<std::unique_ptr<CZrTTFDatabase>()> maker;
+    std::atomic<CZrTTFDatabase*> ready{nullptr};
+};
+
+Installed& installed()
+{
+    static Installed state;
+    return state;
 }
 
 QString text(FcPattern* pattern, const char* object)
@@ -68,17 +81,43 @@ void addFaces(CZrTTFDatabase& database, FcFontSet* set)
 
 CZrTTFDatabase* CZrTTFDatabase::instance()
 {
-    return installed().get();
+    Installed& state = installed();
+    if (CZrTTFDatabase* database = state.ready.load(std::memory_order_acquire))
+        return database;
+    const std::lock_guard<std::mutex> guard(state.lock);
+    if (!state.database && state.maker) {
+        state.database = state.maker();
+        state.maker = nullptr;
+    }
+    state.ready.store(state.database.get(), std::memory_order_release);
+    return state.database.get();
 }
 
 void CZrTTFDatabase::install(std::unique_ptr<CZrTTFDatabase> database)
 {
-    installed() = std::move(database);
+    Installed& state = installed();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    state.maker = nullptr;
+    state.database = std::move(database);
+    state.ready.store(state.database.get(), std::memory_order_release);
+}
+
+void CZrTTFDatabase::installMaker(std::function<std::unique_ptr<CZrTTFDatabase>()> maker)
+{
+    Installed& state = installed();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    state.ready.store(nullptr, std::memory_order_release);
+    state.database.reset();
+    state.maker = std::move(maker);
 }
 
 void CZrTTFDatabase::uninstall()
 {
-    installed().reset();
+    Installed& state = installed();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    state.ready.store(nullptr, std::memory_order_release);
+    state.maker = nullptr;
+    state.database.reset();
 }
 
 std::unique_ptr<CZrTTFDatabase> CZrTTFDatabase::fromSystem(const QString& fontsFolder)

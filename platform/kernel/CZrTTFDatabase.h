@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,9 +50,13 @@ private:
 class CZrTTFDatabase
 {
 public:
-    // Null while none is installed.
+    // Null while none is installed. A database installed by its maker is
+    // made here at the first call, on whichever thread asks first.
     static CZrTTFDatabase* instance();
     static void install(std::unique_ptr<CZrTTFDatabase> database);
+    // Listing the system's faces takes a start's worth of font look-ups that
+    // no drawing without TrueType text needs: the database is made once asked for.
+    static void installMaker(std::function<std::unique_ptr<CZrTTFDatabase>()> maker);
     static void uninstall();
 
     // The program folder's fonts, then every TrueType face fontconfig knows.

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // Installs a font database of the given faces for one test.
@@ -90,6 +94,52 @@ TEST_F(FontLookup, AStyleNamingOnlyAFileIsRetriedByTheTypefaceItsNameGives)
     OdTtfDescriptor out;
     OdString path;
     EXPECT_FALSE(root.FindTrueTypeFont(Descriptor(u"Plain Sans", u""), out, path));
+}
+
+// The start installs the database's maker: the faces are listed the first
+// time text asks, once, whichever of the drawing threads asks first.
+TEST_F(FontLookup, AnInstalledMakerMakesTheDatabaseOnceAtTheFirstAsk)
+{
+    std::atomic<int> made{0};
+    CZrTTFDatabase::installMaker([&made] {
+        ++made;
+        auto database = std::make_unique<CZrTTFDatabase>();
+        database->addStyle(CZrTTFStyle("/fonts/plain.ttf", 0, "Plain Sans", "Regular", false, false));
+        return database;
+    });
+    EXPECT_EQ(made, 0);
+    std::vector<CZrTTFDatabase*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = CZrTTFDatabase::instance(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(seen.front(), nullptr);
+    for (CZrTTFDatabase* database : seen)
+        EXPECT_EQ(database, seen.front());
+    OdTtfDescriptor out;
+    OdString path;
+    ASSERT_TRUE(root.FindTrueTypeFont(Descriptor(u"plain sans", u""), out, path));
+    EXPECT_EQ(path.toQString(), QStringLiteral("/fonts/plain.ttf"));
+    EXPECT_EQ(made, 1);
+
+    // Uninstalled before it was asked for, a maker never runs; a database
+    // installed over a maker is the one found.
+    CZrTTFDatabase::installMaker([&made] {
+        ++made;
+        return std::make_unique<CZrTTFDatabase>();
+    });
+    CZrTTFDatabase::uninstall();
+    EXPECT_EQ(CZrTTFDatabase::instance(), nullptr);
+    CZrTTFDatabase::installMaker([&made] {
+        ++made;
+        return std::make_unique<CZrTTFDatabase>();
+    });
+    Install({CZrTTFStyle("/fonts/other.ttf", 0, "Other Sans", "Regular", false, false)});
+    ASSERT_NE(CZrTTFDatabase::instance(), nullptr);
+    EXPECT_EQ(CZrTTFDatabase::instance()->size(), 1u);
+    EXPECT_EQ(made, 1);
 }
 
 TEST(FontsFolder, LiesBesideTheProgramFolder)
