@@ -52,25 +52,31 @@ std::vector<QString> GetLocalisedUserFolders(const ProfileFolders& folders, cons
     const QString main = QDir::toNativeSeparators(WithSeparator(version) + subfolder);
     if (!QDir(main).exists())
         return answers;
-    // Every language falls back on English: each candidate folder is looked
-    // at once, however many languages ask for it.
+    // Every language falls back on English: each language's folder is named
+    // and looked at once, however many languages fall back on it.
+    std::map<int, QString> folderOf; // empty where the language has none
     std::map<QString, bool> exists;
-    auto existing = [&](const QString& candidate) {
-        auto [at, added] = exists.try_emplace(candidate, false);
-        if (added)
-            at->second = QDir(candidate).exists();
+    auto existing = [&](int number) -> const QString& {
+        auto [at, added] = folderOf.try_emplace(number);
+        if (!added)
+            return at->second;
+        const QString name = services.LanguageFolderName(number);
+        if (name.isEmpty())
+            return at->second;
+        QString candidate = QDir::toNativeSeparators(QDir::cleanPath(main + name) + QLatin1Char('/'));
+        auto [known, fresh] = exists.try_emplace(candidate, false);
+        if (fresh)
+            known->second = QDir(candidate).exists();
+        if (known->second)
+            at->second = std::move(candidate);
         return at->second;
     };
     for (int language = first; language <= last; ++language) {
         QString& answer = answers[size_t(language - first)];
         answer = WithSeparator(main);
         for (int number : {language, 2}) {
-            const QString name = services.LanguageFolderName(number);
-            if (name.isEmpty())
-                continue;
-            const QString candidate = QDir::toNativeSeparators(QDir::cleanPath(main + name) + QLatin1Char('/'));
-            if (existing(candidate)) {
-                answer = candidate;
+            if (const QString& folder = existing(number); !folder.isEmpty()) {
+                answer = folder;
                 break;
             }
         }
