@@ -47,6 +47,17 @@ struct LoadedModule
 {
     OdRxModulePtr module;
     std::unique_ptr<QLibrary> library; // null for a built-in module
+    // The key of the name the module was loaded under, made once: every
+    // look-up by name compares with each loaded module's key.
+    OdString keyedName;
+    std::u16string key;
+
+    // Whether the module, now named `name`, has that key; a module renamed
+    // since its load is keyed afresh.
+    bool IsKeyed(const OdString& name, const std::u16string& wanted) const
+    {
+        return name == keyedName ? key == wanted : moduleKey(name) == wanted;
+    }
 };
 
 class DynamicLinkerImpl : public OdRxDynamicLinker
@@ -90,7 +101,7 @@ public:
                 return entry.module;
         const std::u16string key = moduleKey(moduleFileName);
         for (const auto& entry : m_modules)
-            if (moduleKey(entry.module->moduleName()) == key)
+            if (entry.IsKeyed(entry.module->moduleName(), key))
                 return entry.module;
         return OdRxModulePtr();
     }
@@ -145,6 +156,8 @@ public:
             return nullptr;
         }
         entry.module->setModuleName(name);
+        entry.keyedName = name;
+        entry.key = moduleKey(name);
         OdRxModule* module = entry.module.get();
         m_modules.push_back(std::move(entry));
         try {

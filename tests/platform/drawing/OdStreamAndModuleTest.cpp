@@ -136,6 +136,11 @@ TEST(DynamicLinkerTest, BuiltInModulesLoadOnceAndAreFoundByFileName)
     for (const OdChar* name : {u"ZRTestModule", u"ZRTestModule.tx", u"ZRTestModule_3.05_9.tx"})
         EXPECT_EQ(linker->getModule(OdString(name)).get(), module.get()) << OdString(name).toUtf8();
     EXPECT_EQ(module->moduleName(), OdString(u"/opt/orvel/ZRTestModule_3.05_9.tx"));
+    // A module given another name is found by that name's base alone.
+    module->setModuleName(OdString(u"/opt/orvel/ZRRenamedModule_3.05_9.tx"));
+    EXPECT_EQ(linker->getModule(OdString(u"ZRRenamedModule")).get(), module.get());
+    EXPECT_TRUE(linker->getModule(OdString(u"ZRTestModule")).isNull());
+    module->setModuleName(OdString(u"/opt/orvel/ZRTestModule_3.05_9.tx"));
 
     EXPECT_TRUE(linker->unloadModule(OdString(u"ZRTestModule")));
     EXPECT_EQ(g_uninitCalls, 1);
