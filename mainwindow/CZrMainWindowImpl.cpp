@@ -148,7 +148,6 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
                                     .minimumHeight = 20});
     m_commandDock = GetDockWidgetImpl(findChild<QWidget*>(QStringLiteral("CommandWindow")));
     // Without a saved layout the command window is part of the first screen.
-    // Without a saved layout the command window is part of the first screen.
     m_showCommandWindowAtStart =
         m_commandDock && (!m_services || m_services->SavedDockState(m_commandDock->GetName()).isEmpty());
     // The frame is still hidden, so this only lets the docked panel appear with it.
