@@ -142,4 +142,60 @@ TEST_F(HostileDrawings, EntitiesFiledWithoutSubclassMarkersAreSavedForOtherReade
     EXPECT_EQ(DxfHeaderPoint(text, QStringLiteral("$EXTMAX")).mid(0, 2), (QList<double>{6, 7}));
 }
 
+// Lines may end with a CR alone (as older systems wrote them), or with CR,
+// CRLF and LF in one file partly written again elsewhere. Such a drawing
+// opens whole, without recovery, and its saved copy reads back in a strict
+// reader with every entity; where lines end with CRLF, a CR inside a text
+// value stays in the value and ends no line.
+TEST_F(HostileDrawings, ADrawingWhoseLinesEndWithACarriageReturnAloneOpensWhole)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+        GTEST_SKIP() << "python3 with ezdxf makes and reads the drawings";
+    // Writes, from one drawing of five kinds, cr.dxf, mixed.dxf (two CR ends
+    // first, then CR, CRLF and LF in turn) and crlf.dxf, whose text holds a CR.
+    const QString made = PythonCodePrinted(
+        QStringLiteral("import ezdxf, io\n"
+                       "d = ezdxf.new('R2010')\n"
+                       "m = d.modelspace()\n"
+                       "m.add_line((0, 0), (10, 5))\n"
+                       "m.add_circle((3, 3), 2)\n"
+                       "m.add_text('left right', dxfattribs={'height': 1})\n"
+                       "m.add_lwpolyline([(0, 0), (1, 1), (2, 0)])\n"
+                       "m.add_arc((0, 0), 3, 0, 90)\n"
+                       "s = io.StringIO()\n"
+                       "d.write(s)\n"
+                       "lines = s.getvalue().split('\\n')[:-1]\n"
+                       "def put(name, ends, text=lambda l: l):\n"
+                       "    out = ''.join(text(l) + ends(i) for i, l in enumerate(lines))\n"
+                       "    open(name, 'wb').write(out.encode('utf-8'))\n"
+                       "put('cr.dxf', lambda i: '\\r')\n"
+                       "put('mixed.dxf', lambda i: '\\r' if i < 2 else ['\\r', '\\r\\n', '\\n'][i % 3])\n"
+                       "put('crlf.dxf', lambda i: '\\r\\n', lambda l: 'left\\rright' if l == 'left right' else l)\n"),
+        {}, Path(QStringLiteral("work")));
+    ASSERT_FALSE(made.isNull());
+    const char* const kReadBack = "import sys, ezdxf\n"
+                                  "from ezdxf import recover\n"
+                                  "d, audit = recover.readfile(sys.argv[1])\n"
+                                  "d = ezdxf.readfile(sys.argv[1])\n"
+                                  "texts = [e.dxf.text for e in d.modelspace().query('TEXT')]\n"
+                                  "print(len(audit.errors), ' '.join(sorted(e.dxftype() for e in d.modelspace())),\n"
+                                  "      texts)\n";
+    const struct
+    {
+        const char* name;
+        const char* text; // of the saved TEXT: a CR in a value is saved as ^J
+    } drawings[] = {{"cr", "left right"}, {"mixed", "left right"}, {"crlf", "left^Jright"}};
+    for (const auto& d : drawings) {
+        SCOPED_TRACE(d.name);
+        const QString saved = Path(QStringLiteral("work/%1-saved.dxf").arg(QString::fromLatin1(d.name)));
+        QString errors;
+        ASSERT_TRUE(
+            OpenShowAndSave(Path(QStringLiteral("work/%1.dxf").arg(QString::fromLatin1(d.name))), saved, &errors))
+            << errors.toStdString();
+        EXPECT_FALSE(errors.contains(QStringLiteral("recovery"))) << errors.toStdString();
+        EXPECT_EQ(PythonCodePrinted(QString::fromLatin1(kReadBack), {saved}).trimmed(),
+                  QStringLiteral("0 ARC CIRCLE LINE LWPOLYLINE TEXT ['%1']").arg(QString::fromLatin1(d.text)));
+    }
+}
+
 } // namespace

@@ -56,6 +56,7 @@ bool plainDecimal(std::string_view text, double& value)
 DxfGroupReader::DxfGroupReader(QByteArray data) : m_data(std::move(data)), m_end(m_data.size()), m_size(m_data.size())
 {
     skipByteOrderMark();
+    decideLineEnds();
 }
 
 DxfGroupReader::DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizetype piece, DxfGroupSplitting splitting)
@@ -64,11 +65,13 @@ DxfGroupReader::DxfGroupReader(DxfByteSource source, qsizetype totalSize, qsizet
     while (m_end < 3 && refill()) {
     }
     skipByteOrderMark();
+    decideLineEnds();
     // A text of a piece or two is split before a thread would have started.
     if (splitting == DxfGroupSplitting::Ahead && totalSize > 2 * m_data.size()) {
         std::string head(m_data.constData() + m_pos, static_cast<std::size_t>(m_end - m_pos));
         m_dropped += m_pos;
-        m_ahead = std::make_unique<DxfReadAhead>(std::move(m_source), std::move(head), m_dropped, m_data.size());
+        m_ahead = std::make_unique<DxfReadAhead>(std::move(m_source), std::move(head), m_dropped, m_data.size(),
+                                                 m_carriageReturns);
         m_source = nullptr;
         m_data = QByteArray();
         m_pos = m_end = 0;
@@ -89,6 +92,22 @@ void DxfGroupReader::skipByteOrderMark()
     // A byte-order mark in front of the first group is tolerated.
     if (m_end - m_pos >= 3 && std::memcmp(m_data.constData() + m_pos, "\xEF\xBB\xBF", 3) == 0)
         m_pos += 3;
+}
+
+void DxfGroupReader::decideLineEnds()
+{
+    // The first group tells; a first line longer than a piece is read as
+    // lines that end with LF.
+    for (;;) {
+        const std::string_view head(m_data.constData() + m_pos, static_cast<std::size_t>(m_end - m_pos));
+        const DxfGroupSplit::LineEnds ends = DxfGroupSplit::lineEndsOf(head, !m_source);
+        if (ends != DxfGroupSplit::LineEnds::Undecided) {
+            m_carriageReturns = ends == DxfGroupSplit::LineEnds::CarriageReturn;
+            return;
+        }
+        if (m_end == m_data.size() || !refill())
+            return;
+    }
 }
 
 bool DxfGroupReader::refill()
@@ -122,17 +141,23 @@ bool DxfGroupReader::refill()
 
 bool DxfGroupReader::readLine(std::string_view& line)
 {
-    const void* nl = nullptr;
+    const char* nl = nullptr;
     for (;;) {
-        nl = std::memchr(m_data.constData() + m_pos, '\n', static_cast<size_t>(m_end - m_pos));
-        if (nl || !refill())
+        nl = DxfGroupSplit::lineEnd(m_data.constData() + m_pos, static_cast<size_t>(m_end - m_pos), m_carriageReturns);
+        // A CR that the text read so far ends with may be the first half of a CRLF.
+        const bool pairMayFollow = nl && *nl == '\r' && nl == m_data.constData() + m_end - 1 && m_source;
+        if (nl && !pairMayFollow)
+            break;
+        if (!refill() && !nl)
             break;
     }
     if (m_pos >= m_end)
         return false;
     const char* begin = m_data.constData() + m_pos;
-    qsizetype len = (nl ? static_cast<const char*>(nl) - begin : m_end - m_pos);
+    qsizetype len = (nl ? nl - begin : m_end - m_pos);
     m_pos += len + (nl ? 1 : 0);
+    if (nl && *nl == '\r' && m_pos < m_end && m_data.at(m_pos) == '\n')
+        ++m_pos;
     if (len > 0 && begin[len - 1] == '\r')
         --len;
     ++m_lineNo;

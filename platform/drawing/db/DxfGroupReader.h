@@ -45,7 +45,7 @@ enum class DxfGroupSplitting
 class DxfReadAhead;
 struct DxfGroupPiece;
 
-// Reads DXF groups in the ASCII encoding, CRLF or LF, one group ahead.
+// Reads DXF groups in the ASCII encoding, CRLF, LF or CR, one group ahead.
 // Every failure is a DxfSyntaxError; nothing here reads past the buffer.
 // A streamed text is held one piece at a time, so a drawing of any size
 // never sits in memory whole while it is read.
@@ -99,6 +99,8 @@ private:
     // when the source has nothing more.
     bool refill();
     void skipByteOrderMark();
+    // Reads ahead as far as it takes to see how the text's lines end.
+    void decideLineEnds();
     // The same, for a text split ahead.
     bool atEndAhead();
     void fillAhead();
@@ -115,6 +117,7 @@ private:
     std::string m_lastKept; // the last group's value once its piece is gone
     int m_lineNo = 0;
     int m_lastLine = 0;
+    bool m_carriageReturns = false; // a CR alone ends a line too (DxfGroupSplit::lineEndsOf)
     bool m_havePeek = false;
     bool m_pushedBack = false;
     // The last group read and the one peeked after it take turns in these

@@ -3,6 +3,7 @@
 #include "platform/drawing/db/DxfGroupReader.h"
 
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 // How DXF text splits into groups: a code line and a value line. The reader
@@ -60,6 +61,55 @@ inline int groupCode(std::string_view codeLine, int lineNo)
     if (code < -5 || code > 1071)
         throw DxfSyntaxError{kUndefinedGroupCode, lineNo};
     return code;
+}
+
+// How a text's lines end. Nearly every drawing ends them with LF or CRLF,
+// and there a CR alone belongs to its line (another writer's text value may
+// hold one). A drawing written where lines end with a CR alone has no LF at
+// all; its first group shows it: both its lines end so, which no group of a
+// text with LF ends does (a code line never holds a CR). There CR, LF and
+// CRLF each end a line, so that a copy whose lines were partly written again
+// elsewhere reads too.
+enum class LineEnds
+{
+    Undecided, // the text so far does not tell
+    LineFeed,
+    CarriageReturn,
+};
+
+// The line ends of a text that begins with `head`; `whole` when nothing
+// follows it.
+inline LineEnds lineEndsOf(std::string_view head, bool whole)
+{
+    std::size_t at = 0;
+    for (int lineNo = 0; lineNo < 2; ++lineNo) {
+        at = head.find_first_of("\r\n", at);
+        if (at == std::string_view::npos) {
+            if (!whole)
+                return LineEnds::Undecided;
+            return lineNo == 1 ? LineEnds::CarriageReturn : LineEnds::LineFeed;
+        }
+        if (head[at] == '\n')
+            return LineEnds::LineFeed;
+        if (at + 1 == head.size())
+            return whole ? LineEnds::CarriageReturn : LineEnds::Undecided;
+        if (head[at + 1] == '\n')
+            return LineEnds::LineFeed;
+        ++at;
+    }
+    return LineEnds::CarriageReturn;
+}
+
+// The end of the line that starts at `begin`, `size` bytes of text on: its
+// LF, or with CR line ends the first CR or LF; null when the text holds none.
+inline const char* lineEnd(const char* begin, std::size_t size, bool carriageReturns)
+{
+    if (!carriageReturns)
+        return static_cast<const char*>(std::memchr(begin, '\n', size));
+    const char* cr = static_cast<const char*>(std::memchr(begin, '\r', size));
+    const char* lf =
+        static_cast<const char*>(std::memchr(begin, '\n', cr ? static_cast<std::size_t>(cr - begin) : size));
+    return lf ? lf : cr;
 }
 
 // Blanks that may stand where a group would, after the last one.

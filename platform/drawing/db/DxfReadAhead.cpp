@@ -16,9 +16,10 @@ constexpr qsizetype kLargestPiece = std::numeric_limits<std::uint32_t>::max();
 constexpr qsizetype kBlankScan = 64 * 1024;
 } // namespace
 
-DxfReadAhead::DxfReadAhead(DxfByteSource source, std::string head, qsizetype headStart, qsizetype piece)
+DxfReadAhead::DxfReadAhead(DxfByteSource source, std::string head, qsizetype headStart, qsizetype piece,
+                           bool carriageReturns)
     : m_source(std::move(source)), m_carry(std::move(head)), m_carryStart(headStart),
-      m_piece(std::clamp<qsizetype>(piece, 16, kLargestPiece / 4))
+      m_piece(std::clamp<qsizetype>(piece, 16, kLargestPiece / 4)), m_carriageReturns(carriageReturns)
 {
     // Every piece there will be, made here, so that the worker never fails to
     // get one: the ready ones, the one read and the one being split.
@@ -167,11 +168,15 @@ void DxfReadAhead::produce(DxfGroupPiece& piece)
                 if (pos >= piece.size)
                     return ended ? DxfGroupSplit::Line::End : DxfGroupSplit::Line::NeedMore;
                 const char* begin = text + pos;
-                const void* nl = std::memchr(begin, '\n', static_cast<std::size_t>(piece.size - pos));
-                if (!nl && !ended)
+                const char* nl =
+                    DxfGroupSplit::lineEnd(begin, static_cast<std::size_t>(piece.size - pos), m_carriageReturns);
+                // A CR the piece ends with may be the first half of a CRLF.
+                if ((!nl || (*nl == '\r' && nl == text + piece.size - 1)) && !ended)
                     return DxfGroupSplit::Line::NeedMore;
-                qsizetype len = nl ? static_cast<const char*>(nl) - begin : piece.size - pos;
+                qsizetype len = nl ? nl - begin : piece.size - pos;
                 pos += len + (nl ? 1 : 0);
+                if (nl && *nl == '\r' && pos < piece.size && text[pos] == '\n')
+                    ++pos;
                 if (len > 0 && begin[len - 1] == '\r')
                     --len;
                 ++m_lineNo;

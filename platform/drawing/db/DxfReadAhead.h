@@ -60,8 +60,10 @@ class DxfReadAhead
 {
 public:
     // `head` is the text read from `source` so far, from offset `headStart`;
-    // an empty source is one that has ended.
-    DxfReadAhead(DxfByteSource source, std::string head, qsizetype headStart, qsizetype piece);
+    // an empty source is one that has ended. `carriageReturns`: a CR alone
+    // ends a line too (DxfGroupSplit::lineEndsOf).
+    DxfReadAhead(DxfByteSource source, std::string head, qsizetype headStart, qsizetype piece,
+                 bool carriageReturns = false);
     ~DxfReadAhead();
     DxfReadAhead(const DxfReadAhead&) = delete;
     DxfReadAhead& operator=(const DxfReadAhead&) = delete;
@@ -91,6 +93,7 @@ private:
     qsizetype m_carryStart = 0;
     qsizetype m_piece = 0;
     int m_lineNo = 0;
+    bool m_carriageReturns = false;
 
     // Shared, under m_mutex.
     std::mutex m_mutex;

@@ -234,3 +234,70 @@ TEST(DxfSplitAhead, ASmallTextIsSplitAsRead)
 }
 
 } // namespace
+
+namespace {
+
+// The groups a reader gives, each with its code's line, and how it ended.
+std::string groupsOf(DxfGroupReader& reader)
+{
+    std::string seen;
+    try {
+        while (!reader.atEnd()) {
+            const DxfGroup& g = reader.next();
+            seen += std::to_string(g.code) + "|" + std::string(g.value) + "|" + std::to_string(g.line) + "\n";
+        }
+        seen += "end\n";
+    } catch (const DxfSyntaxError& e) {
+        seen += "syntax error " + std::to_string(e.code) + " line " + std::to_string(e.line) + "\n";
+    }
+    return seen;
+}
+
+} // namespace
+
+// A drawing written where lines end with a CR alone reads as the same drawing
+// with CRLF, and so does one whose lines were partly written again with CRLF
+// or LF, through every way of reading it; in a text whose lines end with CRLF
+// or LF a CR alone stays in its value.
+TEST(DxfLineEnds, ACarriageReturnAloneEndsALineWhereTheTextsLinesEndSo)
+{
+    const QByteArray crlf = drawingText("\r\n");
+    QByteArray mixed;
+    {
+        const QList<QByteArray> lines = crlf.chopped(2).split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            static const char* const kEnds[] = {"\r", "\r\n", "\n", "\r", "\r"};
+            mixed += lines[i].chopped(lines[i].endsWith('\r') ? 1 : 0) + (i < 2 ? "\r" : kEnds[i % 5]);
+        }
+    }
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        QByteArray sameAs;
+    } texts[] = {
+        {"CR", drawingText("\r"), crlf},
+        {"CR after a byte-order mark", QByteArray("\xEF\xBB\xBF") + drawingText("\r"), crlf},
+        {"CR, CRLF and LF mixed", mixed, crlf},
+        {"a CR inside a text value of CRLF lines", withLine(crlf, 14, "  padded\rtext  "), {}},
+        {"a CR inside a text value of LF lines", withLine(drawingText("\n"), 14, "  padded\rtext  "), {}},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.name);
+        DxfGroupReader reference(t.sameAs.isEmpty() ? t.text : t.sameAs);
+        const std::string expected = groupsOf(reference);
+        ASSERT_NE(expected.find("\nend\n"), std::string::npos) << expected;
+        if (t.sameAs.isEmpty()) {
+            EXPECT_NE(expected.find("|  padded\rtext  |13"), std::string::npos) << "the CR was taken for a line end";
+        }
+        DxfGroupReader whole(t.text);
+        EXPECT_EQ(groupsOf(whole), expected);
+        for (qsizetype step : {1, 3, 64, 1 << 20}) {
+            SCOPED_TRACE("source steps of " + std::to_string(step));
+            DxfGroupReader asRead(sourceOf(t.text, step), t.text.size(), kSmallPiece);
+            EXPECT_EQ(groupsOf(asRead), expected);
+            DxfGroupReader ahead(sourceOf(t.text, step), t.text.size(), kSmallPiece, DxfGroupSplitting::Ahead);
+            EXPECT_EQ(groupsOf(ahead), expected);
+        }
+    }
+}
