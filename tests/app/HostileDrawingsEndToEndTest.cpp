@@ -198,4 +198,39 @@ TEST_F(HostileDrawings, ADrawingWhoseLinesEndWithACarriageReturnAloneOpensWhole)
     }
 }
 
+// A file cut short between sections, after a code line (a copy broken off in
+// its last bytes), goes to recovery, which keeps every section read before the
+// cut instead of finding the whole drawing not valid.
+TEST_F(HostileDrawings, ADrawingCutShortAfterACodeLineKeepsWhatCameBefore)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+        GTEST_SKIP() << "python3 with ezdxf reads the saved drawings";
+    const QString entities = QStringLiteral("0\nSECTION\n2\nENTITIES\n") + DxfLine(0, 0, 10, 5) +
+                             QStringLiteral("0\nCIRCLE\n8\n0\n10\n3\n20\n3\n30\n0\n40\n2\n0\nENDSEC\n");
+    const struct
+    {
+        const char* name;
+        QString text;
+    } cuts[] = {
+        {"after the code line of the end marker", entities + QStringLiteral("0\n")},
+        {"after the code line of a section's name", entities + QStringLiteral("0\nSECTION\n2\n")},
+        {"before a section's name", entities + QStringLiteral("0\nSECTION\n8\n0\n")},
+    };
+    int run = 0;
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        const QString drawing = Write(QStringLiteral("work/cut%1.dxf").arg(++run), cut.text);
+        const QString saved = Path(QStringLiteral("work/cut%1-saved.dxf").arg(run));
+        QString errors;
+        ASSERT_TRUE(OpenShowAndSave(drawing, saved, &errors)) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral("requires recovery"))) << errors.toStdString();
+        EXPECT_EQ(PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                                   "d = ezdxf.readfile(sys.argv[1])\n"
+                                                   "print(' '.join(sorted(e.dxftype() for e in d.modelspace())))\n"),
+                                    {saved})
+                      .trimmed(),
+                  QStringLiteral("CIRCLE LINE"));
+    }
+}
+
 } // namespace

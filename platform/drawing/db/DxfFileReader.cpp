@@ -417,21 +417,28 @@ void DxfFileReader::readAll(DxfItemReader& reader)
         for (;;) {
             if (reader.groups().atEnd())
                 break; // tolerated: no EOF marker after the last section
-            DxfItem item = reader.next();
-            if (item.code == 999)
-                continue;
-            if (isZero(item, u"EOF"))
-                break;
-            if (isZero(item, u"ENDSEC") && m_recover)
-                continue;
-            if (!isZero(item, u"SECTION")) {
-                if (!recoverFrom(DxfSyntaxError{eBadDxfSequence, reader.groups().line()}, reader))
+            DxfItem name;
+            // Between sections too a recovery goes on after a bad group: a
+            // file cut short after a code line (in its last bytes, say) keeps
+            // every section read before.
+            try {
+                const DxfItem item = reader.next();
+                if (item.code == 999)
+                    continue;
+                if (isZero(item, u"EOF"))
+                    break;
+                if (isZero(item, u"ENDSEC") && m_recover)
+                    continue;
+                if (!isZero(item, u"SECTION"))
+                    throw DxfSyntaxError{eBadDxfSequence, reader.groups().line()};
+                name = reader.next();
+                if (name.code != 2)
+                    throw DxfSyntaxError{eInvalidDxfSectionName, reader.groups().line()};
+            } catch (const DxfSyntaxError& e) {
+                if (!recoverFrom(e, reader))
                     break;
                 continue;
             }
-            const DxfItem name = reader.next();
-            if (name.code != 2)
-                throw DxfSyntaxError{eInvalidDxfSectionName, reader.groups().line()};
             const QString section = name.text.toQString();
             if (section != u"HEADER" && !m_handleTableSized)
                 sizeHandleTable();
