@@ -383,6 +383,53 @@ TEST_F(DrawingSaveProgram, AGroupItsTypeCannotHoldKeepsTheDefault)
     EXPECT_FALSE(log.contains(QStringLiteral("requires recovery"))) << log.toStdString();
 }
 
+// In extended data and in a record's values each value's place counts to the
+// application that wrote them: one that does not fit its group keeps its place
+// (a 16-bit one of extended data as the 32-bit group 1071 with its number, a
+// record's as the nearest number its group holds), so the values after it do
+// not move up, and the open says so.
+TEST_F(DrawingSaveProgram, AValueThatDoesNotFitKeepsItsPlaceInExtendedDataAndRecords)
+{
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
+    const QString drawing = Path("work/places.dxf");
+    ASSERT_FALSE(Python("import sys, ezdxf\n"
+                        "d = ezdxf.new('R2010')\n"
+                        "d.appids.new('SURVEY')\n"
+                        "line = d.modelspace().add_line((0, 0), (1, 1))\n"
+                        "line.set_xdata('SURVEY', [(1000, 'a'), (1070, 99999), (1070, -40000), (1000, 'b')])\n"
+                        "d.rootdict.add_xrecord('SURVEY_DATA').reset(\n"
+                        "    [(1, 'first'), (70, 99999), (280, 300), (1070, 70000), (1, 'last')])\n"
+                        "d.saveas(sys.argv[1])\n",
+                        {drawing})
+                     .isNull());
+    ASSERT_TRUE(RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
+    const QString saved = Path("work/places-saved.dxf");
+    const qsizetype before = CommandLog().size();
+    ASSERT_TRUE(RunScriptOn(drawing, Script("places.scr", QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
+
+    EXPECT_EQ(Python("import sys, ezdxf\n"
+                     "from ezdxf import recover\n"
+                     "_, audit = recover.readfile(sys.argv[1])\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "line = d.modelspace().query('LINE')[0]\n"
+                     "print(len(audit.errors), [tuple(t) for t in line.get_xdata('SURVEY')])\n"
+                     "print([tuple(t) for t in d.rootdict['SURVEY_DATA'].tags])\n",
+                     {saved})
+                  .trimmed(),
+              QStringLiteral("0 [(1000, 'a'), (1071, 99999), (1071, -40000), (1000, 'b')]\n"
+                             "[(1, 'first'), (70, 32767), (280, 255), (1071, 70000), (1, 'last')]"));
+    const QString log = CommandLog().mid(before);
+    for (const char* told : {"LINE group 1070 value 99999 does not fit a 16-bit whole number; kept in its place as "
+                             "group 1071, a 32-bit whole number.",
+                             "XRECORD group 70 value 99999 does not fit a 16-bit whole number; kept in its place "
+                             "as 32767.",
+                             "XRECORD group 280 value 300 does not fit an 8-bit whole number; kept in its place "
+                             "as 255."})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(told))) << told << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("requires recovery"))) << log.toStdString();
+}
+
 } // namespace
 
 namespace {

@@ -45,6 +45,7 @@
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/drawing/db/OdDbXrecord.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -608,6 +609,10 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
     text.line = reader.groups().line();
     reader.setFiveIsText(start.text.text() == u"DIMSTYLE");
     const int loneBefore = reader.loneCoordinates();
+    // Where each value's place in its list counts: extended data (from the
+    // first 1001 on) and a record's values (after its marker).
+    const bool isRecord = start.text.text() == u"XRECORD";
+    bool placesCount = false;
     std::size_t count = 0;
     for (;;) {
         if (reader.groups().atEnd())
@@ -617,10 +622,17 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
         if (count == text.items.size())
             text.items.emplace_back();
         reader.nextInto(text.items[count]);
-        const DxfItem& item = text.items[count];
+        DxfItem& item = text.items[count];
         if (item.code == 999) // a comment: its place is read over
             continue;
+        if (item.code == 1001 || (isRecord && item.code == 100 && item.text.text() == u"AcDbXrecord"))
+            placesCount = true;
         if (const int bits = bitsTooFew(item)) {
+            if (placesCount) {
+                keepOutOfRangeInPlace(text.dxfName, item, bits);
+                ++count;
+                continue;
+            }
             // Cut to its type's bits it would be another number, saved as
             // that: the group is left out, so the object keeps its default.
             reportOutOfRange(text.dxfName, item, bits);
@@ -679,12 +691,55 @@ void DxfFileReader::reportOutOfRange(const OdString& where, const DxfItem& item,
         reportRepair(OdString(u"Value out of range"), shown, type, OdString(u"default kept"));
 }
 
+void DxfFileReader::keepOutOfRangeInPlace(const OdString& where, DxfItem& item, int bits)
+{
+    ++m_valuesOutOfRange;
+    const OdString shown = where + OdString(QStringLiteral(" group %1 value %2").arg(item.code).arg(item.integer));
+    const OdString type(bits == 8 ? QStringLiteral("an 8-bit whole number")
+                                  : QStringLiteral("a %1-bit whole number").arg(bits));
+    // The application that wrote the list reads it by place: a value left
+    // out would hand it every later value in the place before. Extended data
+    // has a 32-bit group beside its 16-bit one, which holds the number
+    // itself; any other group holds the nearest number it can.
+    QString kept;
+    if (item.code == 1070) {
+        item.code = 1071;
+        item.integer = std::clamp<std::int64_t>(item.integer, std::numeric_limits<std::int32_t>::min(),
+                                                std::numeric_limits<std::int32_t>::max());
+        kept = QStringLiteral("kept in its place as group 1071, a 32-bit whole number");
+    } else {
+        const std::int64_t lowest =
+            bits == 8 ? std::numeric_limits<std::int8_t>::min() : std::numeric_limits<std::int16_t>::min();
+        const std::int64_t highest =
+            bits == 8 ? std::numeric_limits<std::uint8_t>::max() : std::numeric_limits<std::int16_t>::max();
+        item.integer = std::clamp(item.integer, lowest, highest);
+        kept = QStringLiteral("kept in its place as %1").arg(item.integer);
+    }
+    if (m_valuesOutOfRange <= kOutOfRangeValuesTold) {
+        if (m_db->appServices())
+            m_db->appServices()->warning(shown + OdString(u" does not fit ") + type + OdString(u"; ") + OdString(kept) +
+                                         OdString(u"."));
+    } else {
+        ++m_untoldKeptInPlace;
+    }
+    if (m_recover)
+        reportRepair(OdString(u"Value out of range"), shown, type, OdString(kept));
+}
+
 void DxfFileReader::tellValuesOutOfRange()
 {
-    if (m_valuesOutOfRange > kOutOfRangeValuesTold && m_db->appServices())
+    if (m_valuesOutOfRange <= kOutOfRangeValuesTold || !m_db->appServices())
+        return;
+    const int untold = m_valuesOutOfRange - kOutOfRangeValuesTold;
+    if (untold > m_untoldKeptInPlace)
         m_db->appServices()->warning(
             OdString(QStringLiteral("%1 more values do not fit their groups' whole numbers; their defaults are kept.")
-                         .arg(m_valuesOutOfRange - kOutOfRangeValuesTold)));
+                         .arg(untold - m_untoldKeptInPlace)));
+    if (m_untoldKeptInPlace > 0)
+        m_db->appServices()->warning(OdString(
+            QStringLiteral("%1 more values of extended data or records do not fit their groups' whole numbers; "
+                           "each is kept in its place as the nearest its group holds.")
+                .arg(m_untoldKeptInPlace)));
 }
 
 void DxfFileReader::skipSection(DxfItemReader& reader)

@@ -140,6 +140,11 @@ private:
     // number; 0 when they can, or the group is no such number.
     static int bitsTooFew(const DxfItem& item);
     void reportOutOfRange(const OdString& where, const DxfItem& item, int bits);
+    // The same for a value whose place in a list counts (extended data, a
+    // record's values): it keeps its place, made the nearest its group
+    // holds (a 16-bit one of extended data becomes the 32-bit group 1071
+    // with its number), and the open says so.
+    void keepOutOfRangeInPlace(const OdString& where, DxfItem& item, int bits);
     // The values out of range beyond those reported one by one.
     void tellValuesOutOfRange();
     // Reports the values repaired since the last report (one line).
@@ -171,6 +176,7 @@ private:
     int m_repairs = 0;
     int m_repairedValuesReported = 0;
     int m_valuesOutOfRange = 0;
+    int m_untoldKeptInPlace = 0;               // of those beyond the ones told one by one
     std::vector<const OdDbEntity*> m_finished; // read whole, not yet told
     // The last object's item list, handed to the next one: a million objects
     // then cost no allocation of their list each.
