@@ -11,5 +11,7 @@
 // (owner-only) and only ever grows by whole lines.
 // `folder` empty means the program's log folder; `fileName` is reduced to its
 // last component so that no drawing can point the log elsewhere.
-// False when the file could not be written.
-bool AppendCommandWindowLog(const QString& folder, const QString& fileName, const std::vector<CZrString>& htmlLines);
+// False when the file could not be written, with the reason (naming the
+// folder or the file) in `reason` when one is given.
+bool AppendCommandWindowLog(const QString& folder, const QString& fileName, const std::vector<CZrString>& htmlLines,
+                            QString* reason = nullptr);

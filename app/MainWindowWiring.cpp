@@ -4,6 +4,7 @@
 #include "app/ProgramWindows.h"
 #include "app/ProgramCustomisation.h"
 
+#include "app/CZrApplication.h"
 #include "app/CommandWindowLog.h"
 #include "app/ProgramCompositionHelpers.h"
 #include "app/ProgramLogFolder.h"
@@ -26,12 +27,15 @@
 #include "shared/CZrSettings.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTextDocument>
+
+#include <cstdio>
 
 QTextDocument* ProgramWindowServices::HistoryDocument(CZrDocument* document)
 {
@@ -148,7 +152,22 @@ void ProgramWindowServices::HistoryLinesWritten(const std::vector<CZrString>& li
         folder = ProgramLogFolder(&m_profiles);
     CZrDatabase* database = DatabaseOf(ActiveDocument());
     const QString name = database ? database->GetLOGFILENAME().toQString() : QString();
-    AppendCommandWindowLog(folder, name, lines);
+    QString reason;
+    if (AppendCommandWindowLog(folder, name, lines, &reason)) {
+        m_logFailureTold.clear();
+        return;
+    }
+    // Said once for each reason, not for every line it keeps from the log;
+    // noted first, as the notice is a history line of its own that fails too.
+    if (reason.isEmpty() || reason == m_logFailureTold)
+        return;
+    m_logFailureTold = reason;
+    const QString notice = QStringLiteral("The command log cannot be written: %1").arg(reason);
+    // A run nobody watches has no command window to read: the error stream
+    // is where its user looks for what it could not do.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || m_application.IsEmbedding())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(notice));
+    m_services.WriteLineToCommandWindow(CZrString(notice.toHtmlEscaped()), ActiveDocument());
 }
 
 CZrString ProgramWindowServices::ProgramName()

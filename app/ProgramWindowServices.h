@@ -137,4 +137,5 @@ private:
     const std::unique_ptr<CZrHostAppServicesImpl>& m_host;
     ProgramWindows& m_windows;
     ProgramCustomisation* m_customisation = nullptr;
+    QString m_logFailureTold; // why the command log was last found unwritable
 };
