@@ -233,4 +233,34 @@ TEST_F(HostileDrawings, ADrawingCutShortAfterACodeLineKeepsWhatCameBefore)
     }
 }
 
+// Extended data may come with its lists (the control groups 1002) broken: a
+// "}" that closes nothing, a "{" never closed, a control text that is no list
+// marker. The saved drawing reads back in a strict reader all the same, with
+// every value of each application in its order.
+TEST_F(HostileDrawings, ExtendedDataWithBrokenListsIsSavedForOtherReaders)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+        GTEST_SKIP() << "python3 with ezdxf reads the saved drawing";
+    const QString drawing =
+        Write(QStringLiteral("work/lists.dxf"),
+              DxfDrawingOf(QStringLiteral("0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                                          "1001\nFIRST\n1002\n}\n1000\na\n1002\n{\n1070\n5\n1002\nnote\n"
+                                          "1001\nSECOND\n1002\n{\n1000\nb\n1002\n}\n1002\n}\n")));
+    const QString saved = Path(QStringLiteral("work/lists-saved.dxf"));
+    QString errors;
+    ASSERT_TRUE(OpenShowAndSave(drawing, saved, &errors)) << errors.toStdString();
+    EXPECT_EQ(PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                               "from ezdxf import recover\n"
+                                               "d, audit = recover.readfile(sys.argv[1])\n"
+                                               "line = d.modelspace().query('LINE')[0]\n"
+                                               "print(len(audit.errors))\n"
+                                               "for app in ('FIRST', 'SECOND'):\n"
+                                               "    print([tuple(t) for t in line.get_xdata(app)])\n"),
+                                {saved})
+                  .trimmed(),
+              QStringLiteral("0\n"
+                             "[(1000, 'a'), (1002, '{'), (1070, 5), (1000, 'note'), (1002, '}')]\n"
+                             "[(1002, '{'), (1000, 'b'), (1002, '}')]"));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/CZrDbExtension.h"
 #include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/DxfStreamFiler.h"
 #include "platform/drawing/db/KeptGroupsFiler.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
@@ -338,6 +339,47 @@ OdString OdDbObject::dxfName() const
     return isA()->dxfName();
 }
 
+namespace {
+
+// Extended data as a file holds it. Other readers refuse a drawing whose
+// extended data has a control group (1002) that is no list marker, a "}" that
+// closes no list or a "{" never closed, and such data can be filed or set.
+// In the file a control text that is no marker is a string (1000) in its
+// place, a "}" that closes nothing is left out and each application's open
+// lists are closed at the end of its data: every value stays, in its order.
+// What the object holds stays as it was given.
+void writeXDataForFile(OdDbDxfFiler* filer, const DxfItemList& xdata)
+{
+    int open = 0;
+    auto closeOpenLists = [&] {
+        for (; open > 0; --open)
+            filer->wrString(1002, OdString(u"}"));
+    };
+    for (const DxfItem& item : xdata) {
+        if (item.code == 1001)
+            closeOpenLists();
+        if (item.code != 1002 || item.kind != DxfValueKind::Text) {
+            dxfWriteItem(filer, item);
+            continue;
+        }
+        const QString marker = item.text.toQString().trimmed();
+        if (marker == QLatin1String("{")) {
+            ++open;
+            filer->wrString(1002, OdString(u"{"));
+        } else if (marker == QLatin1String("}")) {
+            if (open == 0)
+                continue;
+            --open;
+            filer->wrString(1002, OdString(u"}"));
+        } else {
+            filer->wrString(1000, item.text);
+        }
+    }
+    closeOpenLists();
+}
+
+} // namespace
+
 void OdDbObject::dxfOut(OdDbDxfFiler* filer) const
 {
     const OdDbObjectExtras* extras = extrasIfAny();
@@ -351,6 +393,10 @@ void OdDbObject::dxfOut(OdDbDxfFiler* filer) const
     if (!extras || extras->xdata.empty())
         return;
     filer->writeXDataStart();
+    if (dynamic_cast<DxfStreamFiler*>(filer)) {
+        writeXDataForFile(filer, extras->xdata);
+        return;
+    }
     for (const DxfItem& item : extras->xdata)
         dxfWriteItem(filer, item);
 }
