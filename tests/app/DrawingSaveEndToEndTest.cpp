@@ -2,6 +2,7 @@
 // the links it was opened through, the file a read-only folder holds), and
 // what a new drawing starts with (DWGTITLED and DWGPREFIX, the plot style
 // mode the settings ask for).
+#include "tests/support/DxfText.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/PythonRun.h"
 
@@ -428,6 +429,48 @@ TEST_F(DrawingSaveProgram, AValueThatDoesNotFitKeepsItsPlaceInExtendedDataAndRec
                              "as 255."})
         EXPECT_TRUE(log.contains(QString::fromLatin1(told))) << told << "\n" << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("requires recovery"))) << log.toStdString();
+}
+
+// The same for the groups of an object of a kind this program does not know,
+// which it keeps for the application that wrote it: no default stands for
+// such a group, and left out it would move the groups after it up.
+TEST_F(DrawingSaveProgram, AValueThatDoesNotFitKeepsItsPlaceInAnObjectOfAnUnknownKind)
+{
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf checks the drawing";
+    const QString drawing =
+        Write("work/unknown.dxf", QStringLiteral("0\nSECTION\n2\nENTITIES\n"
+                                                 "0\nLINE\n8\n0\n62\n99999\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                                                 "0\nSURVEYMARK\n8\n0\n10\n1\n20\n2\n30\n0\n70\n99999\n1\nfirst\n"
+                                                 "280\n300\n1\nlast\n0\nENDSEC\n0\nEOF\n"));
+    ASSERT_TRUE(RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
+    const QString saved = Path("work/unknown-saved.dxf");
+    const qsizetype before = CommandLog().size();
+    ASSERT_TRUE(RunScriptOn(drawing, Script("unknown.scr", QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
+
+    QStringList kept;
+    QString current;
+    for (const auto& [code, value] : DxfFileGroups(saved)) {
+        if (code == 0)
+            current = value;
+        else if (current == QLatin1String("SURVEYMARK") && (code == 70 || code == 1 || code == 280))
+            kept << QStringLiteral("%1 %2").arg(code).arg(value);
+    }
+    EXPECT_EQ(kept, (QStringList{"70 32767", "1 first", "280 255", "1 last"}));
+    EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("LINE"), 62), QStringList());
+    EXPECT_EQ(Python("import sys\n"
+                     "from ezdxf import recover\n"
+                     "d, audit = recover.readfile(sys.argv[1])\n"
+                     "print(len(audit.errors), [e.dxftype() for e in d.modelspace()])\n",
+                     {saved})
+                  .trimmed(),
+              QStringLiteral("0 ['LINE']"));
+    const QString log = CommandLog().mid(before);
+    for (const char* told :
+         {"SURVEYMARK group 70 value 99999 does not fit a 16-bit whole number; kept in its place as 32767.",
+          "SURVEYMARK group 280 value 300 does not fit an 8-bit whole number; kept in its place as 255.",
+          "LINE group 62 value 99999 does not fit a 16-bit whole number; the default is kept."})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(told))) << told << "\n" << log.toStdString();
 }
 
 } // namespace

@@ -600,6 +600,10 @@ void DxfFileReader::raiseHandseedToHeader()
 
 DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, const DxfItem& start)
 {
+    if (!m_heldOutOfRange.empty()) {
+        ObjectText untaken{m_heldFor, 0, {}};
+        placeHeldOutOfRange(untaken, false);
+    }
     ObjectText text;
     text.dxfName = start.text;
     // The groups are read over the last object's items: objects come in runs
@@ -634,8 +638,11 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
                 continue;
             }
             // Cut to its type's bits it would be another number, saved as
-            // that: the group is left out, so the object keeps its default.
-            reportOutOfRange(text.dxfName, item, bits);
+            // that: the group is left out until the object's class is known
+            // (placeHeldOutOfRange), so an object of a known kind keeps its
+            // default.
+            m_heldOutOfRange.push_back({count, item, bits});
+            m_heldFor = text.dxfName;
             continue;
         }
         ++count;
@@ -726,8 +733,28 @@ void DxfFileReader::keepOutOfRangeInPlace(const OdString& where, DxfItem& item, 
         reportRepair(OdString(u"Value out of range"), shown, type, OdString(kept));
 }
 
+void DxfFileReader::placeHeldOutOfRange(ObjectText& text, bool keepInPlace)
+{
+    std::vector<HeldOutOfRange> held;
+    held.swap(m_heldOutOfRange);
+    std::size_t placed = 0;
+    for (HeldOutOfRange& h : held) {
+        if (!keepInPlace) {
+            reportOutOfRange(text.dxfName, h.item, h.bits);
+            continue;
+        }
+        keepOutOfRangeInPlace(text.dxfName, h.item, h.bits);
+        const std::size_t at = std::min(h.place + placed++, text.items.size());
+        text.items.insert(text.items.begin() + static_cast<std::ptrdiff_t>(at), std::move(h.item));
+    }
+}
+
 void DxfFileReader::tellValuesOutOfRange()
 {
+    if (!m_heldOutOfRange.empty()) {
+        ObjectText untaken{m_heldFor, 0, {}};
+        placeHeldOutOfRange(untaken, false);
+    }
     if (m_valuesOutOfRange <= kOutOfRangeValuesTold || !m_db->appServices())
         return;
     const int untold = m_valuesOutOfRange - kOutOfRangeValuesTold;
@@ -848,6 +875,8 @@ void DxfFileReader::readClasses(DxfItemReader& reader)
 
 OdDbObject* DxfFileReader::materialise(ObjectText& text, OdRxClass* cls, bool entity)
 {
+    if (!m_heldOutOfRange.empty())
+        placeHeldOutOfRange(text, cls == nullptr);
     OdDbObjectPtr object;
     if (cls) {
         object = OdDbObject::cast(cls->create());

@@ -145,6 +145,11 @@ private:
     // holds (a 16-bit one of extended data becomes the 32-bit group 1071
     // with its number), and the open says so.
     void keepOutOfRangeInPlace(const OdString& where, DxfItem& item, int bits);
+    // The values out of range of the object text read last wait for its
+    // class: a kind this reader knows keeps its defaults, while the groups of
+    // one it does not know are kept as they came, each in its place, so they
+    // go back in the place the application that wrote them reads them from.
+    void placeHeldOutOfRange(ObjectText& text, bool keepInPlace);
     // The values out of range beyond those reported one by one.
     void tellValuesOutOfRange();
     // Reports the values repaired since the last report (one line).
@@ -176,7 +181,15 @@ private:
     int m_repairs = 0;
     int m_repairedValuesReported = 0;
     int m_valuesOutOfRange = 0;
-    int m_untoldKeptInPlace = 0;               // of those beyond the ones told one by one
+    int m_untoldKeptInPlace = 0; // of those beyond the ones told one by one
+    struct HeldOutOfRange
+    {
+        std::size_t place; // the number of the text's items before it
+        DxfItem item;
+        int bits;
+    };
+    std::vector<HeldOutOfRange> m_heldOutOfRange;
+    OdString m_heldFor;                        // the kind of the object text they came in
     std::vector<const OdDbEntity*> m_finished; // read whole, not yet told
     // The last object's item list, handed to the next one: a million objects
     // then cost no allocation of their list each.
