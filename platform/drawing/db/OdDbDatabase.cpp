@@ -1020,7 +1020,15 @@ OdDbObjectId OdDbDatabase::ensureLayout(const OdString& name, int tabOrder, OdDb
         layout->setLayoutName(name);
         layout->setTabOrder(tabOrder);
         layout->setBlockTableRecordId(blockId);
-        layout->setLimits(OdGePoint2d(0, 0), getLIMMAX());
+        // A drawing that came without layouts (an R12 file, say) keeps its
+        // limits in the header alone: the layout made for a space takes that
+        // space's limits, which the paper layout's sheet is read from later.
+        if (blockId == m_paperSpaceId)
+            layout->setLimits(headerValue<OdDbHeaderKind::Point2d>(OdDbHeaderVar::kPLIMMIN),
+                              headerValue<OdDbHeaderKind::Point2d>(OdDbHeaderVar::kPLIMMAX));
+        else
+            layout->setLimits(headerValue<OdDbHeaderKind::Point2d>(OdDbHeaderVar::kLIMMIN),
+                              headerValue<OdDbHeaderKind::Point2d>(OdDbHeaderVar::kLIMMAX));
         id = dict->setAt(name, layout);
         layout->addPersistentReactor(dictId);
     }
