@@ -308,7 +308,7 @@ void CZrPropertiesWindow::Update()
         return;
 
     WatchDatabase(database);
-    const int remembered = m_selector->currentIndex();
+    int remembered = m_selector->currentIndex();
     const std::vector<OdDbObjectId> selection = m_services->PickFirstIds(document);
     // Sorting a large selection costs more than seeing it is the last one.
     if (selection != m_selectionAsGiven) {
@@ -346,17 +346,25 @@ void CZrPropertiesWindow::Update()
                 ++found->count;
         }
         cls = classes.size() == 1 ? classes.front().cls : OdDbEntity::desc();
-        if (remembered < 1) {
-            m_ids.assign(selection.begin(), selection.end());
+        const auto* chosen = remembered < 1
+                                 ? nullptr
+                                 : reinterpret_cast<const OdRxClass*>(m_selector->itemData(remembered).value<quintptr>());
+        if (chosen) {
+            for (std::size_t i = 0; i < selection.size(); ++i)
+                if (memberClasses[i] == chosen)
+                    m_ids.push_back(selection[i]);
+        }
+        if (!m_ids.empty()) {
+            cls = chosen;
+            m_wholeSelection = false;
         } else {
-            const auto* chosen = reinterpret_cast<const OdRxClass*>(m_selector->itemData(remembered).value<quintptr>());
-            if (chosen) {
-                cls = chosen;
-                m_wholeSelection = false;
-                for (std::size_t i = 0; i < selection.size(); ++i)
-                    if (memberClasses[i] == chosen)
-                        m_ids.push_back(selection[i]);
-            }
+            // No class was chosen, or the one chosen is no longer selected:
+            // the rows show the whole selection, and the selector says so.
+            // Rows left from objects no longer selected would change them, and
+            // would turn into the selection's rows at the next update anyway.
+            if (chosen)
+                remembered = 0;
+            m_ids.assign(selection.begin(), selection.end());
         }
     } else {
         const OdDbObjectId viewport = database->activeViewportId();
@@ -390,16 +398,8 @@ void CZrPropertiesWindow::Update()
             m_selector->setCurrentIndex(remembered);
     }
 
-    if (!m_ids.empty()) {
-        if (m_page)
-            m_page->setEnabled(true);
+    if (!m_ids.empty())
         BuildRows(cls);
-    } else if (m_page) {
-        // The class chosen before is no longer selected: the rows stay as
-        // they were, but their lists still hold the objects shown before,
-        // which are not selected now and must not be changed from here.
-        m_page->setEnabled(false);
-    }
     SetValid(true);
     UpdatePICKADDButton();
 }

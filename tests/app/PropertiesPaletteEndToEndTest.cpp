@@ -228,10 +228,10 @@ protected:
 };
 
 // The palette keeps the class chosen in its selector by place. When the
-// selection no longer holds that class the rows stay as they were; a list
-// among them must not change the object it showed before, which is no longer
-// selected.
-TEST_F(PropertiesPaletteOnScreen, RowsLeftFromAClassNoLongerSelectedChangeNothing)
+// selection no longer holds that class the palette shows the whole selection,
+// whenever it looks: its rows never stay with the object shown before, which
+// is no longer selected, and a list among them changes only what is selected.
+TEST_F(PropertiesPaletteOnScreen, AClassNoLongerSelectedGivesWayToTheWholeSelection)
 {
     StartOn(Drawing(true));
     TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
@@ -253,18 +253,19 @@ TEST_F(PropertiesPaletteOnScreen, RowsLeftFromAClassNoLongerSelectedChangeNothin
     Key(QStringLiteral("Escape"));
     SelectTheLine();
     ToggleFirstDock();
-    // The layer row is drawn again (live or greyed) where it was.
+    // The line's layer row is drawn live where the rows were.
     const auto rowDrawn = [&](const QImage& image) {
         const QColor c = image.pixelColor(swatch);
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx)
                 if (image.pixelColor(swatch + QPoint(dx, dy)) != c)
                     return false;
-        return (c.red() > 240 && c.green() < 20) || (c.red() == c.green() && c.green() == c.blue() && c.red() > 60);
+        return c.red() > 240 && c.green() < 20;
     };
     ScreenshotWhen(QStringLiteral("properties-palette-class-gone.png"), rowDrawn);
 
-    // Choosing WALLS in that layer row changes neither the line nor the circle.
+    // Choosing WALLS in that layer row changes the line, which is selected,
+    // and not the circle, which was shown before.
     Click(swatch);
     Type(QStringLiteral("W"));
     Key(QStringLiteral("Return"));
@@ -272,7 +273,7 @@ TEST_F(PropertiesPaletteOnScreen, RowsLeftFromAClassNoLongerSelectedChangeNothin
     const QString saved = Path("work/class-gone.dxf");
     ASSERT_TRUE(SaveAndExit(saved));
     EXPECT_EQ(CircleLayer(saved), QStringLiteral("RED")) << CommandLog().toStdString();
-    EXPECT_EQ(LineLayer(saved), QStringLiteral("RED")) << CommandLog().toStdString();
+    EXPECT_EQ(LineLayer(saved), QStringLiteral("WALLS")) << CommandLog().toStdString();
 }
 
 // The first python3 that has the outside DXF library, else empty.
