@@ -346,9 +346,9 @@ void CZrPropertiesWindow::Update()
                 ++found->count;
         }
         cls = classes.size() == 1 ? classes.front().cls : OdDbEntity::desc();
-        const auto* chosen = remembered < 1
-                                 ? nullptr
-                                 : reinterpret_cast<const OdRxClass*>(m_selector->itemData(remembered).value<quintptr>());
+        const auto* chosen =
+            remembered < 1 ? nullptr
+                           : reinterpret_cast<const OdRxClass*>(m_selector->itemData(remembered).value<quintptr>());
         if (chosen) {
             for (std::size_t i = 0; i < selection.size(); ++i)
                 if (memberClasses[i] == chosen)
