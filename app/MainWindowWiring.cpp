@@ -26,6 +26,7 @@
 #include "shared/CZrProfile.h"
 #include "shared/CZrSettings.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -167,7 +168,18 @@ void ProgramWindowServices::HistoryLinesWritten(const std::vector<CZrString>& li
     // is where its user looks for what it could not do.
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || m_application.IsEmbedding())
         std::fprintf(stderr, "%s\n", qUtf8Printable(notice));
-    m_services.WriteLineToCommandWindow(CZrString(notice.toHtmlEscaped()), ActiveDocument());
+    // Posted: the lines that failed are still being written to the command
+    // window, and a line written in their midst would take the place of the
+    // last of them on screen. Written as the drawing's own line, so that the
+    // idle prompt is said again after it.
+    CZrDocument* document = ActiveDocument();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, document, notice] {
+            if (CZrDocumentImpl* open = IsDocumentOpen(document) ? AsDocumentImpl(document) : nullptr)
+                open->WriteLineToCommandWindow(CZrString(notice.toHtmlEscaped()));
+        },
+        Qt::QueuedConnection);
 }
 
 CZrString ProgramWindowServices::ProgramName()
