@@ -29,6 +29,17 @@ protected:
         ProgramOnScreen::TearDown();
     }
 
+    // The program registered for automation clients and started on a drawing
+    // of a red line for typing; false, with the failure said, when it did not.
+    bool StartForTypingAndClients()
+    {
+        if (!RunProgram(OrvelProgramPath(), {QStringLiteral("-RegServerPerUser")})) {
+            ADD_FAILURE() << "the program did not register for clients";
+            return false;
+        }
+        return !StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty();
+    }
+
     // Holds the clipboard for a paste, as another program would.
     QProcess owner;
 };
@@ -86,8 +97,7 @@ TEST_F(CommandLine, DeleteAtTheEndOfTheTypedTextLeavesWhatFollowsIt)
 {
     if (!ClientProcess::Available())
         GTEST_SKIP() << "python3 is not installed";
-    ASSERT_TRUE(RunProgram(OrvelProgramPath(), {QStringLiteral("-RegServerPerUser")}));
-    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    ASSERT_TRUE(StartForTypingAndClients());
     ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR")));
     Tool(QStringLiteral("xdotool"),
          {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("LTSC")});
@@ -108,8 +118,7 @@ TEST_F(CommandLine, AClientsPromptAnsweredByTypingGivesTheIdlePromptBack)
 {
     if (!ClientProcess::Available())
         GTEST_SKIP() << "python3 is not installed";
-    ASSERT_TRUE(RunProgram(OrvelProgramPath(), {QStringLiteral("-RegServerPerUser")}));
-    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    ASSERT_TRUE(StartForTypingAndClients());
     const qsizetype before = CommandLog().size();
     ClientProcess client;
     client.Start(EnvironmentOnTheDisplay(), QStringLiteral("doc.get('Utility').call('GetInteger', 'Count: ')"));
@@ -129,8 +138,7 @@ TEST_F(CommandLine, AMessageOfAClientsChangeAtTheIdlePromptGivesThePromptBack)
 {
     if (!ClientProcess::Available())
         GTEST_SKIP() << "python3 is not installed";
-    ASSERT_TRUE(RunProgram(OrvelProgramPath(), {QStringLiteral("-RegServerPerUser")}));
-    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    ASSERT_TRUE(StartForTypingAndClients());
     const qsizetype before = CommandLog().size();
     ClientProcess client;
     client.Start(EnvironmentOnTheDisplay(), QStringLiteral("doc.call('SetVariable', 'LTSCALE', 2.0)"));

@@ -61,6 +61,21 @@ protected:
 
     bool HasDxfLibrary() const { return !Python("import ezdxf", {}).isNull(); }
 
+    // Opens `drawing` with the command log on and saves it as work/<name>.dxf:
+    // the saved path, with what the open and the save said in `told`; an
+    // empty path when a run failed.
+    QString SaveLoggingWhatIsSaid(const QString& drawing, const QString& name, QString* told)
+    {
+        if (!RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))))
+            return {};
+        const QString saved = Path("work/" + name + ".dxf");
+        const qsizetype before = CommandLog().size();
+        if (!RunScriptOn(drawing, Script(name + ".scr", QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))))
+            return {};
+        *told = CommandLog().mid(before);
+        return saved;
+    }
+
     // A drawing of `version` made in a folder of its own, kept/plan.dxf, and
     // its bytes; an empty path when it could not be made.
     QString KeptPlan(const QString& version, QByteArray* bytes)
@@ -297,7 +312,6 @@ TEST_F(DrawingSaveProgram, AHeaderValueItsVariableCannotHoldIsNotCutIntoAnotherN
         {"$CECOLOR", "62", "65537", 256, true}, {"$LUPREC", "70", "12", 12, false},
         {"$LUNITS", "70", "9", 9, false},       {"$LTSCALE", "40", "0", 0, false},
     };
-    ASSERT_TRUE(RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.variable), QLatin1String(c.value)).toStdString());
@@ -308,9 +322,9 @@ TEST_F(DrawingSaveProgram, AHeaderValueItsVariableCannotHoldIsNotCutIntoAnotherN
                                  "AC1015\n9\n%1\n%2\n%3\n0\nENDSEC\n0\n"
                                  "SECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")
                       .arg(QLatin1String(c.variable), QLatin1String(c.code), QLatin1String(c.value)));
-        const QString saved = Path("work/" + name + "-saved.dxf");
-        const qsizetype before = CommandLog().size();
-        ASSERT_TRUE(RunScriptOn(drawing, Script(name + ".scr", QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
+        QString log;
+        const QString saved = SaveLoggingWhatIsSaid(drawing, name + "-saved", &log);
+        ASSERT_FALSE(saved.isEmpty());
 
         EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(saved, QLatin1String(c.variable)).toDouble(), c.saved);
         EXPECT_EQ(Python("import sys, ezdxf\n"
@@ -321,7 +335,6 @@ TEST_F(DrawingSaveProgram, AHeaderValueItsVariableCannotHoldIsNotCutIntoAnotherN
                       .split(QLatin1Char(' '))
                       .value(0),
                   QStringLiteral("0"));
-        const QString log = CommandLog().mid(before);
         EXPECT_EQ(log.contains(QStringLiteral("%1 %2 does not fit a 16-bit whole number; the default is kept.")
                                    .arg(QLatin1String(c.variable), QLatin1String(c.value))),
                   c.defaultKept)
@@ -354,10 +367,9 @@ TEST_F(DrawingSaveProgram, AGroupItsTypeCannotHoldKeepsTheDefault)
                                           "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
                                           "0\nPDFDEFINITION\n5\nF30\n100\nAcDbUnderlayDefinition\n1\nplan.pdf\n2\n1\n"
                                           "0\nENDSEC\n0\nEOF\n"));
-    ASSERT_TRUE(RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
-    const QString saved = Path("work/groups-saved.dxf");
-    const qsizetype before = CommandLog().size();
-    ASSERT_TRUE(RunScriptOn(drawing, Script("groups.scr", QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
+    QString log;
+    const QString saved = SaveLoggingWhatIsSaid(drawing, "groups-saved", &log);
+    ASSERT_FALSE(saved.isEmpty());
 
     EXPECT_EQ(Python("import sys, ezdxf\n"
                      "d = ezdxf.readfile(sys.argv[1])\n"
@@ -369,7 +381,6 @@ TEST_F(DrawingSaveProgram, AGroupItsTypeCannotHoldKeepsTheDefault)
                      {saved})
                   .trimmed(),
               QStringLiteral("0 0 7 256 5 2 100 25"));
-    const QString log = CommandLog().mid(before);
     const std::pair<const char*, const char*> told[] = {
         {"LAYER group 70 value 70000", "a 16-bit"},      {"LAYER group 62 value -70000", "a 16-bit"},
         {"LINE group 62 value 99999", "a 16-bit"},       {"PDFUNDERLAY group 280 value 1000", "an 8-bit"},
@@ -404,10 +415,9 @@ TEST_F(DrawingSaveProgram, AValueThatDoesNotFitKeepsItsPlaceInExtendedDataAndRec
                         "d.saveas(sys.argv[1])\n",
                         {drawing})
                      .isNull());
-    ASSERT_TRUE(RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
-    const QString saved = Path("work/places-saved.dxf");
-    const qsizetype before = CommandLog().size();
-    ASSERT_TRUE(RunScriptOn(drawing, Script("places.scr", QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
+    QString log;
+    const QString saved = SaveLoggingWhatIsSaid(drawing, "places-saved", &log);
+    ASSERT_FALSE(saved.isEmpty());
 
     EXPECT_EQ(Python("import sys, ezdxf\n"
                      "from ezdxf import recover\n"
@@ -420,7 +430,6 @@ TEST_F(DrawingSaveProgram, AValueThatDoesNotFitKeepsItsPlaceInExtendedDataAndRec
                   .trimmed(),
               QStringLiteral("0 [(1000, 'a'), (1071, 99999), (1071, -40000), (1000, 'b')]\n"
                              "[(1, 'first'), (70, 32767), (280, 255), (1071, 70000), (1, 'last')]"));
-    const QString log = CommandLog().mid(before);
     for (const char* told : {"LINE group 1070 value 99999 does not fit a 16-bit whole number; kept in its place as "
                              "group 1071, a 32-bit whole number.",
                              "XRECORD group 70 value 99999 does not fit a 16-bit whole number; kept in its place "
@@ -443,10 +452,9 @@ TEST_F(DrawingSaveProgram, AValueThatDoesNotFitKeepsItsPlaceInAnObjectOfAnUnknow
                                                  "0\nLINE\n8\n0\n62\n99999\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
                                                  "0\nSURVEYMARK\n8\n0\n10\n1\n20\n2\n30\n0\n70\n99999\n1\nfirst\n"
                                                  "280\n300\n1\nlast\n0\nENDSEC\n0\nEOF\n"));
-    ASSERT_TRUE(RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
-    const QString saved = Path("work/unknown-saved.dxf");
-    const qsizetype before = CommandLog().size();
-    ASSERT_TRUE(RunScriptOn(drawing, Script("unknown.scr", QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved))));
+    QString log;
+    const QString saved = SaveLoggingWhatIsSaid(drawing, "unknown-saved", &log);
+    ASSERT_FALSE(saved.isEmpty());
 
     QStringList kept;
     QString current;
@@ -465,7 +473,6 @@ TEST_F(DrawingSaveProgram, AValueThatDoesNotFitKeepsItsPlaceInAnObjectOfAnUnknow
                      {saved})
                   .trimmed(),
               QStringLiteral("0 ['LINE']"));
-    const QString log = CommandLog().mid(before);
     for (const char* told :
          {"SURVEYMARK group 70 value 99999 does not fit a 16-bit whole number; kept in its place as 32767.",
           "SURVEYMARK group 280 value 300 does not fit an 8-bit whole number; kept in its place as 255.",
