@@ -319,6 +319,32 @@ TEST_F(DrawingObjectsEndToEnd, WhatAClientChangesBetweenItsUndoMarksIsUndoneAsOn
     EXPECT_EQ(Count(model), 11);
 }
 
+// A block's entities go with it; undone, the block comes back with the
+// entities it had when it went, not with one deleted before.
+TEST_F(DrawingObjectsEndToEnd, AnUndoneBlockDeleteKeepsWhatWasDeletedBefore)
+{
+    const qint64 blocks = Member(doc, "Blocks");
+    const qint64 mark = ChannelClient::ObjectOf(client.Call(blocks, "Add", {Doubles({0, 0, 0}), Text("MARK")}));
+    ASSERT_NE(mark, 0);
+    const qint64 line = ChannelClient::ObjectOf(client.Call(mark, "AddLine", {Doubles({0, 0, 0}), Doubles({1, 0, 0})}));
+    ASSERT_NE(ChannelClient::ObjectOf(client.Call(mark, "AddCircle", {Doubles({0, 0, 0}), Real(2)})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(line, "Delete")), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(mark, "Delete")), 0);
+    ASSERT_EQ(Count(blocks), 2); // the model and the paper space
+
+    const auto blockHolds = [&](int entities) {
+        const qint64 block = ChannelClient::ObjectOf(client.Call(blocks, "Item", {Text("MARK")}));
+        return block != 0 && Count(block) == entities;
+    };
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO 1\n")})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return Count(blocks) == 3; }));
+    EXPECT_TRUE(blockHolds(1));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO 1\n")})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return blockHolds(2); }));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_REDO\n_REDO\n")})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return Count(blocks) == 2; }));
+}
+
 TEST_F(DrawingObjectsEndToEnd, ObjectsOutliveOtherClientsAndAnswerFailOnceTheirDrawingCloses)
 {
     const qint64 walls = Item(Member(doc, "Layers"), Text("WALLS"));

@@ -1645,9 +1645,11 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
         break;
     }
     case kUndoErase: {
+        // What the erase took with it (a block's entities) has records of its
+        // own in the step; erasing or restoring it all again would also bring
+        // back what was erased before.
         const bool oldErased = filer->rdBool();
         recordErase(object, stub->isErased());
-        object->subErase(oldErased);
         stub->setErased(oldErased);
         fireObjectErased(object, oldErased);
         break;

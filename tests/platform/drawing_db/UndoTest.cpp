@@ -8,6 +8,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <QStringList>
 
@@ -368,4 +369,44 @@ TEST_F(UndoTest, AnObjectChangedInSeveralStepsComesBackStepByStep)
     expectLine(1, OdDb::kLnWtByLayer, true);
     db->redo();
     expectLine(2, OdDb::kLnWt211, false);
+}
+
+// Erasing a block takes its entities with it, each with a record of its own:
+// undone, the block comes back with the entities it had, not with one that
+// was erased before it; redone, all of them go again.
+TEST_F(UndoTest, AnErasedBlockComesBackWithoutTheEntityErasedBeforeIt)
+{
+    OdDbDatabasePtr db = newDrawing();
+    OdDbObjectId blockId;
+    std::vector<OdDbObjectId> lines;
+    {
+        OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+        block->setName(OdString(u"Mark"));
+        blockId = blocks->add(block);
+        for (double x : {1.0, 2.0}) {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setEndPoint(OdGePoint3d(x, 0, 0));
+            lines.push_back(block->appendOdDbEntity(line));
+        }
+    }
+    db->startUndoRecord();
+    lines[0].openObject(OdDb::kForWrite)->erase();
+    db->startUndoRecord();
+    blockId.openObject(OdDb::kForWrite)->erase();
+    EXPECT_TRUE(lines[1].isErased());
+    db->startUndoRecord();
+
+    db->undo();
+    EXPECT_FALSE(blockId.isErased());
+    EXPECT_TRUE(lines[0].isErased());
+    EXPECT_FALSE(lines[1].isErased());
+    db->redo();
+    EXPECT_TRUE(blockId.isErased());
+    EXPECT_TRUE(lines[0].isErased());
+    EXPECT_TRUE(lines[1].isErased());
+    db->undo();
+    db->undo();
+    EXPECT_FALSE(lines[0].isErased());
+    EXPECT_FALSE(lines[1].isErased());
 }
