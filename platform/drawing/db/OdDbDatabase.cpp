@@ -1221,12 +1221,14 @@ void OdDbDatabase::openLooseStep()
 
 // A step that no command opened counts only once it holds a change: the
 // prompt coming back after an undo notes itself there, and that alone must
-// neither become a step of its own nor give up what redo can bring back.
+// neither become a step of its own nor give up what redo can bring back. A
+// group's step is opened by no command either (the UNDO that begins it leaves
+// its prompt there): empty, it is no step that an undo could take.
 bool OdDbDatabase::openStepCounts() const
 {
     if (!m_openStep)
         return false;
-    return m_openStepIsLoose ? m_openStep->holdsChange() : m_openStep->hasRecords();
+    return m_openStepIsLoose || m_openStepIsBlock ? m_openStep->holdsChange() : m_openStep->hasRecords();
 }
 
 void OdDbDatabase::noteStateRecord()

@@ -371,6 +371,37 @@ TEST_F(UndoTest, AnObjectChangedInSeveralStepsComesBackStepByStep)
     expectLine(2, OdDb::kLnWt211, false);
 }
 
+// A group whose step holds only notes of the program's own state (the prompt
+// the UNDO that began it leaves there) is no step: an undo takes the step
+// before it, and a redo still has the step it brings back.
+TEST_F(UndoTest, AGroupHoldingOnlyTheProgramsStateIsNoStep)
+{
+    OdDbDatabasePtr db = newDrawing();
+    const auto step = [&](double scale) {
+        db->startUndoRecord();
+        db->setLTSCALE(scale);
+    };
+    const auto beginGroupNotingState = [&] {
+        db->startUndoBlock();
+        OdDbDatabase::StateRecordScope state(*db);
+        db->setTEXTSIZE(db->getTEXTSIZE() + 1.0);
+    };
+    step(2.0);
+    step(3.0);
+    db->undo();
+    beginGroupNotingState();
+    EXPECT_TRUE(db->hasRedo());
+    db->redo();
+    EXPECT_EQ(db->getLTSCALE(), 3.0);
+    db->endUndoBlock();
+
+    step(4.0);
+    beginGroupNotingState();
+    db->endUndoBlock();
+    EXPECT_TRUE(db->undo());
+    EXPECT_EQ(db->getLTSCALE(), 3.0);
+}
+
 // Erasing a block takes its entities with it, each with a record of its own:
 // undone, the block comes back with the entities it had, not with one that
 // was erased before it; redone, all of them go again.
