@@ -163,8 +163,9 @@ TEST_F(RunningProgram, UndoGroupsAndMarksTakeBackWholeRunsOfCommands)
 
 // A group is one step only once something is done in it: UNDO right after
 // the UNDO that begins one takes the steps before it, and REDO there still
-// brings back what was undone.
-TEST_F(RunningProgram, AGroupCountsAsAStepOnlyWithItsChanges)
+// brings back what was undone. A REDO with nothing to redo inside a group
+// leaves the group whole.
+TEST_F(RunningProgram, AGroupCountsOnlyWithItsChangesAndARedoInsideLeavesItWhole)
 {
     struct Case
     {
@@ -176,6 +177,9 @@ TEST_F(RunningProgram, AGroupCountsAsAStepOnlyWithItsChanges)
         {"undo-after-begin", "_UNDO _Begin\n_UNDO 2\n", 0},
         {"redo-after-begin", "_UNDO 1\n_UNDO _Begin\n_REDO\n", 2},
         {"empty-group", "_UNDO _Begin\n_UNDO _End\n_UNDO 1\n", 1},
+        {"redo-in-group", "_UNDO _Begin\nSETVAR USERI1 3\n_REDO\nSETVAR USERI1 4\n_UNDO _End\n_UNDO 1\n", 2},
+        {"redo-given-up-in-group",
+         "_UNDO 1\n_UNDO _Begin\nSETVAR USERI1 3\n_REDO\nSETVAR USERI1 4\n_UNDO _End\n_UNDO 1\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

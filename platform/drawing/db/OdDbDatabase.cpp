@@ -1478,11 +1478,12 @@ void OdDbDatabase::replayWholeStep(const std::vector<std::uint8_t>& bytes, bool 
 
 void OdDbDatabase::redo()
 {
-    if (m_replaying)
+    // With nothing to redo (none left, or a change since the undo gave them
+    // up) the open step stays as it is: closing it would cut an open group in
+    // two and leave what comes next without a step to record it.
+    if (m_replaying || !hasRedo())
         return;
     closeOpenStep(true);
-    if (m_redoSteps.empty())
-        return;
     RedoStep step = std::move(m_redoSteps.back());
     m_redoSteps.pop_back();
     openStep();

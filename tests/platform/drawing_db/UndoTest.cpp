@@ -371,6 +371,38 @@ TEST_F(UndoTest, AnObjectChangedInSeveralStepsComesBackStepByStep)
     expectLine(2, OdDb::kLnWt211, false);
 }
 
+// REDO with nothing to redo (none left, or a change since the undo gave them
+// up) leaves the open step as it is: a group goes on as one step, and what is
+// changed next is still recorded.
+TEST_F(UndoTest, RedoWithNothingToRedoLeavesTheOpenStep)
+{
+    OdDbDatabasePtr db = newDrawing();
+    const auto step = [&](double scale) {
+        db->startUndoRecord();
+        db->setLTSCALE(scale);
+    };
+    step(2.0);
+    db->undo();
+    db->startUndoBlock();
+    step(3.0);
+    db->redo();
+    EXPECT_EQ(db->getLTSCALE(), 3.0);
+    step(4.0);
+    db->redo();
+    step(5.0);
+    db->endUndoBlock();
+    EXPECT_TRUE(db->undo());
+    EXPECT_EQ(db->getLTSCALE(), 1.0);
+
+    db->setLTSCALE(6.0); // outside any command: into the undo's own step
+    db->redo();
+    db->setLTSCALE(7.0);
+    db->undo();
+    EXPECT_EQ(db->getLTSCALE(), 1.0);
+    db->redo();
+    EXPECT_EQ(db->getLTSCALE(), 7.0);
+}
+
 // A group whose step holds only notes of the program's own state (the prompt
 // the UNDO that began it leaves there) is no step: an undo takes the step
 // before it, and a redo still has the step it brings back.
