@@ -161,6 +161,25 @@ TEST_F(RunningProgram, UndoGroupsAndMarksTakeBackWholeRunsOfCommands)
     EXPECT_EQ(count(QStringLiteral("Mark encountered")), 1) << text.toStdString();
 }
 
+// Two marks set one after the other stop two UNDO Backs: the second stops
+// at once, rather than undoing everything.
+TEST_F(RunningProgram, EveryMarkSetStopsAnUndoBack)
+{
+    QStringList saved;
+    for (int i = 0; i < 3; ++i)
+        saved << Path(QStringLiteral("work/back-%1.dxf").arg(i));
+    const QString script = Script(QStringLiteral("marks.scr"),
+                                  QStringLiteral("SETVAR USERI1 1\n_UNDO _Mark\n_UNDO _Mark\nSETVAR USERI1 2\n"
+                                                 "_UNDO _Back\n_SAVE %1\n_UNDO _Back\n_SAVE %2\n_UNDO _Back\n_SAVE %3\n"
+                                                 "_EXIT\n")
+                                      .arg(saved[0], saved[1], saved[2]));
+    QString errors;
+    ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
+    const int expected[] = {1, 1, 0};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(DxfHeaderValue(saved[i], QStringLiteral("$USERI1")).toInt(), expected[i]) << i;
+}
+
 // A group is one step only once something is done in it: UNDO right after
 // the UNDO that begins one takes the steps before it, and REDO there still
 // brings back what was undone. A REDO with nothing to redo inside a group

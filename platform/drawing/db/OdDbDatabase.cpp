@@ -1238,10 +1238,12 @@ void OdDbDatabase::noteStateRecord()
 }
 
 namespace {
-// A mark set while the step it follows is still open: kept as a high bit of
-// the mark count (which it counts in, so hasUndoMark sees it) until the step
-// closes and the mark is pushed after it.
-constexpr int kUndoMarkPending = 1 << 30;
+// The marks set while the step they follow is still open: counted in the high
+// part of the mark count (so hasUndoMark sees them) until the step closes and
+// each is pushed after it. Every mark set is one that an undo back stops at,
+// also two set with nothing done between them.
+constexpr int kPendingUndoMark = 1 << 20;
+constexpr int kMostPendingUndoMarks = 1000;
 } // namespace
 
 void OdDbDatabase::closeOpenStep(bool discardRedo)
@@ -1257,9 +1259,8 @@ void OdDbDatabase::closeOpenStep(bool discardRedo)
         if (discardRedo)
             m_redoSteps.clear();
     }
-    if ((m_undoMarks & kUndoMarkPending) != 0) {
-        // The mark stands after the step it was set in.
-        m_undoMarks &= ~kUndoMarkPending;
+    // The marks stand after the step they were set in.
+    for (; m_undoMarks >= kPendingUndoMark; m_undoMarks -= kPendingUndoMark) {
         OdMemoryStreamPtr empty = OdMemoryStream::createNew();
         m_controller->push(empty.get(), 0, kMarkStepOption);
         ++m_undoMarks;
@@ -1446,8 +1447,8 @@ void OdDbDatabase::endAllUndoBlocks()
 // the current command records stays in the step before the mark.
 void OdDbDatabase::setUndoMark()
 {
-    if (!m_replaying)
-        m_undoMarks |= kUndoMarkPending;
+    if (!m_replaying && m_undoMarks / kPendingUndoMark < kMostPendingUndoMarks)
+        m_undoMarks += kPendingUndoMark;
 }
 
 void OdDbDatabase::undoPoppedStep(const std::vector<std::uint8_t>& bytes, bool block)

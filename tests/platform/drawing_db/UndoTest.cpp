@@ -473,3 +473,26 @@ TEST_F(UndoTest, AnErasedBlockComesBackWithoutTheEntityErasedBeforeIt)
     EXPECT_FALSE(lines[0].isErased());
     EXPECT_FALSE(lines[1].isErased());
 }
+
+// Every mark set is one that an undo back stops at, also two set with nothing
+// done between them: the second back stops at the second mark at once.
+TEST_F(UndoTest, TwoMarksSetTogetherStopTwoUndoBacks)
+{
+    OdDbDatabasePtr db = newDrawing();
+    const auto step = [&](double scale) {
+        db->startUndoRecord();
+        db->setLTSCALE(scale);
+    };
+    step(2.0);
+    db->setUndoMark();
+    db->setUndoMark();
+    step(3.0);
+    EXPECT_TRUE(db->undoBack());
+    EXPECT_EQ(db->getLTSCALE(), 2.0);
+    EXPECT_TRUE(db->hasUndoMark());
+    EXPECT_TRUE(db->undoBack());
+    EXPECT_EQ(db->getLTSCALE(), 2.0);
+    EXPECT_FALSE(db->hasUndoMark());
+    EXPECT_FALSE(db->undoBack());
+    EXPECT_EQ(db->getLTSCALE(), 1.0);
+}
