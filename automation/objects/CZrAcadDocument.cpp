@@ -11,6 +11,7 @@
 #include "automation/objects/CZrAcadSecurityParams.h"
 #include "automation/objects/CZrAcadSelectionSets.h"
 #include "automation/objects/CZrAcadUtility.h"
+#include "automation/objects/ClientChangeStep.h"
 #include "automation/objects/DocumentCurrentObjects.h"
 #include "automation/objects/DocumentDrawingMembers.h"
 #include "automation/objects/DocumentWblock.h"
@@ -18,7 +19,6 @@
 #include "automation/objects/PointConversions.h"
 #include "documents/CommandRunner.h"
 #include "platform/commandsbase/CZrSetVarValidator.h"
-#include "platform/dbautomation/OdOxEdits.h"
 #include "platform/drawing/OdEdCommand.h"
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdCommandStack.h"
@@ -519,10 +519,7 @@ HRESULT CZrAcadDocument::SetVariable(const QString& name, const VARIANT& value)
             return E_FAIL;
         if (entry->mapper)
             entry->mapper(database, buffer.get(), 1);
-        // A client's change is an undo step of its own, as a typed SETVAR is;
-        // inside a running command it joins that command's step.
-        if (!m_document->HasCommand())
-            OxBeginChange(database);
+        BeginClientChange(m_document, database);
         database->setSysVar(OdString(name), buffer.get());
         return S_OK;
     });

@@ -3,6 +3,7 @@
 
 #include "addon_api/CHRTSelectionSets.h"
 #include "automation/objects/AutomationIds.h"
+#include "automation/objects/ClientChangeStep.h"
 #include "automation/objects/MemberResults.h"
 #include "automation/objects/PointConversions.h"
 #include "documents/CZrDocumentImpl.h"
@@ -331,6 +332,8 @@ HRESULT CZrAcadSelectionSet::Erase()
     if (!set)
         return E_FAIL;
     try {
+        if (!set->objectIdArray().empty())
+            BeginClientChange(m_document, set->GetDatabase());
         for (const OdDbObjectId& id : set->objectIdArray()) {
             OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
             if (object.isNull())

@@ -3,6 +3,7 @@
 #include "automation/objects/ApplicationViewMembers.h"
 #include "automation/objects/AutomationApplication.h"
 #include "automation/objects/AutomationIds.h"
+#include "automation/objects/ClientChangeStep.h"
 #include "automation/objects/CZrAcadApplication.h"
 #include "automation/objects/CZrAcadDocument.h"
 #include "platform/dbautomation/OdOxClassInterfaces.h"
@@ -199,6 +200,7 @@ HRESULT PutCurrentObject(CZrAcadDocument& self, DispatchCall& call)
         OdDbObjectId id;
         if (const HRESULT hr = IdOfObjectArgument(given, database, &id); FAILED(hr))
             return hr;
+        BeginClientChange(self.GetDocument(), database);
         return kCurrentObjectProperties[Row].write(database, id);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "automation/objects/ApplicationViewMembers.h"
 #include "automation/objects/AutomationIds.h"
+#include "automation/objects/ClientChangeStep.h"
 #include "automation/objects/CZrAcadDocument.h"
 #include "automation/objects/DocumentCurrentObjects.h"
 #include "automation/objects/PointConversions.h"
@@ -150,6 +151,9 @@ HRESULT PurgeDrawing(CZrAcadDocument& self)
             }
         }
         database->purge(ids);
+        if (ids.empty())
+            return S_OK; // nothing to purge: no step either
+        BeginClientChange(self.GetDocument(), database);
         // One pass: a record freed only by this pass stays until the next.
         for (const OdDbObjectId& id : ids) {
             try {

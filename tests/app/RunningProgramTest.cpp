@@ -161,6 +161,57 @@ TEST_F(RunningProgram, UndoGroupsAndMarksTakeBackWholeRunsOfCommands)
     EXPECT_EQ(count(QStringLiteral("Mark encountered")), 1) << text.toStdString();
 }
 
+// Two marks set one after the other stop two UNDO Backs: the second stops
+// at once, rather than undoing everything.
+TEST_F(RunningProgram, EveryMarkSetStopsAnUndoBack)
+{
+    QStringList saved;
+    for (int i = 0; i < 3; ++i)
+        saved << Path(QStringLiteral("work/back-%1.dxf").arg(i));
+    const QString script = Script(QStringLiteral("marks.scr"),
+                                  QStringLiteral("SETVAR USERI1 1\n_UNDO _Mark\n_UNDO _Mark\nSETVAR USERI1 2\n"
+                                                 "_UNDO _Back\n_SAVE %1\n_UNDO _Back\n_SAVE %2\n_UNDO _Back\n_SAVE %3\n"
+                                                 "_EXIT\n")
+                                      .arg(saved[0], saved[1], saved[2]));
+    QString errors;
+    ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
+    const int expected[] = {1, 1, 0};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(DxfHeaderValue(saved[i], QStringLiteral("$USERI1")).toInt(), expected[i]) << i;
+}
+
+// A group is one step only once something is done in it: UNDO right after
+// the UNDO that begins one takes the steps before it, and REDO there still
+// brings back what was undone. A REDO with nothing to redo inside a group
+// leaves the group whole.
+TEST_F(RunningProgram, AGroupCountsOnlyWithItsChangesAndARedoInsideLeavesItWhole)
+{
+    struct Case
+    {
+        const char* name;
+        const char* script; // after USERI1 was set to 1, then to 2
+        int useri1;
+    };
+    const Case cases[] = {
+        {"undo-after-begin", "_UNDO _Begin\n_UNDO 2\n", 0},
+        {"redo-after-begin", "_UNDO 1\n_UNDO _Begin\n_REDO\n", 2},
+        {"empty-group", "_UNDO _Begin\n_UNDO _End\n_UNDO 1\n", 1},
+        {"redo-in-group", "_UNDO _Begin\nSETVAR USERI1 3\n_REDO\nSETVAR USERI1 4\n_UNDO _End\n_UNDO 1\n", 2},
+        {"redo-given-up-in-group",
+         "_UNDO 1\n_UNDO _Begin\nSETVAR USERI1 3\n_REDO\nSETVAR USERI1 4\n_UNDO _End\n_UNDO 1\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString saved = Path(QStringLiteral("work/%1.dxf").arg(QLatin1String(c.name)));
+        const QString script = Script(QStringLiteral("%1.scr").arg(QLatin1String(c.name)),
+                                      QStringLiteral("SETVAR USERI1 1\nSETVAR USERI1 2\n%1_SAVE %2\n_EXIT\n")
+                                          .arg(QLatin1String(c.script), saved));
+        QString errors;
+        ASSERT_TRUE(RunScript(script, &errors)) << errors.toStdString();
+        EXPECT_EQ(DxfHeaderValue(saved, QStringLiteral("$USERI1")).toInt(), c.useri1);
+    }
+}
+
 // A transparent command runs inside the step of the command it interrupts:
 // one UNDO takes back both.
 TEST_F(RunningProgram, ATransparentCommandIsUndoneWithTheCommandItInterrupted)

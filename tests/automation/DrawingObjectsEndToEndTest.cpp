@@ -319,6 +319,77 @@ TEST_F(DrawingObjectsEndToEnd, WhatAClientChangesBetweenItsUndoMarksIsUndoneAsOn
     EXPECT_EQ(Count(model), 11);
 }
 
+// A client's purge, erase of a selection set and choice of a current record
+// are undo steps of their own, as its other changes are: UNDO 1 takes back
+// that change alone, not the line the client added just before it.
+TEST_F(DrawingObjectsEndToEnd, EveryChangeOfAClientIsAStepOfItsOwn)
+{
+    const qint64 layers = Member(doc, "Layers");
+    const qint64 model = Member(doc, "ModelSpace");
+    const auto clayer = [&] {
+        return ChannelClient::ValueOf(client.Call(doc, "GetVariable", {Text("CLAYER")})).toString();
+    };
+    const qint64 everything = ChannelClient::ObjectOf(client.Call(Member(doc, "SelectionSets"), "Add", {Text("ALL")}));
+    ASSERT_NE(everything, 0);
+
+    struct Change
+    {
+        const char* what;
+        std::function<QJsonObject()> call;
+        std::function<bool()> made;
+    };
+    const std::vector<Change> changes{
+        {"PurgeAll", [&] { return client.Call(doc, "PurgeAll"); }, [&] { return Count(layers) == 2; }},
+        {"a selection set's Erase",
+         [&] {
+             client.Call(everything, "Select", {Int(5)});
+             return client.Call(everything, "Erase");
+         },
+         [&] { return Count(model) == 0; }},
+        {"ActiveLayer", [&] { return client.Put(doc, "ActiveLayer", ObjectArgument(Item(layers, Text("DOORS")))); },
+         [&] { return clayer() == "DOORS"; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        ASSERT_NE(ChannelClient::ObjectOf(client.Call(model, "AddLine", {Doubles({0, 0, 0}), Doubles({10, 0, 0})})), 0);
+        ASSERT_EQ(ChannelClient::Hr(change.call()), 0);
+        ASSERT_TRUE(change.made());
+        ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO 1\n")})), 0);
+        EXPECT_TRUE(WaitUntil([&] { return !change.made(); }));
+        EXPECT_EQ(Count(model), 11);
+        EXPECT_EQ(Count(layers), 4);
+        EXPECT_EQ(clayer(), "0");
+        ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO 1\n")})), 0);
+        EXPECT_TRUE(WaitUntil([&] { return Count(model) == 10; }));
+    }
+}
+
+// A block's entities go with it; undone, the block comes back with the
+// entities it had when it went, not with one deleted before.
+TEST_F(DrawingObjectsEndToEnd, AnUndoneBlockDeleteKeepsWhatWasDeletedBefore)
+{
+    const qint64 blocks = Member(doc, "Blocks");
+    const qint64 mark = ChannelClient::ObjectOf(client.Call(blocks, "Add", {Doubles({0, 0, 0}), Text("MARK")}));
+    ASSERT_NE(mark, 0);
+    const qint64 line = ChannelClient::ObjectOf(client.Call(mark, "AddLine", {Doubles({0, 0, 0}), Doubles({1, 0, 0})}));
+    ASSERT_NE(ChannelClient::ObjectOf(client.Call(mark, "AddCircle", {Doubles({0, 0, 0}), Real(2)})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(line, "Delete")), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(mark, "Delete")), 0);
+    ASSERT_EQ(Count(blocks), 2); // the model and the paper space
+
+    const auto blockHolds = [&](int entities) {
+        const qint64 block = ChannelClient::ObjectOf(client.Call(blocks, "Item", {Text("MARK")}));
+        return block != 0 && Count(block) == entities;
+    };
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO 1\n")})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return Count(blocks) == 3; }));
+    EXPECT_TRUE(blockHolds(1));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_UNDO 1\n")})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return blockHolds(2); }));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("_REDO\n_REDO\n")})), 0);
+    EXPECT_TRUE(WaitUntil([&] { return Count(blocks) == 2; }));
+}
+
 TEST_F(DrawingObjectsEndToEnd, ObjectsOutliveOtherClientsAndAnswerFailOnceTheirDrawingCloses)
 {
     const qint64 walls = Item(Member(doc, "Layers"), Text("WALLS"));

@@ -1221,12 +1221,14 @@ void OdDbDatabase::openLooseStep()
 
 // A step that no command opened counts only once it holds a change: the
 // prompt coming back after an undo notes itself there, and that alone must
-// neither become a step of its own nor give up what redo can bring back.
+// neither become a step of its own nor give up what redo can bring back. A
+// group's step is opened by no command either (the UNDO that begins it leaves
+// its prompt there): empty, it is no step that an undo could take.
 bool OdDbDatabase::openStepCounts() const
 {
     if (!m_openStep)
         return false;
-    return m_openStepIsLoose ? m_openStep->holdsChange() : m_openStep->hasRecords();
+    return m_openStepIsLoose || m_openStepIsBlock ? m_openStep->holdsChange() : m_openStep->hasRecords();
 }
 
 void OdDbDatabase::noteStateRecord()
@@ -1236,10 +1238,12 @@ void OdDbDatabase::noteStateRecord()
 }
 
 namespace {
-// A mark set while the step it follows is still open: kept as a high bit of
-// the mark count (which it counts in, so hasUndoMark sees it) until the step
-// closes and the mark is pushed after it.
-constexpr int kUndoMarkPending = 1 << 30;
+// The marks set while the step they follow is still open: counted in the high
+// part of the mark count (so hasUndoMark sees them) until the step closes and
+// each is pushed after it. Every mark set is one that an undo back stops at,
+// also two set with nothing done between them.
+constexpr int kPendingUndoMark = 1 << 20;
+constexpr int kMostPendingUndoMarks = 1000;
 } // namespace
 
 void OdDbDatabase::closeOpenStep(bool discardRedo)
@@ -1255,9 +1259,8 @@ void OdDbDatabase::closeOpenStep(bool discardRedo)
         if (discardRedo)
             m_redoSteps.clear();
     }
-    if ((m_undoMarks & kUndoMarkPending) != 0) {
-        // The mark stands after the step it was set in.
-        m_undoMarks &= ~kUndoMarkPending;
+    // The marks stand after the step they were set in.
+    for (; m_undoMarks >= kPendingUndoMark; m_undoMarks -= kPendingUndoMark) {
         OdMemoryStreamPtr empty = OdMemoryStream::createNew();
         m_controller->push(empty.get(), 0, kMarkStepOption);
         ++m_undoMarks;
@@ -1444,8 +1447,8 @@ void OdDbDatabase::endAllUndoBlocks()
 // the current command records stays in the step before the mark.
 void OdDbDatabase::setUndoMark()
 {
-    if (!m_replaying)
-        m_undoMarks |= kUndoMarkPending;
+    if (!m_replaying && m_undoMarks / kPendingUndoMark < kMostPendingUndoMarks)
+        m_undoMarks += kPendingUndoMark;
 }
 
 void OdDbDatabase::undoPoppedStep(const std::vector<std::uint8_t>& bytes, bool block)
@@ -1476,11 +1479,12 @@ void OdDbDatabase::replayWholeStep(const std::vector<std::uint8_t>& bytes, bool 
 
 void OdDbDatabase::redo()
 {
-    if (m_replaying)
+    // With nothing to redo (none left, or a change since the undo gave them
+    // up) the open step stays as it is: closing it would cut an open group in
+    // two and leave what comes next without a step to record it.
+    if (m_replaying || !hasRedo())
         return;
     closeOpenStep(true);
-    if (m_redoSteps.empty())
-        return;
     RedoStep step = std::move(m_redoSteps.back());
     m_redoSteps.pop_back();
     openStep();
@@ -1645,9 +1649,11 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
         break;
     }
     case kUndoErase: {
+        // What the erase took with it (a block's entities) has records of its
+        // own in the step; erasing or restoring it all again would also bring
+        // back what was erased before.
         const bool oldErased = filer->rdBool();
         recordErase(object, stub->isErased());
-        object->subErase(oldErased);
         stub->setErased(oldErased);
         fireObjectErased(object, oldErased);
         break;

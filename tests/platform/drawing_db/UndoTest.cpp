@@ -8,6 +8,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <QStringList>
 
@@ -368,4 +369,130 @@ TEST_F(UndoTest, AnObjectChangedInSeveralStepsComesBackStepByStep)
     expectLine(1, OdDb::kLnWtByLayer, true);
     db->redo();
     expectLine(2, OdDb::kLnWt211, false);
+}
+
+// REDO with nothing to redo (none left, or a change since the undo gave them
+// up) leaves the open step as it is: a group goes on as one step, and what is
+// changed next is still recorded.
+TEST_F(UndoTest, RedoWithNothingToRedoLeavesTheOpenStep)
+{
+    OdDbDatabasePtr db = newDrawing();
+    const auto step = [&](double scale) {
+        db->startUndoRecord();
+        db->setLTSCALE(scale);
+    };
+    step(2.0);
+    db->undo();
+    db->startUndoBlock();
+    step(3.0);
+    db->redo();
+    EXPECT_EQ(db->getLTSCALE(), 3.0);
+    step(4.0);
+    db->redo();
+    step(5.0);
+    db->endUndoBlock();
+    EXPECT_TRUE(db->undo());
+    EXPECT_EQ(db->getLTSCALE(), 1.0);
+
+    db->setLTSCALE(6.0); // outside any command: into the undo's own step
+    db->redo();
+    db->setLTSCALE(7.0);
+    db->undo();
+    EXPECT_EQ(db->getLTSCALE(), 1.0);
+    db->redo();
+    EXPECT_EQ(db->getLTSCALE(), 7.0);
+}
+
+// A group whose step holds only notes of the program's own state (the prompt
+// the UNDO that began it leaves there) is no step: an undo takes the step
+// before it, and a redo still has the step it brings back.
+TEST_F(UndoTest, AGroupHoldingOnlyTheProgramsStateIsNoStep)
+{
+    OdDbDatabasePtr db = newDrawing();
+    const auto step = [&](double scale) {
+        db->startUndoRecord();
+        db->setLTSCALE(scale);
+    };
+    const auto beginGroupNotingState = [&] {
+        db->startUndoBlock();
+        OdDbDatabase::StateRecordScope state(*db);
+        db->setTEXTSIZE(db->getTEXTSIZE() + 1.0);
+    };
+    step(2.0);
+    step(3.0);
+    db->undo();
+    beginGroupNotingState();
+    EXPECT_TRUE(db->hasRedo());
+    db->redo();
+    EXPECT_EQ(db->getLTSCALE(), 3.0);
+    db->endUndoBlock();
+
+    step(4.0);
+    beginGroupNotingState();
+    db->endUndoBlock();
+    EXPECT_TRUE(db->undo());
+    EXPECT_EQ(db->getLTSCALE(), 3.0);
+}
+
+// Erasing a block takes its entities with it, each with a record of its own:
+// undone, the block comes back with the entities it had, not with one that
+// was erased before it; redone, all of them go again.
+TEST_F(UndoTest, AnErasedBlockComesBackWithoutTheEntityErasedBeforeIt)
+{
+    OdDbDatabasePtr db = newDrawing();
+    OdDbObjectId blockId;
+    std::vector<OdDbObjectId> lines;
+    {
+        OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+        block->setName(OdString(u"Mark"));
+        blockId = blocks->add(block);
+        for (double x : {1.0, 2.0}) {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setEndPoint(OdGePoint3d(x, 0, 0));
+            lines.push_back(block->appendOdDbEntity(line));
+        }
+    }
+    db->startUndoRecord();
+    lines[0].openObject(OdDb::kForWrite)->erase();
+    db->startUndoRecord();
+    blockId.openObject(OdDb::kForWrite)->erase();
+    EXPECT_TRUE(lines[1].isErased());
+    db->startUndoRecord();
+
+    db->undo();
+    EXPECT_FALSE(blockId.isErased());
+    EXPECT_TRUE(lines[0].isErased());
+    EXPECT_FALSE(lines[1].isErased());
+    db->redo();
+    EXPECT_TRUE(blockId.isErased());
+    EXPECT_TRUE(lines[0].isErased());
+    EXPECT_TRUE(lines[1].isErased());
+    db->undo();
+    db->undo();
+    EXPECT_FALSE(lines[0].isErased());
+    EXPECT_FALSE(lines[1].isErased());
+}
+
+// Every mark set is one that an undo back stops at, also two set with nothing
+// done between them: the second back stops at the second mark at once.
+TEST_F(UndoTest, TwoMarksSetTogetherStopTwoUndoBacks)
+{
+    OdDbDatabasePtr db = newDrawing();
+    const auto step = [&](double scale) {
+        db->startUndoRecord();
+        db->setLTSCALE(scale);
+    };
+    step(2.0);
+    db->setUndoMark();
+    db->setUndoMark();
+    step(3.0);
+    EXPECT_TRUE(db->undoBack());
+    EXPECT_EQ(db->getLTSCALE(), 2.0);
+    EXPECT_TRUE(db->hasUndoMark());
+    EXPECT_TRUE(db->undoBack());
+    EXPECT_EQ(db->getLTSCALE(), 2.0);
+    EXPECT_FALSE(db->hasUndoMark());
+    EXPECT_FALSE(db->undoBack());
+    EXPECT_EQ(db->getLTSCALE(), 1.0);
 }
