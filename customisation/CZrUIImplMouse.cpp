@@ -223,9 +223,9 @@ bool CZrUIImpl::ShowContextMenu()
     const QString typed = m_context.TypedInput().toQString();
     CZrUIMenuItem* shown = nullptr;
     if (document->HasCommand()) {
+        const CZrKeywordArray keywords =
+            CZrKeywordsResolver::GetKeywordsFromPrompt(document->GetInputEngine().GetCurrentPrompt(), false);
         if (menu & 8) {
-            const CZrKeywordArray keywords =
-                CZrKeywordsResolver::GetKeywordsFromPrompt(document->GetInputEngine().GetCurrentPrompt(), false);
             if (keywords.empty()) {
                 ClearTypedInput();
                 if (typed.isEmpty())
@@ -238,6 +238,10 @@ bool CZrUIImpl::ShowContextMenu()
             return false;
         }
         shown = BuildContextMenu(kCommandMenu, CZrString(), commandName, {});
+        // No group has a menu for the command: its menu still offers the
+        // options of its prompt, which the menu adds as it shows.
+        if (!shown && !keywords.empty() && (menu & (8 | 4)))
+            shown = CreateMenuItem(kCommandMenu, CZrString(), commandName, CZrString());
     } else if (const std::vector<OdDbObjectId> ids = PickFirstIds(document); !ids.empty()) {
         if (!(menu & 2))
             return false;

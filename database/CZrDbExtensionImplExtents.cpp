@@ -299,10 +299,14 @@ OdResult CZrDbExtensionImpl::GetEllipseExtents(const OdDbObject* object, OdGeExt
     }
     // Ellipses have no thickness.
     return CachedExtents(object, extents, variant, useCache, 0.0, ellipse->normal(), [ellipse](OdGeExtents3d& box) {
+        // The sweep the ellipse is drawn with. Files round a whole turn up as
+        // often as down (6.28318530718 is a whole ellipse): the hair past the
+        // turn is not what is left of it.
+        constexpr double kTurn = 2.0 * std::numbers::pi;
         double sweep = ellipse->endParam() - ellipse->startParam();
-        sweep = std::fmod(sweep, 2.0 * std::numbers::pi);
         if (sweep <= 0.0)
-            sweep += 2.0 * std::numbers::pi;
+            sweep = std::fmod(sweep, kTurn) + kTurn;
+        sweep = std::min(sweep, kTurn);
         ZrCurvesHelper::AddEllipticalArcExtents(ellipse->center(), ellipse->majorAxis(), ellipse->minorAxis(),
                                                 ellipse->startParam(), sweep, box);
         return eOk;

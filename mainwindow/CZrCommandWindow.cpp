@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -72,6 +73,9 @@ CZrCommandWindow::CZrCommandWindow(MainWindowServices* services, bool isSecond, 
 
 CZrCommandWindow::~CZrCommandWindow()
 {
+    // What goes from here on is not a change of the shown panes.
+    for (QWidget* watched : {m_output->viewport(), m_line->viewport()})
+        watched->removeEventFilter(this);
     if (!m_isSecond && m_services) {
         m_services->RemoveDocumentManagerReactor(this);
         m_services->RemoveEditorReactor(this);
@@ -402,6 +406,7 @@ void CZrCommandWindow::SetDocument(CZrDocument* newDocument, CZrDocument* oldDoc
         setEnabled(false);
         m_typeAhead.clear();
     }
+    FitSharedTextToShownPanes();
 }
 
 void CZrCommandWindow::DocumentCreateStarted(CZrDocument* document)
@@ -726,7 +731,55 @@ CZrCommandWindow* CZrCommandWindow::CreateSecondWindow()
     second->m_lastInputHeight = 0;
     second->LayoutPanes();
     m_secondWindowId = second->winId();
+    for (QWidget* watched : {static_cast<QWidget*>(second), m_output->viewport(), m_line->viewport(),
+                             second->m_output->viewport(), second->m_line->viewport()})
+        watched->installEventFilter(this);
+    FitSharedTextToShownPanes();
     return second;
+}
+
+bool CZrCommandWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        FitSharedTextToShownPanes();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CZrCommandWindow::FitSharedTextToShownPanes()
+{
+    CZrCommandWindow* second = FindSecondWindow();
+    if (m_isSecond || !second)
+        return;
+    for (const auto& [mine, its] : {std::pair<QTextEdit*, QTextEdit*>{m_output, second->m_output},
+                                    std::pair<QTextEdit*, QTextEdit*>{m_line, second->m_line}}) {
+        if (mine->document() != its->document()) {
+            // Each lays its own text out at its own width.
+            for (QTextEdit* pane : {mine, its})
+                pane->setLineWrapMode(QTextEdit::WidgetWidth);
+            continue;
+        }
+        int width = -1;
+        for (const QTextEdit* pane : {mine, its})
+            if (pane->isVisible() && (width < 0 || pane->viewport()->width() < width))
+                width = pane->viewport()->width();
+        if (width < 0)
+            continue;
+        for (QTextEdit* pane : {mine, its}) {
+            if (pane->lineWrapMode() == QTextEdit::FixedPixelWidth && pane->lineWrapColumnOrWidth() == width)
+                continue;
+            // The width before the mode: the mode would lay the text out at
+            // whatever width it found.
+            pane->setLineWrapColumnOrWidth(width);
+            pane->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        }
+    }
 }
 
 void CZrCommandWindow::ShowSecondWindow(bool show)

@@ -103,6 +103,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The panes of both windows and the text window itself: a change of what
+    // is shown, or of a pane's width, lays the shared text out again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void WriteLine(const CZrString& line);
@@ -128,6 +131,11 @@ private:
     void HandOnWordsOfUnmadeDrawings(CZrDocument* document);
     void RunTransparentSettings(const char* command);
     CZrCommandWindow* CreateSecondWindow();
+    // The two windows show one history and one input text, and a text has one
+    // layout: it wraps at the narrowest shown pane, so that no line runs past
+    // the edge of either window, and a window shown alone wraps at its own
+    // width.
+    void FitSharedTextToShownPanes();
 
     MainWindowServices* m_services;
     CZrCommandLine* m_line = nullptr;

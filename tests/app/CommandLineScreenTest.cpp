@@ -4,6 +4,7 @@
 // text window shows the history in the colours of the display preferences, as
 // the command window does.
 #include "tests/support/ClientProcess.h"
+#include "tests/support/IndexColourPixels.h"
 #include "tests/support/ProfilePreferences.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
@@ -213,6 +214,43 @@ TEST_F(CommandLine, TheTextWindowShowsTheHistoryInTheCommandWindowsColours)
         PixelsWhen(QStringLiteral("text_window_colours.png"), IsTextWindowBrown, inTextWindow);
     EXPECT_TRUE(inTextWindow(shown)) << "the text window is not in the display preferences' colour "
                                         "(screenshot text_window_colours.png)";
+}
+
+// The text window shows the history of the docked window, each at its own
+// width: once the text window is closed, a line wider than it was runs on in
+// the docked window as it did before, instead of staying wrapped at the text
+// window's width.
+TEST_F(CommandLine, TheDockedHistoryRunsOnAtItsOwnWidthOnceTheTextWindowCloses)
+{
+    ASSERT_TRUE(RunOnceForProfile(*this));
+    ASSERT_TRUE(SetProfilePreferences(
+        Path(QStringLiteral("config")),
+        {{QStringLiteral("preferences_display"), QStringLiteral("TextWinBackgrndColor"), 0x406080},
+         {QStringLiteral("preferences_display"), QStringLiteral("TextWinTextColor"), 0xFFFFFF}}));
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("line.dxf"))).isEmpty());
+    // A line far wider than the text window (607 pixels) in a 1200 wide frame.
+    ASSERT_TRUE(TypeLine(QStringLiteral("(princ \"%1\")").arg(QString(120, QLatin1Char('W')))));
+    // White writing in the brown panes, more than 750 pixels in (short of
+    // the history's scroll bar at their right).
+    const auto writingFarIn = [](const QImage& shot) {
+        const std::vector<QPoint> panes = PixelsOf(shot, IsTextWindowBrown);
+        if (panes.size() < 10000)
+            return false;
+        const QRect box = BoxOf(panes);
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left() + 750; x <= box.right() - 40; ++x)
+                if (const QColor c = shot.pixelColor(x, y); c.lightness() > 200)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(ScreenShows(QStringLiteral("history_before_text_window.png"), writingFarIn));
+
+    Key(QStringLiteral("F2"));
+    ASSERT_FALSE(VisibleWindow(QStringLiteral("Command Window")).isEmpty()) << "F2 showed no text window";
+    Key(QStringLiteral("F2"));
+    ASSERT_TRUE(WindowGone(QStringLiteral("Command Window"))) << "F2 left the text window";
+    EXPECT_TRUE(ScreenShows(QStringLiteral("history_after_text_window.png"), writingFarIn))
+        << "the docked history wraps at the text window's width (screenshot history_after_text_window.png)";
 }
 
 } // namespace

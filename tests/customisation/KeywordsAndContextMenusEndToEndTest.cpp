@@ -154,6 +154,28 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     EXPECT_EQ(DxfHeaderValue(output, QStringLiteral("$USERI2")), QStringLiteral("72")) << log.right(2000).toStdString();
 }
 
+// The shipped customisation has no menu for any command: a right click during
+// "_ZOOM" pops up a menu of the prompt's options all the same, and choosing
+// "Window" there sends it.
+TEST_F(KeywordsAndContextMenus, WithoutACustomisedMenuTheRightClickOffersThePromptsOptions)
+{
+    ASSERT_FALSE(StartForTyping(RedLineDrawing(QStringLiteral("options.dxf"))).isEmpty());
+    const std::vector<QPoint> line = PixelsWhen(QStringLiteral("options-idle-shot.png"), &IsColourOneRed,
+                                                [](const std::vector<QPoint>& found) { return found.size() > 20; });
+    ASSERT_GT(line.size(), 20u) << "the red line is not on the screen";
+    MoveTo(QPoint((line.front().x() + line.back().x()) / 2, line.front().y() - 150));
+
+    ASSERT_TRUE(TypeLine("_ZOOM"));
+    const qsizetype before = CommandLog().size();
+    ASSERT_TRUE(ClickForMenu("3")) << "no menu of the prompt's options";
+    Screenshot(QStringLiteral("options-menu-shot.png"));
+    Key("Up");
+    Key("Return");
+    Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return CommandLog().mid(before).contains(QStringLiteral("Specify first corner")); }))
+        << CommandLog().mid(before).toStdString();
+}
+
 // In separate-windows mode every docked tool bar goes into the Tool Matrix,
 // which then keeps it in the profile; with drawings in the frame it does not.
 class SeparateWindows : public ::testing::Test, protected PrivateProgramHome
