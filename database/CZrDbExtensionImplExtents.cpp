@@ -18,6 +18,7 @@
 #include "platform/drawing/db/OdDbRay.h"
 #include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbXline.h"
+#include "platform/drawing/db/KeptBlockMeasures.h"
 #include "platform/kernel/ZrCurvesHelper.h"
 #include "platform/kernel/ZrSelectionSetHelper.h"
 
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -422,6 +424,17 @@ OdResult CZrDbExtensionImpl::GetBlockReferenceExtents(const OdDbObject* object, 
         return reference->getGeomExtents(extents);
     if (isModified(object))
         useCache = false;
+    // Nested blocks that each hold several references of the next show
+    // copies by the billion while the file holds a few hundred entities: a
+    // reference whose walk would meet more than this many is measured from
+    // the kept boxes of its blocks.
+    constexpr std::size_t kMostEntitiesWalked = std::size_t(1) << 16;
+    const auto kept = [&] {
+        return BlockExtentsCarried(reference->blockTableRecord(), reference->blockTransform(), extents);
+    };
+    if (const std::optional<BlockMeasure> measure = KeptBlockMeasure(reference->blockTableRecord());
+        measure && measure->entities > kMostEntitiesWalked)
+        return kept();
 
     // The reference taken apart into the entities it shows, nested references
     // included, each with the transform that carries it into the reference's
@@ -434,8 +447,9 @@ OdResult CZrDbExtensionImpl::GetBlockReferenceExtents(const OdDbObject* object, 
     bool failure = false;
     bool success = false;
     OdResult error = eOk;
-    const int leaves =
-        ZrSelectionSetHelper::ForEachLeaf(start, true, [&](const OdDbEntity* entity, const OdGeMatrix3d& transform) {
+    const int leaves = ZrSelectionSetHelper::ForEachLeaf(
+        start, true,
+        [&](const OdDbEntity* entity, const OdGeMatrix3d& transform) {
             if (error != eOk)
                 return;
             if (!entity) {
@@ -454,7 +468,10 @@ OdResult CZrDbExtensionImpl::GetBlockReferenceExtents(const OdDbObject* object, 
             // corners are carried into the reference's.
             extents.addExt(box.transformBy(transform));
             success = true;
-        });
+        },
+        kMostEntitiesWalked);
+    if (leaves < 0)
+        return kept();
     if (leaves == 0)
         return eNullExtents;
     if (error != eOk)

@@ -4,8 +4,10 @@
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/KeptBlockMeasures.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -27,6 +29,12 @@ namespace {
 // Nesting deeper than any drawing needs is not followed (the same bound as a
 // reference's own extents), so a crafted file cannot exhaust the stack.
 constexpr std::size_t kMaxNesting = 512;
+// A decomposition near a point meets at most this many entities and keeps
+// at most this many paths: a drawing can file a few hundred entities that
+// show a billion copies near the point (each block holding two references
+// of the next), and a snap wants the few nearest.
+constexpr std::size_t kMostEntitiesNear = std::size_t(1) << 20;
+constexpr int kMostPathsNear = 1 << 14;
 
 // One walk down a reference. The path to the entity in hand is kept in one
 // array that grows and shrinks on the way, so a walk costs in proportion to
@@ -44,6 +52,20 @@ struct FilterWalk
     OdDbObjectIdArray path;
     std::set<OdDbObjectId> openBlocks; // the blocks entered on the way down
     int added = 0;
+    std::size_t entitiesLeft = SIZE_MAX; // entities the walk may still meet
+    int mostAdded = INT_MAX;
+    bool cut = false; // it met or kept as many as it may
+
+    // Whether the walk may meet one more entity.
+    bool Meet()
+    {
+        if (cut || entitiesLeft == 0 || added >= mostAdded) {
+            cut = true;
+            return false;
+        }
+        --entitiesLeft;
+        return true;
+    }
 
     // Whether the entity, carried by `transform`, shows within the aperture.
     bool Near(const OdDbEntity* entity, const OdGeMatrix3d& transform) const
@@ -53,12 +75,28 @@ struct FilterWalk
         OdGeExtents3d box;
         if (entity->getGeomExtents(box) != eOk || !box.isValidExtents())
             return true; // endless or unmeasured: the caller tests it exactly
+        return BoxNear(box, transform);
+    }
+    bool BoxNear(OdGeExtents3d box, const OdGeMatrix3d& transform) const
+    {
         box.transformBy(transform);
         box.transformBy(*worldToEye);
         const OdGePoint3d seen = worldToEye->transformPoint(point);
         const double dx = std::max({box.minPoint().x - seen.x, seen.x - box.maxPoint().x, 0.0});
         const double dy = std::max({box.minPoint().y - seen.y, seen.y - box.maxPoint().y, 0.0});
         return std::hypot(dx, dy) <= aperture;
+    }
+    // Whether anything the block shows, carried by `transform`, may come
+    // within the aperture: a block whose kept box lies farther is not
+    // walked into.
+    bool ContentsMayBeNear(const OdDbObjectId& blockId, const OdGeMatrix3d& transform) const
+    {
+        if (!worldToEye || aperture <= 0.0)
+            return true;
+        const std::optional<BlockMeasure> measure = KeptBlockMeasure(blockId);
+        if (!measure || measure->unbounded)
+            return true;
+        return measure->shown.isValidExtents() && BoxNear(measure->shown, transform);
     }
 
     void Add(const OdDbEntity* entity, const OdGeMatrix3d& transform)
@@ -71,6 +109,8 @@ struct FilterWalk
     // still gives its path, so that the caller learns of it.
     void Visit(const OdDbEntity* entity, const OdGeMatrix3d& transform)
     {
+        if (!Meet())
+            return;
         if (!entity) {
             Add(entity, transform);
             return;
@@ -86,12 +126,16 @@ struct FilterWalk
         if (!(flags & ZrSelectionSetHelper::kLeavesOnly) && Near(entity, transform))
             Add(entity, transform);
         const OdDbObjectId blockId = reference->blockTableRecord();
+        const OdGeMatrix3d inner = transform * reference->blockTransform();
+        if (!ContentsMayBeNear(blockId, inner))
+            return;
         if (openBlocks.size() >= kMaxNesting || !openBlocks.insert(blockId).second)
             return; // a block inside itself adds nothing more
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
         if (!block.isNull()) {
-            const OdGeMatrix3d inner = transform * reference->blockTransform();
             for (const OdDbObjectId& id : block->entityIds()) {
+                if (cut)
+                    break;
                 if (skipErased && id.isErased())
                     continue;
                 path.push_back(id);
@@ -144,10 +188,13 @@ int ZrSelectionSetHelper::FilterObjectByAperture(int, const OdGeMatrix3d* worldT
                     {},
                     {},
                     0};
+    walk.entitiesLeft = kMostEntitiesNear;
+    walk.mostAdded = kMostPathsNear;
     return walk.Run(start);
 }
 
-int ZrSelectionSetHelper::ForEachLeaf(const CZrDetailedSubentPath& start, bool skipErased, const LeafVisitor& leaf)
+int ZrSelectionSetHelper::ForEachLeaf(const CZrDetailedSubentPath& start, bool skipErased, const LeafVisitor& leaf,
+                                      std::size_t mostEntities)
 {
     FilterWalk walk{nullptr,
                     kIntoBlocks | kLeavesOnly,
@@ -161,5 +208,7 @@ int ZrSelectionSetHelper::ForEachLeaf(const CZrDetailedSubentPath& start, bool s
                     {},
                     {},
                     0};
-    return walk.Run(start);
+    walk.entitiesLeft = mostEntities;
+    const int leaves = walk.Run(start);
+    return walk.cut ? -1 : leaves;
 }

@@ -5,6 +5,8 @@
 #include "platform/drawing/OdGeTol.h"
 #include "platform/drawing/db/OdDbFullSubentPath.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -53,8 +55,11 @@ int FilterObjectByAperture(int mode, const OdGeMatrix3d* worldToEye, const CZrDe
 // Calls `leaf` for each entity `start` shows, references taken apart at every
 // depth, with the transform into the start's space (the entity is null where
 // an id does not open), and returns how many there were. No path is kept, so
-// the cost follows the entities alone, however deep the nesting.
+// the cost follows the entities alone, however deep the nesting. A walk that
+// would meet more than `mostEntities` entities (references included) stops
+// there and answers -1.
 using LeafVisitor = std::function<void(const OdDbEntity* entity, const OdGeMatrix3d& transform)>;
-int ForEachLeaf(const CZrDetailedSubentPath& start, bool skipErased, const LeafVisitor& leaf);
+int ForEachLeaf(const CZrDetailedSubentPath& start, bool skipErased, const LeafVisitor& leaf,
+                std::size_t mostEntities = SIZE_MAX);
 
 } // namespace ZrSelectionSetHelper

@@ -1,5 +1,4 @@
 #include "platform/render/CZrSelectionSetImpl.h"
-#include "platform/render/OpenBlocks.h"
 
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/OdStaticRxObject.h"
@@ -16,6 +15,7 @@
 #include "platform/kernel/CZrUserIO.h"
 #include "platform/render/CZrSelectionShapeTests.h"
 #include "platform/render/CZrSpatialIndex.h"
+#include "platform/render/ReferenceSelection.h"
 
 #include <QString>
 
@@ -26,7 +26,6 @@
 namespace {
 
 const std::string kPreviousKey = "CZrPreviousSelection";
-constexpr int kMaxReferenceDepth = 32;
 
 // Selection methods as the selection data records them.
 enum Method
@@ -83,75 +82,6 @@ OdGeExtents3d BoxAround(const std::vector<OdGePoint3d>& points, double grow = 0.
     if (grow > 0 && box.isValidExtents())
         box.set(box.minPoint() - OdGeVector3d(grow, grow, 0), box.maxPoint() + OdGeVector3d(grow, grow, 0));
     return box;
-}
-
-// The innermost entity of a block reference within `aperture` of `point`.
-bool FindNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer, const OdGePoint2d& point,
-                double aperture, CZrEntityData& data, double& distance, OpenBlocks& open)
-{
-    if (!open.Enter(reference->blockTableRecord(), std::size_t(kMaxReferenceDepth)))
-        return false;
-    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject().get());
-    if (record.isNull()) {
-        open.Leave();
-        return false;
-    }
-    const OdGeMatrix3d inner = outer * reference->blockTransform();
-    bool found = false;
-    for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
-        OdDbEntityPtr child = OdDbEntity::cast(it->entity().get());
-        if (child.isNull())
-            continue;
-        if (const OdDbBlockReference* nested = OdDbBlockReference::cast(child.get()).get()) {
-            CZrEntityData deeper;
-            double d = std::numeric_limits<double>::infinity();
-            if (FindNested(nested, inner, point, aperture, deeper, d, open) && d <= distance) {
-                deeper.path.insert(deeper.path.begin(), it->objectId());
-                data = deeper;
-                distance = d;
-                found = true;
-            }
-            continue;
-        }
-        const double d = CZrSelectionShape::Of(child.get(), inner).DistanceTo(point);
-        if (d <= aperture && d <= distance) {
-            data.path = {it->objectId()};
-            data.transform = inner;
-            distance = d;
-            found = true;
-        }
-    }
-    open.Leave();
-    return found;
-}
-
-// The innermost entities of a block reference that an area selection takes,
-// each with its path from the outermost reference and its transform.
-template <class Test>
-void CollectNested(const OdDbBlockReference* reference, const OdGeMatrix3d& outer,
-                   const std::vector<OdDbObjectId>& path, const Test& taken, std::vector<CZrEntityData>& found,
-                   OpenBlocks& open)
-{
-    if (!open.Enter(reference->blockTableRecord(), std::size_t(kMaxReferenceDepth)))
-        return;
-    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject().get());
-    if (record.isNull()) {
-        open.Leave();
-        return;
-    }
-    const OdGeMatrix3d inner = outer * reference->blockTransform();
-    for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
-        OdDbEntityPtr child = OdDbEntity::cast(it->entity().get());
-        if (child.isNull())
-            continue;
-        std::vector<OdDbObjectId> childPath = path;
-        childPath.push_back(it->objectId());
-        if (const OdDbBlockReference* nested = OdDbBlockReference::cast(child.get()).get())
-            CollectNested(nested, inner, childPath, taken, found, open);
-        else if (taken(CZrSelectionShape::Of(child.get(), inner)))
-            found.push_back({std::move(childPath), inner});
-    }
-    open.Leave();
 }
 
 } // namespace
@@ -399,13 +329,13 @@ bool CZrSelectionSetImpl::SelectByPoint(const OdGePoint3d& point, double apertur
             double distance = std::numeric_limits<double>::infinity();
             const OdDbBlockReference* reference = OdDbBlockReference::cast(entity.get()).get();
             if (m_nested && reference) {
-                OpenBlocks open;
-                if (!FindNested(reference, OdGeMatrix3d(), at, aperture, item.data, distance, open))
+                if (!ReferenceSelection::FindNearest(*reference, OdGeMatrix3d(), at, aperture, item.data, distance))
                     return;
                 item.data.path.insert(item.data.path.begin(), id);
                 item.id = item.data.path.back();
             } else {
-                distance = CZrSelectionShape::Of(entity.get()).DistanceTo(at);
+                distance = reference ? ReferenceSelection::DistanceTo(*reference, OdGeMatrix3d(), at, aperture)
+                                     : CZrSelectionShape::Of(entity.get()).DistanceTo(at);
                 if (distance > aperture)
                     return;
                 if (m_nested)
@@ -461,8 +391,8 @@ void CZrSelectionSetImpl::PickThroughViewports(OdDbDatabase* database, const OdG
                 if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity.get()).get()) {
                     CZrEntityData inside;
                     double distance = std::numeric_limits<double>::infinity();
-                    OpenBlocks open;
-                    if (FindNested(reference, OdGeMatrix3d(), at, reach, inside, distance, open) && distance < best) {
+                    if (ReferenceSelection::FindNearest(*reference, OdGeMatrix3d(), at, reach, inside, distance) &&
+                        distance < best) {
                         inside.path.insert(inside.path.begin(), id);
                         nearest = std::move(inside);
                         best = distance;
@@ -540,20 +470,24 @@ bool CZrSelectionSetImpl::SelectByShape(int method, const std::vector<OdGePoint3
                 const auto taken = [&](const CZrSelectionShape& shape) {
                     return fence ? shape.MeetsFence(figure) : crossing ? shape.Crosses(figure) : shape.IsInside(figure);
                 };
+                const ReferenceSelection::Area area = fence      ? ReferenceSelection::Area::Fence
+                                                      : crossing ? ReferenceSelection::Area::Crossing
+                                                                 : ReferenceSelection::Area::Inside;
+                const OdDbBlockReference* reference = OdDbBlockReference::cast(entity.get()).get();
                 // Nested, a reference is looked into: what lies in it is selected one
                 // by one, each with its path and transform.
-                if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity.get()).get();
-                    m_nested && reference) {
+                if (m_nested && reference) {
                     std::vector<CZrEntityData> inside;
-                    OpenBlocks open;
-                    CollectNested(reference, OdGeMatrix3d(), {id}, taken, inside, open);
+                    ReferenceSelection::CollectTaken(*reference, OdGeMatrix3d(), area, figure, inside);
                     for (CZrEntityData& data : inside) {
+                        data.path.insert(data.path.begin(), id);
                         const OdDbObjectId leaf = data.path.back();
                         found.push_back({leaf, std::move(data)});
                     }
                     return;
                 }
-                if (taken(CZrSelectionShape::Of(entity.get())))
+                if (reference ? ReferenceSelection::Takes(*reference, OdGeMatrix3d(), area, figure)
+                              : taken(CZrSelectionShape::Of(entity.get())))
                     found.push_back({id, m_nested ? CZrEntityData{{id}, OdGeMatrix3d()} : CZrEntityData{}});
             });
     }

@@ -4,6 +4,7 @@
 #include "platform/drawing/OdGiTextStyle.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/CZrDbExtension.h"
+#include "platform/drawing/db/KeptBlockMeasures.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbAttribute.h"
 #include "platform/drawing/db/OdDbAttributeDefinition.h"
@@ -51,6 +52,10 @@ constexpr double kPainterFullTurn = 6.28318530717958647692;
 // Nested block references deeper than this are a cycle or a broken drawing.
 constexpr int kMaximumNesting = 32;
 constexpr std::size_t kGathered = 4096;
+// Where the copies of nested blocks pile up on the screen (each block
+// holding several references of the next, all in one place), one entity of
+// the drawing walks at most so many entities inside it.
+constexpr std::uint64_t kMostEntitiesInside = std::uint64_t(1) << 20;
 
 OdGePoint3d Apply(const OdGeMatrix3d& transform, const OdGePoint3d& point)
 {
@@ -266,38 +271,16 @@ DrawingPainter::GridSpan DrawingPainter::VisibleCells(const OdDbBlockTableRecord
                                                       const QPointF& column, const QPointF& row,
                                                       const GridSpan& all) const
 {
-    // The first cell's copy on the screen: the box of the block's entities.
-    // References to a block being drawn draw nothing; anything else without
-    // a box (an endless line) may show anywhere.
-    OdGeExtents3d box;
-    bool unbounded = false;
-    for (OdDbObjectIteratorPtr it = block.newIterator(); !it->done(); it->step()) {
-        OdDbEntityPtr entity = OdDbEntity::cast(it->entity());
-        if (entity.isNull())
-            continue;
-        const OdDbBlockReference* reference = OdDbBlockReference::cast(entity).get();
-        if (reference && m_openBlocks.Holds(reference->blockTableRecord()))
-            continue;
-        OdGeExtents3d part;
-        if (entity->getGeomExtents(part) == eOk && part.isValidExtents())
-            box.addExt(part);
-        else
-            unbounded = true;
-    }
-    if (unbounded)
+    // The first cell's copy on the screen: the box of what the block shows,
+    // measured once for the drawing. Anything without a box (an endless
+    // line) may show anywhere.
+    const std::optional<BlockMeasure> measure = KeptBlockMeasure(block.objectId());
+    if (!measure || measure->unbounded)
         return all;
+    const OdGeExtents3d& box = measure->shown;
     if (!box.isValidExtents())
         return GridSpan{all.firstColumn, all.firstColumn - 1, all.firstRow, all.firstRow - 1}; // nothing to draw
-    QRectF copy;
-    bool started = false;
-    for (int corner = 0; corner < 8; ++corner) {
-        const OdGePoint3d p((corner & 1) ? box.maxPoint().x : box.minPoint().x,
-                            (corner & 2) ? box.maxPoint().y : box.minPoint().y,
-                            (corner & 4) ? box.maxPoint().z : box.minPoint().z);
-        const QPointF at = Screen(p, first);
-        copy = started ? copy.united(QRectF(at, at)) : QRectF(at, at);
-        started = true;
-    }
+    const QRectF copy = ScreenBounds(box, first);
     // Cell (c, r) lies c column steps and r row steps from the first: it
     // reaches the view where its offset lies in `reach`. The offsets' corners
     // taken back to cells give the cells' range.
@@ -330,6 +313,70 @@ DrawingPainter::GridSpan DrawingPainter::VisibleCells(const OdDbBlockTableRecord
 QPointF DrawingPainter::Screen(const OdGePoint3d& point, const OdGeMatrix3d& transform) const
 {
     return m_toScreen(Apply(transform, point));
+}
+
+QRectF DrawingPainter::ScreenBounds(const OdGeExtents3d& box, const OdGeMatrix3d& transform) const
+{
+    // Minimum and maximum kept apart: a rectangle of no size is passed over
+    // when rectangles are united.
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (int corner = 0; corner < 8; ++corner) {
+        const OdGePoint3d p((corner & 1) ? box.maxPoint().x : box.minPoint().x,
+                            (corner & 2) ? box.maxPoint().y : box.minPoint().y,
+                            (corner & 4) ? box.maxPoint().z : box.minPoint().z);
+        const QPointF at = Screen(p, transform);
+        left = std::min(left, at.x()), right = std::max(right, at.x());
+        top = std::min(top, at.y()), bottom = std::max(bottom, at.y());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+DrawingPainter::Copy DrawingPainter::CopyOnScreen(const std::optional<BlockMeasure>& measure,
+                                                  const OdGeMatrix3d& transform, QPointF& dot) const
+{
+    // What lies beyond the screen by more than this is not seen even drawn
+    // with the thickest pen.
+    constexpr double kMarginPixels = 32.0;
+    if (!measure || measure->unbounded)
+        return Copy::Walk;
+    if (!measure->shown.isValidExtents())
+        return Copy::Off;
+    const QRectF copy = ScreenBounds(measure->shown, transform);
+    if (!std::isfinite(copy.left()) || !std::isfinite(copy.top()) || !std::isfinite(copy.right()) ||
+        !std::isfinite(copy.bottom()))
+        return Copy::Walk;
+    if (copy.right() < m_visible.left() - kMarginPixels || copy.left() > m_visible.right() + kMarginPixels ||
+        copy.bottom() < m_visible.top() - kMarginPixels || copy.top() > m_visible.bottom() + kMarginPixels)
+        return Copy::Off;
+    if (copy.width() < 1.0 && copy.height() < 1.0) {
+        dot = copy.topLeft();
+        return Copy::Dot;
+    }
+    return Copy::Walk;
+}
+
+void DrawingPainter::DrawDot(const BlockMeasure& measure, const QPointF& at, const QColor& byBlock)
+{
+    OdDbEntityPtr entity = OdDbEntity::cast(measure.dotEntity.openObject());
+    if (entity.isNull() || !entity->visibility())
+        return;
+    // Its colour and layer as it would be drawn (a hatch kept as its groups
+    // has them there).
+    OdDbObjectId layerId = entity->layerId();
+    int colourIndex = entity->colorIndex();
+    if (const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(entity).get(); proxy && proxy->hatch()) {
+        const HatchGroups& hatch = *proxy->hatch();
+        if (!hatch.visible)
+            return;
+        layerId = hatch.layer.isEmpty() ? proxy->layerId() : LayerNamed(hatch.layer);
+        colourIndex = hatch.colour;
+    }
+    if (LookOf(layerId).hidden)
+        return;
+    UsePen(IndexColourOf(colourIndex, byBlock, layerId));
+    m_points.push_back(at);
+    if (m_lines.size() + m_points.size() >= kGathered)
+        Flush();
 }
 
 const DrawingPainter::LayerLook& DrawingPainter::LookOf(const OdDbObjectId& layerId)
@@ -510,6 +557,8 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
 {
     if (!entity || !entity->visibility())
         return false;
+    if (m_depth == 0)
+        m_entitiesLeftInside = kMostEntitiesInside;
     if (const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(entity).get(); proxy && proxy->hatch())
         return DrawHatch(*proxy, *proxy->hatch(), transform, byBlock);
     if (LayerHidden(entity))
@@ -673,6 +722,10 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         const auto next = [](int index, int step, int last) {
             return index == last ? last + 1 : std::min(index + step, last);
         };
+        // A copy off the screen is not walked into, one under a pixel is a
+        // dot: a frame costs what it shows, however many copies the nesting
+        // makes.
+        const std::optional<BlockMeasure> measure = KeptBlockMeasure(reference->blockTableRecord());
         ++m_depth;
         m_openBlocks.Enter(reference->blockTableRecord(), SIZE_MAX);
         for (int row = span.firstRow; row <= span.lastRow; row = next(row, rowStep, span.lastRow))
@@ -683,8 +736,18 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
                                                : OdGeMatrix3d();
                 const OdGeMatrix3d inner =
                     transform * place * cell * scaling * OdGeMatrix3d::translation(OdGePoint3d::kOrigin - origin);
-                for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+                QPointF dot;
+                const Copy copy = CopyOnScreen(measure, inner, dot);
+                if (copy == Copy::Dot)
+                    DrawDot(*measure, dot, colour);
+                if (copy != Copy::Walk)
+                    continue;
+                for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+                    if (m_entitiesLeftInside == 0 || CheckAbort())
+                        break;
+                    --m_entitiesLeftInside;
                     DrawEntity(OdDbEntity::cast(it->entity()).get(), inner, colour);
+                }
             }
         m_openBlocks.Leave();
         --m_depth;

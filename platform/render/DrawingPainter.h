@@ -4,6 +4,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
+#include "platform/drawing/db/KeptBlockMeasures.h"
 #include "platform/drawing/db/OdHatchPatternManager.h"
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/ImagePixels.h"
@@ -16,6 +17,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -164,6 +166,19 @@ private:
     void Arc(const OdGePoint3d& centre, const OdGeVector3d& major, const OdGeVector3d& minor, double start, double end,
              const OdGeMatrix3d& transform);
     QPointF Screen(const OdGePoint3d& point, const OdGeMatrix3d& transform) const;
+    // The screen's rectangle around `box` carried by `transform`.
+    QRectF ScreenBounds(const OdGeExtents3d& box, const OdGeMatrix3d& transform) const;
+    // How a copy of a block (`measure`) placed by `transform` shows: not at
+    // all, as one dot (at `dot`), or only by drawing what it holds.
+    enum class Copy
+    {
+        Off,
+        Dot,
+        Walk
+    };
+    Copy CopyOnScreen(const std::optional<BlockMeasure>& measure, const OdGeMatrix3d& transform, QPointF& dot) const;
+    // A copy under a pixel, in the colour of the first thing it holds.
+    void DrawDot(const BlockMeasure& measure, const QPointF& at, const QColor& byBlock);
     // The columns and rows of a grid insert, first to last.
     struct GridSpan
     {
@@ -201,6 +216,9 @@ private:
     QRectF m_visible;
     QColor m_foreground = Qt::white;
     int m_depth = 0;
+    // Entities the reference of the drawing being drawn may still walk
+    // inside it.
+    std::uint64_t m_entitiesLeftInside = 0;
     // The blocks being drawn on the way down to the entity in hand: one
     // that holds a reference to itself is drawn once.
     OpenBlocks m_openBlocks;

@@ -1,6 +1,7 @@
 // End to end: drawings another program or a damaged disk may hand the real
 // program. Each opens in a batch run, is shown at its extents and saved, the
 // run ends by itself, and nothing the file held is lost on the way.
+#include "tests/support/DoubledBlockChainDxf.h"
 #include "tests/support/DxfText.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/PythonRun.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -261,6 +263,59 @@ TEST_F(HostileDrawings, ExtendedDataWithBrokenListsIsSavedForOtherReaders)
               QStringLiteral("0\n"
                              "[(1000, 'a'), (1002, '{'), (1070, 5), (1000, 'note'), (1002, '}')]\n"
                              "[(1002, '{'), (1000, 'b'), (1002, '}')]"));
+}
+
+// Forty levels of blocks that each hold two references of the next: a few
+// dozen entities filed, two to the power of forty lines shown. The drawing
+// opens and is shown at its extents; a window or crossing takes the one
+// reference where it holds a whole copy and not where it lies between the
+// copies (what it takes moves up by 100); the saved drawing holds every
+// reference as filed and its extents, and reads back in a strict reader.
+TEST_F(HostileDrawings, DoubledNestedBlocksOpenAreSelectedAndSaved)
+{
+    constexpr int kDepth = 40;
+    const QString drawing = Write(QStringLiteral("work/doubled.dxf"), DoubledBlockChainDxf(kDepth));
+    const QString far = QString::number(std::ldexp(1.0, kDepth + 1) - 1, 'f', 0); // the last line ends here
+    const QString gap = QString::number(std::ldexp(1.0, kDepth) - 1, 'f', 0);     // the halves' gap of one starts here
+    const struct
+    {
+        const char* name;
+        QString selection;
+        const char* insertY;
+    } cases[] = {
+        // (A window a trillion units wide is to be a thousand high: a thinner
+        // one counts as crossing itself.)
+        {"a window around it", QStringLiteral("_W -1,-1000 %1.5,1000").arg(far), "100.0"},
+        {"a crossing in the gap between its halves", QStringLiteral("_C %1.2,0.4 %1.8,0.6").arg(gap), "0.0"},
+        {"a crossing around its first half", QStringLiteral("_C -1,-1000 %1.5,1000").arg(gap), "100.0"},
+    };
+    const bool strictReader = !PythonCodePrinted(QStringLiteral("import ezdxf")).isNull();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString saved = Path(QStringLiteral("work/saved.dxf"));
+        QFile::remove(saved);
+        QString errors;
+        ASSERT_TRUE(OpenShowAndSave(drawing, saved, &errors,
+                                    QStringLiteral("_PSELECT %1\n\n._GRIP_MOVE 0,0 0,100\n").arg(c.selection)))
+            << errors.toStdString();
+        const QStringList insertYs = DxfGroupsOf(saved, QStringLiteral("INSERT"), 20);
+        ASSERT_EQ(insertYs.size(), 2 * kDepth + 1);
+        EXPECT_EQ(insertYs.back(), QLatin1String(c.insertY));
+        EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("LINE"), 10).size(), 1);
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(DxfHeaderPoint(text, QStringLiteral("$EXTMAX")).value(0), std::ldexp(1.0, kDepth + 1) - 1);
+        if (strictReader) {
+            EXPECT_EQ(PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                                       "d = ezdxf.readfile(sys.argv[1])\n"
+                                                       "print(len(d.blocks.get('D%1')))\n")
+                                            .arg(kDepth),
+                                        {saved})
+                          .trimmed(),
+                      QStringLiteral("2"));
+        }
+    }
 }
 
 } // namespace

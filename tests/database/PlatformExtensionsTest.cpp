@@ -21,6 +21,7 @@
 #include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbPlotSettingsValidatorEx.h"
 #include "platform/kernel/ZrSelectionSetHelper.h"
+#include "tests/support/DoubledBlockChain.h"
 #include "tests/support/DrawingContents.h"
 
 #include <cmath>
@@ -355,6 +356,38 @@ TEST_F(PlatformExtensionsTest, AnInsertDecomposesIntoPathsOfItsEntitiesNearThePo
               1);
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_EQ(paths[0].objectId(2), nearId);
+}
+
+// Forty levels of blocks that each hold two references of the next show two
+// to the power of forty lines. Through the program's hooks a reference of
+// the outermost measures in the time of the forty blocks, and a
+// decomposition near the gap between its halves walks only into the copies
+// whose boxes come near: it finds the two lines beside the gap, each by its
+// path through every level.
+TEST_F(PlatformExtensionsTest, DoubledNestedBlocksMeasureAndDecomposeNearAPointInTheTimeOfTheirLevels)
+{
+    constexpr int kDepth = 40;
+    CZrDatabaseImpl* db = NewDatabase();
+    const std::vector<OdDbObjectId> blocks = AddDoubledBlockChain(*db, kDepth);
+    const OdDbObjectId insertId = AddReferenceToModelSpace(*db, blocks.back());
+    OdGeExtents3d box;
+    ASSERT_EQ(OdDbEntity::cast(insertId.openObject())->getGeomExtents(box), eOk);
+    expectBox(box, OdGePoint3d(0, 0, 0), OdGePoint3d(std::ldexp(1.0, kDepth + 1) - 1, 1, 0));
+
+    const double gap = std::ldexp(1.0, kDepth) - 0.5; // a gap of one between the halves, about here
+    CZrDetailedSubentPath start;
+    start.path = OdDbFullSubentPath(OdDbObjectIdArray{insertId});
+    CZrSubentPaths paths;
+    const OdGeMatrix3d plan;
+    EXPECT_EQ(ZrSelectionSetHelper::FilterObjectByAperture(
+                  0, &plan, start, ZrSelectionSetHelper::kIntoBlocks | ZrSelectionSetHelper::kLeavesOnly, paths,
+                  OdGePoint3d(gap, 0.5, 0), OdGeTol(0.0), 0.6, false, true),
+              2);
+    for (const CZrSubentPath& path : paths)
+        EXPECT_EQ(path.path.objectIds().size(), std::size_t(kDepth) + 2);
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_TRUE(paths[0].transform.transformPoint(OdGePoint3d(1, 1, 0)).isEqualTo(OdGePoint3d(gap - 0.5, 1, 0)));
+    EXPECT_TRUE(paths[1].transform.transformPoint(OdGePoint3d(0, 0, 0)).isEqualTo(OdGePoint3d(gap + 0.5, 0, 0)));
 }
 
 // Platform code running inside a write sees the save in progress and its

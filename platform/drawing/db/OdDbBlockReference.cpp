@@ -1,6 +1,7 @@
 #include "platform/drawing/db/OdDbBlockReference.h"
 
 #include "platform/drawing/db/CZrDbExtension.h"
+#include "platform/drawing/db/KeptBlockMeasures.h"
 
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
@@ -13,8 +14,6 @@
 #include "platform/drawing/db/SymbolRecordReference.h"
 
 #include <cmath>
-#include <limits>
-#include <set>
 
 ODDB_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity, "INSERT")
 
@@ -59,52 +58,11 @@ OdGeMatrix3d OdDbBlockReference::blockTransform() const
            OdGeMatrix3d::translation(OdGePoint3d(0, 0, 0) - origin);
 }
 
-namespace {
-// Nested blocks may refer to each other; a visited set stops the walk, and
-// nesting deeper than any drawing needs is not followed, so a crafted file
-// cannot exhaust the stack.
-constexpr std::size_t kMaxNesting = 512;
-
-OdResult blockExtents(OdDbObjectId blockId, const OdGeMatrix3d& xform, OdGeExtents3d& extents,
-                      std::set<OdDbObjectId>& visiting)
-{
-    if (visiting.size() >= kMaxNesting || !visiting.insert(blockId).second)
-        return eOk;
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
-    if (block.isNull())
-        return eInvalidInput;
-    for (OdDbObjectId id : block->entityIds()) {
-        if (id.isErased())
-            continue;
-        OdDbEntityPtr ent = OdDbEntity::cast(id.openObject());
-        if (ent.isNull())
-            continue;
-        OdGeExtents3d box;
-        OdDbBlockReferencePtr nested = OdDbBlockReference::cast(ent);
-        if (!nested.isNull()) {
-            if (blockExtents(nested->blockTableRecord(), xform * nested->blockTransform(), box, visiting) != eOk)
-                continue;
-            extents.addExt(box);
-            continue;
-        }
-        if (ent->getGeomExtents(box) == eOk && box.isValidExtents())
-            extents.addExt(box.transformBy(xform));
-    }
-    visiting.erase(blockId);
-    return eOk;
-}
-} // namespace
-
 OdResult OdDbBlockReference::getGeomExtents(OdGeExtents3d& extents) const
 {
     if (CZrDbExtension* hook = GetZrDbExtension())
         return hook->GetCurveExtents(this, extents, true, true); // the application measures exactly
-    extents = OdGeExtents3d();
-    std::set<OdDbObjectId> visiting;
-    const OdResult res = blockExtents(m_blockId, blockTransform(), extents, visiting);
-    if (res != eOk)
-        return res;
-    return extents.isValidExtents() ? eOk : eNullExtents;
+    return BlockExtentsCarried(m_blockId, blockTransform(), extents);
 }
 
 OdResult OdDbBlockReference::transformBy(const OdGeMatrix3d& transform)

@@ -15,10 +15,12 @@
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbVertex.h"
+#include "tests/support/DoubledBlockChain.h"
 #include "tests/support/DrawingContents.h"
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -85,6 +87,100 @@ TEST_F(EntityTest, BlockReferenceExtentsUseTheTransformedContents)
     square->appendOdDbEntity(self);
     ASSERT_EQ(insert->getGeomExtents(box), eOk);
     expectBox(box, OdGePoint3d(10, 0, 0), OdGePoint3d(12, 3, 0));
+}
+
+// Turned inside and turned back outside, a reference measures what it shows,
+// not the box of a turned box, while the walk through it stays small.
+TEST_F(EntityTest, ANestedTurnUndoneOutsideMeasuresTheContentsExactly)
+{
+    OdDbDatabasePtr db = newDrawing();
+    const std::vector<OdDbObjectId> blocks = AddDoubledBlockChain(*db, 0);
+    OdDbBlockTableRecordPtr turned = NewBlockDefinition(*db, OdString(u"TURNED"));
+    OdDbBlockReferencePtr inner = OdDbBlockReference::createObject();
+    inner->setBlockTableRecord(blocks[0]);
+    inner->setRotation(std::numbers::pi / 6);
+    turned->appendOdDbEntity(inner);
+    OdDbBlockReferencePtr outer = OdDbBlockReference::createObject();
+    outer->setBlockTableRecord(turned->objectId());
+    outer->setRotation(-std::numbers::pi / 6);
+    OdGeExtents3d box;
+    ASSERT_EQ(outer->getGeomExtents(box), eOk);
+    expectBox(box, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0));
+}
+
+// Forty levels of blocks that each hold two references of the next show two
+// to the power of forty lines: a reference of the outermost measures in the
+// time of the forty blocks, each measured once, and a change at any depth
+// (made, erased, undone) shows in the next measure.
+TEST_F(EntityTest, DoubledNestedBlocksMeasureOncePerBlockAndFollowEachChange)
+{
+    OdDbDatabasePtr db = newDrawing();
+    constexpr int kDepth = 40;
+    const std::vector<OdDbObjectId> blocks = AddDoubledBlockChain(*db, kDepth);
+    const double far = std::ldexp(1.0, kDepth + 1) - 1; // the outermost block's right side
+    const OdDbObjectId insertId = AddReferenceToModelSpace(*db, blocks.back(), OdGePoint3d(5, 0, 0));
+    OdDbBlockReferencePtr insert = OdDbBlockReference::cast(insertId.openObject(OdDb::kForWrite));
+    const auto expectExtents = [&](const OdGePoint3d& lo, const OdGePoint3d& hi) {
+        OdGeExtents3d box;
+        ASSERT_EQ(OdDbBlockReference::cast(insertId.openObject())->getGeomExtents(box), eOk);
+        // A quarter turn's cosine is not quite 0: a trillion units off, it moves the box by a ten-thousandth.
+        EXPECT_TRUE(box.minPoint().isEqualTo(lo, OdGeTol(1e-3))) << box.minPoint().x << "," << box.minPoint().y;
+        EXPECT_TRUE(box.maxPoint().isEqualTo(hi, OdGeTol(1e-3))) << box.maxPoint().x << "," << box.maxPoint().y;
+    };
+    expectExtents(OdGePoint3d(5, 0, 0), OdGePoint3d(5 + far, 1, 0));
+    // A quarter turn and a mirror carry the box exactly; another turn
+    // carries the kept box (the walk would meet a trillion lines).
+    insert->setRotation(std::numbers::pi / 2);
+    expectExtents(OdGePoint3d(4, 0, 0), OdGePoint3d(5, far, 0));
+    insert->setRotation(0);
+    insert->setScaleFactors(OdGeVector3d(-1, 1, 1));
+    expectExtents(OdGePoint3d(5 - far, 0, 0), OdGePoint3d(5, 1, 0));
+    insert->setScaleFactors(OdGeVector3d(1, 1, 1));
+    insert->setRotation(std::numbers::pi / 4);
+    OdGeExtents3d turned;
+    ASSERT_EQ(insert->getGeomExtents(turned), eOk);
+    EXPECT_NEAR(turned.maxPoint().y, (far + 1) / std::sqrt(2.0), 1e-9 * far);
+    insert->setRotation(0);
+    insert.release();
+
+    const auto open = [](const OdDbObjectId& id) { return id.openObject(OdDb::kForWrite); };
+    const auto secondCopyIn = [&](int level) {
+        return OdDbBlockTableRecord::cast(blocks[std::size_t(level)].openObject())->entityIds()[1];
+    };
+    // The right side once the copies of block 20 hold only their first half.
+    const double halfAt20 = std::ldexp(1.0, kDepth + 1) - std::ldexp(1.0, 21) + std::ldexp(1.0, 20) - 1;
+    struct Change
+    {
+        const char* what;
+        std::function<void()> make;
+        OdGePoint3d lo, hi;
+    };
+    const std::vector<Change> changes = {
+        {"the line at the bottom grows",
+         [&] {
+             OdDbLine::cast(open(OdDbBlockTableRecord::cast(blocks[0].openObject())->entityIds()[0]))
+                 ->setEndPoint(OdGePoint3d(1, 3, 0));
+         },
+         OdGePoint3d(5, 0, 0), OdGePoint3d(5 + far, 3, 0)},
+        {"a line comes into a block halfway",
+         [&] {
+             OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(open(blocks[kDepth / 2]));
+             OdDbLinePtr line = OdDbLine::createObject();
+             line->setEndPoint(OdGePoint3d(0, -5, 0));
+             block->appendOdDbEntity(line);
+         },
+         OdGePoint3d(5, -5, 0), OdGePoint3d(5 + far, 3, 0)},
+        {"the second copy in block 20 is erased", [&] { open(secondCopyIn(20))->erase(); }, OdGePoint3d(5, -5, 0),
+         OdGePoint3d(5 + halfAt20, 3, 0)},
+        {"the erasure is undone", [&] { db->undo(); }, OdGePoint3d(5, -5, 0), OdGePoint3d(5 + far, 3, 0)},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        db->startUndoRecord();
+        change.make();
+        db->startUndoRecord();
+        expectExtents(change.lo, change.hi);
+    }
 }
 
 TEST_F(EntityTest, NonUniformScaleOfCircleAndArcIsRefusedWithNotApplicable)

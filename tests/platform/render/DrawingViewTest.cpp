@@ -21,6 +21,7 @@
 #include "platform/render/CZrOverallWindow.h"
 #include "platform/render/CZrView.h"
 #include "platform/render/DrawingPainter.h"
+#include "tests/support/DoubledBlockChain.h"
 #include "tests/support/DrawingContents.h"
 
 #include <QCoreApplication>
@@ -558,6 +559,60 @@ TEST_F(DrawingViewTest, AViewStartedOverFitsItsNewDrawingAndAReleasedPictureIsDr
     view.StartOver();
     EXPECT_NEAR(view.Center().x, 5050, 1e-9);
     EXPECT_NEAR(view.Center().y, 5000, 1e-9);
+}
+
+// Thirty levels of blocks that each hold two references of the next (as
+// deep as drawing follows), in red: a billion lines. Seen whole, each copy
+// under a pixel is a dot in the line's colour, so the row they lie in shows
+// red across; seen about the gap between the halves, the lines beside it are
+// drawn and the copies off the view are not walked into (one reference walks
+// at most a million entities inside it, far fewer than lie left of the gap).
+TEST_F(DrawingViewTest, DoubledNestedBlocksDrawWhatTheViewShows)
+{
+    constexpr int kDepth = 30;
+    const std::vector<OdDbObjectId> blocks = AddDoubledBlockChain(*db, kDepth, 1);
+    AddReferenceToModelSpace(*db, blocks.back(), OdGePoint3d(0, 10, 0));
+    constexpr int kWidth = 200, kHeight = 100;
+    const QColor red = DrawingPainter::IndexColor(1);
+    // The picture with (left, bottom) at the lower left corner, `scale` pixels a unit.
+    const auto draw = [&](double left, double bottom, double scale) {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        DrawingPainter drawing(
+            painter, db.get(),
+            [=](const OdGePoint3d& p) { return QPointF((p.x - left) * scale, kHeight - (p.y - bottom) * scale); },
+            scale, QRectF(0, 0, kWidth, kHeight));
+        drawing.DrawBlock(db->getModelSpaceId(),
+                          OdGeExtents3d(OdGePoint3d(left, bottom, 0),
+                                        OdGePoint3d(left + kWidth / scale, bottom + kHeight / scale, 0)));
+        return image;
+    };
+    const auto redNear = [&](const QImage& image, double x, double y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (image.pixelColor(int(x) + dx, int(y) + dy) == red)
+                    return true;
+        return false;
+    };
+
+    const double span = std::ldexp(1.0, kDepth + 1);
+    const QImage whole = draw(-span / 18, 10 - span / 3.6, 180 / span); // the lines on the middle row
+    int reds = 0;
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y)
+            reds += whole.pixelColor(x, y) == red;
+    EXPECT_GE(reds, 170);
+
+    // Twenty pixels a unit about the gap: lines from (m + 2i, 10) to
+    // (m + 2i + 1, 11), none in between.
+    const double middle = std::ldexp(1.0, kDepth);
+    const QImage gap = draw(middle - 5, 8, 20);
+    for (int i = -2; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(redNear(gap, (5 + 2 * i + 0.5) * 20, kHeight - 2.5 * 20));
+        EXPECT_FALSE(redNear(gap, (5 + 2 * i - 0.5) * 20, kHeight - 2.5 * 20));
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/render/CZrSelectionSetImpl.h"
+#include "tests/support/DoubledBlockChain.h"
 #include "tests/support/DrawingContents.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,81 @@ TEST_F(SelectionShapeTest, ABlockReferenceIsTakenWholeAndANestedPickNamesItsPath
         EXPECT_TRUE(inside->transform.transformPoint(P(0, 0, 0)).isEqualTo(P(100, 100, 0)));
     }
     EXPECT_FALSE(Picks([&](auto& s) { return s.SelectByWindow(P(101, 101, 0), P(105, 105, 0), nullptr, nullptr); }));
+}
+
+// Thirty levels of blocks that each hold two references of the next (as
+// deep as selection follows): a billion lines, the last at the far right, a
+// gap of one between each two. Each selection looks only into the copies
+// whose boxes it meets: a window or crossing holding a whole box takes it
+// unwalked, one apart from it passes it, so each answers in the time of the
+// thirty levels, exactly.
+TEST_F(SelectionShapeTest, DoubledNestedBlocksAreSelectedThroughTheBoxesOfTheirCopies)
+{
+    constexpr int kDepth = 30;
+    const std::vector<OdDbObjectId> blocks = AddDoubledBlockChain(*db, kDepth);
+    const OdDbObjectId referenceId = AddReferenceToModelSpace(*db, blocks.back());
+    const double far = std::ldexp(1.0, kDepth + 1) - 1; // the last line runs from (far - 1, 0) to (far, 1)
+    const double middle = std::ldexp(1.0, kDepth);      // the gap between the halves ends here
+    struct Case
+    {
+        const char* what;
+        std::function<bool(CZrSelectionSetImpl&)> select;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"a window around all",
+         [&](auto& s) { return s.SelectByWindow(P(-1, -1, 0), P(far + 1, 2, 0), nullptr, nullptr); }, true},
+        {"a window short of the last line's end",
+         [&](auto& s) { return s.SelectByWindow(P(-1, -1, 0), P(far - 0.5, 2, 0), nullptr, nullptr); }, false},
+        {"a crossing window through the last line alone",
+         [&](auto& s) { return s.SelectByCrossingWindow(P(far - 0.5, 0.4, 0), P(far + 1, 0.6, 0), nullptr, nullptr); },
+         true},
+        {"a crossing window in the gap between the halves",
+         [&](auto& s) {
+             return s.SelectByCrossingWindow(P(middle - 0.9, 0.4, 0), P(middle - 0.1, 0.6, 0), nullptr, nullptr);
+         },
+         false},
+        {"a fence through the gap",
+         [&](auto& s) {
+             return s.SelectByFence({P(middle - 0.5, -1, 0), P(middle - 0.5, 2, 0)}, nullptr, nullptr);
+         },
+         false},
+        {"a fence through the last line",
+         [&](auto& s) {
+             return s.SelectByFence({P(far - 0.5, -1, 0), P(far - 0.5, 2, 0)}, nullptr, nullptr);
+         },
+         true},
+        {"a pick on the last line",
+         [&](auto& s) { return s.SelectByPoint(P(far - 0.1, 0.9, 0), 0.1, nullptr, nullptr, true); }, true},
+        {"a pick inside the last line's box, beside it",
+         [&](auto& s) { return s.SelectByPoint(P(far - 0.9, 0.9, 0), 0.1, nullptr, nullptr, true); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Picks(c.select), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(set->GetFirstObjectId(), referenceId);
+        }
+    }
+
+    // Nested, a pick and a crossing name the line of the one copy they
+    // meet, by its path through every level.
+    set->SetNestedEntSelect(true);
+    const std::vector<std::function<bool(CZrSelectionSetImpl&)>> nested = {
+        [&](auto& s) { return s.SelectByPoint(P(middle + 0.5, 0.5, 0), 0.1, nullptr, nullptr, true); },
+        [&](auto& s) {
+            return s.SelectByCrossingWindow(P(middle + 0.4, 0.4, 0), P(middle + 0.6, 0.6, 0), nullptr, nullptr);
+        },
+    };
+    for (std::size_t i = 0; i < nested.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(Picks(nested[i]));
+        const CZrEntityData* data = set->GetEntityData(set->GetFirstObjectId());
+        ASSERT_NE(data, nullptr);
+        ASSERT_EQ(data->path.size(), std::size_t(kDepth) + 2);
+        EXPECT_EQ(data->path.front(), referenceId);
+        EXPECT_TRUE(data->transform.transformPoint(P(0, 0, 0)).isEqualTo(P(middle, 0, 0)));
+    }
 }
 
 TEST_F(SelectionShapeTest, ANestedPickOnASheetReachesModelSpaceThroughEachViewport)
