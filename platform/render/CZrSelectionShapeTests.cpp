@@ -138,18 +138,6 @@ bool ArcMeetsSegment(const CZrSelectionShape::Arc& arc, const OdGePoint2d& p, co
     return false;
 }
 
-bool PointInPolygon(const std::vector<OdGePoint2d>& polygon, const OdGePoint2d& p)
-{
-    bool inside = false;
-    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const OdGePoint2d& a = polygon[i];
-        const OdGePoint2d& b = polygon[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
-    }
-    return inside;
-}
-
 // Whether the transform keeps circles circles in plan: a rotation, move and
 // uniform scale about Z, without a mirror.
 bool KeepsCircles(const OdGeMatrix3d& m, double& scale, double& rotation)
@@ -385,10 +373,10 @@ bool CZrSelectionShape::IsInside(const std::vector<OdGePoint2d>& polygon) const
             return false;
     // No part meets the border, so each part is wholly inside or wholly out.
     for (const Segment& s : m_segments)
-        if (!PointInPolygon(polygon, s.a))
+        if (!ZrSelectionShapes::PointInPolygon(polygon, s.a))
             return false;
     for (const Arc& arc : m_arcs)
-        if (!PointInPolygon(polygon, ArcPoint(arc, arc.start)))
+        if (!ZrSelectionShapes::PointInPolygon(polygon, ArcPoint(arc, arc.start)))
             return false;
     return true;
 }
@@ -401,10 +389,10 @@ bool CZrSelectionShape::Crosses(const std::vector<OdGePoint2d>& polygon) const
         if (MeetsSegment(polygon[i], polygon[(i + 1) % polygon.size()]))
             return true;
     for (const Segment& s : m_segments)
-        if (PointInPolygon(polygon, s.a))
+        if (ZrSelectionShapes::PointInPolygon(polygon, s.a))
             return true;
     for (const Arc& arc : m_arcs)
-        if (PointInPolygon(polygon, ArcPoint(arc, arc.start)))
+        if (ZrSelectionShapes::PointInPolygon(polygon, ArcPoint(arc, arc.start)))
             return true;
     return false;
 }
@@ -418,6 +406,18 @@ bool CZrSelectionShape::MeetsFence(const std::vector<OdGePoint2d>& fence) const
 }
 
 namespace ZrSelectionShapes {
+
+bool PointInPolygon(const std::vector<OdGePoint2d>& polygon, const OdGePoint2d& p)
+{
+    bool inside = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const OdGePoint2d& a = polygon[i];
+        const OdGePoint2d& b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
 
 std::vector<OdGePoint2d> WindowCorners(const OdGePoint3d& a, const OdGePoint3d& b)
 {

@@ -68,5 +68,7 @@ std::vector<OdGePoint2d> WindowCorners(const OdGePoint3d& a, const OdGePoint3d& 
 std::vector<OdGePoint2d> Plan(const std::vector<OdGePoint3d>& points);
 // Whether a closed polygon's border crosses itself (or it has under three corners).
 bool IsUnusablePolygon(const std::vector<OdGePoint2d>& polygon);
+// Whether `p` lies inside the closed polygon (even-odd rule).
+bool PointInPolygon(const std::vector<OdGePoint2d>& polygon, const OdGePoint2d& p);
 
 } // namespace ZrSelectionShapes

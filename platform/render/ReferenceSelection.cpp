@@ -178,18 +178,6 @@ bool FigureMeetsBox(const OdGeExtents3d& box, ReferenceSelection::Area area, con
     return figure.size() == 1 && SegmentMeetsBox(figure[0], figure[0], box, grow);
 }
 
-bool InPolygon(const std::vector<OdGePoint2d>& polygon, const OdGePoint2d& p)
-{
-    bool inside = false;
-    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const OdGePoint2d& a = polygon[i];
-        const OdGePoint2d& b = polygon[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
-    }
-    return inside;
-}
-
 OdGePoint2d MiddleOf(const OdGeExtents3d& box)
 {
     return OdGePoint2d((box.minPoint().x + box.maxPoint().x) / 2, (box.minPoint().y + box.maxPoint().y) / 2);
@@ -200,7 +188,7 @@ OdGePoint2d MiddleOf(const OdGeExtents3d& box)
 bool BoxInside(const OdGeExtents3d& box, const std::vector<OdGePoint2d>& polygon)
 {
     return polygon.size() >= 3 && !FigureMeetsBox(box, ReferenceSelection::Area::Crossing, polygon) &&
-           InPolygon(polygon, MiddleOf(box));
+           ZrSelectionShapes::PointInPolygon(polygon, MiddleOf(box));
 }
 
 // Whether nothing the box holds can meet the area: no side meets the box,
@@ -211,7 +199,8 @@ bool BoxApart(const OdGeExtents3d& box, ReferenceSelection::Area area, const std
         return true;
     if (FigureMeetsBox(box, area, figure))
         return false;
-    return area == ReferenceSelection::Area::Fence || figure.size() < 3 || !InPolygon(figure, MiddleOf(box));
+    return area == ReferenceSelection::Area::Fence || figure.size() < 3 ||
+           !ZrSelectionShapes::PointInPolygon(figure, MiddleOf(box));
 }
 
 double PlanDistance(const OdGeExtents3d& box, const OdGePoint2d& p)
