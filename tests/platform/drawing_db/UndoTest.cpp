@@ -55,6 +55,13 @@ OdRxObjectPtr createProgramDatabase()
 class UndoTest : public DrawingTest
 {
 protected:
+    // One undo step of its own: a new line-type scale.
+    static void ScaleStep(const OdDbDatabasePtr& db, double scale)
+    {
+        db->startUndoRecord();
+        db->setLTSCALE(scale);
+    }
+
     OdDbObjectId appendLine(OdDbDatabase* db, const OdGePoint3d& end)
     {
         OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
@@ -269,10 +276,7 @@ TEST_F(UndoTest, UndoBlockGroupsCommandsIntoOneStep)
 TEST_F(UndoTest, MarksStandBetweenStepsUntilBackReachesThem)
 {
     OdDbDatabasePtr db = newDrawing();
-    const auto step = [&](double scale) {
-        db->startUndoRecord();
-        db->setLTSCALE(scale);
-    };
+    const auto step = [&](double scale) { ScaleStep(db, scale); };
     step(2.0);
     db->setUndoMark();
     step(3.0);
@@ -377,10 +381,7 @@ TEST_F(UndoTest, AnObjectChangedInSeveralStepsComesBackStepByStep)
 TEST_F(UndoTest, RedoWithNothingToRedoLeavesTheOpenStep)
 {
     OdDbDatabasePtr db = newDrawing();
-    const auto step = [&](double scale) {
-        db->startUndoRecord();
-        db->setLTSCALE(scale);
-    };
+    const auto step = [&](double scale) { ScaleStep(db, scale); };
     step(2.0);
     db->undo();
     db->startUndoBlock();
@@ -409,10 +410,7 @@ TEST_F(UndoTest, RedoWithNothingToRedoLeavesTheOpenStep)
 TEST_F(UndoTest, AGroupHoldingOnlyTheProgramsStateIsNoStep)
 {
     OdDbDatabasePtr db = newDrawing();
-    const auto step = [&](double scale) {
-        db->startUndoRecord();
-        db->setLTSCALE(scale);
-    };
+    const auto step = [&](double scale) { ScaleStep(db, scale); };
     const auto beginGroupNotingState = [&] {
         db->startUndoBlock();
         OdDbDatabase::StateRecordScope state(*db);
@@ -479,10 +477,7 @@ TEST_F(UndoTest, AnErasedBlockComesBackWithoutTheEntityErasedBeforeIt)
 TEST_F(UndoTest, TwoMarksSetTogetherStopTwoUndoBacks)
 {
     OdDbDatabasePtr db = newDrawing();
-    const auto step = [&](double scale) {
-        db->startUndoRecord();
-        db->setLTSCALE(scale);
-    };
+    const auto step = [&](double scale) { ScaleStep(db, scale); };
     step(2.0);
     db->setUndoMark();
     db->setUndoMark();
