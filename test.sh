@@ -9,14 +9,12 @@ source "$(dirname "$0")/scripts/setup.sh"
 install_missing_packages
 configure_and_build -DORVEL_BUILD_TESTS=ON -DORVEL_BUILD_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
-timeout=600
 if [ "${ORVEL_SANITIZE:-0}" = 1 ]; then
   export_sanitizer_environment
-  timeout=900   # the checked code runs slower
 fi
 cd "$BUILD_DIR"
 # Most end-to-end tests spend their time waiting for a program they started (a window, a
 # screenshot, a reply), so two tests per processor keep the processors busy; ORVEL_TEST_JOBS
 # sets another number.
 jobs="${ORVEL_TEST_JOBS:-$(($(nproc) * 2))}"
-ctest --output-on-failure --parallel "$jobs" --timeout "$timeout" "$@"
+ctest --output-on-failure --parallel "$jobs" --timeout 900 "$@"

@@ -47,12 +47,10 @@ function(orvel_test name)
 
   orvel_test_suites_by_label("${ARG_SOURCES}" screen_suites end_to_end_suites)
   set(discover_options DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
-  # A test's limit is for a test that hangs: the checked build runs several times slower, and a
-  # two-processor machine running two tests per processor slower again.
-  set(test_timeout 300)
-  if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
-    set(test_timeout 900)
-  endif()
+  # A test's limit is for a test that hangs. The heaviest tests (drawings of tens of megabytes
+  # opened under memory limits) take minutes when the machine runs other work beside them, and
+  # the checked build runs several times slower again, so one generous limit serves both builds.
+  set(test_timeout 900)
   set(test_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${test_timeout})
   set(others "")
   foreach(label screen end-to-end)

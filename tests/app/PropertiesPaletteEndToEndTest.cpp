@@ -398,13 +398,13 @@ TEST_F(PropertiesPaletteOnScreen, ReturnInATextRowAppliesTheValueAndStartsNoComm
     Type(QStringLiteral("3"));
     Key(QStringLiteral("Return"));
     BackToTheDrawing();
-    TypeLine(PrintOpmState());
+    EXPECT_EQ(TypeLineAndReadPrinted(PrintOpmState(), QRegularExpression(QStringLiteral("\\[OPM=([0-9]+)\\]"))),
+              QStringLiteral("1"));
 
     // The command line did not take the Return as an empty line, which
     // starts the last command (the selection) again.
     const QString afterEdit = CommandLog().mid(beforeEdit);
     EXPECT_FALSE(afterEdit.contains(QStringLiteral("PSELECT"))) << afterEdit.toStdString();
-    EXPECT_TRUE(afterEdit.contains(QStringLiteral("[OPM=1]"))) << afterEdit.toStdString();
 
     const QString changed = Path("work/scaled.dxf");
     ASSERT_TRUE(SaveAndExit(changed));
@@ -554,38 +554,32 @@ TEST_F(PropertiesPaletteOnScreen, TheActiveViewportFollowsTheViewThePaletteNarro
     StartOn(Drawing());
     TypeLine(QStringLiteral("SETVAR FILEDIA 0"));
     TypeLine(QStringLiteral("_ZOOM _E"));
-    // The view's size in pixels, printed "(width height)", and DBMOD, as
-    // [MOD=n]; the last printed.
-    const auto printed = [this](const QString& tag) {
-        QString last;
-        const QRegularExpression value(tag == QStringLiteral("SIZE") ? QStringLiteral("^\\(([0-9.]+ [0-9.]+)\\)")
-                                                                     : QStringLiteral("\\[MOD=([0-9]+)\\]"),
-                                       QRegularExpression::MultilineOption);
-        for (const QRegularExpressionMatch& match : value.globalMatch(CommandLog()))
-            last = match.captured(1);
-        return last;
+    // The view's size in pixels, printed "(width height)", and DBMOD, as [MOD=n].
+    const auto printSize = [this] {
+        return TypeLineAndReadPrinted(QStringLiteral(R"((princ (getvar "SCREENSIZE")))"),
+                                      QRegularExpression(QStringLiteral("^\\(([0-9.]+ [0-9.]+)\\)"),
+                                                         QRegularExpression::MultilineOption));
     };
-    const auto printSize = [this] { TypeLine(QStringLiteral(R"((princ (getvar "SCREENSIZE")))")); };
-    const QString printModified = QStringLiteral(R"((princ (strcat "[MOD=" (itoa (getvar "DBMOD")) "]")))");
-    printSize();
-    const QString wide = printed(QStringLiteral("SIZE"));
+    const auto printModified = [this] {
+        return TypeLineAndReadPrinted(QStringLiteral(R"((princ (strcat "[MOD=" (itoa (getvar "DBMOD")) "]")))"),
+                                      QRegularExpression(QStringLiteral("\\[MOD=([0-9]+)\\]")));
+    };
+    const QString wide = printSize();
     ASSERT_FALSE(wide.isEmpty()) << CommandLog().toStdString();
     const QString before = Path("work/wide.dxf");
     TypeLine(QStringLiteral("_SAVE ") + before);
-    TypeLine(printModified);
-    const QString modified = printed(QStringLiteral("MOD"));
+    const QString modified = printModified();
+    ASSERT_FALSE(modified.isEmpty()) << CommandLog().toStdString();
 
     ToggleFirstDock();
     BackToTheDrawing();
     QString narrow;
     ASSERT_TRUE(WaitUntil([&] {
-        printSize();
-        narrow = printed(QStringLiteral("SIZE"));
+        narrow = printSize();
         return narrow.section(QLatin1Char(' '), 0, 0).toDouble() < wide.section(QLatin1Char(' '), 0, 0).toDouble();
     })) << "the view did not narrow: "
         << CommandLog().toStdString();
-    TypeLine(printModified);
-    EXPECT_EQ(printed(QStringLiteral("MOD")), modified) << "a resize changed the drawing";
+    EXPECT_EQ(printModified(), modified) << "a resize changed the drawing";
 
     const QString saved = Path("work/narrowed.dxf");
     ASSERT_TRUE(SaveAndExit(saved));

@@ -116,6 +116,24 @@ protected:
         return this->TypeLineAndWait([this](const QStringList& arguments) { return Tool("xdotool", arguments); }, text,
                                      [this] { return this->Ended(program); });
     }
+    // Types a line that prints something and waits for what `printed` finds
+    // in the log after it (its first capture, or the whole match): the typed
+    // line is logged once it is taken, and what it prints only follows.
+    // Empty when nothing it finds came.
+    QString TypeLineAndReadPrinted(const QString& text, const QRegularExpression& printed)
+    {
+        const qsizetype before = this->CommandLog().size();
+        if (!TypeLine(text))
+            return {};
+        QString found;
+        WaitUntil([&] {
+            const QRegularExpressionMatch match = printed.match(this->CommandLog().mid(before));
+            if (match.hasMatch())
+                found = match.captured(match.lastCapturedIndex() > 0 ? 1 : 0);
+            return match.hasMatch();
+        });
+        return found;
+    }
     // Types an OPEN of `path` and waits until the program ran it: the answer
     // to the file prompt is finished into the log by the idle prompt of the
     // drawing that asked, once the OPEN is over and the other drawing shows.
