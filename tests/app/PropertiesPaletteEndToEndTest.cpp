@@ -556,9 +556,9 @@ TEST_F(PropertiesPaletteOnScreen, TheActiveViewportFollowsTheViewThePaletteNarro
     TypeLine(QStringLiteral("_ZOOM _E"));
     // The view's size in pixels, printed "(width height)", and DBMOD, as [MOD=n].
     const auto printSize = [this] {
-        return TypeLineAndReadPrinted(QStringLiteral(R"((princ (getvar "SCREENSIZE")))"),
-                                      QRegularExpression(QStringLiteral("^\\(([0-9.]+ [0-9.]+)\\)"),
-                                                         QRegularExpression::MultilineOption));
+        return TypeLineAndReadPrinted(
+            QStringLiteral(R"((princ (getvar "SCREENSIZE")))"),
+            QRegularExpression(QStringLiteral("^\\(([0-9.]+ [0-9.]+)\\)"), QRegularExpression::MultilineOption));
     };
     const auto printModified = [this] {
         return TypeLineAndReadPrinted(QStringLiteral(R"((princ (strcat "[MOD=" (itoa (getvar "DBMOD")) "]")))"),
