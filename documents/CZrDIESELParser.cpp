@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -388,9 +389,14 @@ CallResult Evaluator::Call(const Text& name, const Args& args) const
         double value = 0.0;
         if (!evaluated(0, text))
             return failure;
-        if (!ReadReal(text, value) || !std::isfinite(value))
+        if (!ReadReal(text, value))
             return Refuse();
-        return Value(IntText(static_cast<long>(std::trunc(value))));
+        // A number beyond every integer, infinity among them, has no whole part to give.
+        const double whole = std::trunc(value);
+        constexpr double kLeastLong = static_cast<double>(std::numeric_limits<long>::min()); // a power of two, exact
+        if (!(whole >= kLeastLong && whole < -kLeastLong))
+            return Refuse();
+        return Value(IntText(static_cast<long>(whole)));
     }
     if (name == u"IF") {
         if (args.size() != 2 && args.size() != 3)

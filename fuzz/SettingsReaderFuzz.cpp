@@ -4,9 +4,41 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+bool IsNotANumber(const QVariant& value)
+{
+    const int type = value.metaType().id();
+    return (type == QMetaType::Double || type == QMetaType::Float) && std::isnan(value.toDouble());
+}
+
+// Whether both readers gave the same value: "nan" reads as a NaN, which no
+// comparison finds equal to itself, so two of them count as the same.
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    if (IsNotANumber(a) || IsNotANumber(b))
+        return IsNotANumber(a) && IsNotANumber(b) && a.metaType() == b.metaType();
+    if (a.metaType().id() == QMetaType::QVariantList && b.metaType().id() == QMetaType::QVariantList) {
+        const QVariantList first = a.toList();
+        const QVariantList second = b.toList();
+        return std::equal(first.begin(), first.end(), second.begin(), second.end(), SameValue);
+    }
+    return a == b;
+}
+
+bool SameKeys(const SettingsKeyList& a, const SettingsKeyList& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.first == y.first && SameValue(x.second, y.second); });
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -14,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SettingsKeyList quick;
     if (ReadXmlFile(bytes, quick, XmlSettingsParser::QuickOnly)) {
         SettingsKeyList general;
-        if (!ReadXmlFile(bytes, general, XmlSettingsParser::GeneralOnly) || quick != general)
+        if (!ReadXmlFile(bytes, general, XmlSettingsParser::GeneralOnly) || !SameKeys(quick, general))
             std::abort();
     }
 

@@ -1090,6 +1090,10 @@ private:
         return ints;
     }
 
+    // Integers are 32 bits wide and wrap around. Each step wraps, so that a long
+    // product never outgrows the wider type the step is computed in.
+    static std::int32_t Wrapped(std::int64_t value) { return static_cast<std::int32_t>(value); }
+
     Ref Arithmetic(const List& args, std::int64_t start,
                    const std::function<std::int64_t(std::int64_t, std::int64_t)>& ints,
                    const std::function<double(double, double)>& reals)
@@ -1097,10 +1101,10 @@ private:
         if (args.empty())
             return MakeInt(static_cast<std::int32_t>(start));
         if (AllInts(args)) {
-            std::int64_t value = args.size() == 1 ? ints(start, args[0]->integer) : args[0]->integer;
+            std::int32_t value = args.size() == 1 ? Wrapped(ints(start, args[0]->integer)) : args[0]->integer;
             for (size_t i = 1; i < args.size(); ++i)
-                value = ints(value, args[i]->integer);
-            return MakeInt(static_cast<std::int32_t>(value));
+                value = Wrapped(ints(value, args[i]->integer));
+            return MakeInt(value);
         }
         double value = args.size() == 1 ? reals(static_cast<double>(start), Number(args[0])) : Number(args[0]);
         for (size_t i = 1; i < args.size(); ++i)
@@ -1170,12 +1174,14 @@ private:
     Ref Increment(const List& a)
     {
         Count(a, 1, 1);
-        return a[0]->kind == Cell::Kind::Int ? MakeInt(a[0]->integer + 1) : MakeReal(NumberArg(a[0]) + 1.0);
+        return a[0]->kind == Cell::Kind::Int ? MakeInt(Wrapped(std::int64_t{a[0]->integer} + 1))
+                                             : MakeReal(NumberArg(a[0]) + 1.0);
     }
     Ref Decrement(const List& a)
     {
         Count(a, 1, 1);
-        return a[0]->kind == Cell::Kind::Int ? MakeInt(a[0]->integer - 1) : MakeReal(NumberArg(a[0]) - 1.0);
+        return a[0]->kind == Cell::Kind::Int ? MakeInt(Wrapped(std::int64_t{a[0]->integer} - 1))
+                                             : MakeReal(NumberArg(a[0]) - 1.0);
     }
     Ref Not(const List& a)
     {

@@ -110,6 +110,19 @@ TEST_F(LispProgram, AFileLoadedByItsPathDefinesACommandThatRunsCommands)
     EXPECT_TRUE(log.contains(QStringLiteral("; error: no function definition: NO-SUCH-FUNCTION"))) << log.toStdString();
 }
 
+// Integers are 32 bits wide and wrap around: a product whose steps would
+// outgrow even a 64-bit integer still gives the wrapped value.
+TEST_F(LispProgram, ALongIntegerProductWrapsAroundAndReachesTheDrawing)
+{
+    const QString drawing = Path("work/wrapped.dxf");
+    const QString script = Write(QStringLiteral("work/wrap.scr"),
+                                 QStringLiteral("(setvar \"LTSCALE\" (/ (* 100000 100000 100000 100000) 1e9))\n"
+                                                "_SAVE %1\n_EXIT\n")
+                                     .arg(drawing));
+    ASSERT_TRUE(RunScript(script));
+    EXPECT_DOUBLE_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 1.66199296);
+}
+
 // A file nested far deeper than any program, a named pipe nobody writes to
 // (whose open would wait for ever) and a recursion without end are errors of
 // the engine's own: the script goes on and ends as usual.

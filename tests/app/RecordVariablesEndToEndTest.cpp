@@ -288,4 +288,16 @@ TEST_F(RecordVariablesClient, DieselReadsRecordsByNameAndTheColourAsItsText)
     EXPECT_EQ(Read("HYPERLINKBASE"), QStringLiteral("DOORS/RGB:1,2,3/Standard")) << CommandLog().toStdString();
 }
 
+// A number no integer holds has no whole part: DIESEL's FIX refuses it with
+// its marker, which ends the expression there, and the variable keeps its value.
+TEST_F(RecordVariablesClient, DieselRefusesTheWholePartOfANumberNoIntegerHolds)
+{
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("SETVAR LOGFILEMODE 1\n")})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("HYPERLINKBASE"), Text("kept")})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("$M=SETVAR HYPERLINKBASE $(fix,-2.5e300)\n")})),
+              0);
+    EXPECT_TRUE(LogShows(QStringLiteral("$(FIX,??)"))) << CommandLog().toStdString();
+    EXPECT_EQ(Read("HYPERLINKBASE"), QStringLiteral("kept")) << CommandLog().toStdString();
+}
+
 } // namespace

@@ -58,6 +58,9 @@ TEST(DIESEL, EvaluatesTheFunctionTableAndWritesItsMarkers)
         {u"$(or,4,1)", "5"},
         {u"$(xor,0x0f,1)", "14"},
         {u"$(fix,-2.7)", "-2"},
+        // A number no integer holds has no whole part to give.
+        {u"$(fix,-2.5e300)", " $(FIX,?\?) "},
+        {u"$(fix,1e19)", " $(FIX,?\?) "},
         {u"$(strlen,abcd)", "4"},
         {u"$(upper,abc)", "ABC"},
         {u"$(eval,\"$(+,1,1)\")", "2"},

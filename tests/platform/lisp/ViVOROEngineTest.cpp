@@ -139,6 +139,11 @@ TEST_F(Engine, EvaluatesAtomsListsAndTheSpecialForms)
         {u"(/ 7 2.0)", K::Real, 3.5, u""},
         {u"(* 2 2.5)", K::Real, 5, u""},
         {u"(1+ 41)", K::Int, 42, u""},
+        // Integers are 32 bits wide and wrap, however long the product.
+        {u"(+ 2147483647 1)", K::Int, -2147483648.0, u""},
+        {u"(1+ 2147483647)", K::Int, -2147483648.0, u""},
+        {u"(1- -2147483648)", K::Int, 2147483647, u""},
+        {u"(* 100000 100000 100000 100000)", K::Int, 1661992960, u""},
         {u"(< 1 2 3)", K::True, 0, u""},
         {u"(>= 1 2)", K::Nil, 0, u""},
         {u"(= \"a\" \"a\")", K::True, 0, u""},
