@@ -59,8 +59,9 @@ void DocumentLayoutReactor::layoutSwitched(const OdString&, const OdDbObjectId& 
     auto* drawing = dynamic_cast<OdDbDatabase*>(m_document.GetZrDatabase().get());
     // A sheet another program filed without any viewport gets its overall
     // one, the paper its layout gives, as it would had the drawing opened on
-    // it: else the sheet shows no paper.
-    if (const OdDbLayout* layout = OdDbLayout::cast(object).get(); layout && drawing)
+    // it: else the sheet shows no paper. A switch that undo or redo brings
+    // back makes none: the step's own records bring back the viewports.
+    if (const OdDbLayout* layout = OdDbLayout::cast(object).get(); layout && drawing && !drawing->isUndoReplaying())
         CZrLayoutControl::FixEmptyLayout(layout->getLayoutName(), drawing, true, nullptr);
     if (CZrDisplayDeviceImpl* device = m_document.GetZrDisplayDevice()) {
         device->InitializeLayout(!object.isNull() ? layoutId : drawing->currentLayoutId());

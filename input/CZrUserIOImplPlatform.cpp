@@ -161,11 +161,12 @@ OdString CZrUserIOImpl::getFilePath(const OdString& prompt, int options, const O
     return OdString(value.str());
 }
 
-OdGePoint3d CZrUserIOImpl::getPoint(const OdString& prompt, int, const OdGePoint3d* defVal, const OdString& keywords,
-                                    OdEdPointTracker* tracker)
+OdGePoint3d CZrUserIOImpl::getPoint(const OdString& prompt, int options, const OdGePoint3d* defVal,
+                                    const OdString& keywords, OdEdPointTracker* tracker)
 {
     OdGePoint3d point(0.0, 0.0, 0.0);
-    AskAsPlatform(*this, keywords, 0, u"error in getPoint()", [&] {
+    const int checks = (options & OdEd::kGptNoLimCheck) ? kNoLimitsCheck : 0;
+    AskAsPlatform(*this, keywords, checks, u"error in getPoint()", [&] {
         CZrDDPointTracker wrapper(tracker);
         return RequestPoint(Escaped(prompt), &point, {.defaultValue = defVal, .tracker = &wrapper});
     });

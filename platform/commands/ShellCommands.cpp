@@ -289,11 +289,13 @@ void SetVar(OdEdCommandContext* context)
     auto* pointIO = isPoint ? dynamic_cast<OdDbUserIO*>(&io) : nullptr;
     if (pointIO) {
         // A point is asked as a point: typed coordinates, a relative or polar
-        // point, or a pick in the view. Enter keeps the current value.
+        // point, or a pick in the view. Enter keeps the current value. The
+        // drawing's limits do not bound it: the value may be a limit itself
+        // (enlarging them), a spacing or a direction, none of them a place.
         const bool flat = current->restype() == OdResBuf::kRtPoint;
         const OdGePoint3d now =
             flat ? OdGePoint3d(current->getPoint2d().x, current->getPoint2d().y, 0.0) : current->getPoint3d();
-        const OdGePoint3d chosen = pointIO->getPoint(prompt, 0, &now);
+        const OdGePoint3d chosen = pointIO->getPoint(prompt, OdEd::kGptNoLimCheck, &now);
         if (chosen.x == now.x && chosen.y == now.y && chosen.z == now.z)
             return;
         const OdResBufPtr value = flat ? OdResBuf::newRb(OdResBuf::kRtPoint, OdGePoint2d(chosen.x, chosen.y))

@@ -16,6 +16,13 @@ enum GetFilePathFlags : int
     kGfpForOpen = 0,
     kGfpForSave = 1
 };
+// What getPoint may be told: a point that is a setting (a limit, a spacing,
+// a base) rather than a place for something drawn is taken outside the
+// drawing's limits too, whatever LIMCHECK says.
+enum GetPointFlags : int
+{
+    kGptNoLimCheck = 1
+};
 } // namespace OdEd
 using OdDbSelectionSetPtr = OdSmartPtr<OdDbSelectionSet>;
 

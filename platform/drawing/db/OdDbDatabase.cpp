@@ -27,6 +27,7 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbKey.h"
 #include "platform/drawing/db/OdDbLayout.h"
+#include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/SheetModelViewport.h"
 #include "platform/drawing/db/OdDbStub.h"
@@ -131,6 +132,7 @@ enum PlatformUndoOpcode : std::int16_t
     kUndoHeaderVariable = 0x0004,
     kUndoHandseed = 0x0005,
     kUndoSheetModelViewport = kSheetModelViewportUndoOpcode,
+    kUndoCurrentLayout = 0x0008,
 };
 
 // The payloads of the framed records a step's bytes hold, oldest first.
@@ -922,6 +924,10 @@ bool OdDbDatabase::setCurrentLayout(OdDbObjectId layoutId)
     OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
     if (layout.isNull())
         return false;
+    // Recorded before the blocks trade names: undo gives them their names
+    // back first, then the layout and the paper space block that go with them.
+    if (!m_restoringLayout && layoutId != currentLayoutId())
+        recordCurrentLayout(currentLayoutId(), m_paperSpaceId);
     const OdDbObjectId block = layout->getBlockTableRecordId();
     if (block != m_modelSpaceId && block != m_paperSpaceId && !block.isNull()) {
         // The active paper layout's block is always *Paper_Space: swap names.
@@ -930,6 +936,9 @@ bool OdDbDatabase::setCurrentLayout(OdDbObjectId layoutId)
         if (!incoming.isNull() && !outgoing.isNull()) {
             const OdString inName = incoming->getName();
             const OdString outName = outgoing->getName();
+            // The image undo restores is taken before the stand-in name
+            // below, which would otherwise be all it keeps of the block's name.
+            incoming->assertWriteEnabled();
             incoming->m_name = OdString(u"*Paper_Space_swap");
             outgoing->setName(inName);
             incoming->setName(outName);
@@ -1381,6 +1390,38 @@ void OdDbDatabase::recordHandseed(OdDbHandle old)
     undoFiler()->wrInt64(static_cast<std::int64_t>(old.value()));
 }
 
+void OdDbDatabase::recordCurrentLayout(OdDbObjectId layout, OdDbObjectId paperSpace)
+{
+    if (m_loading || !undoFiler())
+        return;
+    writeRecordStart(kUndoCurrentLayout, OdDbDatabase::desc());
+    undoFiler()->wrSoftPointerId(layout);
+    undoFiler()->wrSoftPointerId(paperSpace);
+}
+
+// The paper space block comes back first: the layout made current again is
+// then the model or the layout of that block, and no names are traded. The
+// switch goes through the layout manager when there is one, so that the
+// document's view shows the layout as after any other switch.
+void OdDbDatabase::restoreCurrentLayout(OdDbObjectId layout, OdDbObjectId paperSpace)
+{
+    recordCurrentLayout(currentLayoutId(), m_paperSpaceId);
+    if (!paperSpace.isNull())
+        m_paperSpaceId = paperSpace;
+    struct RestoringScope
+    {
+        bool& flag;
+        explicit RestoringScope(bool& f) : flag(f) { flag = true; }
+        ~RestoringScope() { flag = false; }
+    } scope(m_restoringLayout);
+    OdDbHostAppServices* services = appServices();
+    OdDbLayoutManager* layouts = services ? services->layoutManager() : nullptr;
+    const bool switched =
+        layouts && !layout.isNull() ? layouts->setCurrentLayoutId(layout) == eOk : setCurrentLayout(layout);
+    if (!switched)
+        m_currentLayoutId = layout;
+}
+
 void OdDbDatabase::replayStep(const std::vector<std::uint8_t>& step)
 {
     const std::vector<std::vector<std::uint8_t>> records = stepRecords(step, this);
@@ -1545,6 +1586,9 @@ void OdDbDatabase::applyPlatformUndo(OdDbDwgFiler* filer, OdRxClass* cls, int op
                 setHeaderValue(index, old, true);
         } else if (opcode == kUndoSheetModelViewport) {
             RestoreSheetModelViewport(this, filer->rdSoftPointerId());
+        } else if (opcode == kUndoCurrentLayout) {
+            const OdDbObjectId layout = filer->rdSoftPointerId();
+            restoreCurrentLayout(layout, filer->rdSoftPointerId());
         } else if (opcode == kUndoHandseed) {
             const OdDbHandle old(static_cast<std::uint64_t>(filer->rdInt64()));
             recordHandseed(m_handseed);

@@ -576,6 +576,10 @@ private:
     void noteImaged(OdDbStub* stub);
     void nextImageStep();
     void recordHandseed(OdDbHandle old);
+    // The layout worked in and the block that is the paper space, for undo to
+    // bring back together; and bringing them back.
+    void recordCurrentLayout(OdDbObjectId layout, OdDbObjectId paperSpace);
+    void restoreCurrentLayout(OdDbObjectId layout, OdDbObjectId paperSpace);
     void noteHandleUsed(OdDbHandle handle);
     OdDbObjectId ensureTable(OdDbObjectId& id, OdRxClass* cls);
     OdDbObjectId ensureRecord(OdDbObjectId tableId, const OdString& name, OdRxClass* cls);
@@ -604,6 +608,7 @@ private:
         m_viewportTableId, m_dimStyleTableId, m_regAppTableId;
     OdDbObjectId m_modelSpaceId, m_paperSpaceId, m_namedObjectsDictId;
     OdDbObjectId m_currentLayoutId;
+    bool m_restoringLayout = false; // undo brings a layout back: the switch records nothing of its own
 
     std::vector<OdDbDatabaseReactor*> m_reactors;
     std::unordered_map<std::string, OdRxObjectPtr> m_attachments;
