@@ -296,7 +296,7 @@ TEST_F(RecordVariablesClient, DieselRefusesTheWholePartOfANumberNoIntegerHolds)
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("HYPERLINKBASE"), Text("kept")})), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SendCommand", {Text("$M=SETVAR HYPERLINKBASE $(fix,-2.5e300)\n")})),
               0);
-    EXPECT_TRUE(LogShows(QStringLiteral("$(FIX,??)"))) << CommandLog().toStdString();
+    EXPECT_TRUE(LogShows(QStringLiteral("$(FIX,?\?)"))) << CommandLog().toStdString();
     EXPECT_EQ(Read("HYPERLINKBASE"), QStringLiteral("kept")) << CommandLog().toStdString();
 }
 
