@@ -1,7 +1,8 @@
 // End-to-end: what other programs file in a drawing for themselves or for
 // their readers comes back from the real program's save as it was, as an
 // independent DXF library reads the saved file strictly: the groups an
-// application keeps in an entity, a table record or a record. A second save
+// application keeps in an entity, a table record or a record, and the modeler
+// data of a solid in the data section of the newer versions. A second save
 // gives the same again.
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/PythonRun.h"
@@ -59,6 +60,8 @@ TEST_F(OtherProgramsData, ASaveKeepsWhatOtherProgramsFiled)
         {"application_groups_r2000.dxf",
          {"AC1015 audit=0", "LAYER {SURVEY ['layer note']", "LINE {SURVEY ['line note', 3]",
           "HATCH {SURVEY ['hatch note']", "XRECORD {SURVEY ['record note']"}},
+        {"solid_data_r2018.dxf",
+         {"AC1032 audit=0", "3DSOLID 414349532042696e61727946696c65000102030405060708090a0b0c0d0e0f"}},
     };
     for (const KeptData& c : cases) {
         SCOPED_TRACE(c.fixture);
