@@ -1,9 +1,9 @@
 // End-to-end: what other programs file in a drawing for themselves or for
 // their readers comes back from the real program's save as it was, as an
 // independent DXF library reads the saved file strictly: the groups an
-// application keeps in an entity, a table record or a record, and the modeler
-// data of a solid in the data section of the newer versions. A second save
-// gives the same again.
+// application keeps in an entity, a table record or a record, the modeler data
+// of a solid in the data section of the newer versions, and the built-in
+// arrows an R12 dimension style names. A second save gives the same again.
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/PythonRun.h"
 
@@ -62,6 +62,7 @@ TEST_F(OtherProgramsData, ASaveKeepsWhatOtherProgramsFiled)
           "HATCH {SURVEY ['hatch note']", "XRECORD {SURVEY ['record note']"}},
         {"solid_data_r2018.dxf",
          {"AC1032 audit=0", "3DSOLID 414349532042696e61727946696c65000102030405060708090a0b0c0d0e0f"}},
+        {"builtin_arrows_r12.dxf", {"AC1009 audit=0", "TICKS ['ARCHTICK', 'DOT', 'OBLIQUE']"}},
     };
     for (const KeptData& c : cases) {
         SCOPED_TRACE(c.fixture);

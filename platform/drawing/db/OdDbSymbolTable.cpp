@@ -947,6 +947,9 @@ void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     // R12 has no pointers to the arrow blocks: it names them in 5, 6 and 7.
     const bool r12 = filer->filerType() == 1 && filer->dwgVersion() < OdDb::vAC13;
     for (const DxfItem& item : m_variables) {
+        // A name without a block has a place in an R12 file only.
+        if (filer->filerType() == 1 && !r12 && item.kind == DxfValueKind::Text && item.code >= 5 && item.code <= 7)
+            continue;
         if (r12 && item.kind == DxfValueKind::Handle && item.code >= 342 && item.code <= 344) {
             OdDbDatabase* db = database();
             const OdDbObjectId block = db ? db->getOdDbObjectId(OdDbHandle(item.handle())) : OdDbObjectId();
@@ -997,11 +1000,12 @@ std::vector<OdString> OdDbDimStyleTableRecord::resolveReferencesByName()
         // at their records in 342 to 344. That is the format, not a repair.
         if (it->kind == DxfValueKind::Text && it->code >= 5 && it->code <= 7 && !it->text.isEmpty()) {
             const OdDbObjectId block = db->getSymbolTableRecordId(db->getBlockTableId(), it->text);
-            if (!block.isNull()) {
+            if (!block.isNull())
                 *it = DxfItem::makeHandle(it->code + 337, block.getHandle().value());
-                ++it;
-                continue;
-            }
+            // Without a block of its name (a built-in arrow's) the name stays
+            // as R12 files it.
+            ++it;
+            continue;
         }
         if (it->kind != DxfValueKind::Text || dxfValueKind(it->code) != DxfValueKind::Handle) {
             ++it;
