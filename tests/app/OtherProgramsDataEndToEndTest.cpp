@@ -2,8 +2,9 @@
 // their readers comes back from the real program's save as it was, as an
 // independent DXF library reads the saved file strictly: the groups an
 // application keeps in an entity, a table record or a record, the modeler data
-// of a solid in the data section of the newer versions, and the built-in
-// arrows an R12 dimension style names. A second save gives the same again.
+// of a solid in the data section of the newer versions, the built-in arrows
+// an R12 dimension style names and how the active view zooms. A second save
+// gives the same again.
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/PythonRun.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // Prints what the library reads of a drawing, one fact a line: its version
 // and audit errors, each object's application groups, each solid's modeler
-// data and each dimension style's arrows.
+// data, each dimension style's arrows and each view record's zoom.
 const char* const kDescribe =
     "import sys, ezdxf\n"
     "d = ezdxf.readfile(sys.argv[1])\n"
@@ -28,7 +29,9 @@ const char* const kDescribe =
     "        print('3DSOLID', (e.sab or b'').hex())\n"
     "for s in d.dimstyles:\n"
     "    if s.dxf.name != 'Standard':\n"
-    "        print(s.dxf.name, [s.dxf.get(a, '') for a in ('dimblk', 'dimblk1', 'dimblk2')])\n";
+    "        print(s.dxf.name, [s.dxf.get(a, '') for a in ('dimblk', 'dimblk1', 'dimblk2')])\n"
+    "for v in d.viewports:\n"
+    "    print('VPORT', v.dxf.name, v.dxf.get('circle_sides'), v.dxf.get('fast_zoom'))\n";
 
 struct KeptData
 {
@@ -63,6 +66,7 @@ TEST_F(OtherProgramsData, ASaveKeepsWhatOtherProgramsFiled)
         {"solid_data_r2018.dxf",
          {"AC1032 audit=0", "3DSOLID 414349532042696e61727946696c65000102030405060708090a0b0c0d0e0f"}},
         {"builtin_arrows_r12.dxf", {"AC1009 audit=0", "TICKS ['ARCHTICK', 'DOT', 'OBLIQUE']"}},
+        {"viewport_zoom_r12.dxf", {"AC1009 audit=0", "VPORT *ACTIVE 100 0"}},
     };
     for (const KeptData& c : cases) {
         SCOPED_TRACE(c.fixture);

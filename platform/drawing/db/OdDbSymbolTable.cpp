@@ -773,8 +773,8 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrAngle(50, m_snapAngle.degrees());
     filer->wrAngle(51, twistDegrees(m_view));
     filer->wrInt16(71, static_cast<std::int16_t>((m_view.viewMode & ~4) | (m_ucsFollow ? 4 : 0)));
-    filer->wrInt16(72, 1000);
-    filer->wrInt16(73, 1);
+    filer->wrInt16(72, m_circleZoomPercent);
+    filer->wrInt16(73, m_fastZoom);
     filer->wrInt16(74, m_ucsIcon);
     filer->wrInt16(75, m_snapOn ? 1 : 0);
     filer->wrInt16(76, m_gridOn ? 1 : 0);
@@ -861,8 +861,10 @@ bool OdDbViewportTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const Od
         m_ucsVp = filer->rdInt16() != 0;
         return true;
     case 72:
+        m_circleZoomPercent = filer->rdInt16();
+        return true;
     case 73:
-        filer->rdInt16();
+        m_fastZoom = filer->rdInt16();
         return true;
     default:
         return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
