@@ -460,7 +460,9 @@ void DxfFileReader::readAll(DxfItemReader& reader)
             else if (section == u"OBJECTS") {
                 m_sawObjects = true;
                 readObjects(reader);
-            } else
+            } else if (section == u"ACDSDATA")
+                readDataStorage(reader);
+            else
                 skipSection(reader);
         }
     } catch (const DxfSyntaxError& e) {
@@ -777,6 +779,22 @@ void DxfFileReader::skipSection(DxfItemReader& reader)
             return;
         if (isZero(item, u"EOF"))
             throw DxfSyntaxError{eMissingDxfSection, reader.groups().line()};
+    }
+}
+
+void DxfFileReader::readDataStorage(DxfItemReader& reader)
+{
+    // The solids, regions and surfaces of the file find their modeler data
+    // here: left out, they would be saved empty.
+    DxfItemList& kept = m_db->m_dataStorageSection;
+    kept.clear();
+    for (;;) {
+        DxfItem item = reader.next();
+        if (isZero(item, u"ENDSEC"))
+            return;
+        if (isZero(item, u"EOF"))
+            throw DxfSyntaxError{eMissingDxfSection, reader.groups().line()};
+        kept.push_back(std::move(item));
     }
 }
 

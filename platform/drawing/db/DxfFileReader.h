@@ -91,6 +91,7 @@ private:
     void readEntities(DxfItemReader& reader);
     void readObjects(DxfItemReader& reader);
     void skipSection(DxfItemReader& reader);
+    void readDataStorage(DxfItemReader& reader);
     void raiseHandseedToHeader();
     // The version of a file without $ACADVER, once it is read.
     OdDb::DwgVersion versionOfUnversionedFile() const;

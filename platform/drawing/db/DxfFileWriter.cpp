@@ -145,6 +145,7 @@ void DxfFileWriter::write(const std::function<void(const QByteArray& piece)>& si
     writeEntities(f);
     if (!m_r12) {
         writeObjects(f);
+        writeDataStorage(f);
         writeThumbnail(f);
     }
     f.groups().writeString(0, "EOF");
@@ -417,6 +418,22 @@ void DxfFileWriter::writeThumbnail(DxfStreamFiler& f)
         const QByteArray hex = m_thumbnail.mid(at, 127).toHex().toUpper();
         g.writeString(310, std::string_view(hex.constData(), std::size_t(hex.size())));
     }
+    g.writeString(0, "ENDSEC");
+    passOnFullPiece(f);
+}
+
+void DxfFileWriter::writeDataStorage(DxfStreamFiler& f)
+{
+    // The section came with R2013: earlier versions keep modeler data in
+    // the entities themselves, which readers of those versions look for.
+    const DxfItemList& kept = m_db->m_dataStorageSection;
+    if (kept.empty() || m_version < OdDb::vAC27)
+        return;
+    DxfGroupWriter& g = f.groups();
+    g.writeString(0, "SECTION");
+    g.writeString(2, "ACDSDATA");
+    for (const DxfItem& item : kept)
+        dxfWriteItem(&f, item);
     g.writeString(0, "ENDSEC");
     passOnFullPiece(f);
 }

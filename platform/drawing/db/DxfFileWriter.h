@@ -42,6 +42,7 @@ private:
     void writeEntities(DxfStreamFiler& f);
     void writeObjects(DxfStreamFiler& f);
     void writeThumbnail(DxfStreamFiler& f);
+    void writeDataStorage(DxfStreamFiler& f);
     void writeObject(DxfStreamFiler& f, const OdDbObject* object);
     // Every block record of the drawing, in table order.
     void forEachBlock(const std::function<void(OdDbObjectId, const OdDbBlockTableRecord&)>& visit) const;

@@ -622,6 +622,10 @@ private:
     };
     std::vector<RedoStep> m_redoSteps;
     std::vector<DxfItemList> m_dxfClasses; // CLASS records read, kept for writing
+    // The data section of an R2013 or later file (its solids' and surfaces'
+    // modeler data, by their handles), every group as read; written back
+    // where the saved version has the section.
+    DxfItemList m_dataStorageSection;
     // Header variables read that the table does not hold: name and groups,
     // written back after the known ones.
     std::vector<std::pair<OdString, DxfItemList>> m_extraHeader;

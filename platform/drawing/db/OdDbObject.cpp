@@ -498,6 +498,8 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
 OdResult OdDbObject::dxfInFieldsKeeping(OdDbDxfFiler* filer, const OdString& keptSubclass, DxfItemList& kept)
 {
     kept.clear();
+    if (OdDbObjectExtras* extras = extrasIfAny())
+        extras->keptGroups.clear();
     readOwnGroups(
         filer, [&](int code) { return readCommonGroup(filer, code); },
         [&](int code, const OdString& subclass, int) {
@@ -527,7 +529,8 @@ OdResult OdDbObject::dxfInKeptGroups(OdDbDxfFiler* filer, DxfItemList& groups)
         }
         if (code == 100)
             inSubclass = true;
-        if (!inSubclass && readCommonGroup(filer, code))
+        // Kept as filed, another application's group stays where it came.
+        if (!inSubclass && readCommonGroup(filer, code, &groups))
             continue;
         groups.push_back(dxfReadItem(filer, code));
     }
@@ -549,7 +552,7 @@ int OdDbObject::handleGroupCode() const
     return 5;
 }
 
-bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
+bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code, DxfItemList* applicationGroups)
 {
     switch (code) {
     case 5:
@@ -575,6 +578,12 @@ bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
         const bool xdict = tag.iCompare(OdString(u"{ACAD_XDICTIONARY")) == 0;
         if (reactors && extrasIfAny())
             extrasIfAny()->persistentReactors.clear();
+        // Any other group belongs to the application it names, which reads
+        // it back from the saved drawing: it is kept as it came.
+        DxfItemList application;
+        const bool other = !reactors && !xdict && tag.getLength() > 0 && tag.getAt(0) == u'{';
+        if (other)
+            application.push_back(DxfItem::makeText(102, tag));
         for (;;) {
             const int c = filer->nextItem();
             if (c == OdDbDxfFiler::kEndOfData || c == 0) {
@@ -582,10 +591,14 @@ bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
                 break;
             }
             if (c == 102) {
-                filer->rdString();
+                const OdString closing = filer->rdString();
+                if (other)
+                    application.push_back(DxfItem::makeText(102, closing));
                 break;
             }
-            if (reactors && c == 330) {
+            if (other) {
+                application.push_back(dxfReadItem(filer, c));
+            } else if (reactors && c == 330) {
                 const OdDbObjectId id = filer->rdObjectId();
                 if (!id.isNull())
                     extrasForChange().persistentReactors.push_back(id);
@@ -593,6 +606,19 @@ bool OdDbObject::readCommonGroup(OdDbDxfFiler* filer, int code)
                 const OdDbObjectId id = filer->rdObjectId();
                 if (!id.isNull() || extrasIfAny())
                     extrasForChange().extDictId = id;
+            }
+        }
+        if (other) {
+            // One the object's end cut short is closed, so that readers of
+            // the saved drawing find the object's own groups after it.
+            if (application.size() < 2 || application.back().code != 102)
+                application.push_back(DxfItem::makeText(102, OdString(u"}")));
+            if (applicationGroups) {
+                applicationGroups->insert(applicationGroups->end(), application.begin(), application.end());
+            } else {
+                std::vector<KeptGroup>& kept = extrasForChange().keptGroups;
+                for (DxfItem& item : application)
+                    kept.push_back({0, std::move(item)});
             }
         }
         return true;

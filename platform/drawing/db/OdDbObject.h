@@ -161,7 +161,10 @@ protected:
     // For dxfInFields of derived classes: handles the groups every object has
     // (handle, owner, reactors and extension dictionary, extended data).
     // Answers true when it consumed the group that nextItem() just answered.
-    bool readCommonGroup(OdDbDxfFiler* filer, int code);
+    // Another application's group ("{NAME" to "}") is kept whole: in
+    // `applicationGroups` where given, else among the groups written back
+    // before the first subclass marker.
+    bool readCommonGroup(OdDbDxfFiler* filer, int code, DxfItemList* applicationGroups = nullptr);
     // For dxfInFields of classes that file one subclass as it came: every
     // group of `keptSubclass` is copied into `kept` (cleared first), so groups
     // no class interprets survive a round trip, and its typed fields are read

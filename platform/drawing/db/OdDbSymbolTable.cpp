@@ -773,8 +773,8 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrAngle(50, m_snapAngle.degrees());
     filer->wrAngle(51, twistDegrees(m_view));
     filer->wrInt16(71, static_cast<std::int16_t>((m_view.viewMode & ~4) | (m_ucsFollow ? 4 : 0)));
-    filer->wrInt16(72, 1000);
-    filer->wrInt16(73, 1);
+    filer->wrInt16(72, m_circleZoomPercent);
+    filer->wrInt16(73, m_fastZoom);
     filer->wrInt16(74, m_ucsIcon);
     filer->wrInt16(75, m_snapOn ? 1 : 0);
     filer->wrInt16(76, m_gridOn ? 1 : 0);
@@ -861,8 +861,10 @@ bool OdDbViewportTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const Od
         m_ucsVp = filer->rdInt16() != 0;
         return true;
     case 72:
+        m_circleZoomPercent = filer->rdInt16();
+        return true;
     case 73:
-        filer->rdInt16();
+        m_fastZoom = filer->rdInt16();
         return true;
     default:
         return OdDbSymbolTableRecord::dxfInField(filer, code, subclass);
@@ -947,6 +949,9 @@ void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     // R12 has no pointers to the arrow blocks: it names them in 5, 6 and 7.
     const bool r12 = filer->filerType() == 1 && filer->dwgVersion() < OdDb::vAC13;
     for (const DxfItem& item : m_variables) {
+        // A name without a block has a place in an R12 file only.
+        if (filer->filerType() == 1 && !r12 && item.kind == DxfValueKind::Text && item.code >= 5 && item.code <= 7)
+            continue;
         if (r12 && item.kind == DxfValueKind::Handle && item.code >= 342 && item.code <= 344) {
             OdDbDatabase* db = database();
             const OdDbObjectId block = db ? db->getOdDbObjectId(OdDbHandle(item.handle())) : OdDbObjectId();
@@ -997,11 +1002,12 @@ std::vector<OdString> OdDbDimStyleTableRecord::resolveReferencesByName()
         // at their records in 342 to 344. That is the format, not a repair.
         if (it->kind == DxfValueKind::Text && it->code >= 5 && it->code <= 7 && !it->text.isEmpty()) {
             const OdDbObjectId block = db->getSymbolTableRecordId(db->getBlockTableId(), it->text);
-            if (!block.isNull()) {
+            if (!block.isNull())
                 *it = DxfItem::makeHandle(it->code + 337, block.getHandle().value());
-                ++it;
-                continue;
-            }
+            // Without a block of its name (a built-in arrow's) the name stays
+            // as R12 files it.
+            ++it;
+            continue;
         }
         if (it->kind != DxfValueKind::Text || dxfValueKind(it->code) != DxfValueKind::Handle) {
             ++it;

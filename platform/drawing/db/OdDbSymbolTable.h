@@ -311,6 +311,10 @@ private:
     bool m_snapStyle = false;
     std::int16_t m_snapIsoPair = 0;
     std::int16_t m_ucsIcon = 3;
+    // How smooth circles are drawn, in percent, and whether zooms are fast:
+    // kept for the programs that read them.
+    std::int16_t m_circleZoomPercent = 1000;
+    std::int16_t m_fastZoom = 1;
     bool m_ucsFollow = false;
     bool m_ucsVp = true;
 };
