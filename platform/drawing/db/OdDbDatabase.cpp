@@ -36,6 +36,7 @@
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbViewport.h"
 
+#include <QScopedValueRollback>
 #include <QStringList>
 
 #include <algorithm>
@@ -1408,12 +1409,7 @@ void OdDbDatabase::restoreCurrentLayout(OdDbObjectId layout, OdDbObjectId paperS
     recordCurrentLayout(currentLayoutId(), m_paperSpaceId);
     if (!paperSpace.isNull())
         m_paperSpaceId = paperSpace;
-    struct RestoringScope
-    {
-        bool& flag;
-        explicit RestoringScope(bool& f) : flag(f) { flag = true; }
-        ~RestoringScope() { flag = false; }
-    } scope(m_restoringLayout);
+    const QScopedValueRollback<bool> restoring(m_restoringLayout, true);
     OdDbHostAppServices* services = appServices();
     OdDbLayoutManager* layouts = services ? services->layoutManager() : nullptr;
     const bool switched =

@@ -482,10 +482,15 @@ void readOwnGroups(OdDbDxfFiler* filer, ReadCommon readCommon, Group group)
 }
 } // namespace
 
-OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
+void OdDbObject::forgetKeptGroups()
 {
     if (OdDbObjectExtras* extras = extrasIfAny())
         extras->keptGroups.clear();
+}
+
+OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
+{
+    forgetKeptGroups();
     readOwnGroups(
         filer, [&](int code) { return readCommonGroup(filer, code); },
         [&](int code, const OdString& subclass, int markers) {
@@ -498,8 +503,7 @@ OdResult OdDbObject::dxfInFields(OdDbDxfFiler* filer)
 OdResult OdDbObject::dxfInFieldsKeeping(OdDbDxfFiler* filer, const OdString& keptSubclass, DxfItemList& kept)
 {
     kept.clear();
-    if (OdDbObjectExtras* extras = extrasIfAny())
-        extras->keptGroups.clear();
+    forgetKeptGroups();
     readOwnGroups(
         filer, [&](int code) { return readCommonGroup(filer, code); },
         [&](int code, const OdString& subclass, int) {

@@ -180,6 +180,9 @@ protected:
     const OdDbObjectExtras* extras() const { return extrasIfAny(); }
     OdDbObjectExtras& extrasForChange();
     void dropEmptyExtras();
+    // Before the object's groups are read again: what an earlier read kept
+    // (unknown groups, other applications' groups) would otherwise be kept twice.
+    void forgetKeptGroups();
 
     // A flag a derived class may keep in the object's own flag byte, where a
     // member of its own would cost another eight bytes an object once padded

@@ -3,7 +3,6 @@
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
-#include "platform/drawing/db/OdDbObjectExtras.h"
 
 ODDB_DEFINE_MEMBERS(OdDbXrecord, OdDbObject, "XRECORD")
 
@@ -55,8 +54,7 @@ void OdDbXrecord::dxfOutFields(OdDbDxfFiler* filer) const
 OdResult OdDbXrecord::dxfInFields(OdDbDxfFiler* filer)
 {
     m_data.clear();
-    if (extras() && !extras()->keptGroups.empty())
-        extrasForChange().keptGroups.clear();
+    forgetKeptGroups();
     bool inData = false;
     bool cloningRead = false;
     for (;;) {
