@@ -147,7 +147,7 @@ void CZrDocumentImpl::DetachDatabase()
     if (!GetZrDatabase().isNull() && m_manager)
         m_manager->FireDatabaseDetached(this);
     if (m_displayDevice) {
-        m_displayDevice->DestroyLayout();
+        m_displayDevice->LeaveLayout();
         m_displayDevice.reset();
     }
     if (auto* drawing = dynamic_cast<OdDbDatabase*>(GetZrDatabase().get()))

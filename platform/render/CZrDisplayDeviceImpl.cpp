@@ -71,6 +71,11 @@ void CZrDisplayDeviceImpl::DestroyLayout()
     CZrView* view = m_layout.isNull() ? nullptr : GetActiveZrView();
     if (CZrOverallWindow* window = view ? view->GetWindow() : nullptr)
         m_layoutViews[m_layout] = window->CurrentView();
+    LeaveLayout();
+}
+
+void CZrDisplayDeviceImpl::LeaveLayout()
+{
     m_layout = OdDbObjectId();
     ShrinkMemory();
 }

@@ -32,6 +32,10 @@ public:
     // to be shown): its kept picture goes with it, and where its view stood
     // is kept for its next showing.
     void DestroyLayout();
+    // The same when the drawing goes with the device: no view is kept, so the
+    // way out never fits a view (laying out every entity of the layout, which
+    // memory may no longer suffice for when a drawing closes after running out).
+    void LeaveLayout();
     // The layout the views were last set up for (null before the first and
     // after DestroyLayout).
     OdDbObjectId GetLayout() const { return m_layout; }
