@@ -377,4 +377,64 @@ TEST_F(MenuGroupsEndToEnd, APaletteFileRefusedAfterItsToolBarShowedLeavesNothing
         << "the Standard tool bar and the first palette's" << workspace.constData();
 }
 
+// An older menu file is converted into a group file beside it; one that sits
+// beside a loaded group's file, the main one's above all, is refused before it
+// is converted, and the loaded groups and their files stay as they were through
+// the end of the session.
+TEST_F(MenuGroupsEndToEnd, AnOlderMenuFileNeverTakesTheFileOfALoadedGroup)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const QString menuFile = MenuFileOf(client, app);
+    const QByteArray mainBefore = ReadAll(menuFile);
+    ASSERT_TRUE(mainBefore.contains("UID=\"PMI_FILE\"")) << menuFile.toStdString();
+    const QString partial =
+        Write("work/extra.xml", "<ui>\n    <group name=\"EXTRA\" id=\"{2b1e9c4d-8f3a-4e61-b0d2-5c7a9e1f3b43}\">\n"
+                                "        <menus/>\n        <toolbars/>\n    </group>\n</ui>\n");
+    ASSERT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(partial)})), 0);
+    const QByteArray partialBefore = ReadAll(partial);
+
+    const auto legacy = [](const char* group) {
+        return QByteArray("***MENUGROUP=") + group + "\n***POP1\n[&Legacy]\nID_A [Run help]^C^C_HELP\n";
+    };
+    const QString besideMain = QFileInfo(menuFile).absolutePath() + QStringLiteral("/menu.mnu");
+    WriteAll(besideMain, legacy("ZLEGACY"));
+    const QString besidePartial = Path("work/extra.mnu");
+    WriteAll(besidePartial, legacy("OTHER"));
+    const struct
+    {
+        const char* what;
+        QString file;
+    } refused[] = {
+        {"beside the main file, by its path", besideMain},
+        {"beside the main file, by its name", QStringLiteral("menu.mnu")},
+        {"beside a partial file", besidePartial},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(c.file)})), ChannelClient::kFail) << c.what;
+        EXPECT_EQ(ReadAll(menuFile), mainBefore) << c.what;
+        EXPECT_EQ(ReadAll(partial), partialBefore) << c.what;
+    }
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(groups, "Count")).toInt(), 2);
+    const qint64 main = ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(1)}));
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(main, "Name")).toString(), "ORVEL");
+
+    // Elsewhere the same file converts as ever.
+    const QString elsewhere = Path("work/legacy.mnu");
+    WriteAll(elsewhere, legacy("ZLEGACY"));
+    const QJsonObject converted = client.Call(groups, "Load", {Text(elsewhere)});
+    ASSERT_EQ(ChannelClient::Hr(converted), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(converted), "MenuFileName")).toString(),
+              Path("work/legacy.xml"));
+
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+    const QByteArray mainAfter = ReadAll(menuFile);
+    EXPECT_TRUE(mainAfter.contains("name=\"ORVEL\"")) << mainAfter.constData();
+    EXPECT_FALSE(mainAfter.contains("ZLEGACY\" id")) << mainAfter.constData();
+    EXPECT_EQ(mainAfter.count("<partial_file "), 2) << mainAfter.constData();
+    EXPECT_FALSE(mainAfter.contains(QFileInfo(menuFile).fileName().toUtf8() + "\"/>")) << "not its own partial file";
+    EXPECT_TRUE(ReadAll(partial).contains("name=\"EXTRA\""));
+    EXPECT_TRUE(ReadAll(Path("work/legacy.xml")).contains("name=\"ZLEGACY\""));
+}
+
 } // namespace
