@@ -377,6 +377,42 @@ TEST_F(MenuGroupsEndToEnd, APaletteFileRefusedAfterItsToolBarShowedLeavesNothing
         << "the Standard tool bar and the first palette's" << workspace.constData();
 }
 
+// The menu a client puts on the bar and the tool bar it shows last for the
+// session: the workspace the session saves names only what the groups' files
+// hold.
+TEST_F(MenuGroupsEndToEnd, TheSavedWorkspaceNamesNoMenuOrToolBarAClientMade)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const qint64 main = ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(0)}));
+    const qint64 menus = ChannelClient::ObjectOf(client.Get(main, "Menus"));
+    const qint64 toolbars = ChannelClient::ObjectOf(client.Get(main, "Toolbars"));
+    const qint64 tools = ChannelClient::ObjectOf(client.Call(menus, "Add", {Text("&Tools")}));
+    ASSERT_NE(tools, 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "AddMenuItem", {Int(0), Text("X"), Text("_REDRAW")})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "InsertInMenuBar", {Int(99)})), 0);
+    const qint64 draw = ChannelClient::ObjectOf(client.Call(toolbars, "Add", {Text("Draw")}));
+    ASSERT_NE(draw, 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(draw, "AddToolbarButton", {Int(0), Text("B"), Text(""), Text("_REDRAW")})),
+              0);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(draw, "Visible", Int(-1))), 0);
+    ASSERT_EQ(ChannelClient::ValueOf(client.Get(tools, "OnMenuBar")).toBool(), true);
+    const QString toolsUid = ChannelClient::ValueOf(client.Get(tools, "TagString")).toString();
+    const QString drawUid = ChannelClient::ValueOf(client.Get(draw, "TagString")).toString();
+    ASSERT_FALSE(toolsUid.isEmpty());
+
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+    QDirIterator it(Path("config"), {QStringLiteral("Workspace.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QByteArray workspace = ReadAll(it.next());
+    for (const char* uid : {"PMI_FILE", "PMI_EDIT", "PMI_HELPMENU", "TB_STANDARD"})
+        EXPECT_TRUE(workspace.contains(QByteArray("uid=\"") + uid + "\"")) << uid << workspace.constData();
+    EXPECT_FALSE(workspace.contains(QByteArray("uid=\"") + toolsUid.toUtf8() + "\"")) << workspace.constData();
+    EXPECT_FALSE(workspace.contains(QByteArray("uid=\"") + drawUid.toUtf8() + "\"")) << workspace.constData();
+    EXPECT_EQ(workspace.count("<menu "), 3) << workspace.constData();
+    EXPECT_EQ(workspace.count("<toolbar "), 1) << workspace.constData();
+}
+
 // An older menu file is converted into a group file beside it; one that sits
 // beside a loaded group's file, the main one's above all, is refused before it
 // is converted, and the loaded groups and their files stay as they were through
