@@ -413,6 +413,38 @@ TEST_F(MenuGroupsEndToEnd, TheSavedWorkspaceNamesNoMenuOrToolBarAClientMade)
     EXPECT_EQ(workspace.count("<toolbar "), 1) << workspace.constData();
 }
 
+// A partial file a client names by a name relative to the program's working
+// folder is still loaded at the next start, from wherever that start is made.
+TEST_F(MenuGroupsEndToEnd, APartialFileNamedRelativeToTheWorkingFolderLoadsAgainAtTheNextStart)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const QString partial =
+        Write("work/extra.xml", "<ui>\n    <group name=\"EXTRA\" id=\"{2b1e9c4d-8f3a-4e61-b0d2-5c7a9e1f3b44}\">\n"
+                                "        <menus/>\n        <toolbars/>\n    </group>\n</ui>\n");
+    const QJsonObject loaded = client.Call(groups, "Load", {Text("extra.xml")});
+    ASSERT_EQ(ChannelClient::Hr(loaded), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(loaded), "MenuFileName")).toString(), partial);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    ASSERT_EQ(Finish(), 0);
+
+    QDir().mkpath(Path("elsewhere"));
+    program.setProcessEnvironment(ProgramEnvironment(true));
+    program.setWorkingDirectory(Path("elsewhere"));
+    program.start(OrvelProgramPath(), {"-nologo"});
+    ASSERT_TRUE(program.waitForStarted());
+    ChannelClient again;
+    qint64 application = 0;
+    ConnectToRunningApplication(again, Path("runtime"), application);
+    ASSERT_NE(WaitForActiveDocument(again, application), 0);
+    const qint64 groupsAgain = ChannelClient::ObjectOf(again.Get(application, "MenuGroups"));
+    ASSERT_EQ(ChannelClient::ValueOf(again.Get(groupsAgain, "Count")).toInt(), 2);
+    const qint64 extra = ChannelClient::ObjectOf(again.Call(groupsAgain, "Item", {Int(0)}));
+    EXPECT_EQ(ChannelClient::ValueOf(again.Get(extra, "Name")).toString(), "EXTRA");
+    EXPECT_EQ(ChannelClient::ValueOf(again.Get(extra, "MenuFileName")).toString(), partial);
+    EXPECT_EQ(ChannelClient::Hr(again.Call(application, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
 // An older menu file is converted into a group file beside it; one that sits
 // beside a loaded group's file, the main one's above all, is refused before it
 // is converted, and the loaded groups and their files stay as they were through
