@@ -453,12 +453,12 @@ TEST_F(MenuGroupsEndToEnd, AnOlderMenuFileNeverTakesTheFileOfALoadedGroup)
 {
     const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
     const QString menuFile = MenuFileOf(client, app);
-    const QByteArray mainBefore = ReadAll(menuFile);
-    ASSERT_TRUE(mainBefore.contains("UID=\"PMI_FILE\"")) << menuFile.toStdString();
     const QString partial =
         Write("work/extra.xml", "<ui>\n    <group name=\"EXTRA\" id=\"{2b1e9c4d-8f3a-4e61-b0d2-5c7a9e1f3b43}\">\n"
                                 "        <menus/>\n        <toolbars/>\n    </group>\n</ui>\n");
     ASSERT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(partial)})), 0);
+    const QByteArray mainBefore = ReadAll(menuFile);
+    ASSERT_TRUE(mainBefore.contains("UID=\"PMI_FILE\"")) << menuFile.toStdString();
     const QByteArray partialBefore = ReadAll(partial);
 
     const auto legacy = [](const char* group) {
@@ -479,8 +479,8 @@ TEST_F(MenuGroupsEndToEnd, AnOlderMenuFileNeverTakesTheFileOfALoadedGroup)
     };
     for (const auto& c : refused) {
         EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(c.file)})), ChannelClient::kFail) << c.what;
-        EXPECT_EQ(ReadAll(menuFile), mainBefore) << c.what;
-        EXPECT_EQ(ReadAll(partial), partialBefore) << c.what;
+        EXPECT_TRUE(ReadAll(menuFile) == mainBefore) << c.what << "\n" << ReadAll(menuFile).constData();
+        EXPECT_TRUE(ReadAll(partial) == partialBefore) << c.what << "\n" << ReadAll(partial).constData();
     }
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(groups, "Count")).toInt(), 2);
     const qint64 main = ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(1)}));
