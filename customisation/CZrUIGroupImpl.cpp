@@ -295,6 +295,22 @@ bool CZrUIGroupImpl::Load(const QString& path)
     return ok;
 }
 
+namespace {
+bool IsImportableSuffix(const QString& suffix)
+{
+    return suffix == QLatin1String("cui") || suffix == QLatin1String("mnu") || suffix == QLatin1String("mns") ||
+           suffix == QLatin1String("mnp");
+}
+} // namespace
+
+QString CZrUIGroupImpl::ConvertedFileName(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!IsImportableSuffix(info.suffix().toLower()))
+        return QString();
+    return info.absolutePath() + QLatin1Char('/') + info.baseName() + QStringLiteral(".xml");
+}
+
 bool CZrUIGroupImpl::LoadFile(const QString& path)
 {
     const QFileInfo info(path);
@@ -302,14 +318,12 @@ bool CZrUIGroupImpl::LoadFile(const QString& path)
         return false;
     const QString suffix = info.suffix().toLower();
     const bool isXml = suffix == QLatin1String("xml");
-    const bool importable = suffix == QLatin1String("cui") || suffix == QLatin1String("mnu") ||
-                            suffix == QLatin1String("mns") || suffix == QLatin1String("mnp");
-    if (!isXml && !importable)
+    if (!isXml && !IsImportableSuffix(suffix))
         return false; // nothing is imported; an existing group file of that name stays as it is
     m_savePath = CZrString(path);
     if (isXml)
         return Load(path);
-    const QString derived = info.absolutePath() + QLatin1Char('/') + info.baseName() + QStringLiteral(".xml");
+    const QString derived = ConvertedFileName(path);
     m_fileName = CZrString(derived);
     m_savePath = CZrString(derived);
     const bool converted = suffix == QLatin1String("cui") ? ImportForeignFile(path) : ConvertLegacyFile(path, suffix);

@@ -123,6 +123,9 @@ public:
     bool Save(const QString& path) const;
     bool Load(const QString& path);
     bool LoadFile(const QString& path);
+    // The group file that LoadFile writes for a menu file of an older or a
+    // foreign kind; empty for a group file, which is read where it is.
+    static QString ConvertedFileName(const QString& path);
     bool ImportForeignFile(const QString& path);
     // Renames a file that cannot be read aside as "<file>.unreadable" (a number
     // added when that name is taken) and reports why and where it went.

@@ -432,6 +432,19 @@ bool CZrUIImpl::LoadPartialCustomizationFile(const CZrString& path, CZrUIGroup*&
     }
     if (!QFileInfo(resolved).isFile())
         return false;
+    // A menu file of another kind is converted into a group file beside it:
+    // that must never be the file of a group already loaded, the main one
+    // least, which would be lost to the converted group.
+    if (const CZrUIGroupImpl* owner = GroupWritingTo(CZrUIGroupImpl::ConvertedFileName(resolved))) {
+        if (m_environment.information)
+            m_environment.information(Tr("Loading customization file"),
+                                      Tr("%1 cannot be loaded: it would be converted into %2, the file of the "
+                                         "loaded customization group %3.")
+                                          .arg(QDir::toNativeSeparators(resolved),
+                                               QDir::toNativeSeparators(CZrUIGroupImpl::ConvertedFileName(resolved)),
+                                               Q(owner->GetName())));
+        return false;
+    }
     auto* loaded = new CZrUIGroupImpl(*this, CZrString(), path);
     const bool ok = loaded->LoadFile(QDir::toNativeSeparators(resolved));
     // Without a main group there is nothing a partial file could clash with.
@@ -493,6 +506,24 @@ bool CZrUIImpl::RemoveGroup(const CZrString& name)
         m_mainGroup->RemovePartialFile(group->GetFileName());
     delete group;
     return true;
+}
+
+const CZrUIGroupImpl* CZrUIImpl::GroupWritingTo(const QString& file) const
+{
+    if (file.isEmpty())
+        return nullptr;
+    const QFileInfo target(file);
+    for (const auto& [name, group] : m_groups) {
+        // Where SaveGroups writes the group, as it names it.
+        const QFileInfo own(group->GetSavePath().isEmpty() ? Q(group->GetFileName()) : Q(group->GetSavePath()));
+        if (own.fileName().isEmpty())
+            continue;
+        const QString ownFile = own.absolutePath() + QLatin1Char('/') + own.completeBaseName() + QStringLiteral(".xml");
+        if (QDir::cleanPath(ownFile) == QDir::cleanPath(target.absoluteFilePath()) ||
+            (target.exists() && QFileInfo(ownFile).canonicalFilePath() == target.canonicalFilePath()))
+            return group;
+    }
+    return nullptr;
 }
 
 void CZrUIImpl::DiscardRefusedGroup(CZrUIGroupImpl* group)

@@ -371,6 +371,8 @@ public:
     // Deletes a group that was read but not taken in, once nothing of the
     // root's refers to its items any more.
     void DiscardRefusedGroup(CZrUIGroupImpl* group);
+    // The loaded group that SaveGroups writes to `file`; null when none does.
+    const CZrUIGroupImpl* GroupWritingTo(const QString& file) const;
     void ToolbarVisibilityChanged(CZrUIToolbarItem* item, bool changed);
     void RegisterResourceFile(const CZrString& name);
     QStringList IconSearchFolders() const;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QToolBar>
 
@@ -128,8 +129,13 @@ std::vector<CZrAddOnToolbars::Entry> CZrUIImpl::ListToolbars(bool matrixOnly)
 
 int CZrUIImpl::LoadCustomizationGroup(const CZrString& file)
 {
+    // The main file keeps the name for the next sessions, which may start in
+    // another working folder: a file found there is named by its whole path.
+    QString path = file.toQString();
+    if (const QFileInfo info(path); info.isRelative() && info.isFile())
+        path = info.absoluteFilePath();
     CZrUIGroup* loaded = nullptr;
-    if (!LoadPartialCustomizationFile(CZrString(QDir::toNativeSeparators(file.toQString())), loaded) || !loaded)
+    if (!LoadPartialCustomizationFile(CZrString(QDir::toNativeSeparators(path)), loaded) || !loaded)
         return OdRoadResult::kError;
     // The group just loaded, wherever its name sorts among the others.
     const std::vector<CZrUIToolbarItemImpl*> toolbars = static_cast<CZrUIGroupImpl*>(loaded)->Toolbars().Items();

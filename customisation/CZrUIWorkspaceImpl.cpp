@@ -163,8 +163,12 @@ bool CZrUIWorkspaceImpl::Save(const QString& path) const
 bool CZrUIWorkspaceImpl::SaveToOwnFile()
 {
     if (m_root) {
+        // Menus and tool bars made for this run alone (a client's, an add-on's)
+        // are in no group file: a reference to them would outlive them.
         m_menuReferences.clear();
         for (CZrUIMenuItemImpl* item : m_menus.Items()) {
+            if (item->IsExternallyOwned())
+                continue;
             for (const auto& [name, group] : m_root->Groups()) {
                 if (group->Menus().FindItem(item->GetUid()) == item) {
                     m_menuReferences.emplace_back(Q(group->GetId()), Q(item->GetUid()));
@@ -175,6 +179,8 @@ bool CZrUIWorkspaceImpl::SaveToOwnFile()
         m_toolbarReferences.clear();
         for (unsigned i = 0; i < m_toolbars.GetCount(); ++i) {
             CZrUIToolbarItemImpl* item = m_toolbars.ItemAt(i);
+            if (item->IsExternallyOwned() || m_root->IsTransientToolbarItem(item))
+                continue;
             for (const auto& [name, group] : m_root->Groups()) {
                 if (group->Toolbars().FindItem(item->GetUid()) == item) {
                     m_toolbarReferences.emplace_back(Q(group->GetId()), Q(item->GetUid()));

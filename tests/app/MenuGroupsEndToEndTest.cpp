@@ -377,4 +377,132 @@ TEST_F(MenuGroupsEndToEnd, APaletteFileRefusedAfterItsToolBarShowedLeavesNothing
         << "the Standard tool bar and the first palette's" << workspace.constData();
 }
 
+// The menu a client puts on the bar and the tool bar it shows last for the
+// session: the workspace the session saves names only what the groups' files
+// hold.
+TEST_F(MenuGroupsEndToEnd, TheSavedWorkspaceNamesNoMenuOrToolBarAClientMade)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const qint64 main = ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(0)}));
+    const qint64 menus = ChannelClient::ObjectOf(client.Get(main, "Menus"));
+    const qint64 toolbars = ChannelClient::ObjectOf(client.Get(main, "Toolbars"));
+    const qint64 tools = ChannelClient::ObjectOf(client.Call(menus, "Add", {Text("&Tools")}));
+    ASSERT_NE(tools, 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "AddMenuItem", {Int(0), Text("X"), Text("_REDRAW")})), 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "InsertInMenuBar", {Int(99)})), 0);
+    const qint64 draw = ChannelClient::ObjectOf(client.Call(toolbars, "Add", {Text("Draw")}));
+    ASSERT_NE(draw, 0);
+    ASSERT_EQ(ChannelClient::Hr(client.Call(draw, "AddToolbarButton", {Int(0), Text("B"), Text(""), Text("_REDRAW")})),
+              0);
+    ASSERT_EQ(ChannelClient::Hr(client.Put(draw, "Visible", Int(-1))), 0);
+    ASSERT_EQ(ChannelClient::ValueOf(client.Get(tools, "OnMenuBar")).toBool(), true);
+    const QString toolsUid = ChannelClient::ValueOf(client.Get(tools, "TagString")).toString();
+    const QString drawUid = ChannelClient::ValueOf(client.Get(draw, "TagString")).toString();
+    ASSERT_FALSE(toolsUid.isEmpty());
+
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+    QDirIterator it(Path("config"), {QStringLiteral("Workspace.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QByteArray workspace = ReadAll(it.next());
+    for (const char* uid : {"PMI_FILE", "PMI_EDIT", "PMI_HELPMENU", "TB_STANDARD"})
+        EXPECT_TRUE(workspace.contains(QByteArray("uid=\"") + uid + "\"")) << uid << workspace.constData();
+    EXPECT_FALSE(workspace.contains(QByteArray("uid=\"") + toolsUid.toUtf8() + "\"")) << workspace.constData();
+    EXPECT_FALSE(workspace.contains(QByteArray("uid=\"") + drawUid.toUtf8() + "\"")) << workspace.constData();
+    EXPECT_EQ(workspace.count("<menu "), 3) << workspace.constData();
+    EXPECT_EQ(workspace.count("<toolbar "), 1) << workspace.constData();
+}
+
+// A partial file a client names by a name relative to the program's working
+// folder is still loaded at the next start, from wherever that start is made.
+TEST_F(MenuGroupsEndToEnd, APartialFileNamedRelativeToTheWorkingFolderLoadsAgainAtTheNextStart)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const QString partial =
+        Write("work/extra.xml", "<ui>\n    <group name=\"EXTRA\" id=\"{2b1e9c4d-8f3a-4e61-b0d2-5c7a9e1f3b44}\">\n"
+                                "        <menus/>\n        <toolbars/>\n    </group>\n</ui>\n");
+    const QJsonObject loaded = client.Call(groups, "Load", {Text("extra.xml")});
+    ASSERT_EQ(ChannelClient::Hr(loaded), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(loaded), "MenuFileName")).toString(), partial);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    ASSERT_EQ(Finish(), 0);
+
+    QDir().mkpath(Path("elsewhere"));
+    program.setProcessEnvironment(ProgramEnvironment(true));
+    program.setWorkingDirectory(Path("elsewhere"));
+    program.start(OrvelProgramPath(), {"-nologo"});
+    ASSERT_TRUE(program.waitForStarted());
+    ChannelClient again;
+    qint64 application = 0;
+    ConnectToRunningApplication(again, Path("runtime"), application);
+    ASSERT_NE(WaitForActiveDocument(again, application), 0);
+    const qint64 groupsAgain = ChannelClient::ObjectOf(again.Get(application, "MenuGroups"));
+    ASSERT_EQ(ChannelClient::ValueOf(again.Get(groupsAgain, "Count")).toInt(), 2);
+    const qint64 extra = ChannelClient::ObjectOf(again.Call(groupsAgain, "Item", {Int(0)}));
+    EXPECT_EQ(ChannelClient::ValueOf(again.Get(extra, "Name")).toString(), "EXTRA");
+    EXPECT_EQ(ChannelClient::ValueOf(again.Get(extra, "MenuFileName")).toString(), partial);
+    EXPECT_EQ(ChannelClient::Hr(again.Call(application, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+}
+
+// An older menu file is converted into a group file beside it; one that sits
+// beside a loaded group's file, the main one's above all, is refused before it
+// is converted, and the loaded groups and their files stay as they were through
+// the end of the session.
+TEST_F(MenuGroupsEndToEnd, AnOlderMenuFileNeverTakesTheFileOfALoadedGroup)
+{
+    const qint64 groups = ChannelClient::ObjectOf(client.Get(app, "MenuGroups"));
+    const QString menuFile = MenuFileOf(client, app);
+    const QString partial =
+        Write("work/extra.xml", "<ui>\n    <group name=\"EXTRA\" id=\"{2b1e9c4d-8f3a-4e61-b0d2-5c7a9e1f3b43}\">\n"
+                                "        <menus/>\n        <toolbars/>\n    </group>\n</ui>\n");
+    ASSERT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(partial)})), 0);
+    const QByteArray mainBefore = ReadAll(menuFile);
+    ASSERT_TRUE(mainBefore.contains("UID=\"PMI_FILE\"")) << menuFile.toStdString();
+    const QByteArray partialBefore = ReadAll(partial);
+
+    const auto legacy = [](const char* group) {
+        return QByteArray("***MENUGROUP=") + group + "\n***POP1\n[&Legacy]\nID_A [Run help]^C^C_HELP\n";
+    };
+    const QString besideMain = QFileInfo(menuFile).absolutePath() + QStringLiteral("/menu.mnu");
+    WriteAll(besideMain, legacy("ZLEGACY"));
+    const QString besidePartial = Path("work/extra.mnu");
+    WriteAll(besidePartial, legacy("OTHER"));
+    const struct
+    {
+        const char* what;
+        QString file;
+    } refused[] = {
+        {"beside the main file, by its path", besideMain},
+        {"beside the main file, by its name", QStringLiteral("menu.mnu")},
+        {"beside a partial file", besidePartial},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(ChannelClient::Hr(client.Call(groups, "Load", {Text(c.file)})), ChannelClient::kFail) << c.what;
+        EXPECT_TRUE(ReadAll(menuFile) == mainBefore) << c.what << "\n" << ReadAll(menuFile).constData();
+        EXPECT_TRUE(ReadAll(partial) == partialBefore) << c.what << "\n" << ReadAll(partial).constData();
+    }
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(groups, "Count")).toInt(), 2);
+    const qint64 main = ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(1)}));
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(main, "Name")).toString(), "ORVEL");
+
+    // Elsewhere the same file converts as ever.
+    const QString elsewhere = Path("work/legacy.mnu");
+    WriteAll(elsewhere, legacy("ZLEGACY"));
+    const QJsonObject converted = client.Call(groups, "Load", {Text(elsewhere)});
+    ASSERT_EQ(ChannelClient::Hr(converted), 0);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(converted), "MenuFileName")).toString(),
+              Path("work/legacy.xml"));
+
+    EXPECT_EQ(ChannelClient::Hr(client.Call(app, "Quit")), 0);
+    EXPECT_EQ(Finish(), 0);
+    const QByteArray mainAfter = ReadAll(menuFile);
+    EXPECT_TRUE(mainAfter.contains("name=\"ORVEL\"")) << mainAfter.constData();
+    EXPECT_FALSE(mainAfter.contains("ZLEGACY\" id")) << mainAfter.constData();
+    EXPECT_EQ(mainAfter.count("<partial_file "), 2) << mainAfter.constData();
+    EXPECT_FALSE(mainAfter.contains(QFileInfo(menuFile).fileName().toUtf8() + "\"/>")) << "not its own partial file";
+    EXPECT_TRUE(ReadAll(partial).contains("name=\"EXTRA\""));
+    EXPECT_TRUE(ReadAll(Path("work/legacy.xml")).contains("name=\"ZLEGACY\""));
+}
+
 } // namespace
