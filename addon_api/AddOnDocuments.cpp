@@ -356,9 +356,13 @@ int32_t CHRTWrapper::SaveActiveDocument()
             // name: a dot in a folder name never cuts it.
             const QFileInfo info(name);
             const QString backup = QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".bak"));
-            QFile::remove(backup);
-            if (!QFile::copy(name, backup))
-                return HRT_ERROR;
+            // A drawing named as its own backup (plan.bak) keeps none: removing
+            // "the old backup" would remove the drawing itself.
+            if (QFileInfo(backup).canonicalFilePath() != info.canonicalFilePath()) {
+                QFile::remove(backup);
+                if (!QFile::copy(name, backup))
+                    return HRT_ERROR;
+            }
         }
     } catch (...) {
         return HRT_ERROR;

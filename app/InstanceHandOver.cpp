@@ -21,6 +21,11 @@ QString InstanceMessage(CZrApplication& application, int argc, char** argv)
 {
     if (application.GetStartupSwitches().GetDrawingName().isEmpty())
         return QString(); // without a drawing nothing is handed over
+    // The running instance takes only the drawing: a start that runs a script
+    // on it keeps both, or the script would never run while the start ended
+    // as if it had.
+    if (!application.GetStartupSwitches().GetScriptName().isEmpty())
+        return QString();
     const QString drawing = application.GetStartupSwitches().GetDrawingName().toQString();
     const QStringList arguments = QCoreApplication::arguments();
     QStringList message;

@@ -104,6 +104,13 @@ QString DrawingFileReplacer::BackupPathFor(const QString& targetPath)
     return QDir::toNativeSeparators(folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak"));
 }
 
+bool DrawingFileReplacer::IsItsOwnBackup(const QString& targetPath)
+{
+    const QString drawing = QFileInfo(targetPath).canonicalFilePath();
+    return !drawing.isEmpty() &&
+           QFileInfo(QDir::fromNativeSeparators(BackupPathFor(targetPath))).canonicalFilePath() == drawing;
+}
+
 bool DrawingFileReplacer::Fail(const QString& message)
 {
     m_error = message;
@@ -219,6 +226,10 @@ bool DrawingFileReplacer::Commit(bool keepBackup)
     if (mode != 0)
         ::chmod(QFile::encodeName(m_temporaryPath).constData(), mode);
 
+    // A drawing named as its own backup (plan.bak) has no backup beside it:
+    // the previous drawing would take that name back from the new one.
+    if (keepBackup && targetExists && IsItsOwnBackup(m_targetPath))
+        keepBackup = false;
     if (keepBackup && targetExists) {
         switch (ExchangeWithTarget()) {
         case Exchange::Done: {

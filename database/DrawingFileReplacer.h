@@ -34,7 +34,8 @@ public:
     QString TemporaryPath() const { return m_temporaryPath; }
 
     // Makes the temporary file the target. With keepBackup the previous target,
-    // when there is one, stays readable under BackupPathFor(target).
+    // when there is one, stays readable under BackupPathFor(target), unless
+    // that is the target's own name.
     bool Commit(bool keepBackup);
 
     // Drops the temporary file; the target is not touched.
@@ -54,6 +55,9 @@ public:
     // complete base name (without its last suffix) and ".bak", in native
     // separators: "/work/plan.rev.dwg" gives "/work/plan.rev.bak".
     static QString BackupPathFor(const QString& targetPath);
+    // The existing file `targetPath` is the one its backup name names
+    // ("/work/plan.bak"): it can have no backup of its own.
+    static bool IsItsOwnBackup(const QString& targetPath);
 
 private:
     bool Fail(const QString& message);

@@ -315,4 +315,20 @@ TEST_F(AddOnDocumentsProgram, SavingInPlaceKeepsTheOldFileAsABackupBesideIt)
     EXPECT_FALSE(QFile::exists(Path("work/site.bak")));
 }
 
+// With ISAVEBAK on, an in-place save of a drawing named as its own backup
+// (plan.bak) keeps the drawing and the change: there is no older backup to
+// replace, and the drawing is never removed as one.
+TEST_F(AddOnDocumentsProgram, SavingInPlaceADrawingNamedAsItsBackupKeepsIt)
+{
+    const QString drawing = Path("work/plan.bak");
+    const QString log =
+        RunProbe(QStringLiteral("SETVAR ISAVEBAK 1\n_SAVE %1\n").arg(drawing) + QString::fromLatin1(kShow) +
+                 QStringLiteral("(probe-make 0 \"LINE\" 10 0 0 0 11 3 4 0)\n"
+                                "(show \"save\" (probe-doc 313))\n"));
+    EXPECT_EQ(Value(log, QStringLiteral("save")), WithResults(QStringLiteral("{kNormal}")));
+    QFile saved(drawing);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << log.toStdString();
+    EXPECT_TRUE(saved.readAll().contains("LINE"));
+}
+
 } // namespace

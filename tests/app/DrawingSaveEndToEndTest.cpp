@@ -272,6 +272,23 @@ TEST_F(DrawingSaveProgram, ANameTypedWithoutAnExtensionSavesAndOpensADxfFile)
     EXPECT_EQ(DxfHeaderValue(Path("work/again.dxf"), QStringLiteral("$USERI1")), QStringLiteral("5"));
 }
 
+// A drawing saved under the name its backup would have (plan.bak) keeps
+// every later save: the previous drawing is not put back over the new one,
+// and no other file is left beside it.
+TEST_F(DrawingSaveProgram, ADrawingNamedAsItsBackupKeepsEachSave)
+{
+    const QString named = Path("work/plan.bak");
+    const QString script = Script("own.scr", QStringLiteral("SETVAR LTSCALE 2\n_SAVE %1\nSETVAR LTSCALE 3\n_SAVE %1\n"
+                                                            "SETVAR LTSCALE 4\n_SAVE %1\n_EXIT\n")
+                                                 .arg(named));
+    ASSERT_TRUE(RunScript(script));
+    EXPECT_EQ(DxfHeaderValue(named, QStringLiteral("$LTSCALE")).toDouble(), 4.0);
+    if (HasDxfLibrary())
+        EXPECT_EQ(Describe({named}).size(), 1) << "the saved drawing does not read back";
+    EXPECT_EQ(QDir(Path("work")).entryList({QStringLiteral("plan*")}, QDir::Files | QDir::Hidden),
+              QStringList({"plan.bak"}));
+}
+
 // PSTYLEPOLICY decides the plot style mode of every new drawing; the
 // saved drawing carries it, in the version the profile names (R2007).
 TEST_F(DrawingSaveProgram, NewDrawingsTakeThePlotStylePolicyAndTheProfilesVersion)

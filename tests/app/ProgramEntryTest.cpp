@@ -243,6 +243,42 @@ TEST_F(ProgramEntry, ASecondStartHandsItsDrawingToTheRunningInstance)
     EXPECT_TRUE(saved.readAll().contains("CIRCLE"));
 }
 
+// A second start that runs a script on its drawing keeps both: the running
+// instance would take the drawing alone, and the script would never run while
+// the start ended as if it had.
+TEST_F(ProgramEntry, ASecondStartWithAScriptRunsItOnItsOwnDrawing)
+{
+    const QString plan = Path(QStringLiteral("work/plan.dxf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/outside_library_r2010.dxf"), plan));
+
+    QProcess first;
+    first.setProcessEnvironment(Environment(QString(), false));
+    first.setWorkingDirectory(Path("work"));
+    first.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo")});
+    ASSERT_TRUE(first.waitForStarted());
+    SingleInstanceChannel channel(QStringLiteral("CAD Application"), nullptr, Path("runtime"));
+    ASSERT_TRUE(WaitUntil([&] { return channel.sendCommandText(QString(), 100); }))
+        << "the first instance never answered";
+
+    const QString copy = Path(QStringLiteral("work/copy.dxf"));
+    const QString script = Script("copy.scr", QStringLiteral("SETVAR LTSCALE 3\n_SAVE %1\n_EXIT\n").arg(copy));
+    const RunOutcome second = Run({"-nologo", plan, "-b", script});
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
+    EXPECT_EQ(DxfHeaderValue(copy, QStringLiteral("$LTSCALE")).toDouble(), 3.0);
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copied.readAll().contains("CIRCLE"));
+
+    // The first instance was handed nothing: its drawing is still its own new one.
+    const QString own = Path(QStringLiteral("work/own.dxf"));
+    EXPECT_TRUE(channel.sendCommandText(QStringLiteral("_SAVE %1\n_EXIT\n").arg(own), 5000));
+    ASSERT_TRUE(first.waitForFinished(kPatientMs));
+    QFile saved(own);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(saved.readAll().contains("CIRCLE"));
+}
+
 TEST_F(ProgramEntry, WithoutAScriptTheWindowWaitsUntilExitIsTyped)
 {
     QProcess program;

@@ -78,6 +78,19 @@ TEST_F(DrawingFileReplacerTest, NoBackupLeavesOnlyTheNewFile)
     EXPECT_EQ(Entries(dir.path()), QStringList({"plan.dxf"}));
 }
 
+// A drawing named as its own backup name gets the new bytes: the previous
+// ones have nowhere to go but over them, so they are not kept.
+TEST_F(DrawingFileReplacerTest, ADrawingNamedAsItsBackupIsReplacedWithoutOne)
+{
+    const QString named = dir.filePath("plan.bak");
+    WriteAll(named, "old");
+    EXPECT_TRUE(DrawingFileReplacer::IsItsOwnBackup(named));
+    EXPECT_FALSE(DrawingFileReplacer::IsItsOwnBackup(plan));
+    ASSERT_TRUE(Replace(named, "new", true));
+    EXPECT_EQ(ReadAll(named), "new");
+    EXPECT_EQ(Entries(dir.path()), QStringList({"plan.bak"}));
+}
+
 TEST_F(DrawingFileReplacerTest, NewFileGetsThePreviousPermissions)
 {
     WriteAll(plan, "old");
