@@ -283,8 +283,9 @@ TEST_F(DrawingSaveProgram, ADrawingNamedAsItsBackupKeepsEachSave)
                                                  .arg(named));
     ASSERT_TRUE(RunScript(script));
     EXPECT_EQ(DxfHeaderValue(named, QStringLiteral("$LTSCALE")).toDouble(), 4.0);
-    if (HasDxfLibrary())
+    if (HasDxfLibrary()) {
         EXPECT_EQ(Describe({named}).size(), 1) << "the saved drawing does not read back";
+    }
     EXPECT_EQ(QDir(Path("work")).entryList({QStringLiteral("plan*")}, QDir::Files | QDir::Hidden),
               QStringList({"plan.bak"}));
 }
