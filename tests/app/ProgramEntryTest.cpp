@@ -39,6 +39,22 @@ protected:
 
     // "history.txt" lies in the profile's log folder ("log_file_path").
     QString HistoryText() const { return ProfileFile(QStringLiteral("history.txt")); }
+
+    // Starts `first`, an instance without a drawing, and waits until it answers on
+    // `channel`; returns work/plan.dxf, a drawing written by another DXF
+    // implementation, for a second start to name.
+    QString StartFirstInstance(QProcess& first, SingleInstanceChannel& channel) const
+    {
+        const QString plan = Path(QStringLiteral("work/plan.dxf"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/outside_library_r2010.dxf"), plan));
+        first.setProcessEnvironment(Environment(QString(), false));
+        first.setWorkingDirectory(Path("work"));
+        first.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo")});
+        EXPECT_TRUE(first.waitForStarted());
+        EXPECT_TRUE(WaitUntil([&] { return channel.sendCommandText(QString(), 100); }))
+            << "the first instance never answered";
+        return plan;
+    }
 };
 
 TEST_F(ProgramEntry, ReportsSwitchErrorsOnStandardErrorAndStillRuns)
@@ -215,18 +231,10 @@ TEST_F(ProgramEntry, AHostileProfileNeitherStopsTheStartNorLaterSaves)
 
 TEST_F(ProgramEntry, ASecondStartHandsItsDrawingToTheRunningInstance)
 {
-    // A drawing to hand over, written by another DXF implementation.
-    const QString plan = Path(QStringLiteral("work/plan.dxf"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/outside_library_r2010.dxf"), plan));
-
     QProcess first;
-    first.setProcessEnvironment(Environment(QString(), false));
-    first.setWorkingDirectory(Path("work"));
-    first.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo")});
-    ASSERT_TRUE(first.waitForStarted());
     SingleInstanceChannel channel(QStringLiteral("CAD Application"), nullptr, Path("runtime"));
-    ASSERT_TRUE(WaitUntil([&] { return channel.sendCommandText(QString(), 100); }))
-        << "the first instance never answered";
+    const QString plan = StartFirstInstance(first, channel);
+    ASSERT_FALSE(HasFailure());
 
     const RunOutcome second = Run({"-nologo", plan});
     ASSERT_TRUE(second.finished) << "the second start must hand over and end";
@@ -248,17 +256,10 @@ TEST_F(ProgramEntry, ASecondStartHandsItsDrawingToTheRunningInstance)
 // the start ended as if it had.
 TEST_F(ProgramEntry, ASecondStartWithAScriptRunsItOnItsOwnDrawing)
 {
-    const QString plan = Path(QStringLiteral("work/plan.dxf"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/outside_library_r2010.dxf"), plan));
-
     QProcess first;
-    first.setProcessEnvironment(Environment(QString(), false));
-    first.setWorkingDirectory(Path("work"));
-    first.start(QStringLiteral(ORVEL_BUILD_BIN_DIR "/orvel"), {QStringLiteral("-nologo")});
-    ASSERT_TRUE(first.waitForStarted());
     SingleInstanceChannel channel(QStringLiteral("CAD Application"), nullptr, Path("runtime"));
-    ASSERT_TRUE(WaitUntil([&] { return channel.sendCommandText(QString(), 100); }))
-        << "the first instance never answered";
+    const QString plan = StartFirstInstance(first, channel);
+    ASSERT_FALSE(HasFailure());
 
     const QString copy = Path(QStringLiteral("work/copy.dxf"));
     const QString script = Script("copy.scr", QStringLiteral("SETVAR LTSCALE 3\n_SAVE %1\n_EXIT\n").arg(copy));
