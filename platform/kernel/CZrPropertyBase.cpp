@@ -522,7 +522,33 @@ void AddTextProperties(CZrPropertyList& list)
     const char* position[3] = {QT_TRANSLATE_NOOP("property_names", "Position X"),
                                QT_TRANSLATE_NOOP("property_names", "Position Y"),
                                QT_TRANSLATE_NOOP("property_names", "Position Z")};
-    AddPointCoordinates<OdDbText>(list, position, kGeometry, &OdDbText::position, &OdDbText::setPosition);
+    for (int axis = 0; axis < 3; ++axis)
+        Add(
+            list, position[axis], kGeometry, CZrVariant::kReal, nullptr,
+            [axis](const OdDbObject* o, const CZrVariant&) {
+                const OdDbText* t = As<OdDbText>(o);
+                return t ? CZrVariant::FromReal(t->position()[axis]) : CZrVariant();
+            },
+            [axis](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
+                OdDbText* t = As<OdDbText>(o);
+                if (!t)
+                    return false;
+                OdGePoint3d first = t->position();
+                const double by = v.GetReal() - first[axis];
+                first[axis] = v.GetReal();
+                t->setPosition(first);
+                // A justified text is drawn at its alignment point and its
+                // first point only follows from there: the alignment point
+                // goes along, or the text would stay where it was. Aligned
+                // and fitted text span both points and keep the other one.
+                if (!t->isDefaultAlignment() && t->horizontalMode() != OdDb::kTextAlign &&
+                    t->horizontalMode() != OdDb::kTextFit) {
+                    OdGePoint3d alignment = t->alignmentPoint();
+                    alignment[axis] += by;
+                    t->setAlignmentPoint(alignment);
+                }
+                return true;
+            });
 }
 
 // A dimension's arrow: "Closed filled" for the standard arrow, else the

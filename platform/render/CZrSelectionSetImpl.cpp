@@ -335,7 +335,7 @@ bool CZrSelectionSetImpl::SelectByPoint(const OdGePoint3d& point, double apertur
                 item.id = item.data.path.back();
             } else {
                 distance = reference ? ReferenceSelection::DistanceTo(*reference, OdGeMatrix3d(), at, aperture)
-                                     : CZrSelectionShape::Of(entity.get()).DistanceTo(at);
+                                     : CZrSelectionShape::Of(entity.get()).PickDistance(at, aperture);
                 if (distance > aperture)
                     return;
                 if (m_nested)
@@ -399,7 +399,7 @@ void CZrSelectionSetImpl::PickThroughViewports(OdDbDatabase* database, const OdG
                     }
                     return;
                 }
-                const double distance = CZrSelectionShape::Of(entity.get()).DistanceTo(at);
+                const double distance = CZrSelectionShape::Of(entity.get()).PickDistance(at, reach);
                 if (distance <= reach && distance < best) {
                     nearest = CZrEntityData{{id}, OdGeMatrix3d()};
                     best = distance;

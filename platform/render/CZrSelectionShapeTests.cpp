@@ -9,7 +9,9 @@
 #include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbSpline.h"
+#include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbMText.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbRay.h"
@@ -172,6 +174,10 @@ void AddBoxOutline(CZrSelectionShape& shape, const OdDbEntity* entity, const OdG
     for (OdGePoint3d& corner : corners)
         corner = transform.transformPoint(corner);
     AddChords(shape, corners);
+    // Words are picked where they stand; the boxes of other kinds (images,
+    // hatches) hold more than the entity shows and keep to their outline.
+    if (!OdDbText::cast(entity).isNull() || !OdDbMText::cast(entity).isNull())
+        shape.AddFace(ZrSelectionShapes::Plan(corners));
 }
 
 // A 2D bulge segment from a to b (bulge = tan(sweep / 4)), in the plane's own
@@ -351,6 +357,17 @@ double CZrSelectionShape::DistanceTo(const OdGePoint2d& point) const
     for (const Arc& arc : m_arcs)
         best = std::min(best, ArcDistance(arc, point));
     return best;
+}
+
+double CZrSelectionShape::PickDistance(const OdGePoint2d& point, double aperture) const
+{
+    const double outline = DistanceTo(point);
+    if (outline <= aperture)
+        return outline;
+    for (const std::vector<OdGePoint2d>& face : m_faces)
+        if (ZrSelectionShapes::PointInPolygon(face, point))
+            return aperture;
+    return outline;
 }
 
 bool CZrSelectionShape::MeetsSegment(const OdGePoint2d& p, const OdGePoint2d& q) const

@@ -39,6 +39,9 @@ public:
     void AddArc(const OdGePoint3d& centre, double radius, double start, double sweep, const OdGeMatrix3d& transform,
                 const OdGeVector3d& normal);
     void AddPoint(const OdGePoint3d& point) { AddSegment(point, point); }
+    // A closed outline whose inside a pick takes as well (a text's box: a
+    // drafter clicks on the words, seldom on the box around them).
+    void AddFace(const std::vector<OdGePoint2d>& corners) { m_faces.push_back(corners); }
     bool IsEmpty() const { return m_segments.empty() && m_arcs.empty(); }
     bool IsBounded() const;
     const std::vector<Segment>& Segments() const { return m_segments; }
@@ -46,6 +49,10 @@ public:
 
     // Shortest plan distance from `point` to the outline.
     double DistanceTo(const OdGePoint2d& point) const;
+    // How far a pick at `point` with an `aperture` lies from the entity: the
+    // outline's distance, or the aperture itself inside a face, so that a pick
+    // on a text takes it while anything whose outline runs nearer still wins.
+    double PickDistance(const OdGePoint2d& point, double aperture) const;
     // Every part lies strictly inside the closed polygon (a window is its
     // four corners). Touching the border counts as crossing it.
     bool IsInside(const std::vector<OdGePoint2d>& polygon) const;
@@ -59,6 +66,7 @@ private:
 
     std::vector<Segment> m_segments;
     std::vector<Arc> m_arcs;
+    std::vector<std::vector<OdGePoint2d>> m_faces;
 };
 
 namespace ZrSelectionShapes {

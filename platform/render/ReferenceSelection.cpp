@@ -297,7 +297,7 @@ protected:
     }
     bool AtEntity(const OdDbEntity& entity, const OdGeMatrix3d& transform) override
     {
-        m_best = std::min(m_best, CZrSelectionShape::Of(&entity, transform).DistanceTo(m_point));
+        m_best = std::min(m_best, CZrSelectionShape::Of(&entity, transform).PickDistance(m_point, m_reach));
         return m_best > 0.0;
     }
 
@@ -364,7 +364,7 @@ protected:
     }
     bool AtEntity(const OdDbEntity& entity, const OdGeMatrix3d& transform) override
     {
-        const double distance = CZrSelectionShape::Of(&entity, transform).DistanceTo(m_point);
+        const double distance = CZrSelectionShape::Of(&entity, transform).PickDistance(m_point, m_aperture);
         if (distance <= m_aperture && distance <= m_best) {
             m_nearest = {Path(), transform};
             m_best = distance;

@@ -1,7 +1,8 @@
 // End-to-end: the properties palette of the real `orvel` under Xvfb. A line
 // selected at the prompt shows its layer in the palette; the frame's menu
 // hides and shows the palette; choosing another layer there changes the
-// drawing, and one UNDO takes the change back. The screenshot of the frame
+// drawing, and one UNDO takes the change back; a position typed for a
+// centred text moves it. The screenshot of the frame
 // with the palette is kept beside the build files.
 #include "tests/support/DrawingsOnScreen.h"
 #include "tests/support/DrawingFile.h"
@@ -28,6 +29,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -543,6 +547,74 @@ print(text.text, text.dxf.get("bg_fill"), text.dxf.get("bg_fill_color"))
     EXPECT_EQ(RunPython(python, read, {undone}), QStringLiteral("NOTE\\Psecond line None None"))
         << CommandLog().toStdString();
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("Undo PROPERTIES"))) << CommandLog().toStdString();
+}
+
+// The leftmost and the rightmost x of pure blue (colour 5) left of `toX`,
+// below the tool bar's icons; (-1, -1) when there is none.
+std::pair<int, int> BlueSpan(const QImage& image, int toX)
+{
+    std::pair<int, int> span(-1, -1);
+    for (int y = 60; y < image.height(); ++y)
+        for (int x = 0; x < std::min(toX, image.width()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 40 && c.green() < 40) {
+                span.first = span.first < 0 ? x : std::min(span.first, x);
+                span.second = std::max(span.second, x);
+            }
+        }
+    return span;
+}
+
+// A centred text is drawn at its alignment point: the position typed for it
+// in the palette moves its letters on the screen and both of its points in
+// the file another program reads.
+TEST_F(PropertiesPaletteOnScreen, APositionTypedForACentredTextMovesTheText)
+{
+    const QString python = PythonWithDxfLibrary();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    // On layer RED but blue itself, so its letters are not taken for the
+    // layer's swatch; ezdxf files the first point at the alignment point.
+    const QString drawing = OutsideDrawingWithLayerRed(python, Path("work/centred.dxf"), QStringLiteral(R"(
+from ezdxf.enums import TextEntityAlignment
+text = doc.modelspace().add_text("CENTRED", height=10, dxfattribs={"layer": "RED", "color": 5})
+text.set_placement((50, 20), align=TextEntityAlignment.CENTER)
+)"));
+    ASSERT_FALSE(drawing.isEmpty());
+
+    StartOn(drawing);
+    TypeLine(QStringLiteral("_ZOOM E"));
+    SelectCrossing(QStringLiteral("0,0"), QStringLiteral("100,40"));
+    QImage shown;
+    const QPoint swatch = ShowPaletteSwatch(&shown);
+    ASSERT_GE(swatch.x(), 0) << "the palette shows no layer RED for the text";
+    const auto [left, right] = BlueSpan(shown, swatch.x() - 50);
+    ASSERT_GT(right - left, 40) << "the text is not on the screen";
+
+    // From the layer list the keyboard walks the rest of the general rows
+    // (Linetype, Linetype scale, Lineweight, Plot style) and the text rows
+    // (Contents, Height, Rotation) to Position X.
+    TabFromLayerList(swatch, 8);
+    Key(QStringLiteral("ctrl+a"));
+    Type(QStringLiteral("60"));
+    Key(QStringLiteral("Return"));
+    BackToTheDrawing();
+    // 10 to the right, where the text is about 40 wide.
+    std::pair<int, int> moved;
+    WaitUntil([&, left = left, right = right] {
+        moved = BlueSpan(Screenshot(QStringLiteral("centred-text-moved-screenshot.png")), swatch.x() - 50);
+        return moved.first - left > (right - left) / 8;
+    });
+    EXPECT_GT(moved.first - left, (right - left) / 8) << "the letters stayed where they were";
+
+    const QString saved = Path("work/centred-moved.dxf");
+    ASSERT_TRUE(SaveAndExit(saved));
+    const QString read = RunPython(python, QStringLiteral(R"(import sys, ezdxf
+text = ezdxf.readfile(sys.argv[1]).modelspace().query("TEXT").first
+print(round(text.dxf.insert.x, 6), round(text.dxf.align_point.x, 6))
+)"),
+                                   {saved});
+    EXPECT_EQ(read, QStringLiteral("60.0 60.0")) << CommandLog().toStdString();
 }
 
 // The palette shown narrows the drawing's view: the active viewport record

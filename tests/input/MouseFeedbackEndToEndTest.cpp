@@ -9,9 +9,9 @@
 // running object
 // snaps survive the typed requests before a click, show their marker near
 // a line's end and take the end exactly, and F3 at a point prompt switches
-// that prompt's snapping; the middle button drags the
-// picture; a typed answer at a prompt a click started shows once, on its
-// own line. Skipped where Xvfb, xdotool or import is missing.
+// that prompt's snapping; a click amid a text's words selects it; the middle
+// button drags the picture; a typed answer at a prompt a click started shows
+// once, on its own line. Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/FileContents.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/WaitUntil.h"
@@ -510,6 +510,39 @@ TEST_F(MouseFeedback, DraggingAGripShowsTheEntityAsTheStretchWouldLeaveIt)
         return Count(shot, above, IsColourOneRed) > 30;
     })) << "no preview of the stretched line";
     Tool("xdotool", {"key", "Escape"});
+}
+
+TEST_F(MouseFeedback, AClickAmidATextsWordsSelectsTheText)
+{
+    // The red line to measure the screen by, and a text 30 high above it.
+    const QString words = Write(
+        QStringLiteral("work/words.dxf"),
+        DxfDrawingOf(DxfLine(0, 0, 100, 0, 1) + DxfEntry(QStringLiteral("TEXT"), {"8", "0", "10", "0", "20", "20", "30",
+                                                                                  "0", "40", "30", "1", "WORDS"})));
+    ASSERT_FALSE(StartForTyping(words).isEmpty());
+    TypeLine("SETVAR FILEDIA 0");
+    const auto [left, right] = RedLine(Shot());
+    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    const double pixelsPerUnit = (right.x() - left.x()) / 100.0;
+    const auto onScreen = [&, left = left](double x, double y) {
+        return QPoint(left.x() + int(std::lround(x * pixelsPerUnit)), left.y() - int(std::lround(y * pixelsPerUnit)));
+    };
+    // Amid the first letters, far from the box around the text.
+    Click(onScreen(25, 35));
+    const auto gripBlue = [](const QColor& c) {
+        return c.red() < 30 && c.green() > 70 && c.green() < 110 && c.blue() > 230;
+    };
+    const QPoint insertion = onScreen(0, 20);
+    ASSERT_TRUE(ShowsEventually("text-picked-shot.png", [&](const QImage& shot) {
+        return Count(shot, QRect(insertion.x() - 10, insertion.y() - 10, 21, 21), gripBlue) > 20;
+    })) << "the text shows no grip: the click did not select it";
+    // What the click selected is what the drawing loses.
+    TypeLine("_DELETE");
+    const QString saved = Path(QStringLiteral("work/words-deleted.dxf"));
+    TypeLine(QStringLiteral("_SAVE %1").arg(saved));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
+    EXPECT_TRUE(DxfGroupsOf(saved, QStringLiteral("TEXT"), 1).isEmpty());
+    EXPECT_EQ(DxfGroupsOf(saved, QStringLiteral("LINE"), 62), QStringList{QStringLiteral("1")});
 }
 
 TEST_F(MouseFeedback, AnAnswerTypedAtAPromptAClickStartedShowsOnceOnItsOwnLine)

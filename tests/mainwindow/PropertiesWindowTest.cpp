@@ -25,6 +25,7 @@
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrPropertyType.h"
 #include "platform/kernel/DimensionArrows.h"
@@ -284,6 +285,49 @@ TEST_F(PropertiesWindowTest, TypedValuesAreWrittenToEveryObjectAndBadTextChanges
     EXPECT_EQ(LineStartX(a), 7.5);
     EXPECT_EQ(LineStartX(b), 7.5);
     EXPECT_EQ(announced, (QStringList{QStringLiteral("start PROPERTY_VALUE"), QStringLiteral("end PROPERTY_VALUE")}));
+}
+
+// A text's position typed in the palette moves the text there: a justified
+// text, drawn at its alignment point, takes that point along by the same
+// amount; left text has no other point, and aligned or fitted text keep the
+// far end of the span they are drawn across.
+TEST_F(PropertiesWindowTest, ATypedPositionMovesAJustifiedTextWithItsAlignmentPoint)
+{
+    const struct
+    {
+        const char* kind;
+        OdDb::TextHorzMode horizontal;
+        OdDb::TextVertMode vertical;
+        double alignmentXAfter;
+    } cases[] = {
+        {"left", OdDb::kTextLeft, OdDb::kTextBase, 80},  {"centred", OdDb::kTextCenter, OdDb::kTextBase, 90},
+        {"middle", OdDb::kTextMid, OdDb::kTextBase, 90}, {"top right", OdDb::kTextRight, OdDb::kTextTop, 90},
+        {"fitted", OdDb::kTextFit, OdDb::kTextBase, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        OdDbBlockTableRecordPtr model =
+            OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+        OdDbTextPtr text = OdDbText::createObject();
+        text->setTextString(OdString(u"WORDS"));
+        text->setHeight(10);
+        text->setPosition(OdGePoint3d(50, 20, 0));
+        text->setAlignmentPoint(OdGePoint3d(80, 20, 0));
+        text->setHorizontalMode(c.horizontal);
+        text->setVerticalMode(c.vertical);
+        const OdDbObjectId id = model->appendOdDbEntity(text);
+        text.release();
+        model.release();
+
+        CZrPropertiesWindow palette(&services);
+        ShowSelection(palette, {id});
+        CZrPropertiesWindowLineEdit* positionX = Row(palette, QStringLiteral("Position X"));
+        ASSERT_NE(positionX, nullptr);
+        Type(positionX, QStringLiteral("60"));
+        OdDbTextPtr moved = OdDbText::cast(id.openObject());
+        EXPECT_EQ(moved->position(), OdGePoint3d(60, 20, 0));
+        EXPECT_EQ(moved->alignmentPoint(), OdGePoint3d(c.alignmentXAfter, 20, 0));
+    }
 }
 
 TEST_F(PropertiesWindowTest, TheClassBoundBoxesWriteTheShownObjectsAndLeaveLockedLayersAlone)

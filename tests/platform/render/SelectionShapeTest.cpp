@@ -228,6 +228,32 @@ TEST_F(SelectionShapeTest, EveryKindAgainstWindowCrossingFencePolygonAndPick)
     }
 }
 
+// A drafter clicks on the words of a text, not on the box around them; a line
+// that runs through the text nearer to the pick is still the one taken.
+TEST_F(SelectionShapeTest, APickAmidATextsWordsTakesItUnlessAnOutlineRunsNearer)
+{
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setPosition(P(0, 0, 0));
+    text->setHeight(4);
+    text->setTextString(OdString(u"ABCDEF"));
+    const OdDbObjectId textId = Add(text.get());
+    const P amid(6, 2, 0);
+    ASSERT_TRUE(Picks([&](auto& s) { return s.SelectByPoint(amid, 0.5, nullptr, nullptr, true); }));
+    EXPECT_EQ(set->GetId(0), textId);
+    EXPECT_FALSE(Picks([&](auto& s) { return s.SelectByPoint(P(6, 9, 0), 0.5, nullptr, nullptr, true); }))
+        << "above the text nothing is taken";
+
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(P(-5, 2.3, 0));
+    line->setEndPoint(P(20, 2.3, 0));
+    const OdDbObjectId lineId = Add(line.get());
+    ASSERT_TRUE(Picks([&](auto& s) { return s.SelectByPoint(amid, 0.5, nullptr, nullptr, true); }));
+    EXPECT_EQ(set->GetId(0), lineId);
+    set->Clear();
+    set->SelectByPoint(amid, 0.5, nullptr, nullptr, false);
+    EXPECT_EQ(set->GetLength(), 2) << "a pick that takes all it touches takes both";
+}
+
 TEST_F(SelectionShapeTest, ABlockReferenceIsTakenWholeAndANestedPickNamesItsPath)
 {
     const OdDbObjectId blockId = AddBlockDefinition(*db, OdString(u"B"));
