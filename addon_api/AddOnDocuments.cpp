@@ -3,6 +3,7 @@
 // colours. Narrow forms convert their texts and call the wide forms.
 #include "addon_api/AddOnErrno.h"
 #include "addon_api/CHRTWrapper.h"
+#include "database/DrawingFileReplacer.h"
 
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrDocumentManagerImpl.h"
@@ -352,13 +353,10 @@ int32_t CHRTWrapper::SaveActiveDocument()
         CZrHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
         const QString name = file->GetFileName().toQString();
         if (host != nullptr && host->getISAVEBAK() && QFileInfo(name).isFile()) {
-            // The backup sits beside the drawing, named by the file's own base
-            // name: a dot in a folder name never cuts it.
-            const QFileInfo info(name);
-            const QString backup = QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".bak"));
             // A drawing named as its own backup (plan.bak) keeps none: removing
             // "the old backup" would remove the drawing itself.
-            if (QFileInfo(backup).canonicalFilePath() != info.canonicalFilePath()) {
+            if (!DrawingFileReplacer::IsItsOwnBackup(name)) {
+                const QString backup = QDir::fromNativeSeparators(DrawingFileReplacer::BackupPathFor(name));
                 QFile::remove(backup);
                 if (!QFile::copy(name, backup))
                     return HRT_ERROR;

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <utility>
 
@@ -83,11 +84,11 @@ CZrVariant RecordKey(const OdDbObjectId& id)
     return CZrVariant::FromReal(double(std::uint64_t(id.getHandle())));
 }
 
-// A real property of class T read and written through a point's coordinate.
-template <class T>
+// A real property of class T read and written through a point's coordinate;
+// `write` is T's setter, or a function given the object and the new point.
+template <class T, class Write>
 void AddPointCoordinates(CZrPropertyList& list, const char* names[3], const char* category,
-                         OdGePoint3d (T::*read)() const, void (T::*write)(const OdGePoint3d&),
-                         const char* guids[3] = nullptr)
+                         OdGePoint3d (T::*read)() const, Write write, const char* guids[3] = nullptr)
 {
     for (int axis = 0; axis < 3; ++axis) {
         Add(
@@ -102,7 +103,7 @@ void AddPointCoordinates(CZrPropertyList& list, const char* names[3], const char
                     return false;
                 OdGePoint3d p = (t->*read)();
                 p[axis] = v.GetReal();
-                (t->*write)(p);
+                std::invoke(write, *t, p);
                 return true;
             });
     }
@@ -487,6 +488,19 @@ void AddPointProperties(CZrPropertyList& list)
     AddThickness<OdDbPoint>(list, kGeometry);
 }
 
+// A text's first point put at `to`. A justified text is drawn at its
+// alignment point and its first point only follows from there: the alignment
+// point goes along, or the text would stay where it was. Aligned and fitted
+// text span both points and keep the other one.
+void MoveText(OdDbText& text, const OdGePoint3d& to)
+{
+    const OdGeVector3d by = to - text.position();
+    text.setPosition(to);
+    if (!text.isDefaultAlignment() && text.horizontalMode() != OdDb::kTextAlign &&
+        text.horizontalMode() != OdDb::kTextFit)
+        text.setAlignmentPoint(text.alignmentPoint() + by);
+}
+
 void AddTextProperties(CZrPropertyList& list)
 {
     const char* text = QT_TRANSLATE_NOOP("property_names", "Text");
@@ -522,33 +536,7 @@ void AddTextProperties(CZrPropertyList& list)
     const char* position[3] = {QT_TRANSLATE_NOOP("property_names", "Position X"),
                                QT_TRANSLATE_NOOP("property_names", "Position Y"),
                                QT_TRANSLATE_NOOP("property_names", "Position Z")};
-    for (int axis = 0; axis < 3; ++axis)
-        Add(
-            list, position[axis], kGeometry, CZrVariant::kReal, nullptr,
-            [axis](const OdDbObject* o, const CZrVariant&) {
-                const OdDbText* t = As<OdDbText>(o);
-                return t ? CZrVariant::FromReal(t->position()[axis]) : CZrVariant();
-            },
-            [axis](OdDbObject* o, const CZrVariant& v, const CZrVariant&) {
-                OdDbText* t = As<OdDbText>(o);
-                if (!t)
-                    return false;
-                OdGePoint3d first = t->position();
-                const double by = v.GetReal() - first[axis];
-                first[axis] = v.GetReal();
-                t->setPosition(first);
-                // A justified text is drawn at its alignment point and its
-                // first point only follows from there: the alignment point
-                // goes along, or the text would stay where it was. Aligned
-                // and fitted text span both points and keep the other one.
-                if (!t->isDefaultAlignment() && t->horizontalMode() != OdDb::kTextAlign &&
-                    t->horizontalMode() != OdDb::kTextFit) {
-                    OdGePoint3d alignment = t->alignmentPoint();
-                    alignment[axis] += by;
-                    t->setAlignmentPoint(alignment);
-                }
-                return true;
-            });
+    AddPointCoordinates<OdDbText>(list, position, kGeometry, &OdDbText::position, &MoveText);
 }
 
 // A dimension's arrow: "Closed filled" for the standard arrow, else the
