@@ -6,6 +6,11 @@
 #include "platform/commands/SheetCommands.h"
 #include "platform/commands/ShellCommands.h"
 
+#include "modules/annotate/AnnotationCommands.h"
+#include "modules/draw/DrawingCommands.h"
+#include "modules/layers/LayerCommands.h"
+#include "modules/modify/EditingCommands.h"
+
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/drawing/OdRxObjectImpl.h"
@@ -19,12 +24,29 @@ constexpr const char16_t* kModuleSuffix = u"_3.05_9";
 class EmptyStartupModule : public OdRxModule
 {};
 
-// The command module: its commands exist on the command stack while it is loaded.
+// A command module of the drafting modules (modules/): its table's commands
+// exist on the command stack while it is loaded.
+class DraftingCommandsModule : public OdRxModule
+{
+public:
+    using Table = std::span<const DraftingCommandRow> (*)();
+    explicit DraftingCommandsModule(Table table) : m_table(table) {}
+
+    void initApp() override { AddDraftingCommands(odedRegCmds(), m_table()); }
+    void uninitApp() override { RemoveDraftingCommands(odedRegCmds(), m_table()); }
+
+private:
+    Table m_table;
+};
+
+// The command module: the shell's own commands and the editing commands exist
+// on the command stack while it is loaded.
 class ShellCommandsModule : public OdRxModule
 {
 public:
     void initApp() override
     {
+        AddDraftingCommands(odedRegCmds(), EditingCommands());
         RegisterShellCommands(odedRegCmds());
         RegisterSheetCommands(odedRegCmds());
         RegisterInterfaceCommands(odedRegCmds());
@@ -42,6 +64,7 @@ public:
         UnregisterInterfaceCommands(odedRegCmds());
         UnregisterSheetCommands(odedRegCmds());
         UnregisterShellCommands(odedRegCmds());
+        RemoveDraftingCommands(odedRegCmds(), EditingCommands());
     }
 };
 
@@ -55,6 +78,12 @@ OdRxModulePtr CreateShellCommandsModule()
     return OdRxObjectImpl<ShellCommandsModule, OdRxModule>::createObject();
 }
 
+template <std::span<const DraftingCommandRow> (*table)()>
+OdRxModulePtr CreateDraftingModule()
+{
+    return OdRxObjectImpl<DraftingCommandsModule, OdRxModule>::createObject(table);
+}
+
 struct ModuleRow
 {
     const char16_t* name;
@@ -62,11 +91,16 @@ struct ModuleRow
 };
 
 const ModuleRow kModules[] = {
-    {u"ZRGripPoints", CreateEmptyModule},  {u"ZRProperties", CreateEmptyModule},
-    {u"ZRCurves", CreateEmptyModule},      {u"TD_DynBlocks", CreateEmptyModule},
-    {u"ZREvalWatcher", CreateEmptyModule}, {u"ZRCommands", CreateShellCommandsModule},
-    {u"ZRDimCommands", CreateEmptyModule}, {u"ZrConstraints", CreateEmptyModule},
-    {u"ExtCommands", CreateEmptyModule},   {u"Zr3DConnexion", CreateEmptyModule},
+    {u"ZRGripPoints", CreateEmptyModule},
+    {u"ZRProperties", CreateEmptyModule},
+    {u"ZRCurves", CreateDraftingModule<DrawingCommands>},
+    {u"TD_DynBlocks", CreateEmptyModule},
+    {u"ZREvalWatcher", CreateEmptyModule},
+    {u"ZRCommands", CreateShellCommandsModule},
+    {u"ZRDimCommands", CreateDraftingModule<AnnotationCommands>},
+    {u"ZrConstraints", CreateEmptyModule},
+    {u"ExtCommands", CreateDraftingModule<LayerCommands>},
+    {u"Zr3DConnexion", CreateEmptyModule},
 };
 
 OdString DecoratedName(const char16_t* name)

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when an include points up the layering.
 
-The stand-in libraries under platform/ sit below the program and may include only
-each other and shared/; the headless core never includes the window or the
+The stand-in libraries under platform/ and the command modules under modules/ sit
+below the program and may include only each other and shared/; the headless core never includes the window or the
 composition root. Run with the tree's root folder as the only argument."""
 import pathlib
 import re
@@ -18,7 +18,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 def forbidden_targets(relative: pathlib.PurePosixPath):
     top = relative.parts[0]
-    if top == "platform":
+    if top in ("platform", "modules"):
         return PROGRAM_FOLDERS
     if top in CORE_FOLDERS:
         return GUI_AND_ROOT

@@ -1,0 +1,6 @@
+#include "modules/annotate/AnnotationCommands.h"
+
+std::span<const DraftingCommandRow> AnnotationCommands()
+{
+    return {};
+}

@@ -1,0 +1,6 @@
+#include "modules/draw/DrawingCommands.h"
+
+std::span<const DraftingCommandRow> DrawingCommands()
+{
+    return {};
+}

@@ -1,0 +1,6 @@
+#include "modules/layers/LayerCommands.h"
+
+std::span<const DraftingCommandRow> LayerCommands()
+{
+    return {};
+}

@@ -1,0 +1,6 @@
+#include "modules/modify/EditingCommands.h"
+
+std::span<const DraftingCommandRow> EditingCommands()
+{
+    return {};
+}
