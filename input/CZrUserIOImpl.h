@@ -376,6 +376,13 @@ public:
     int GetAnswerCount() const { return m_answerCount; }
     CZrDatabase* GetDatabase() const;
 
+protected:
+    // The drafting aids for a point request's pick (not a selection's): the
+    // grid for every point, ortho and polar tracking from the base point of
+    // a rubber band.
+    bool AidCursorPoint(const OdGePoint3d& cursor, OdGePoint3d& aided,
+                        std::optional<CZrOtrackCurve>& tracking) override;
+
 private:
     friend class CZrUserIOReadStep;
     // Modifiers ask their nested questions through the point read loop.

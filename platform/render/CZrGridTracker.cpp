@@ -3,6 +3,15 @@
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/render/CZrView.h"
+#include "platform/render/ViewVariable.h"
+
+#include <QLineF>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -22,6 +31,20 @@ bool ReadGridPoint(const char* name, const OdDbDatabase* database, double& x, do
     return true;
 }
 
+// Whether the grid is switched on; false when the variable cannot be read.
+bool GridOn(const OdDbDatabase* database)
+{
+    return ViewVariable(database, u"GRIDMODE", 0) == 1;
+}
+
+// A colour `share` of the way from `from` to `to`.
+QColor Between(const QColor& from, const QColor& to, double share)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * share),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * share));
+}
+
 } // namespace
 
 void CZrGridTracker::GridSpacing(const OdDbDatabase* database, double& x, double& y)
@@ -35,9 +58,9 @@ void CZrGridTracker::GridSpacing(const OdDbDatabase* database, double& x, double
         if (y <= 0)
             y = sy;
     }
-    if (!(x > 0))
+    if (!(x > 0) || !std::isfinite(x))
         x = 10.0;
-    if (!(y > 0))
+    if (!(y > 0) || !std::isfinite(y))
         y = 10.0;
 }
 
@@ -49,7 +72,73 @@ bool CZrGridTracker::IsGridTooDense(const CZrView& view, const OdDbDatabase* dat
     const double fieldHeight = view.GetFieldHeight();
     if (!(fieldWidth > 0) || !(fieldHeight > 0))
         return true;
+    // An adaptive grid thins itself to whatever the view can show.
+    if (ViewVariable(database, u"GRIDDISPLAY", 3) & 2)
+        return false;
     const double pixelsX = x * view.GetDeviceWidth() / fieldWidth;
     const double pixelsY = y * view.GetDeviceHeight() / fieldHeight;
     return pixelsX < kMinimumPixels || pixelsY < kMinimumPixels;
+}
+
+bool CZrGridTracker::LayoutAt(const OdDbDatabase* database, double pixelsPerUnit, Layout& layout)
+{
+    if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit))
+        return false;
+    GridSpacing(database, layout.stepX, layout.stepY);
+    layout.majorEvery = std::clamp(ViewVariable(database, u"GRIDMAJOR", 3), 1, 100);
+    const bool adaptive = (ViewVariable(database, u"GRIDDISPLAY", 3) & 2) != 0;
+    // Thinning keeps every major line: the major lines become the minor ones.
+    const double thinBy = layout.majorEvery > 1 ? layout.majorEvery : 2;
+    for (int round = 0; adaptive && round < 64; ++round) {
+        if (std::min(layout.stepX, layout.stepY) * pixelsPerUnit >= kThinningPixels)
+            break;
+        layout.stepX *= thinBy;
+        layout.stepY *= thinBy;
+    }
+    return std::isfinite(layout.stepX) && std::isfinite(layout.stepY) &&
+           std::min(layout.stepX, layout.stepY) * pixelsPerUnit >= kMinimumPixels;
+}
+
+void CZrGridTracker::Draw(QPainter& painter, const OdDbDatabase* database, const OdGeExtents3d& visible,
+                          const std::function<QPointF(const OdGePoint3d&)>& toScreen, double pixelsPerUnit,
+                          const QColor& background)
+{
+    if (!GridOn(database) || !visible.isValidExtents())
+        return;
+    Layout layout;
+    if (!LayoutAt(database, pixelsPerUnit, layout))
+        return;
+    const double low[2] = {visible.minPoint().x, visible.minPoint().y};
+    const double high[2] = {visible.maxPoint().x, visible.maxPoint().y};
+    const double step[2] = {layout.stepX, layout.stepY};
+    // A view far from the origin: lines whose numbers no double tells apart
+    // would all fall in one place.
+    for (int axis = 0; axis < 2; ++axis)
+        if (!(std::fabs(low[axis]) / step[axis] < 1e15) || !(std::fabs(high[axis]) / step[axis] < 1e15))
+            return;
+    // The major lines in the grid's grey on the dark model background, the
+    // minor ones halfway between it and the background.
+    const QColor majorColour =
+        background.lightnessF() < 0.5 ? QColor(90, 100, 110) : Between(background, QColor(Qt::black), 0.25);
+    const QColor minorColour = Between(background, majorColour, 0.5);
+    std::vector<QLineF> minor, major;
+    for (int axis = 0; axis < 2; ++axis) {
+        const double first = std::ceil(low[axis] / step[axis]);
+        const double last = std::floor(high[axis] / step[axis]);
+        // No more lines than the view has pixels (the layout made sure).
+        for (double n = first; n <= last; n += 1.0) {
+            const double at = n * step[axis];
+            const OdGePoint3d a = axis == 0 ? OdGePoint3d(at, low[1], 0) : OdGePoint3d(low[0], at, 0);
+            const OdGePoint3d b = axis == 0 ? OdGePoint3d(at, high[1], 0) : OdGePoint3d(high[0], at, 0);
+            const bool isMajor = std::fmod(std::fabs(n), double(layout.majorEvery)) == 0.0;
+            (isMajor ? major : minor).emplace_back(toScreen(a), toScreen(b));
+        }
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(minorColour, 0));
+    painter.drawLines(minor.data(), int(minor.size()));
+    painter.setPen(QPen(majorColour, 0));
+    painter.drawLines(major.data(), int(major.size()));
+    painter.restore();
 }

@@ -1,6 +1,7 @@
 #include "platform/render/CZrInputPointManagerImpl.h"
 
 #include "platform/kernel/CZrTracker.h"
+#include "shared/CustomEventTypes.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -79,25 +80,26 @@ void CZrInputPointManagerImpl::UpdateTrackers(QEvent* event)
                        event->type() == QEvent::MouseButtonRelease;
     if (moved) {
         m_view.Update(m_hitTest.GetCursorPoint());
-        // The running snap answers the pick: the primary point follows the
-        // cursor, and a snap point found there becomes the final point.
-        m_primary = m_hitTest.GetCursorPoint();
-        const CZrOsnapPoint* snap = m_osnapOn && m_osmode != 0 ? GetOsnapPoint(true) : nullptr;
-        if (snap)
-            m_hitTest.SetFinalPoint(snap->GetPoint());
-        m_shownOtrack.reset();
-        m_shownOtrackCurves.clear();
-        if (!snap && IsPending())
-            UpdateRunningTracking();
+        UpdateFinalPoint();
+    } else if (int(event->type()) == CustomEventTypes::WaitBegins && IsPending()) {
+        // A new request may bring a base point of its own: the aids place
+        // the resting cursor anew, so a distance typed at once runs the way
+        // the rubber band shows.
+        m_aided.reset();
+        std::optional<CZrOtrackCurve> tracking;
+        OdGePoint3d aided;
+        if (AidCursorPoint(m_hitTest.GetCursorPoint(), aided, tracking))
+            m_aided = aided;
     }
     // A snapshot: a tracker may add or remove trackers while it handles the event.
     std::vector<CZrTracker*> trackers(m_trackers.begin(), m_trackers.end());
     std::stable_partition(trackers.begin(), trackers.end(), [](CZrTracker* tracker) { return tracker->IsEager(); });
     if (moved) {
+        // What follows the cursor (a rubber band) follows the aided point.
         for (CZrTracker* tracker : trackers)
-            tracker->Update(m_hitTest.GetCursorPoint());
+            tracker->Update(GetRubberBandEndPoint());
         if (m_mainTracker)
-            m_mainTracker->Update(m_hitTest.GetCursorPoint());
+            m_mainTracker->Update(GetRubberBandEndPoint());
     }
     for (CZrTracker* tracker : trackers)
         if (tracker->DoAction(event))
@@ -105,6 +107,35 @@ void CZrInputPointManagerImpl::UpdateTrackers(QEvent* event)
     // While a request waits, its clicks answer the request.
     if (m_mainTracker && (!IsPending() || ReachesMainTrackerWhilePending(event)))
         m_mainTracker->DoAction(event);
+}
+
+void CZrInputPointManagerImpl::UpdateFinalPoint()
+{
+    // The running snap answers the pick: the primary point follows the
+    // cursor, and a snap point found there becomes the final point.
+    m_primary = m_hitTest.GetCursorPoint();
+    m_aided.reset();
+    const CZrOsnapPoint* snap = m_osnapOn && m_osmode != 0 ? GetOsnapPoint(true) : nullptr;
+    if (snap)
+        m_hitTest.SetFinalPoint(snap->GetPoint());
+    m_shownOtrack.reset();
+    m_shownOtrackCurves.clear();
+    if (snap || !IsPending())
+        return;
+    UpdateRunningTracking();
+    if (m_shownOtrack)
+        return;
+    // Object snaps and tracking found nothing: the drafting aids place the point.
+    std::optional<CZrOtrackCurve> tracking;
+    OdGePoint3d aided;
+    if (!AidCursorPoint(m_hitTest.GetCursorPoint(), aided, tracking))
+        return;
+    m_aided = aided;
+    m_hitTest.SetFinalPoint(aided);
+    if (tracking) {
+        m_shownOtrack = std::make_unique<CZrOsnapPointImpl>(tracking->mode, aided);
+        m_shownOtrackCurves.push_back(*tracking);
+    }
 }
 
 void CZrInputPointManagerImpl::AddInputContextReactor(CZrInputContextReactor* reactor)

@@ -123,8 +123,10 @@ public:
     bool GetBasePoint(OdGePoint3d& point) const;
     void SetPrimaryPoint(const OdGePoint3d& point, bool update);
     const OdGePoint3d& GetPrimaryPoint() const { return m_primary; }
-    // Where the rubber band from the base point ends: the cursor.
-    const OdGePoint3d& GetRubberBandEndPoint() const { return m_hitTest.GetCursorPoint(); }
+    // Where the rubber band from the base point ends: the cursor, or where
+    // the drafting aids took it (AidCursorPoint). A distance typed along the
+    // rubber band runs towards this point.
+    const OdGePoint3d& GetRubberBandEndPoint() const { return m_aided ? *m_aided : m_hitTest.GetCursorPoint(); }
     void SetWorkingPlane(const OdGePoint3d& origin, const OdGeVector3d& normal);
     void SetWorkingPlane(const OdGePlane& plane) { SetWorkingPlane(plane.pointOnPlane(), plane.normal()); }
     OdGePlane GetWorkingPlane() const { return OdGePlane(m_planeOrigin, m_planeNormal); }
@@ -186,7 +188,23 @@ public:
     // Whether the user cancelled the running operation (Esc).
     bool OperationAborted() const { return m_hitTest.IsEsc(); }
 
+protected:
+    // Where the drafting aids (grid snap, ortho, polar tracking) take the
+    // cursor's point while a request waits and no object snap or tracking
+    // point answers there: false leaves the cursor's point as it is. A polar
+    // alignment gives the line it lies on in `tracking`, which the view shows.
+    // The input engine answers; the manager itself has no aids.
+    virtual bool AidCursorPoint(const OdGePoint3d& /*cursor*/, OdGePoint3d& /*aided*/,
+                                std::optional<CZrOtrackCurve>& /*tracking*/)
+    {
+        return false;
+    }
+
 private:
+    // The cursor moved (or a wait began, with a base point of its own): the
+    // final point is worked out again, object snaps first, then tracking,
+    // then the drafting aids.
+    void UpdateFinalPoint();
     // After the cursor moved while a request waits and no snap was found: the
     // tracking point there, which a pick then takes, and its lines.
     void UpdateRunningTracking();
@@ -212,6 +230,8 @@ private:
     bool m_otrackOn = true;
     std::optional<OdGePoint3d> m_base;
     OdGePoint3d m_primary;
+    // The cursor's point as the drafting aids placed it; none while they left it.
+    std::optional<OdGePoint3d> m_aided;
     int m_aperture = 10;
     // The snap point when no request's context holds one.
     std::unique_ptr<CZrOsnapPointImpl> m_osnapOutside;

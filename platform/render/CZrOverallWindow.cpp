@@ -769,25 +769,9 @@ int CZrOverallWindow::DrawViewports(QPainter& painter, OdDbDatabase* database,
 
 void CZrOverallWindow::DrawGrid(QPainter& painter, OdDbDatabase* database)
 {
-    OdRxDictionaryPtr dictionary = odrxSysVarDictionary();
-    OdSysVarInfoPtr mode =
-        dictionary.isNull() ? OdSysVarInfoPtr() : OdSysVarInfo::cast(dictionary->getAt(OdString(u"GRIDMODE")).get());
-    if (mode.isNull() || !mode->getter)
-        return;
-    const OdResBufPtr value = mode->getter(database);
-    if (value.isNull() || !value->getBool())
-        return;
-    double stepX = 0, stepY = 0;
-    CZrGridTracker::GridSpacing(database, stepX, stepY);
-    if (stepX * m_scale < CZrGridTracker::kMinimumPixels || stepY * m_scale < CZrGridTracker::kMinimumPixels)
-        return; // too dense to mean anything
-    const OdGeExtents3d box = VisibleBox();
-    painter.save();
-    painter.setPen(QPen(QColor(90, 100, 110), 1));
-    for (double x = std::floor(box.minPoint().x / stepX) * stepX; x <= box.maxPoint().x; x += stepX)
-        for (double y = std::floor(box.minPoint().y / stepY) * stepY; y <= box.maxPoint().y; y += stepY)
-            painter.drawPoint(PaperToScreen(OdGePoint3d(x, y, 0)));
-    painter.restore();
+    CZrGridTracker::Draw(
+        painter, database, VisibleBox(), [this](const OdGePoint3d& point) { return PaperToScreen(point); }, m_scale,
+        ViewBackground(database));
 }
 
 void CZrOverallWindow::mousePressEvent(QMouseEvent* event)

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/drawing/OdGePoint2d.h"
+#include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdGeVector3d.h"
+
+#include <optional>
+#include <vector>
+
+class OdDbDatabase;
+
+// The drafting aids that place a picked point, as the drawing's and the
+// program's variables set them: the snap grid (SNAPMODE, SNAPUNIT, SNAPBASE,
+// SNAPANG), ortho (ORTHOMODE) and polar tracking (the status bar's Polar
+// switch, POLARANG, POLARADDANG by POLARMODE, polar snap by SNAPTYPE and
+// POLARDIST). Typed coordinates never pass here, and an object snap found
+// at the cursor wins over all of them.
+struct DraftingAids
+{
+    bool ortho = false;
+    bool gridSnap = false;
+    // Along the polar alignment by POLARDIST steps instead of onto the grid.
+    bool polarSnap = false;
+    OdGePoint2d snapUnit{10.0, 10.0};
+    OdGePoint2d snapBase{0.0, 0.0};
+    double snapAngle = 0.0; // radians
+    bool polar = false;
+    double polarIncrement = 0.0;    // radians; 0 for none
+    std::vector<double> polarExtra; // radians, each an angle of its own
+    double polarDistance = 0.0;     // 0: the snap unit's X
+
+    // The aids in force for `database` now.
+    static DraftingAids Read(const OdDbDatabase* database);
+};
+
+// `point` rounded onto the snap grid: the nearest crossing of the grid lines
+// through SNAPBASE, SNAPUNIT apart, turned by SNAPANG. Exact where the grid
+// is not turned: each coordinate is the base plus a whole number of units.
+OdGePoint3d SnapToGrid(const OdGePoint3d& point, const DraftingAids& aids);
+
+// `point` moved onto the nearer of the two lines through `base` along the
+// grid's axes (horizontal and vertical while SNAPANG is 0): the coordinate
+// across the line is the base's own, exactly.
+OdGePoint3d OrthoPoint(const OdGePoint3d& point, const OdGePoint3d& base, double axisAngle);
+
+// A point on a polar alignment: the foot of `point` on the ray from `base`
+// at the polar angle nearest its direction, when it lies within `reach` of
+// that ray; with polar snap, its distance from the base rounded to the step.
+struct PolarAlignment
+{
+    OdGePoint3d point;
+    OdGeVector3d direction;
+};
+std::optional<PolarAlignment> PolarPoint(const OdGePoint3d& point, const OdGePoint3d& base, const DraftingAids& aids,
+                                         double reach);
+
+// Where the aids take a picked point: ortho (from a base), else the grid,
+// else a polar alignment (from a base); none when they leave it alone.
+// `tracking` receives the polar alignment's line.
+struct AidedPoint
+{
+    OdGePoint3d point;
+    std::optional<PolarAlignment> alignment;
+};
+std::optional<AidedPoint> AidPickedPoint(const OdGePoint3d& cursor, const OdGePoint3d* base, const DraftingAids& aids,
+                                         double polarReach);
