@@ -17,7 +17,7 @@ ORVEL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqt6opengl6-dev libgl-dev qt6-pdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-ezdxf
+  python3 python3-ezdxf python3-matplotlib
   xvfb xdotool imagemagick libxcb1-dev
   libssl-dev libfontconfig-dev fonts-dejavu-core
   qtkeychain-qt6-dev

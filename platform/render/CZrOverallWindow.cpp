@@ -464,7 +464,12 @@ CZrOverallWindow::FrameKey CZrOverallWindow::KeyOfView(OdDbDatabase* database, b
                     SheetModelViewportId(database),
                     CZrGsModel::Changes(database),
                     sheet ? 0 : ModelRenderMode(database),
-                    !database || database->getFILLMODE() != 0};
+                    !database || database->getFILLMODE() != 0,
+                    database ? database->getLTSCALE() : 1.0,
+                    database ? database->getPDSIZE() : 0.0,
+                    database ? (database->getPDMODE() << 2) | (database->getLWDISPLAY() != 0 ? 2 : 0) |
+                                   (database->getPSLTSCALE() != 0 ? 1 : 0)
+                             : 0};
 }
 
 bool CZrOverallWindow::ShowsZoomPreview(QPainter& painter, const FrameKey& key) const
@@ -744,6 +749,7 @@ int CZrOverallWindow::DrawViewports(QPainter& painter, OdDbDatabase* database,
             // The painter draws what it gathered when it goes: inside the frame.
             CZrPainterRendererImpl renderer(&painter);
             DrawingPainter model(painter, database, toScreen, m_scale * zoom, frame);
+            model.SetPaperLinetypeScale(1.0 / zoom);
             model.SetForeground(Qt::black);
             model.SetHiddenEntities(hidden);
             model.SetTextFont([&renderer](const OdDbText* text) { return renderer.TextFont(text); });

@@ -183,6 +183,11 @@ private:
         std::uint64_t marks = 0; // the drawing's entity marks
         int renderMode = 0;      // model space's (kept in its viewport record)
         bool fills = true;       // FILLMODE: hatches filled, or their loops only
+        // The drawing-wide looks of lines and points (LTSCALE, PSLTSCALE,
+        // LWDISPLAY, PDMODE, PDSIZE): header variables, no object changes with them.
+        double linetypeScale = 1;
+        double pointSize = 0;
+        int lineAndPointLook = 0;
         bool operator==(const FrameKey&) const = default;
     };
     // Moves the kept picture by a whole-pixel pan from the kept view to

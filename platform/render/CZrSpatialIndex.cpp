@@ -148,9 +148,24 @@ void CZrSpatialIndex::DropTrees()
     m_packed.clear();
 }
 
+namespace {
+
+// A line drawn as its layer draws it: the layer's linetype at the scale of 1
+// and the layer's line weight. Only such a line is drawn from the index,
+// whose look knows a line's layer and colour and nothing else.
+bool DrawnAsItsLayer(const OdDbEntity* line, const OdDbObjectId& byLayer)
+{
+    const OdDbObjectId linetype = line->linetypeId();
+    return (linetype.isNull() || linetype == byLayer) && line->linetypeScale() == 1.0 &&
+           line->lineWeight() == OdDb::kLnWtByLayer;
+}
+
+} // namespace
+
 void CZrSpatialIndex::DescribeLine(Entry& entry, const OdDbEntity* entity)
 {
-    if (entity->isA() != OdDbLine::desc() || !entity->visibility())
+    if (entity->isA() != OdDbLine::desc() || !entity->visibility() ||
+        !DrawnAsItsLayer(entity, m_database ? m_database->getLinetypeByLayerId() : OdDbObjectId()))
         return;
     const auto* line = static_cast<const OdDbLine*>(entity);
     if (line->thickness() != 0.0)
@@ -221,6 +236,7 @@ void CZrSpatialIndex::entitiesRead(const OdDbDatabase*, const OdDbEntity* const*
     std::pair<const void*, std::int16_t> lastLook{nullptr, 0};
     std::uint32_t lastNumber = 0;
     bool knowsLast = false;
+    const OdDbObjectId byLayer = m_database->getLinetypeByLayerId();
     for (std::size_t i = 0; i < count; ++i) {
         const OdDbEntity* entity = entities[i];
         if (entity->isA() != OdDbLine::desc())
@@ -237,7 +253,7 @@ void CZrSpatialIndex::entitiesRead(const OdDbDatabase*, const OdDbEntity* const*
         }
         const std::uint32_t number = m_database->objectNumber(entity->objectId());
         Entry entry = BoxEntry(number, box);
-        if (line->visibility()) {
+        if (line->visibility() && DrawnAsItsLayer(line, byLayer)) {
             // Lines come in runs of one layer and colour: the look is found once a run.
             const auto key = std::make_pair(static_cast<const void*>(line->layerId().stub()), line->colorIndex());
             if (!knowsLast || key != lastLook) {
@@ -498,6 +514,7 @@ std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const OdDbEntityIdLis
     std::vector<Share> shares(parts);
     std::vector<Run> runs((ids.size() + kRun - 1) / kRun);
     entries.resize(base + ids.size()); // left unset: each run fills its own
+    const OdDbObjectId byLayer = m_database->getLinetypeByLayerId();
     RunInRuns(parts, ids.size(), kRun, [&](std::size_t part, std::size_t begin, std::size_t end) {
         Share& share = shares[part];
         Run& run = runs[begin / kRun];
@@ -522,7 +539,7 @@ std::vector<OdDbObjectId> CZrSpatialIndex::EnterPlainLines(const OdDbEntityIdLis
             entry = BoxEntry(m_database->objectNumber(ids[i]), box);
             // A hidden line is drawn from its entity; a visible one notes
             // the share's number of its look until renumbered.
-            if (line->visibility()) {
+            if (line->visibility() && DrawnAsItsLayer(line, byLayer)) {
                 const auto key = std::make_pair(static_cast<const void*>(line->layerId().stub()), line->colorIndex());
                 const std::uint32_t look =
                     share.lookNumbers.try_emplace(key, std::uint32_t(share.shareLooks.size())).first->second;

@@ -35,6 +35,7 @@
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/HatchPainter.h"
 #include "platform/render/InParts.h"
+#include "platform/render/ViewVariable.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -123,7 +124,138 @@ DrawingPainter::DrawingPainter(QPainter& painter, OdDbDatabase* database, ToScre
                                const QRectF& visible)
     : m_painter(painter), m_database(database), m_toScreen(std::move(toScreen)), m_pixelsPerUnit(pixelsPerUnit),
       m_visible(visible), m_pixels(painter)
-{}
+{
+    if (!m_database)
+        return;
+    const double ltscale = m_database->getLTSCALE();
+    m_linetypeScale = ltscale > 0.0 && std::isfinite(ltscale) ? ltscale : 1.0;
+    m_showWeights = m_database->getLWDISPLAY() != 0;
+    m_defaultWeight = ViewVariable(m_database, u"LWDEFAULT", 25);
+    m_pointMode = m_database->getPDMODE();
+    m_pointSize = m_database->getPDSIZE();
+    // A locked layer's entities show paler by this share (up to 90 %); a
+    // negative value shows them as they are.
+    const int fade = ViewVariable(m_database, u"LAYLOCKFADECTL", 50);
+    m_lockedFade = fade > 0 ? std::min(fade, 90) / 100.0 : 0.0;
+    m_byLayerLinetype = m_database->getLinetypeByLayerId();
+    m_byBlockLinetypeRecord = m_database->getLinetypeByBlockId();
+}
+
+void DrawingPainter::SetPaperLinetypeScale(double modelPerPaper)
+{
+    if (m_database && m_database->getPSLTSCALE() != 0 && modelPerPaper > 0.0 && std::isfinite(modelPerPaper))
+        m_paperLinetype = modelPerPaper;
+}
+
+double DrawingPainter::WeightPixels(int hundredthsOfMillimetre)
+{
+    const double pixels = std::round(hundredthsOfMillimetre / 100.0 * 96.0 / 25.4);
+    return pixels > 1.0 ? pixels : 0.0;
+}
+
+OdDbObjectId DrawingPainter::LinetypeOf(const OdDbObjectId& own, const OdDbObjectId& layerId) const
+{
+    if (own.isNull() || own == m_byLayerLinetype) {
+        const auto found = m_layers.find(layerId.stub());
+        return found == m_layers.end() ? OdDbObjectId() : found->second.linetype;
+    }
+    if (own == m_byBlockLinetypeRecord)
+        return m_byBlockLinetype;
+    return own;
+}
+
+const LinetypeDashes* DrawingPainter::DashesOf(const OdDbObjectId& linetypeId, double scale)
+{
+    if (linetypeId.isNull())
+        return nullptr;
+    auto [at, added] = m_dashes.try_emplace(std::make_pair(static_cast<const void*>(linetypeId.stub()), scale));
+    if (added) {
+        OdDbLinetypeTableRecordPtr linetype = OdDbLinetypeTableRecord::cast(linetypeId.openObject());
+        if (!linetype.isNull()) {
+            LinetypeDashes dashes(*linetype, m_pixelsPerUnit * scale * m_linetypeScale * m_paperLinetype);
+            if (!dashes.IsSolid())
+                at->second = std::move(dashes);
+        }
+    }
+    return at->second ? &*at->second : nullptr;
+}
+
+double DrawingPainter::StrokeWidth(int weight, const OdDbObjectId& layerId)
+{
+    if (!m_showWeights)
+        return 0.0;
+    if (weight == OdDb::kLnWtByLayer)
+        weight = LookOf(layerId).weight;
+    else if (weight == OdDb::kLnWtByBlock)
+        weight = m_byBlockWeight;
+    if (weight < 0)
+        weight = m_defaultWeight;
+    return WeightPixels(weight);
+}
+
+void DrawingPainter::TakeStroke(const OdDbEntity* entity)
+{
+    const OdDbObjectId layerId = entity->layerId();
+    LookOf(layerId);
+    m_stroke = DashesOf(LinetypeOf(entity->linetypeId(), layerId), entity->linetypeScale());
+    m_strokeWidth = StrokeWidth(entity->lineWeight(), layerId);
+}
+
+DrawingPainter::ByBlockStroke::ByBlockStroke(DrawingPainter& painter, const OdDbEntity& owner)
+    : m_painter(painter), m_linetype(painter.m_byBlockLinetype), m_weight(painter.m_byBlockWeight)
+{
+    // What the block's "by block" entities take: the owner's own linetype
+    // and weight, each as its layer or its own block gives them.
+    painter.LookOf(owner.layerId());
+    painter.m_byBlockLinetype = painter.LinetypeOf(owner.linetypeId(), owner.layerId());
+    int weight = owner.lineWeight();
+    if (weight == OdDb::kLnWtByLayer)
+        weight = painter.LookOf(owner.layerId()).weight;
+    if (weight != OdDb::kLnWtByBlock)
+        painter.m_byBlockWeight = weight;
+}
+
+DrawingPainter::ByBlockStroke::~ByBlockStroke()
+{
+    m_painter.m_byBlockLinetype = m_linetype;
+    m_painter.m_byBlockWeight = m_weight;
+}
+
+void DrawingPainter::GatherDashed(const QPointF* shown, std::size_t count, const QColor& colour)
+{
+    UsePen(colour);
+    const QRectF box = AroundView();
+    double along = 0.0;
+    std::vector<QLineF> dashes;
+    std::vector<QPointF> dots;
+    for (std::size_t i = 1; i < count; ++i) {
+        const QPointF a = shown[i - 1], b = shown[i];
+        const double span = std::hypot(b.x() - a.x(), b.y() - a.y());
+        if (!std::isfinite(span))
+            continue;
+        QPointF from = a, to = b;
+        if (CutToBox(from, to, box)) {
+            const QPointF piece[2] = {from, to};
+            const double phase = along + std::hypot(from.x() - a.x(), from.y() - a.y());
+            if (m_stroke)
+                m_stroke->Lay(piece, 2, phase, dashes, dots);
+            else
+                dashes.emplace_back(from, to);
+        }
+        along += span;
+        if (dashes.size() + dots.size() >= kGathered) {
+            m_lines.insert(m_lines.end(), dashes.begin(), dashes.end());
+            m_points.insert(m_points.end(), dots.begin(), dots.end());
+            dashes.clear();
+            dots.clear();
+            Flush();
+        }
+    }
+    m_lines.insert(m_lines.end(), dashes.begin(), dashes.end());
+    m_points.insert(m_points.end(), dots.begin(), dots.end());
+    if (m_lines.size() + m_points.size() >= kGathered)
+        Flush();
+}
 
 void DrawingPainter::ReadMapping(const OdGePoint3d& middle)
 {
@@ -177,11 +309,19 @@ void DrawingPainter::Flush()
 
 void DrawingPainter::UsePen(const QColor& colour)
 {
-    if (m_penColour.isValid() && colour == m_penColour)
+    if (m_penColour.isValid() && colour == m_penColour && m_strokeWidth == m_penWidth)
         return;
     Flush();
-    m_painter.setPen(m_penStyle ? m_penStyle(colour) : QPen(colour, 0));
+    QPen pen = m_penStyle ? m_penStyle(colour) : QPen(colour, 0);
+    // A weight shows as the pen's width; highlighting keeps it.
+    if (m_strokeWidth > 0.0 && m_strokeWidth > pen.widthF()) {
+        pen.setWidthF(m_strokeWidth);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    m_painter.setPen(pen);
     m_penColour = colour;
+    m_penWidth = m_strokeWidth;
 }
 
 QColor DrawingPainter::IndexColor(int index)
@@ -386,7 +526,10 @@ const DrawingPainter::LayerLook& DrawingPainter::LookOf(const OdDbObjectId& laye
         OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(layerId.openObject());
         if (!layer.isNull()) {
             at->second.hidden = layer->isOff() || layer->isFrozen();
+            at->second.locked = layer->isLocked();
             at->second.colourIndex = std::abs(layer->colorIndex());
+            at->second.linetype = layer->linetypeObjectId();
+            at->second.weight = layer->lineWeight();
         }
     }
     return at->second;
@@ -404,23 +547,32 @@ QColor DrawingPainter::ColourOf(const OdDbEntity* entity, const QColor& byBlock)
 
 QColor DrawingPainter::IndexColourOf(int index, const QColor& byBlock, const OdDbObjectId& layerId)
 {
+    QColor colour;
     if (index == 0)
-        return byBlock.isValid() ? byBlock : m_foreground;
-    if (index == 256)
+        colour = byBlock.isValid() ? byBlock : m_foreground;
+    else if (index == 256)
         index = LookOf(layerId).colourIndex;
-    if (index == 7)
-        return m_foreground;
-    if (index < 0 || index > 255)
-        return IndexColor(index);
-    QColor& made = m_indexColours[index];
-    if (!made.isValid())
-        made = IndexColor(index);
-    return made;
+    if (colour.isValid()) {
+    } else if (index == 7) {
+        colour = m_foreground;
+    } else if (index < 0 || index > 255) {
+        colour = IndexColor(index);
+    } else {
+        QColor& made = m_indexColours[index];
+        if (!made.isValid())
+            made = IndexColor(index);
+        colour = made;
+    }
+    // A locked layer's entities show faded, so the drafter sees what cannot
+    // be changed; what a block brings along fades with its reference.
+    if (m_lockedFade > 0.0 && LookOf(layerId).locked && index != 0)
+        colour.setAlphaF(float(colour.alphaF() * (1.0 - m_lockedFade)));
+    return colour;
 }
 
 bool DrawingPainter::WriteShortLine(const QPointF& a, const QPointF& b, const QPointF& corner, const QColor& colour)
 {
-    if (!m_pixels.Usable() || m_penStyle || colour.alpha() != 255 || !m_pixels.IsShort(a, b))
+    if (!m_pixels.Usable() || m_penStyle || m_strokeWidth > 0.0 || colour.alpha() != 255 || !m_pixels.IsShort(a, b))
         return false;
     if (std::fabs(a.x() - b.x()) < 1.0 && std::fabs(a.y() - b.y()) < 1.0)
         m_pixels.Point(corner.x(), corner.y(), colour.rgba()); // under a pixel: where its box starts
@@ -445,6 +597,12 @@ bool DrawingPainter::DrawLine(const OdGePoint3d& start, const OdGePoint3d& end, 
 {
     const QPointF a = Screen(start, transform);
     const QPointF b = Screen(end, transform);
+    // A dashed line no longer than its first dash is drawn whole.
+    if (m_stroke && std::hypot(a.x() - b.x(), a.y() - b.y()) > m_stroke->FirstDash()) {
+        const QPointF ends[2] = {a, b};
+        GatherDashed(ends, 2, colour);
+        return true;
+    }
     const bool subPixel = std::fabs(a.x() - b.x()) < 1.0 && std::fabs(a.y() - b.y()) < 1.0;
     QPointF corner;
     if (subPixel) {
@@ -478,6 +636,10 @@ const DrawingPainter::LineLook& DrawingPainter::LineLookOf(std::uint32_t look)
         known.colour = IndexColourOf(pair.colour, QColor(), pair.layer);
         known.rgb = known.colour.rgba();
         known.opaque = known.colour.alpha() == 255;
+        // The index holds only lines drawn as their layer draws them.
+        LookOf(pair.layer);
+        known.dashes = DashesOf(LinetypeOf(OdDbObjectId(), pair.layer), 1.0);
+        known.width = StrokeWidth(OdDb::kLnWtByLayer, pair.layer);
     }
     return known;
 }
@@ -498,6 +660,18 @@ void DrawingPainter::Polyline(const std::vector<OdGePoint3d>& points, const OdGe
     for (const OdGePoint3d& point : points)
         shown.push_back(Screen(point, transform));
     const bool filled = closed && m_faceFill && points.size() > 2;
+    if (m_stroke) {
+        if (filled) {
+            QPainterPath area;
+            area.addPolygon(QPolygonF(QList<QPointF>(shown.begin(), shown.end())));
+            m_painter.fillPath(area, m_faceFill(m_penColour));
+        }
+        if (closed)
+            shown.push_back(shown.front());
+        GatherDashed(shown.data(), shown.size(), m_penColour);
+        Flush();
+        return;
+    }
     if (!filled && std::any_of(shown.begin(), shown.end(), FarOff)) {
         // An outline with a point far off the view goes as its sides, each cut to the view.
         if (closed)
@@ -559,11 +733,14 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         return false;
     if (m_depth == 0)
         m_entitiesLeftInside = kMostEntitiesInside;
+    m_stroke = nullptr;
+    m_strokeWidth = 0.0;
     if (const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(entity).get(); proxy && proxy->hatch())
         return DrawHatch(*proxy, *proxy->hatch(), transform, byBlock);
     if (LayerHidden(entity))
         return false;
     const QColor colour = ColourOf(entity, byBlock);
+    TakeStroke(entity);
     if (entity->isA() == OdDbLine::desc()) {
         const auto* line = static_cast<const OdDbLine*>(entity);
         return DrawLine(line->startPoint(), line->endPoint(), transform, colour);
@@ -594,12 +771,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
                                                          : ellipse->endParam(),
             transform);
     } else if (const OdDbPoint* point = OdDbPoint::cast(entity).get()) {
-        // A dot of a few pixels, so that a point can be seen and picked.
-        const QPointF at = Screen(point->position(), transform);
-        m_painter.save();
-        m_painter.setBrush(colour);
-        m_painter.drawEllipse(at, 2.0, 2.0);
-        m_painter.restore();
+        DrawPointFigure(Screen(point->position(), transform), colour);
     } else if (const OdDbPolyline* polyline = OdDbPolyline::cast(entity).get()) {
         const unsigned count = polyline->numVerts();
         std::vector<OdGePoint3d> points;
@@ -726,6 +898,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         // dot: a frame costs what it shows, however many copies the nesting
         // makes.
         const std::optional<BlockMeasure> measure = KeptBlockMeasure(reference->blockTableRecord());
+        const ByBlockStroke byBlockStroke(*this, *reference);
         ++m_depth;
         m_openBlocks.Enter(reference->blockTableRecord(), SIZE_MAX);
         for (int row = span.firstRow; row <= span.lastRow; row = next(row, rowStep, span.lastRow))
@@ -760,6 +933,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(dimension->dimBlockId().openObject());
         if (block.isNull() || m_depth >= kMaximumNesting || m_openBlocks.Holds(dimension->dimBlockId()))
             return false;
+        const ByBlockStroke byBlockStroke(*this, *dimension);
         ++m_depth;
         m_openBlocks.Enter(dimension->dimBlockId(), SIZE_MAX);
         const OdGeMatrix3d picture = transform * dimension->pictureMove();
@@ -799,6 +973,45 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         return false;
     }
     return true;
+}
+
+void DrawingPainter::DrawPointFigure(const QPointF& at, const QColor& colour)
+{
+    // PDSIZE: drawing units when positive, a share of the view's height
+    // when negative, 5 % of it at 0.
+    const double viewHeight = m_visible.height();
+    const double size = m_pointSize > 0.0   ? m_pointSize * m_pixelsPerUnit
+                        : m_pointSize < 0.0 ? -m_pointSize / 100.0 * viewHeight
+                                            : 0.05 * viewHeight;
+    const double half = std::isfinite(size) ? std::clamp(size, 1.0, 4.0 * std::max(viewHeight, 1.0)) / 2.0 : 0.5;
+    const int figure = m_pointMode & 7;
+    m_painter.save();
+    if (figure == 0 && (m_pointMode & 0x60) == 0) {
+        // A dot of a few pixels, so that a point can be seen and picked.
+        m_painter.setBrush(colour);
+        m_painter.drawEllipse(at, 2.0, 2.0);
+    } else if (figure == 0) {
+        m_painter.drawPoint(at);
+    }
+    if (figure == 2 || figure == 3) {
+        // A cross whose arms are as long as the size, upright or turned.
+        const double arm = 2 * half;
+        if (figure == 2) {
+            m_painter.drawLine(at - QPointF(arm, 0), at + QPointF(arm, 0));
+            m_painter.drawLine(at - QPointF(0, arm), at + QPointF(0, arm));
+        } else {
+            m_painter.drawLine(at - QPointF(arm, arm), at + QPointF(arm, arm));
+            m_painter.drawLine(at - QPointF(arm, -arm), at + QPointF(arm, -arm));
+        }
+    } else if (figure == 4) {
+        m_painter.drawLine(at, at - QPointF(0, half)); // a tick up
+    }
+    m_painter.setBrush(Qt::NoBrush);
+    if (m_pointMode & 32)
+        m_painter.drawEllipse(at, half, half);
+    if (m_pointMode & 64)
+        m_painter.drawRect(QRectF(at - QPointF(half, half), QSizeF(2 * half, 2 * half)));
+    m_painter.restore();
 }
 
 OdDbObjectId DrawingPainter::LayerNamed(const OdString& name)
@@ -871,7 +1084,7 @@ DrawingPainter::Written DrawingPainter::WriteInPixels(const CZrSpatialIndex::Dra
         return Written::Not;
     if (look.hidden)
         return Written::Hidden;
-    if (!look.opaque)
+    if (!look.opaque || look.width > 0.0)
         return Written::Not;
     const DeviceMapping& d = m_device;
     const double x0 = line.x0, y0 = line.y0, x1 = line.x1, y1 = line.y1;
@@ -879,6 +1092,9 @@ DrawingPainter::Written DrawingPainter::WriteInPixels(const CZrSpatialIndex::Dra
     const double bx = d.originX + d.xPerX * x1 + d.xPerY * y1, by = d.originY + d.yPerX * x1 + d.yPerY * y1;
     const double spanX = std::fabs(bx - ax), spanY = std::fabs(by - ay);
     if (!(spanX < ImagePixels::kShortPixels && spanY < ImagePixels::kShortPixels))
+        return Written::Not;
+    // A dashed line shows a gap only beyond its first dash.
+    if (look.dashes && std::hypot(spanX / d.pixelX, spanY / d.pixelY) > look.dashes->FirstDash())
         return Written::Not;
     if (spanX < d.pixelX && spanY < d.pixelY) {
         // Under a pixel: one point, where its box starts.
@@ -899,7 +1115,9 @@ DrawingPainter::PlainResult DrawingPainter::DrawPlainLine(const CZrSpatialIndex:
     const LineLook& look = LineLookOf(line.look);
     if (look.hidden)
         return PlainResult::Hidden;
-    if (!m_affine) {
+    m_stroke = look.dashes;
+    m_strokeWidth = look.width;
+    if (!m_affine || look.dashes) {
         DrawLine(OdGePoint3d(line.x0, line.y0, 0), OdGePoint3d(line.x1, line.y1, 0), OdGeMatrix3d::kIdentity,
                  look.colour);
         return PlainResult::Drawn;

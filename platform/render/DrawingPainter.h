@@ -8,6 +8,7 @@
 #include "platform/drawing/db/OdHatchPatternManager.h"
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/ImagePixels.h"
+#include "platform/render/LinetypeDashes.h"
 #include "platform/render/OpenBlocks.h"
 
 #include <QColor>
@@ -87,14 +88,52 @@ public:
     bool Aborted() const { return m_aborted; }
     // Entities DrawBlock leaves out (those the drawing marks hidden).
     void SetHiddenEntities(std::unordered_set<OdDbObjectId> hidden) { m_hidden = std::move(hidden); }
+    // Model space seen through a sheet's viewport, `modelPerPaper` model
+    // units to a paper unit: with PSLTSCALE 1 linetype patterns are measured
+    // on the paper, so their dashes look alike in every viewport.
+    void SetPaperLinetypeScale(double modelPerPaper);
+    // Line weights in pixels at LWDISPLAY 1, by the usual mapping (a
+    // millimetre at 96 dots an inch); a weight of a pixel or less is a hair line.
+    static double WeightPixels(int hundredthsOfMillimetre);
 
 private:
     // What drawing needs of a layer, read once per layer and painter.
     struct LayerLook
     {
         bool hidden = false;
+        bool locked = false;
         int colourIndex = 7;
+        OdDbObjectId linetype;
+        int weight = -3; // by the default weight
     };
+    // What the lines of the entity in hand are drawn with: its linetype's
+    // pattern (null for solid) and its weight in pixels (0 a hair line).
+    void TakeStroke(const OdDbEntity* entity);
+    // The pattern of a linetype at a linetype scale, made once per painter;
+    // null when it draws solid at this zoom.
+    const LinetypeDashes* DashesOf(const OdDbObjectId& linetypeId, double scale);
+    // The weight in pixels an entity's weight (or its layer's) draws with.
+    double StrokeWidth(int weight, const OdDbObjectId& layerId);
+    // The linetype an entity's own (by layer, by block) comes to.
+    OdDbObjectId LinetypeOf(const OdDbObjectId& own, const OdDbObjectId& layerId) const;
+    // The "by block" linetype and weight of a block reference's (or a
+    // dimension's) entities while they are drawn, given back after.
+    class ByBlockStroke
+    {
+    public:
+        ByBlockStroke(DrawingPainter& painter, const OdDbEntity& owner);
+        ~ByBlockStroke();
+        ByBlockStroke(const ByBlockStroke&) = delete;
+        ByBlockStroke& operator=(const ByBlockStroke&) = delete;
+
+    private:
+        DrawingPainter& m_painter;
+        OdDbObjectId m_linetype;
+        int m_weight;
+    };
+    // The pieces of the screen polyline `shown` the stroke's pattern draws,
+    // each stretch cut to the view, gathered in `colour`.
+    void GatherDashed(const QPointF* shown, std::size_t count, const QColor& colour);
     // DrawBlock with the entities sorted by their tops (SetBottomUp).
     int DrawBlockBottomUp(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox);
     const LayerLook& LookOf(const OdDbObjectId& layerId);
@@ -110,6 +149,8 @@ private:
         bool opaque = false;
         QRgb rgb = 0;
         QColor colour;
+        const LinetypeDashes* dashes = nullptr;
+        double width = 0.0;
     };
     // A plain line of the spatial index: drawn, left out with its layer, or
     // to be drawn from its entity (the index's precision would show).
@@ -190,6 +231,8 @@ private:
     // screen. `all` where that cannot be told.
     GridSpan VisibleCells(const OdDbBlockTableRecord& block, const OdGeMatrix3d& first, const QPointF& column,
                           const QPointF& row, const GridSpan& all) const;
+    // A POINT as PDMODE and PDSIZE draw it.
+    void DrawPointFigure(const QPointF& at, const QColor& colour);
     // Multiline text: its filled box when it has one, then its lines.
     bool DrawMText(const OdDbMText& text, const QColor& colour, const OdGeMatrix3d& transform);
     // A text as the glyph outlines of the platform's text engine; false when
@@ -235,6 +278,23 @@ private:
     std::map<std::u16string, OdDbObjectId> m_layerNames;
     std::map<int, std::unordered_map<OdString, std::optional<OdHatchPattern>>> m_patterns; // by type, then name
     QColor m_penColour;                                                                    // invalid until a pen is set
+    double m_penWidth = 0.0;
+    // The stroke of the entity in hand (TakeStroke).
+    const LinetypeDashes* m_stroke = nullptr;
+    double m_strokeWidth = 0.0;
+    // What "by block" means for the entities of the block reference in hand.
+    OdDbObjectId m_byBlockLinetype;
+    int m_byBlockWeight = -3;
+    // The drawing's display variables, read once.
+    double m_linetypeScale = 1.0;
+    double m_paperLinetype = 1.0;
+    bool m_showWeights = false;
+    int m_defaultWeight = 25;
+    int m_pointMode = 0;
+    double m_pointSize = 0.0;
+    double m_lockedFade = 0.5; // of a locked layer's colour taken away
+    OdDbObjectId m_byLayerLinetype, m_byBlockLinetypeRecord;
+    std::map<std::pair<const void*, double>, std::optional<LinetypeDashes>> m_dashes;
     QColor m_indexColours[256]; // IndexColor, made once per index
     std::vector<QLineF> m_lines;
     std::vector<QPointF> m_points;

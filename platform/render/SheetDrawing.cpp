@@ -45,6 +45,7 @@ void DrawViewportContents(QPainter& painter, const OdDbBlockTableRecord& sheet, 
                     return onPage(centre.x + (p.x - viewCentre.x) * zoom, centre.y + (p.y - viewCentre.y) * zoom);
                 },
                 scale * zoom, frame);
+            model.SetPaperLinetypeScale(1.0 / zoom);
             model.SetForeground(foreground);
             // Every entity, as the sheet's own are drawn: the frame's clip cuts them.
             OdDbBlockTableRecordPtr modelSpace = OdDbBlockTableRecord::cast(database->getModelSpaceId().openObject());
