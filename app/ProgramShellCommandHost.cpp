@@ -146,6 +146,15 @@ bool ProgramShellCommandHost::ShowToolBar(const CZrString& title, bool show)
     return window && window->ShowToolBarByTitle(title, show);
 }
 
+bool ProgramShellCommandHost::ShowLayersPanel()
+{
+    CZrMainWindowImpl* window = m_windows.Main();
+    if (!window)
+        return false;
+    window->ShowLayersWindow(true);
+    return true;
+}
+
 QByteArray ProgramShellCommandHost::NewestClipboardDrawing(const QMimeData* mime)
 {
     if (!mime)

@@ -24,6 +24,7 @@ public:
     void Exit() override;
     std::vector<std::pair<CZrString, bool>> ToolBars() override;
     bool ShowToolBar(const CZrString& title, bool show) override;
+    bool ShowLayersPanel() override;
     QByteArray NewestClipboardDrawing(const QMimeData* mime) override;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/OdEdUserIO.h"
 #include "platform/kernel/CZrCommandContext.h"
 
 #include <map>
@@ -23,7 +24,8 @@ public:
     OdRxObjectPtr arbitraryData(const OdString& name) const override;
     // The attached drawing, when it is a platform database.
     OdDbDatabase* database() override;
-    OdDbUserIO* dbUserIO() override { return nullptr; }
+    // The document's input engine, which asks for points and selections too.
+    OdDbUserIO* dbUserIO() override { return dynamic_cast<OdDbUserIO*>(userIO()); }
 
     CZrDocument* GetDocument() const override { return m_document; }
     CZrString GetCommandName() const override;

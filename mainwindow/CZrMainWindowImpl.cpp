@@ -12,6 +12,7 @@
 #include "mainwindow/CZrFlyoutToolButton.h"
 #include "mainwindow/CZrMatrixToolbar.h"
 #include "mainwindow/CZrPropertiesWindow.h"
+#include "mainwindow/CZrLayersPanel.h"
 #include "mainwindow/DeferredDockContent.h"
 #include "mainwindow/CZrToolBarImpl.h"
 #include "platform/kernel/CZrUI.h"
@@ -140,6 +141,15 @@ CZrMainWindowImpl::CZrMainWindowImpl(MainWindowServices* services, QWidget* pare
             resizeDocks({propertiesDock}, {kPropertiesFirstWidth}, Qt::Horizontal);
         });
     }
+    // The Layers panel is built the first time LAYER or a saved layout shows it.
+    m_layersContent =
+        new DeferredDockContent([services = m_services]() { return new CZrLayersPanel(services, nullptr); });
+    AddDockWidget(m_layersContent, {.area = Qt::LeftDockWidgetArea,
+                                    .allowedAreas = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
+                                    .title = CZrString(tr("Layers")),
+                                    .name = CZrString("LayerWindow"),
+                                    .minimumWidth = 240,
+                                    .minimumHeight = 142});
     AddDockWidget(m_commandWindow, {.area = Qt::BottomDockWidgetArea,
                                     .allowedAreas = Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
                                     .title = CZrString(tr("Command window")),
@@ -964,6 +974,17 @@ bool CZrMainWindowImpl::IsPropertiesWindowShown() const
 void CZrMainWindowImpl::ShowPropertiesWindow(bool show)
 {
     CZrDockWidgetImpl* dock = m_propertiesContent ? GetDockWidgetImpl(m_propertiesContent->parentWidget()) : nullptr;
+    if (!dock)
+        return;
+    dock->setVisible(show);
+    if (show)
+        if (QWidget* widget = dock->GetQWidget())
+            widget->raise();
+}
+
+void CZrMainWindowImpl::ShowLayersWindow(bool show)
+{
+    CZrDockWidgetImpl* dock = m_layersContent ? GetDockWidgetImpl(m_layersContent->parentWidget()) : nullptr;
     if (!dock)
         return;
     dock->setVisible(show);

@@ -137,6 +137,8 @@ public:
     // has nothing to refresh.
     CZrPropertiesWindow* BuiltPropertiesWindow() const;
     bool IsPropertiesWindowShown() const;
+    // The Layers panel, shown (and built, the first time) or hidden.
+    void ShowLayersWindow(bool show);
 
     // CZrToolBarFrame
     void SetToolBarModel(CZrToolBarModel* model) override { m_toolBarModel = model; }
@@ -242,5 +244,6 @@ private:
     bool m_forwardingKey = false;
     QPointer<CZrMatrixToolbar> m_matrixToolbar;
     QPointer<DeferredDockContent> m_propertiesContent;
+    QPointer<DeferredDockContent> m_layersContent;
     std::vector<QPointer<QWidget>> m_disabledWithFrame;
 };

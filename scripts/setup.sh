@@ -16,6 +16,7 @@ ORVEL_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config mold
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqt6opengl6-dev libgl-dev qt6-pdf-dev
+  libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf python3-matplotlib
   xvfb xdotool imagemagick libxcb1-dev

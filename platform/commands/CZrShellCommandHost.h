@@ -38,6 +38,8 @@ public:
     virtual std::vector<std::pair<CZrString, bool>> ToolBars() { return {}; }
     // Shows or hides the tool bar with that title (case ignored); false when none has it.
     virtual bool ShowToolBar(const CZrString& /*title*/, bool /*show*/) { return false; }
+    // Shows the Layers panel; false without a main frame to show it in.
+    virtual bool ShowLayersPanel() { return false; }
     // The newest drawing data on the clipboard's mime data, read through the
     // program's clipboard converter; empty when there is none (or no converter).
     virtual QByteArray NewestClipboardDrawing(const QMimeData*) { return {}; }

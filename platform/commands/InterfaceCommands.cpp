@@ -77,6 +77,20 @@ void ToolBars(OdEdCommandContext* context)
         ThrowRefusal(InterfaceText("Toolbar \"%1\" not found.").arg(name.toQString()), eKeyNotFound);
 }
 
+// LAYER opens the Layers panel; where there is no window to show it in, the
+// command line's form (-LAYER) asks instead.
+void Layer(OdEdCommandContext* context)
+{
+    CZrShellCommandHost* host = GetShellCommandHost();
+    if (host && host->ShowLayersPanel())
+        return;
+    OdEdCommandStack* stack = odedRegCmds();
+    OdEdCommandPtr lineForm = stack ? stack->lookupCmd(OdString(u"-LAYER")) : OdEdCommandPtr();
+    if (lineForm.isNull())
+        ThrowRefusal(InterfaceText("Unknown command \"LAYER\"."), eKeyNotFound);
+    lineForm->execute(context);
+}
+
 void Customize(OdEdCommandContext* context)
 {
     InterfaceUserIO(context).putString(OdString(InterfaceText("The interface editor is not part of this build.")));
@@ -93,6 +107,7 @@ const InterfaceCommandRow kInterfaceCommands[] = {
     {u"LOCKUI", OdEdCommand::kTransparent | OdEdCommand::kNoUndoMarker, LockUI},
     {u"TOOLBARS", OdEdCommand::kNoUndoMarker, ToolBars},
     {u"CUSTOMIZE", OdEdCommand::kNoUndoMarker, Customize},
+    {u"LAYER", 0, Layer},
 };
 
 } // namespace

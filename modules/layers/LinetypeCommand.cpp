@@ -1,0 +1,182 @@
+// -LINETYPE: loads linetypes from a .lin file (the shipped one by default)
+// and sets the linetype new entities take (CELTYPE).
+#include "modules/layers/CommandInput.h"
+#include "modules/layers/LayerCommandBodies.h"
+#include "modules/layers/LinetypeFile.h"
+#include "modules/layers/SymbolRecords.h"
+
+#include "modules/common/DraftingSession.h"
+#include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbHostAppServices.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+using CommandInput::AskKeyword;
+using CommandInput::AskText;
+using SymbolRecords::NameOf;
+
+enum Option
+{
+    kList,
+    kLoad,
+    kSet
+};
+
+class LinetypeEditor
+{
+public:
+    explicit LinetypeEditor(const DraftingSession& session) : m_session(session), m_db(session.database()) {}
+
+    void Run()
+    {
+        for (;;) {
+            const int option = AskKeyword(m_session.io(), QStringLiteral("Enter an option [?/Load/Set]:"),
+                                          QStringLiteral("? Load Set_? Load Set"));
+            if (option < 0)
+                return;
+            if (option == kList)
+                List();
+            else if (option == kLoad)
+                Load();
+            else if (option == kSet)
+                Set();
+        }
+    }
+
+private:
+    void Say(const QString& text) const { m_session.message(text); }
+
+    void List()
+    {
+        Say(QStringLiteral("Linetypes defined in this drawing:"));
+        for (OdDbObjectId id : SymbolRecords::RecordIds(m_db.getLinetypeTableId())) {
+            OdDbLinetypeTableRecordPtr linetype = OdDbLinetypeTableRecord::cast(id.openObject().get());
+            if (!linetype.isNull())
+                Say(QStringLiteral("%1 %2")
+                        .arg(linetype->getName().toQString(), -20)
+                        .arg(linetype->comments().toQString()));
+        }
+    }
+
+    // The path of the file the user names, found where the program looks for
+    // support files; empty (and said so) when there is none.
+    QString AskFile()
+    {
+        const QString shipped = ShippedLinetypeFileName();
+        QString name = m_session.io()
+                           .getFilePath(OdString(QStringLiteral("Enter name of linetype file")), 0,
+                                        OdString(QStringLiteral("Load linetypes")), OdString(u"lin"), OdString(shipped),
+                                        OdString(u"Linetype files (*.lin)"))
+                           .toQString()
+                           .trimmed();
+        if (name.isEmpty())
+            name = shipped;
+        QString path = name;
+        if (!QFile::exists(path) && m_db.appServices() != nullptr)
+            path = m_db.appServices()->findFile(OdString(name), &m_db).toQString();
+        if (path.isEmpty() || !QFile::exists(path)) {
+            Say(QStringLiteral("Cannot find linetype file \"%1\".").arg(name));
+            return QString();
+        }
+        return path;
+    }
+
+    void Load()
+    {
+        const QString names = AskText(m_session.io(), QStringLiteral("Enter linetype(s) to load:"));
+        const QStringList patterns = CommandInput::SplitNames(names);
+        if (patterns.isEmpty())
+            return;
+        const QString path = AskFile();
+        if (path.isEmpty())
+            return;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Say(QStringLiteral("Cannot read linetype file \"%1\".").arg(path));
+            return;
+        }
+        QStringList skipped;
+        const std::vector<LinetypeDefinition> definitions =
+            ReadLinetypeFile(QString::fromUtf8(file.readAll()), &skipped);
+        int loaded = 0;
+        for (const QString& pattern : patterns) {
+            const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
+                                           QRegularExpression::CaseInsensitiveOption);
+            bool any = false;
+            for (const LinetypeDefinition& definition : definitions)
+                if (match.match(definition.name).hasMatch()) {
+                    any = true;
+                    loaded += Add(definition) ? 1 : 0;
+                }
+            if (!any)
+                Say(QStringLiteral("Linetype %1 not found in %2.").arg(pattern, path));
+        }
+        if (loaded > 0)
+            Say(QStringLiteral("%1 linetype(s) loaded.").arg(loaded));
+    }
+
+    // Makes or updates the drawing's linetype of that name.
+    bool Add(const LinetypeDefinition& definition)
+    {
+        for (const char* fixed : {"ByLayer", "ByBlock", "Continuous"})
+            if (definition.name.compare(QLatin1String(fixed), Qt::CaseInsensitive) == 0)
+                return false;
+        if (const QString refusal = SymbolRecords::NameRefusal(definition.name); !refusal.isEmpty()) {
+            Say(refusal);
+            return false;
+        }
+        const OdDbObjectId existing = m_db.getSymbolTableRecordId(m_db.getLinetypeTableId(), OdString(definition.name));
+        OdDbLinetypeTableRecordPtr linetype;
+        if (existing.isNull())
+            linetype = OdDbLinetypeTableRecord::createObject();
+        else
+            linetype = OdDbLinetypeTableRecord::cast(existing.openObject(OdDb::kForWrite).get());
+        if (linetype.isNull())
+            return false;
+        if (existing.isNull())
+            linetype->setName(OdString(definition.name));
+        linetype->setComments(OdString(definition.description));
+        linetype->setNumDashes(static_cast<int>(definition.dashes.size()));
+        for (std::size_t i = 0; i < definition.dashes.size(); ++i)
+            linetype->setDashLengthAt(static_cast<int>(i), definition.dashes[i]);
+        if (existing.isNull()) {
+            OdDbLinetypeTablePtr table =
+                OdDbLinetypeTable::cast(m_db.getLinetypeTableId().openObject(OdDb::kForWrite).get());
+            if (table.isNull())
+                return false;
+            table->add(linetype);
+            Say(QStringLiteral("Linetype %1 loaded.").arg(definition.name));
+        } else
+            Say(QStringLiteral("Linetype %1 reloaded.").arg(NameOf(existing)));
+        return true;
+    }
+
+    void Set()
+    {
+        const QString current = NameOf(m_db.getCELTYPE());
+        const QString name =
+            AskText(m_session.io(), QStringLiteral("Specify linetype name <%1>:").arg(current), current);
+        const OdDbObjectId id = m_db.getSymbolTableRecordId(m_db.getLinetypeTableId(), OdString(name));
+        if (id.isNull()) {
+            Say(QStringLiteral("Linetype %1 is not loaded: load it first.").arg(name));
+            return;
+        }
+        m_db.setCELTYPE(id);
+        Say(QStringLiteral("New objects will use linetype %1.").arg(NameOf(id)));
+    }
+
+    const DraftingSession& m_session;
+    OdDbDatabase& m_db;
+};
+
+} // namespace
+
+void LayerCommandBodies::Linetype(OdEdCommandContext* context)
+{
+    const DraftingSession session(context);
+    LinetypeEditor(session).Run();
+}

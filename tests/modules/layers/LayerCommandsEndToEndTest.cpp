@@ -1,0 +1,191 @@
+// End-to-end: the layer, linetype, property and inquiry commands through the
+// real `orvel -b`, the saved drawing read back by ezdxf and the figures read
+// from the command log. One program start runs every command.
+#include "tests/support/PrivateProgramHome.h"
+#include "tests/support/PythonRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+namespace {
+
+// A line on layer L1 and a circle (radius 10) on C1, a spare layer nothing
+// uses and a block nothing inserts.
+const char* const kMakeDrawing = "import sys, ezdxf\n"
+                                 "d = ezdxf.new('R2018')\n"
+                                 "for name in ('L1', 'C1', 'SPARE', 'UNUSED'):\n"
+                                 "    d.layers.add(name)\n"
+                                 "d.blocks.new('LONELY').add_line((0, 0), (1, 1))\n"
+                                 "m = d.modelspace()\n"
+                                 "m.add_line((0, 0), (100, 0), dxfattribs={'layer': 'L1'})\n"
+                                 "m.add_circle((50, 25), 10, dxfattribs={'layer': 'C1'})\n"
+                                 "d.saveas(sys.argv[1])\n";
+
+// What a drafter would check in another program, strictly read, one fact a line.
+const char* const kDescribe =
+    "import sys, ezdxf\n"
+    "from ezdxf import recover\n"
+    "d = ezdxf.readfile(sys.argv[1])\n"
+    "recover.readfile(sys.argv[1])\n"
+    "print('audit', len(d.audit().errors))\n"
+    "def dashes(name):\n"
+    "    lt = d.linetypes.get(name)\n"
+    "    return ','.join('%g' % t.value for t in lt.pattern_tags.tags if t.code == 49)\n"
+    "print('DASHED', dashes('DASHED'))\n"
+    "print('ISO02', dashes('ISO02'))\n"
+    "print('CLAYER', d.header.get('$CLAYER'))\n"
+    "print('CELTYPE', d.header.get('$CELTYPE'))\n"
+    "print('CECOLOR', d.header.get('$CECOLOR'))\n"
+    "print('CELWEIGHT', d.header.get('$CELWEIGHT'))\n"
+    "for name in ('0', 'WALLS', 'DOORS', 'NEW1', 'NEW2', 'SPARE', 'UNUSED', 'BAD'):\n"
+    "    if not d.layers.has_entry(name):\n"
+    "        print('layer', name, 'none')\n"
+    "        continue\n"
+    "    l = d.layers.get(name)\n"
+    "    print('layer', name, l.color, l.dxf.linetype, l.dxf.lineweight, 'off' if l.is_off() else 'on',\n"
+    "          'frozen' if l.is_frozen() else 'thawed', 'locked' if l.is_locked() else 'unlocked', l.dxf.plot)\n"
+    "print('block LONELY', 'LONELY' in d.blocks)\n"
+    "for e in d.modelspace():\n"
+    "    print('entity', e.dxftype(), e.dxf.layer)\n";
+
+QString Fact(const QString& facts, const QString& key)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^%1 (.*)$").arg(QRegularExpression::escape(key)),
+                           QRegularExpression::MultilineOption)
+            .match(facts);
+    return match.hasMatch() ? match.captured(1).trimmed() : QStringLiteral("<none>");
+}
+
+class LayerCommandsEndToEnd : public ::testing::Test, protected PrivateProgramHome
+{};
+
+TEST_F(LayerCommandsEndToEnd, ScriptedLayersLinetypesPropertiesAndInquiry)
+{
+    const QString drawing = Path("work/plan.dxf");
+    if (PythonCodePrinted(QString::fromLatin1(kMakeDrawing), {drawing}).isNull())
+        GTEST_SKIP() << "the independent DXF library is not at hand";
+    const QString saved = Path("work/saved.dxf");
+    // One answer a line; an empty line is Enter.
+    const QStringList lines = {
+        "SETVAR LOGFILEMODE 1", "SETVAR FILEDIA 0",
+        // Linetypes from the shipped file (Enter takes it).
+        "-LINETYPE", "_L", "DASHED,ISO02", "", "_L", "NOSUCH", "", "_S", "DASHED", "",
+        // The layers of the line and the circle get the names the plan uses.
+        "RENAME", "_LA", "L1", "WALLS", "RENAME", "_LA", "C1", "DOORS",
+        // The design's keywords, and refusals that change nothing.
+        "-LAYER", "_N", "NEW1,NEW2", "_C", "1", "WALLS", "_L", "DASHED", "DOORS", "_S", "WALLS", "_LW", "0.3", "NEW1",
+        "_LO", "NEW2", "_OFF", "NEW1", "_P", "_N", "NEW2", "_N", "BAD<NAME", "_F", "WALLS", "_D", "0", "_D", "WALLS",
+        "_D", "DOORS", "_R", "NEW2", "NEW1", "_C", "301", "", "-LAYER", "_S", "DOORS", "", "-LAYER", "_S", "WALLS",
+        "_F", "DOORS", "_D", "SPARE", "", "COLOR", "3", "LWEIGHT", "0.5", "SETVAR AUPREC 0",
+        // Inquiry.
+        "DIST", "0,0", "30,40", "ID", "12,34", "AREA", "0,0", "100,0", "100,50", "0,50", "", "AREA", "_O", "L", "",
+        "LIST", "L", "",
+        // What nothing uses goes; what is used stays.
+        "PURGE", "_LA", "UNUSED", "_N", "PURGE", "_B", "*", "_N", QStringLiteral("_SAVE %1").arg(saved), "_EXIT"};
+    ASSERT_TRUE(RunTextOn(drawing, QStringLiteral("layers.scr"), lines.join(QLatin1Char('\n')) + QLatin1Char('\n')))
+        << CommandLog().toStdString();
+    const QString log = CommandLog();
+    const QString facts = PythonCodePrinted(QString::fromLatin1(kDescribe), {saved});
+
+    // The drawing, as another program reads it.
+    EXPECT_EQ(Fact(facts, "audit"), "0") << facts.toStdString();
+    EXPECT_EQ(Fact(facts, "DASHED"), "0.5,-0.25") << facts.toStdString();
+    EXPECT_EQ(Fact(facts, "ISO02"), "12,-3");
+    EXPECT_EQ(Fact(facts, "CLAYER"), "WALLS");
+    EXPECT_EQ(Fact(facts, "CELTYPE"), "DASHED");
+    EXPECT_EQ(Fact(facts, "CECOLOR"), "3");
+    EXPECT_EQ(Fact(facts, "CELWEIGHT"), "50");
+    // colour, linetype, lineweight, on, frozen, locked, plot
+    EXPECT_EQ(Fact(facts, "layer WALLS"), "1 Continuous -3 on thawed unlocked 1");
+    EXPECT_EQ(Fact(facts, "layer DOORS"), "7 DASHED -3 on frozen unlocked 1");
+    EXPECT_EQ(Fact(facts, "layer NEW1"), "7 Continuous 30 off thawed unlocked 1");
+    EXPECT_EQ(Fact(facts, "layer NEW2"), "7 Continuous -3 on thawed locked 0");
+    EXPECT_EQ(Fact(facts, "layer 0"), "7 Continuous -3 on thawed unlocked 1");
+    EXPECT_EQ(Fact(facts, "layer SPARE"), "none");
+    EXPECT_EQ(Fact(facts, "layer UNUSED"), "none");
+    EXPECT_EQ(Fact(facts, "layer BAD"), "none");
+    EXPECT_EQ(Fact(facts, "block LONELY"), "False");
+    EXPECT_TRUE(facts.contains("entity LINE WALLS")) << facts.toStdString();
+    EXPECT_TRUE(facts.contains("entity CIRCLE DOORS")) << facts.toStdString();
+
+    // Refusals say why.
+    for (const char* said : {"Layer 0 cannot be deleted.", "Layer WALLS cannot be deleted: it is the current layer.",
+                             "Layer DOORS cannot be deleted: entities or other objects in the drawing use it.",
+                             "Cannot freeze layer WALLS: it is the current layer.", "\"BAD<NAME\" is not a valid name",
+                             "Layer \"NEW1\" already exists.", "Linetype NOSUCH not found", "\"301\" is not a colour",
+                             "Layer SPARE deleted."})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(said))) << said << "\n" << log.toStdString();
+
+    // The figures in the drawing's units and precision.
+    EXPECT_TRUE(log.contains("Distance = 50.0000, Angle in XY Plane = 53, Delta X = 30.0000, Delta Y = 40.0000, "
+                             "Delta Z = 0.0000"))
+        << log.toStdString();
+    // The log shows a run of blanks as one.
+    EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("X = 12.0000 +Y = 34.0000 +Z = 0.0000"))));
+    EXPECT_TRUE(log.contains("Area = 5000.0000, Perimeter = 300.0000"));
+    // The last entity is the circle of radius 10.
+    EXPECT_TRUE(log.contains("Area = 314.1593, Circumference = 62.8319"));
+    EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("CIRCLE +Layer: \"DOORS\" +Space: Model space"))));
+    EXPECT_TRUE(log.contains("radius 10.0000"));
+}
+
+// The plan a drafter starts with: the acceptance's own answers, with LINE
+// and CIRCLE drawing on the layers just made.
+TEST_F(LayerCommandsEndToEnd, ThePlanOfWallsAndDoors)
+{
+    const QString saved = Path("work/walls.dxf");
+    const QStringList lines = {"SETVAR FILEDIA 0",
+                               "-LINETYPE",
+                               "_L",
+                               "DASHED",
+                               "",
+                               "",
+                               "-LAYER",
+                               "_N",
+                               "WALLS,DOORS",
+                               "_C",
+                               "1",
+                               "WALLS",
+                               "_L",
+                               "DASHED",
+                               "DOORS",
+                               "_S",
+                               "WALLS",
+                               "",
+                               "LINE",
+                               "0,0",
+                               "100,0",
+                               "",
+                               "-LAYER",
+                               "_S",
+                               "DOORS",
+                               "",
+                               "CIRCLE",
+                               "50,25",
+                               "10",
+                               "-LAYER",
+                               "_S",
+                               "WALLS",
+                               "_F",
+                               "DOORS",
+                               "",
+                               QStringLiteral("_SAVE %1").arg(saved),
+                               "_EXIT"};
+    const bool ran = RunScript(Script(QStringLiteral("walls.scr"), lines.join(QLatin1Char('\n')) + QLatin1Char('\n')));
+    const QString facts = PythonCodePrinted(QString::fromLatin1(kDescribe), {saved});
+    // Until the drawing commands are there, the script stops at LINE.
+    if (!facts.contains("entity LINE"))
+        GTEST_SKIP() << "LINE and CIRCLE are not built yet, or the independent DXF library is not at hand";
+    EXPECT_TRUE(ran) << CommandLog().toStdString();
+    EXPECT_EQ(Fact(facts, "audit"), "0") << facts.toStdString();
+    EXPECT_EQ(Fact(facts, "DASHED"), "0.5,-0.25");
+    EXPECT_EQ(Fact(facts, "CLAYER"), "WALLS");
+    EXPECT_EQ(Fact(facts, "layer WALLS"), "1 Continuous -3 on thawed unlocked 1");
+    EXPECT_EQ(Fact(facts, "layer DOORS"), "7 DASHED -3 on frozen unlocked 1");
+    EXPECT_TRUE(facts.contains("entity LINE WALLS")) << facts.toStdString();
+    EXPECT_TRUE(facts.contains("entity CIRCLE DOORS")) << facts.toStdString();
+}
+
+} // namespace
