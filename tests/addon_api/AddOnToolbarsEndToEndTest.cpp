@@ -68,7 +68,10 @@ TEST_F(AddOnToolbars, AnAddOnArrangesTheLiveToolbarsAndTheToolMatrix)
     const QString log = CommandLog();
     ExpectLogShows(
         log,
-        {"list=({kNormal} 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
+        {"list=({kNormal} 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017 "
+         "5016 \"TB_DRAW\" \"Draw\" \"ORVEL\" 5017 5016 \"TB_MODIFY\" \"Modify\" \"ORVEL\" 5017 "
+         "5016 \"TB_DIMENSION\" \"Dimension\" \"ORVEL\" 5017 5016 \"TB_LAYERS\" \"Layers\" \"ORVEL\" 5017 "
+         "5016 \"TB_PROPERTIES\" \"Properties\" \"ORVEL\" 5017)",
          "byname=({kNormal} 1)",
          "byuid=({kNormal} 1)",
          "nosuch=({kNormal} 0)",
@@ -96,7 +99,10 @@ TEST_F(AddOnToolbars, AnAddOnArrangesTheLiveToolbarsAndTheToolMatrix)
          "buffer=({kError} 107)",
          "load=({kNormal})",
          "loaded=({kNormal} 4)",
-         "both=({kNormal} 5016 \"TB_EXTRA\" \"Extra\" \"EXTRA\" 5017 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)",
+         "both=({kNormal} 5016 \"TB_EXTRA\" \"Extra\" \"EXTRA\" 5017 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017 "
+         "5016 \"TB_DRAW\" \"Draw\" \"ORVEL\" 5017 5016 \"TB_MODIFY\" \"Modify\" \"ORVEL\" 5017 "
+         "5016 \"TB_DIMENSION\" \"Dimension\" \"ORVEL\" 5017 5016 \"TB_LAYERS\" \"Layers\" \"ORVEL\" 5017 "
+         "5016 \"TB_PROPERTIES\" \"Properties\" \"ORVEL\" 5017)",
          "remove=({kNormal})",
          "removed=({kNormal} 0)",
          "removeagain=({kError})"});
@@ -136,7 +142,11 @@ TEST_F(AddOnToolbars, RemovingAGroupLeavesTheMainGroupAndTheWorkspaceWhole)
     ASSERT_TRUE(
         RunScript(Write(QStringLiteral("work/remove.scr"), AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), calls))));
     ExpectLogShows(CommandLog(),
-                   {"extra=({kNormal})", "left=({kNormal} 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017)"});
+                   {"extra=({kNormal})",
+                    "left=({kNormal} 5016 \"TB_STANDARD\" \"Standard\" \"ORVEL\" 5017 "
+                    "5016 \"TB_DRAW\" \"Draw\" \"ORVEL\" 5017 5016 \"TB_MODIFY\" \"Modify\" \"ORVEL\" 5017 "
+                    "5016 \"TB_DIMENSION\" \"Dimension\" \"ORVEL\" 5017 5016 \"TB_LAYERS\" \"Layers\" \"ORVEL\" 5017 "
+                    "5016 \"TB_PROPERTIES\" \"Properties\" \"ORVEL\" 5017)"});
     const QByteArray saved = ReadAll(workspaceFile);
     for (const char* kept : {"uid=\"PMI_FILE\"", "uid=\"PMI_EDIT\"", "uid=\"TB_STANDARD\""})
         EXPECT_TRUE(saved.contains(kept)) << kept << "\n" << saved.constData();
