@@ -35,9 +35,12 @@ void InstallCrashReporting(CZrApplication& application)
         manager->SetReportsFolder(reports);
         const QString untold = CZrCrashManager::TakeUntoldReport(reports);
         if (!untold.isEmpty()) {
-            const QString text = QCoreApplication::translate(
-                                     "CrashReporting", "The last run of the program failed; its crash report is in %1")
-                                     .arg(QDir::toNativeSeparators(untold));
+            QString text = QCoreApplication::translate("CrashReporting",
+                                                       "The last run of the program failed; its crash report is in %1")
+                               .arg(QDir::toNativeSeparators(untold));
+            // What became of the drawings open then: where their recovery copies are.
+            for (const QString& note : CZrCrashManager::ReportNotes(untold))
+                text += QLatin1Char('\n') + note;
             std::fprintf(stderr, "%s\n", qUtf8Printable(text));
             application.Composition().WriteHostMessage(CZrString(text.toHtmlEscaped()));
         }

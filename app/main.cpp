@@ -3,6 +3,7 @@
 #include "app/CZrApplication.h"
 #include "automation/module/CZrCOMModule.h"
 #include "app/CZrStartupSwitches.h"
+#include "app/CrashHeap.h"
 #include "app/CrashReporting.h"
 #include "app/FirstExpose.h"
 #include "app/GraphicsDriverCheck.h"
@@ -15,12 +16,15 @@
 #include "app/SplashProgressDisplay.h"
 #include "app/StartupSplash.h"
 #include "app/StartupArguments.h"
+#include "database/CZrUndoSpillFile.h"
+#include "database/DatabaseServices.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "profiles/CZrPreferencesGroups.h"
 #include "profiles/CZrProfileManagerImpl.h"
 #include "shared/CZrProfile.h"
 #include "shared/CZrSettings.h"
+#include "platform/crash/CrashHandlers.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
 #include "platform/kernel/ZrAssert.h"
 #include "platform/kernel/ZrKernel.h"
@@ -55,6 +59,17 @@ QIcon ProgramIcon()
     for (int size : {16, 32, 48})
         icon.addFile(QStringLiteral(":/icon/program-%1.png").arg(size), QSize(size, size));
     return icon;
+}
+
+// A run that was killed leaves its undo file behind, often of many megabytes:
+// those of runs that ended go, from the folder this run spills into and from
+// the system's, where the default or an earlier setting put them.
+void RemoveUndoFilesOfEndedRuns(CZrApplication& application)
+{
+    const QString folder = UndoSpillFolder(application.Composition().HostServices());
+    CZrUndoSpillFile::RemoveFilesOfEndedRuns(folder);
+    if (QDir(folder) != QDir(QDir::tempPath()))
+        CZrUndoSpillFile::RemoveFilesOfEndedRuns(QDir::tempPath());
 }
 
 } // namespace
@@ -183,7 +198,9 @@ static int OrvelMain(int argc, char** argv)
                 timers.enable(true);
             QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application, &QCoreApplication::quit);
             if (!services.IsQuitting()) {
+                CrashHandlers::SetChildHeapSwitch(&UseCrashHeap);
                 InstallCrashReporting(application);
+                RemoveUndoFilesOfEndedRuns(application);
                 QCoreApplication::postEvent(
                     mainWindow, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing)));
                 // Handed over behind the start-up drawing's open, the held

@@ -59,8 +59,17 @@ function(orvel_test name)
       continue()
     endif()
     orvel_gtest_filter(filter ${${list_name}})
+    set(label_properties "")
+    if(label STREQUAL "screen")
+      # test.sh runs two tests per processor, as most tests wait for a program
+      # they started; a screen test keeps a processor busy of its own (its X
+      # server, the program drawing, the tools taking shots), so it counts as
+      # two: parallel runs never crowd more of them onto the machine than its
+      # processors hold, and their waits need not stretch for a loaded machine.
+      set(label_properties PROCESSORS 2)
+    endif()
     gtest_discover_tests(${name} ${discover_options} TEST_FILTER "${filter}"
-      PROPERTIES ${test_properties} LABELS ${label})
+      PROPERTIES ${test_properties} LABELS ${label} ${label_properties})
     list(APPEND others ${${list_name}})
   endforeach()
   # Unit tests are whatever is not named above, so no test case can fall between the labels.

@@ -56,8 +56,8 @@ void CZrOpenedDocumentAction::OnTriggered(bool)
 {
     if (m_active || !m_activate)
         return;
+    // Only posted: the switch rebuilds the window menu that holds this action.
     m_activate(m_document);
-    QCoreApplication::sendPostedEvents();
 }
 
 CZrToolbarAction::CZrToolbarAction(const QString& label, const QString& toolTip, CZrUIImpl& root, bool documentsOpen)

@@ -1,5 +1,7 @@
 #include "database/CZrUndoSpillFile.h"
 
+#include "platform/win/ProcessLeftovers.h"
+
 #include <QDir>
 #include <QTemporaryFile>
 #include <QtEndian>
@@ -14,6 +16,12 @@ namespace {
 // Entries are read backwards in blocks of at least this size, so a read-back
 // of many small records does not cost a seek per record.
 constexpr qint64 kReadBlock = 1 << 20;
+
+// A spill file's name carries the id of the process that made it, so that a
+// later run can tell the files of a run that was killed from those of one
+// that still runs: "orvel-undo-<id>-XXXXXX.und".
+constexpr QLatin1String kNamePrefix("orvel-undo-");
+constexpr QChar kAfterId = u'-';
 
 } // namespace
 
@@ -49,7 +57,8 @@ bool CZrUndoSpillFile::EnsureFile()
         folder = QDir::tempPath();
     // QTemporaryFile creates the file exclusively, with a unique name and
     // owner-only permissions.
-    auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("XXXXXX.und")));
+    auto file = std::make_unique<QTemporaryFile>(
+        QDir(folder).filePath(kNamePrefix + QString::number(::getpid()) + kAfterId + QStringLiteral("XXXXXX.und")));
     file->setAutoRemove(true);
     if (!file->open()) {
         m_error = QStringLiteral("Cannot create the undo file in %1: %2").arg(folder, file->errorString());
@@ -194,4 +203,9 @@ void CZrUndoSpillFile::Remove()
     }
     m_end = 0;
     m_count = 0;
+}
+
+int CZrUndoSpillFile::RemoveFilesOfEndedRuns(const QString& folder)
+{
+    return RemoveFilesOfEndedProcesses(folder, kNamePrefix, kAfterId);
 }

@@ -50,6 +50,11 @@ public:
     QString FileName() const;
     QString ErrorString() const { return m_error; }
 
+    // Removes from `folder` the spill files of runs that ended without
+    // removing theirs (killed, crashed); a running process's files stay.
+    // How many went.
+    static int RemoveFilesOfEndedRuns(const QString& folder);
+
     // The per-record overhead the controller counts against its budget.
     static constexpr std::uint32_t kRecordOverhead = 28;
 

@@ -843,6 +843,9 @@ void CZrCommandWindow::ApplyDisplayPreferences(int32_t background, int32_t text,
     QFont chosen = font();
     if (!family.isEmpty())
         chosen.setFamily(family);
+    // A family this machine lacks falls back to its fixed-pitch font, as the
+    // command window lines up its columns of text.
+    chosen.setStyleHint(QFont::Monospace);
     if (pointSize > 0)
         chosen.setPointSize(pointSize);
     chosen.setWeight(QFont::Normal);

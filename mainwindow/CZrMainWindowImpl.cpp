@@ -768,9 +768,10 @@ void CZrMainWindowImpl::OnActiveDocumentChanged(QWidget* window)
     if (!found || found == active)
         return;
     // The active document changes only through the command road.
+    // Only posted: this runs inside the window area's own signal, and the
+    // switch may close or rebuild what is delivering it.
     if (active && !m_services->HasQueuedTokens(active))
         RunDocumentSwitch(*m_services, active, m_services->DocumentNumber(found));
-    QCoreApplication::sendPostedEvents();
 }
 
 void CZrMainWindowImpl::DocumentCreated(CZrDocument* document)
@@ -1152,8 +1153,12 @@ void CZrMainWindowImpl::OnToolbarConfig()
 
 void CZrMainWindowImpl::OnCustomize()
 {
-    RunItems(CommandItems().Cancel().Cancel().String(CZrString("_CUSTOMIZE")));
-    QCoreApplication::sendPostedEvents();
+    // Called from the tool bar's pop-up menu while that menu is still
+    // delivering its signal: the command starts from the event loop, once the
+    // menu is closed and gone, as its dialog may run a loop of its own.
+    QMetaObject::invokeMethod(
+        this, [this] { RunItems(CommandItems().Cancel().Cancel().String(CZrString("_CUSTOMIZE"))); },
+        Qt::QueuedConnection);
 }
 
 void CZrMainWindowImpl::OnLockFloatingToolbar()

@@ -31,7 +31,7 @@
     X(AutoTrackingVecColor, Colour, 0x00FFFFFF, Saved, None)                                                           \
     X(LayoutAutoTrackingVecColor, Colour, 0x00000000, Saved, None)                                                     \
     X(RefeditBackgrndColor, Colour, 0x005B5B5B, Loaded, None)                                                          \
-    X(TextFont, String, QStringLiteral("Courier"), Saved, CommandWindow)                                               \
+    X(TextFont, String, QStringLiteral("monospace"), Saved, CommandWindow)                                             \
     X(TextFontStyle, Int32, 0, Saved, None)                                                                            \
     X(TextFontSize, Int32, 10, Saved, CommandWindow)                                                                   \
     X(HistoryLines, Int32, 400, Saved, None)                                                                           \

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <cstdlib>
@@ -130,6 +131,20 @@ QString CZrCrashManager::TakeUntoldReport(const QString& reportsFolder)
     note.close();
     note.remove();
     return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QStringList CZrCrashManager::ReportNotes(const QString& reportFolder)
+{
+    QFile summary(QDir(reportFolder).filePath(QStringLiteral("crash.xml")));
+    if (!summary.open(QIODevice::ReadOnly))
+        return {};
+    QStringList notes;
+    QXmlStreamReader xml(&summary);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("note"))
+            notes.append(xml.readElementText());
+    }
+    return notes;
 }
 
 bool CZrCrashManager::WriteReportFolder(const QString& reason, uint32_t code)

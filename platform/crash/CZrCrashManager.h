@@ -66,6 +66,9 @@ public:
     // The report an earlier run left in `reportsFolder` and nobody was told of
     // yet; empty when there is none. Each report is told of once.
     static QString TakeUntoldReport(const QString& reportsFolder);
+    // The notes of the report in `reportFolder` (what became of each open
+    // drawing, among them), in their order; none when it cannot be read.
+    static QStringList ReportNotes(const QString& reportFolder);
 
     // How long the crash work in the child may take before it is ended.
     static void SetTimeLimit(std::chrono::seconds limit);

@@ -30,6 +30,7 @@ constexpr std::size_t kAlternateStackSize = 8 * 1024 * 1024;
 std::atomic<bool> g_reportClaimed{false};
 std::atomic<CZrCrashManager*> g_manager{nullptr};
 std::atomic<unsigned> g_timeLimitSeconds{30};
+std::atomic<void (*)()> g_childHeapSwitch{nullptr};
 int g_noticeDescriptor = -1;
 void* g_alternateStack = nullptr;
 stack_t g_previousStack{};
@@ -199,6 +200,11 @@ void SetTimeLimitSeconds(unsigned seconds)
     g_timeLimitSeconds = seconds ? seconds : 1;
 }
 
+void SetChildHeapSwitch(void (*switchHeap)())
+{
+    g_childHeapSwitch = switchHeap;
+}
+
 void RunReportInChild(int signalNumber, uint32_t code)
 {
     CZrCrashManager* manager = g_manager.load();
@@ -210,6 +216,10 @@ void RunReportInChild(int signalNumber, uint32_t code)
         return;
     }
     if (child == 0) {
+        // The failure may lie in the heap itself (corrupted, or locked by the
+        // thread that failed): the child's allocations go elsewhere first.
+        if (void (*switchHeap)() = g_childHeapSwitch.load())
+            switchHeap();
         // A hang in the report ends the child by the alarm's default action.
         RestoreDefaultAction(SIGALRM);
         sigset_t alarmOnly;

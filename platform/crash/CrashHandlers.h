@@ -17,5 +17,9 @@ bool ClaimReport();
 // Only async-signal-safe calls in this process.
 void RunReportInChild(int signalNumber, uint32_t code);
 void SetTimeLimitSeconds(unsigned seconds);
+// What the report's child runs first, before anything allocates: the program
+// turns its allocations away from the failed process's heap there (see
+// app/CrashHeap.h). None by default.
+void SetChildHeapSwitch(void (*switchHeap)());
 
 } // namespace CrashHandlers

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -25,14 +27,24 @@ QString NoteName(const QString& kind, qint64 pid)
     return kind + u'-' + QString::number(pid);
 }
 
-// The id a name carries after `prefix`, or 0 when the rest is not one.
-qint64 ProcessIdAfter(const QString& name, const QString& prefix)
+// The id a name carries after `prefix`, or 0 when the rest is not one. With a
+// `separator`, the id ends at its first one, which must follow the id.
+qint64 ProcessIdAfter(const QString& name, const QString& prefix, std::optional<QChar> separator = std::nullopt)
 {
     if (!name.startsWith(prefix))
         return 0;
+    QStringView id = QStringView(name).mid(prefix.size());
+    if (separator) {
+        const qsizetype end = id.indexOf(*separator);
+        if (end <= 0)
+            return 0;
+        id = id.left(end);
+    }
     bool ok = false;
-    const qint64 pid = QStringView(name).mid(prefix.size()).toLongLong(&ok);
-    return ok && pid > 0 ? pid : 0;
+    const qint64 pid = id.toLongLong(&ok);
+    // Digits only: no sign, no spaces that a number's reading would pass over.
+    const bool digits = std::all_of(id.begin(), id.end(), [](QChar c) { return c.isDigit(); });
+    return ok && digits && pid > 0 ? pid : 0;
 }
 
 // The names in `folder` that begin with `prefix`. Compared as text rather than
@@ -71,17 +83,31 @@ bool IsProcessRunning(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-int RemoveFilesOfEndedProcesses(const QString& folder, const QString& prefix)
+namespace {
+
+int RemoveFilesOfEnded(const QString& folder, const QString& prefix, std::optional<QChar> separator)
 {
     int removed = 0;
     const QStringList names = NamesStartingWith(QDir(folder), prefix, QDir::System | QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
-        const qint64 pid = ProcessIdAfter(name, prefix);
+        const qint64 pid = ProcessIdAfter(name, prefix, separator);
         const QString path = QDir(folder).filePath(name);
         if (pid && !IsProcessRunning(pid) && IsOwn(path, false) && QFile::remove(path))
             ++removed;
     }
     return removed;
+}
+
+} // namespace
+
+int RemoveFilesOfEndedProcesses(const QString& folder, const QString& prefix)
+{
+    return RemoveFilesOfEnded(folder, prefix, std::nullopt);
+}
+
+int RemoveFilesOfEndedProcesses(const QString& folder, const QString& prefix, QChar separator)
+{
+    return RemoveFilesOfEnded(folder, prefix, separator);
 }
 
 void NoteProcessLeftovers(const QString& kind, const QStringList& paths)

@@ -14,6 +14,9 @@ bool IsProcessRunning(qint64 pid);
 // Removes, in `folder`, this user's files (not folders) named `prefix`
 // followed by the id of a process that no longer runs; returns how many.
 int RemoveFilesOfEndedProcesses(const QString& folder, const QString& prefix);
+// The same for names in which `separator` and anything at all follow the id
+// ("prefix1234-a8Xk2P.und" with '-'): files a process may hold several of.
+int RemoveFilesOfEndedProcesses(const QString& folder, const QString& prefix, QChar separator);
 
 // Notes, in the user's state folder, the files and folders of `kind` that this
 // process keeps while it runs (a new note replaces the last); an empty list

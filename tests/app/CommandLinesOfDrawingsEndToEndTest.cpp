@@ -59,14 +59,15 @@ protected:
             --y;
         return QRect(left, y + 1, 400, bottom - y);
     }
-    // How much is written in `band`: its dark pixels.
+    // How much is written in `band`: its inked pixels, the smoothed edges of
+    // the strokes with them, so that a font of thin strokes counts as much.
     static int Writing(const QImage& shot, const QRect& band)
     {
-        int dark = 0;
+        int inked = 0;
         for (int y = band.top(); y <= band.bottom(); ++y)
             for (int x = band.left(); x <= band.right(); ++x)
-                dark += QColor(shot.pixel(x, y)).lightness() < 80 ? 1 : 0;
-        return dark;
+                inked += QColor(shot.pixel(x, y)).lightness() < 200 ? 1 : 0;
+        return inked;
     }
     // How much the command line shows written now.
     int CommandLineWriting(const QImage& shot) const

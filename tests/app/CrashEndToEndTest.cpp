@@ -86,11 +86,11 @@ protected:
     // on, waits until the log shows that line (so every line before it has
     // run) and the program waits in its event loop again, sends
     // `signalNumber`, and returns the wait status.
-    int RunAndSignal(const QString& script, int signalNumber)
+    int RunAndSignal(const QString& script, int signalNumber, const QStringList& settings = {})
     {
         const QString log = Path("config/Orvel/1.0.0/output.log");
         QFile::remove(log);
-        const QProcessEnvironment environment = Environment();
+        const QProcessEnvironment environment = WithSettings(Environment(), settings);
         std::vector<QByteArray> texts;
         for (const QString& entry : environment.toStringList())
             texts.push_back(entry.toLocal8Bit());
@@ -110,6 +110,7 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             return -1;
+        signalled = child;
         EXPECT_TRUE(WaitUntil([&] { return Read(log).contains(QStringLiteral("LOGFILEMODE")); }));
         EXPECT_TRUE(WaitUntil([&] { return Quiet(child); }));
         ::kill(child, signalNumber);
@@ -131,6 +132,9 @@ protected:
                    {QStringLiteral("TMPDIR=") + Path("tmp")}, &errors);
         return errors;
     }
+
+    // The process RunAndSignal signalled last.
+    pid_t signalled = 0;
 };
 
 TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawingUntouched)
@@ -294,14 +298,61 @@ TEST_F(CrashingProgram, TheNextStartRemovesTheSocketAndTemporaryFilesAKilledRunL
         note.write(QFile::encodeName(QFileInfo(kept).absolutePath()));
     }
 
+    // Undo records spilled to disk: the killed run's file goes, a running
+    // process's (this test's) stays.
+    const QString spilled = Write(QStringLiteral("tmp/orvel-undo-%1-Ab12Cd.und").arg(signalled), QStringLiteral("x"));
+    const QString running = Write(QStringLiteral("tmp/orvel-undo-%1-Ef34Gh.und").arg(::getpid()), QStringLiteral("x"));
+
     const QString exit = Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n"));
     RunAgain(exit);
-    for (const QString& path : sockets + held + notes + QStringList{unfinished})
+    for (const QString& path : sockets + held + notes + QStringList{unfinished, spilled})
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(QFileInfo::exists(running));
     // An orderly end leaves nothing of either kind.
     EXPECT_TRUE(Found(QStringLiteral("runtime"), QStringLiteral("*_CZrAutomation*_*"), QDir::System).isEmpty());
     EXPECT_TRUE(Found(QString(), QStringLiteral("??????.tmp")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A heap the program corrupted itself: the C library aborts inside free()
+// while it holds the heap's lock. The report runs in a copy of that process
+// and still writes the report and the recovery copy, and the next start
+// names both.
+TEST_F(CrashingProgram, ACorruptedHeapStillGivesTheReportAndTheRecoveryCopy)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the address checker keeps the heap and reports such a fault itself";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    GTEST_SKIP() << "the address checker keeps the heap and reports such a fault itself";
+#endif
+#endif
+    const QString drawing = Path("work/heap.dxf");
+    const QString script =
+        Write(QStringLiteral("work/heap.scr"),
+              QStringLiteral("SETVAR LTSCALE 3\n_SAVE %1\nSETVAR LTSCALE 6\nSETVAR LOGFILEMODE 1\n").arg(drawing));
+
+    const int status =
+        RunAndSignal(script, SIGUSR2, {QStringLiteral("LD_PRELOAD=") + QStringLiteral(ORVEL_HEAP_CORRUPTOR)});
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+
+    const QString recovery =
+        Path(QStringLiteral("work/heap_recover_%1.dxf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    EXPECT_EQ(DxfHeaderValue(recovery, QStringLiteral("$LTSCALE")), QStringLiteral("6.0"));
+    const QStringList reports = Found(QString(), QStringLiteral("Orvel_crash_*"), QDir::Dirs);
+    ASSERT_EQ(reports.size(), 1);
+    const QString summary = Read(QDir(reports.first()).filePath(QStringLiteral("crash.xml")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("Recovery copy of %1 saved as %2").arg(drawing, recovery)))
+        << summary.toStdString();
+
+    const QString told = RunAgain(Write(QStringLiteral("work/exit.scr"), QStringLiteral("_EXIT\n")));
+    EXPECT_TRUE(told.contains(QStringLiteral("crash report is in %1").arg(reports.first()))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("saved as %1").arg(recovery))) << told.toStdString();
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <algorithm>
+
 namespace {
 
 class SheetDialogsOnScreen : public ProgramOnScreen
@@ -23,15 +25,32 @@ protected:
     {
         return WaitUntil([&]() { return CommandLog().contains(text); });
     }
-    // The right end of the tabs' texts: the last dark pixel along the tab row.
+    // The right end of the tabs' texts: the last inked pixel (a stroke or its
+    // smoothed edge) along the tab row.
     int TabsEnd(const QImage& image) const
     {
         int end = -1;
         for (int y = tabRow.top(); y <= tabRow.bottom(); ++y)
             for (int x = tabRow.left(); x <= tabRow.right(); ++x)
-                if (QColor(image.pixel(x, y)).lightness() < 80)
+                if (QColor(image.pixel(x, y)).lightness() < 160)
                     end = std::max(end, x);
         return end;
+    }
+    // Finds the tabs in a shot of the window at `origin`: they lie right under
+    // the drawing's dark view, whose last row is the lowest dark pixel of a
+    // column the drawing leaves empty (the command window and the status bar
+    // below are light). False when no view shows.
+    bool FindTabs(const QImage& image, const QPoint& origin)
+    {
+        const int column = origin.x() + 300;
+        for (int y = std::min(origin.y() + 899, image.height() - 1); y > origin.y() + 100; --y) {
+            if (QColor(image.pixel(column, y)).lightness() < 80) {
+                tabRow = QRect(origin.x(), y + 4, 400, 16);
+                sheetTab = QPoint(origin.x() + 85, y + 12);
+                return true;
+            }
+        }
+        return false;
     }
     // Opens the menu of the sheet's tab with a right click `across` pixels
     // right of the tab's middle and picks its `entry`th entry.
@@ -65,11 +84,11 @@ protected:
         if (window.isEmpty())
             return -1;
         const QPoint origin = Origin(window);
-        tabRow = QRect(0, 724, 400, 16).translated(origin);
-        sheetTab = origin + QPoint(85, 732);
         int end = -1;
         return ScreenShows(shot,
                            [&](const QImage& image) {
+                               if (!FindTabs(image, origin))
+                                   return false;
                                end = TabsEnd(image);
                                return end > 100;
                            })

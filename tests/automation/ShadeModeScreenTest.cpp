@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
+
 namespace {
 
 class ShadeModeScreen : public ScreenTest<AutomationSessionTest>
@@ -51,7 +53,8 @@ TEST_F(ShadeModeScreen, ShadedModesFillClosedOutlinesAndHiddenLinesLieUnderFaces
 
     const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
     const auto green = [](const QColor& c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; };
-    const auto blue = [](const QColor& c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
+    // Blue that clearly dominates: a thin line between two pixel rows is drawn as two paler ones.
+    const auto blue = [](const QColor& c) { return c.blue() > 100 && c.blue() > 3 * std::max(c.red(), c.green()); };
     const auto darkRed = [](const QColor& c) {
         return c.red() > 60 && c.red() < 200 && c.green() < 40 && c.blue() < 40;
     };

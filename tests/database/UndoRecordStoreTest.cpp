@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +94,13 @@ TEST_F(UndoRecordStoreTest, ManyRecordsSpillAndComeBackNewestFirst)
     EXPECT_EQ(store.Options().size(), static_cast<size_t>(n));
     EXPECT_TRUE(QFileInfo(store.SpillFileName()).fileName().endsWith(".und"));
     EXPECT_EQ(QFileInfo(store.SpillFileName()).absolutePath(), m_dir.path());
+    // The name carries the process's id: a later run's clean-up leaves the
+    // file of a process that runs.
+    EXPECT_TRUE(
+        QFileInfo(store.SpillFileName()).fileName().startsWith(QStringLiteral("orvel-undo-%1-").arg(::getpid())))
+        << store.SpillFileName().toStdString();
+    EXPECT_EQ(CZrUndoSpillFile::RemoveFilesOfEndedRuns(m_dir.path()), 0);
+    EXPECT_TRUE(QFileInfo::exists(store.SpillFileName()));
 
     for (int i = n - 1; i >= 0; --i) {
         QByteArray data;

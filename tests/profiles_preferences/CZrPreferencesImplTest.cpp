@@ -54,7 +54,7 @@ TEST_F(PreferencesTest, AnEmptyStoreGivesEveryDefaultAndASaveWritesEverySavedKey
     preferences.LoadAll(*store);
 
     EXPECT_EQ(preferences.GetDisplay()->GetHistoryLines(), 400);
-    EXPECT_EQ(preferences.GetDisplay()->GetTextFont().toQString(), QStringLiteral("Courier"));
+    EXPECT_EQ(preferences.GetDisplay()->GetTextFont().toQString(), QStringLiteral("monospace"));
     EXPECT_EQ(preferences.GetDisplay()->GetRefeditBackgrndColor(), 0x005B5B5B);
     EXPECT_EQ(preferences.GetOpenSave()->GetTempFileExtension().toQString(), QStringLiteral("ds$"));
     EXPECT_EQ(preferences.GetOpenSave()->GetSaveAsType(), 36);
@@ -151,7 +151,7 @@ TEST_F(PreferencesTest, WholeFieldsSurviveASaveAndLoadThroughTheFile)
 TEST_F(PreferencesTest, DisplaySettersApplyOnlyWhatChanged)
 {
     CZrPreferencesDisplay& d = *preferences.GetDisplay();
-    d.SetTextFont(CZrString(u"Courier"));
+    d.SetTextFont(CZrString(u"monospace"));
     d.SetTextFontSize(10);
     d.SetTextWinBackgrndColor(0);
     d.SetTextWinTextColor(0);

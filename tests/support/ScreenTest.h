@@ -42,7 +42,9 @@ protected:
     // What the program's environment needs to show its windows on the test's display.
     QMap<QString, QString> OnTheDisplay() const
     {
-        return {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}, {QStringLiteral("DISPLAY"), display}};
+        return {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                {QStringLiteral("DISPLAY"), display},
+                {QStringLiteral("FONTCONFIG_FILE"), VirtualDisplay::PinnedFonts()}};
     }
 
     // Runs a tool (xdotool, import) against the test's display.

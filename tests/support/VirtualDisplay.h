@@ -54,13 +54,19 @@ public:
         return display.isEmpty() ? QStringLiteral("Xvfb did not start") : QString();
     }
 
-    // `environment` with what a program needs to show its windows on `display`.
+    // `environment` with what a program needs to show its windows on `display`,
+    // in the fonts every screen test is measured against.
     static QProcessEnvironment ShowingOn(QProcessEnvironment environment, const QString& display)
     {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), PinnedFonts());
         return environment;
     }
+    // A font set of its own for the programs a screen test starts: the fonts a
+    // desktop happens to have installed (a package may bring metric twins of
+    // the classic families) change the widths and heights a shot shows.
+    static QString PinnedFonts() { return QStringLiteral(ORVEL_TEST_DATA_DIR "/fonts/screen-fonts.conf"); }
 
     // For tests that type and look at the screen.
     QString StartForScreenTest(QString& display) { return StartWhenInstalled(display, {"Xvfb", "xdotool", "import"}); }

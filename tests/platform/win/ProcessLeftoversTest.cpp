@@ -53,6 +53,26 @@ TEST(ProcessLeftovers, OnlyFilesOfEndedProcessesNamedByThePrefixGo)
     for (const auto& file : files)
         EXPECT_EQ(QFile::exists(folder.filePath(file.name)), file.stays) << file.name.toStdString();
     EXPECT_TRUE(QDir(folder.filePath("socket_" + gone + "0")).exists());
+
+    // Names with more after the id, up to a separator: a process's several files.
+    const struct
+    {
+        QString name;
+        bool stays;
+    } several[] = {
+        {"undo-" + gone + "-Ab12Cd.und", false},   // its owner has ended
+        {"undo-" + gone + "-Ef34Gh.und", false},   // and so has this one's
+        {"undo-" + running + "-Ab12Cd.und", true}, // its owner runs
+        {"undo-" + gone + ".und", true},           // no separator after the id
+        {"undo--" + gone + "-Ab12Cd.und", true},   // no id before the separator
+        {"undo-+" + gone + "-Ab12Cd.und", true},   // a sign is no part of an id
+        {"undo-" + gone + "x-Ab12Cd.und", true},
+    };
+    for (const auto& file : several)
+        Touch(folder.filePath(file.name));
+    EXPECT_EQ(RemoveFilesOfEndedProcesses(folder.path(), QStringLiteral("undo-"), u'-'), 2);
+    for (const auto& file : several)
+        EXPECT_EQ(QFile::exists(folder.filePath(file.name)), file.stays) << file.name.toStdString();
 }
 
 } // namespace
