@@ -37,16 +37,21 @@ protected:
         return end;
     }
     // Finds the tabs in a shot of the window at `origin`: they lie right under
-    // the drawing's dark view, whose last row is the lowest dark pixel of a
-    // column the drawing leaves empty (the command window and the status bar
-    // below are light). False when no view shows.
+    // the drawing's dark view, whose last row ends the lowest long run of dark
+    // pixels in a column the drawing leaves empty (below it lie the light
+    // command window, whose text makes only short runs, and the status bar).
+    // False when no view shows.
     bool FindTabs(const QImage& image, const QPoint& origin)
     {
+        constexpr int kViewRun = 40;
         const int column = origin.x() + 300;
+        int run = 0;
         for (int y = std::min(origin.y() + 899, image.height() - 1); y > origin.y() + 100; --y) {
-            if (QColor(image.pixel(column, y)).lightness() < 80) {
-                tabRow = QRect(origin.x(), y + 4, 400, 16);
-                sheetTab = QPoint(origin.x() + 85, y + 12);
+            run = QColor(image.pixel(column, y)).lightness() < 80 ? run + 1 : 0;
+            if (run == kViewRun) {
+                const int viewBottom = y + kViewRun - 1;
+                tabRow = QRect(origin.x(), viewBottom + 4, 400, 16);
+                sheetTab = QPoint(origin.x() + 85, viewBottom + 12);
                 return true;
             }
         }
