@@ -1,304 +1,41 @@
-// The LISP engine module: a small real LISP. Atoms, strings, lists, quote,
-// setq, defun, if, while, progn, arithmetic, comparison, strings, and the
-// program's variables, commands and files through the kernel. Anything else is
-// an "unknown function" error. Symbols live in the engine instance, which is
-// one per document and is deleted with it.
-#include "platform/kernel/CZrAPI.h"
-#include "platform/lisp/ViVOROInterface.h"
+// The LISP engine module: the dialect drafters' routines are written in. One
+// engine per document, created through the module's export; its symbols,
+// definitions and open files belong to that document alone. Entities,
+// selection sets, tables and user input go through the document's add-on
+// interface, the same operations an add-on library calls.
+#include "platform/lisp/LispEngine.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
-#include <locale.h>
-#include <wctype.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <functional>
-#include <map>
-#include <memory>
 #include <sstream>
-#include <stdexcept>
+
+namespace lisp {
 
 namespace {
 
-struct Cell;
-using Ref = std::shared_ptr<const Cell>;
-using List = std::vector<Ref>;
+// How deep evaluation may nest. Every level costs a few frames of the
+// program's stack; the count ends a runaway recursion with "stack overflow"
+// long before the stack itself could run out, whatever the build's frames.
+constexpr int kMaxDepth = 12000;
+// Room for *error* to run after the limit was hit.
+constexpr int kHandlerDepth = 400;
 
-struct Cell
-{
-    enum class Kind
-    {
-        Nil,
-        True,
-        Int,
-        Real,
-        String,
-        Symbol,
-        List,
-        Function
-    } kind = Kind::Nil;
-    std::int32_t integer = 0;
-    double real = 0.0;
-    std::u16string text;
-    List items;
-    // How deep a list's items nest (1 for a list of atoms); kept within
-    // kMaxNesting, so that printing, converting and freeing a value never
-    // descend further than that.
-    int depth = 0;
-    // A user function: its parameters, its locals and its body.
-    std::vector<std::u16string> parameters;
-    std::vector<std::u16string> locals;
-    List body;
-};
+// How often a running evaluation lets the program repaint and hear an
+// interrupt: often enough to answer Esc well within a second.
+constexpr std::chrono::milliseconds kPollInterval{50};
 
-struct LispError : std::runtime_error
-{
-    explicit LispError(const std::string& what) : std::runtime_error(what) {}
-};
-struct LispCancel
-{};
-
-// The deepest a list may nest, whether read or built. Real programs stay far
-// below; the bound keeps every walk over a value (reading, printing, handing
-// it to the program, freeing it) within a small stack.
-constexpr int kMaxNesting = 256;
-
-const Ref kNil = std::make_shared<Cell>();
-const Ref kTrue = [] {
-    auto c = std::make_shared<Cell>();
-    c->kind = Cell::Kind::True;
-    return c;
-}();
-
-Ref MakeInt(std::int32_t v)
-{
-    auto c = std::make_shared<Cell>();
-    c->kind = Cell::Kind::Int;
-    c->integer = v;
-    return c;
-}
-Ref MakeReal(double v)
-{
-    auto c = std::make_shared<Cell>();
-    c->kind = Cell::Kind::Real;
-    c->real = v;
-    return c;
-}
-Ref MakeString(std::u16string v)
-{
-    auto c = std::make_shared<Cell>();
-    c->kind = Cell::Kind::String;
-    c->text = std::move(v);
-    return c;
-}
-Ref MakeSymbol(std::u16string v)
-{
-    auto c = std::make_shared<Cell>();
-    c->kind = Cell::Kind::Symbol;
-    c->text = std::move(v);
-    return c;
-}
-Ref MakeList(List items)
-{
-    if (items.empty())
-        return kNil;
-    int depth = 0;
-    for (const Ref& item : items)
-        depth = std::max(depth, item->depth);
-    if (depth >= kMaxNesting)
-        throw LispError("lists nested too deep");
-    auto c = std::make_shared<Cell>();
-    c->kind = Cell::Kind::List;
-    c->depth = depth + 1;
-    c->items = std::move(items);
-    return c;
-}
-Ref Bool(bool b)
-{
-    return b ? kTrue : kNil;
-}
-
-bool IsNil(const Ref& r)
-{
-    return r->kind == Cell::Kind::Nil;
-}
-bool IsNumber(const Ref& r)
-{
-    return r->kind == Cell::Kind::Int || r->kind == Cell::Kind::Real;
-}
-double Number(const Ref& r)
-{
-    return r->kind == Cell::Kind::Int ? r->integer : r->real;
-}
-
-std::string Narrow(const std::u16string& text)
-{
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::u16string Widen(const std::string& bytes)
-{
-    std::u16string out;
-    for (size_t i = 0; i < bytes.size();) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        char32_t c = b;
-        int more = 0;
-        if (b >= 0xF0) {
-            c = b & 0x07;
-            more = 3;
-        } else if (b >= 0xE0) {
-            c = b & 0x0F;
-            more = 2;
-        } else if (b >= 0xC0) {
-            c = b & 0x1F;
-            more = 1;
-        }
-        ++i;
-        for (int k = 0; k < more && i < bytes.size(); ++k, ++i)
-            c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
-}
-
-// Letters change case by Unicode's simple mapping, one character for one, as
-// the program folds command names: a name with an umlaut or in Cyrillic is
-// the same symbol and the same command whichever case it is written in, and
-// STRCASE changes every letter. The mapping comes from the built-in C.UTF-8
-// locale, whatever locale the program runs in; without it only ASCII
-// letters change.
-// Held for the module's life and freed as it is unloaded.
-class UnicodeCaseLocale
-{
-public:
-    UnicodeCaseLocale() : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr))) {}
-    ~UnicodeCaseLocale()
-    {
-        if (m_locale != locale_t(nullptr))
-            freelocale(m_locale);
-    }
-    UnicodeCaseLocale(const UnicodeCaseLocale&) = delete;
-    UnicodeCaseLocale& operator=(const UnicodeCaseLocale&) = delete;
-    locale_t Get() const { return m_locale; }
-
-private:
-    locale_t m_locale;
-};
-locale_t UnicodeCase()
-{
-    static const UnicodeCaseLocale locale;
-    return locale.Get();
-}
-template <class Map>
-std::u16string MapCase(std::u16string text, Map map)
-{
-    const locale_t locale = UnicodeCase();
-    for (char16_t& c : text) {
-        if (c < 0x80 || locale == locale_t(nullptr) || (c >= 0xD800 && c <= 0xDFFF))
-            continue;
-        const wint_t mapped = map(static_cast<wint_t>(c), locale);
-        if (mapped <= 0xFFFF && !(mapped >= 0xD800 && mapped <= 0xDFFF))
-            c = static_cast<char16_t>(mapped);
-    }
-    return text;
-}
-std::u16string Upper(std::u16string text)
-{
-    for (char16_t& c : text)
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
-    return MapCase(std::move(text), [](wint_t c, locale_t locale) { return towupper_l(c, locale); });
-}
-std::u16string Lower(std::u16string text)
-{
-    for (char16_t& c : text)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-    return MapCase(std::move(text), [](wint_t c, locale_t locale) { return towlower_l(c, locale); });
-}
-
-std::u16string RealText(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6g", value);
-    std::string text(buffer);
-    if (text.find_first_of(".eEn") == std::string::npos)
-        text += ".0";
-    return Widen(text);
-}
-
-// How a value is written: `quoted` as print shows it, else as princ does.
-std::u16string Show(const Ref& r, bool quoted)
-{
-    switch (r->kind) {
-    case Cell::Kind::Nil:
-        return u"nil";
-    case Cell::Kind::True:
-        return u"T";
-    case Cell::Kind::Int:
-        return Widen(std::to_string(r->integer));
-    case Cell::Kind::Real:
-        return RealText(r->real);
-    case Cell::Kind::Symbol:
-        return r->text;
-    case Cell::Kind::Function:
-        return u"#<FUNCTION>";
-    case Cell::Kind::String: {
-        if (!quoted)
-            return r->text;
-        std::u16string out = u"\"";
-        for (char16_t c : r->text) {
-            if (c == u'"' || c == u'\\')
-                out += u'\\';
-            if (c == u'\n') {
-                out += u"\\n";
-                continue;
-            }
-            out += c;
-        }
-        return out + u"\"";
-    }
-    case Cell::Kind::List: {
-        std::u16string out = u"(";
-        for (size_t i = 0; i < r->items.size(); ++i) {
-            if (i)
-                out += u' ';
-            out += Show(r->items[i], quoted);
-        }
-        return out + u")";
-    }
-    }
-    return u"";
-}
+} // namespace
 
 // ---- reader
 class Reader
 {
 public:
-    explicit Reader(const std::u16string& text) : m_text(text) {}
+    Reader(Engine& engine, const std::u16string& text) : m_engine(engine), m_text(text) {}
 
     bool AtEnd()
     {
@@ -310,12 +47,12 @@ public:
     {
         SkipBlanks();
         if (m_pos >= m_text.size())
-            throw LispError("malformed list on input");
+            Fail("malformed list on input");
         const char16_t c = m_text[m_pos];
         if (c == u'(' || c == u'\'') {
             // Each level is one call deeper: refused before the stack could run out.
-            if (m_depth >= kMaxNesting)
-                throw LispError("lists nested too deep on input");
+            if (m_depth >= static_cast<int>(kMaxNesting))
+                Fail("lists nested too deep on input");
         }
         struct Level
         {
@@ -325,23 +62,33 @@ public:
         } level(m_depth);
         if (c == u'(') {
             ++m_pos;
-            List items;
+            ListBuilder items;
             for (;;) {
                 SkipBlanks();
                 if (m_pos >= m_text.size())
-                    throw LispError("malformed list on input");
+                    Fail("malformed list on input");
                 if (m_text[m_pos] == u')') {
                     ++m_pos;
-                    return MakeList(std::move(items));
+                    return items.Take();
                 }
-                items.push_back(Read());
+                if (m_text[m_pos] == u'.' && m_pos + 1 < m_text.size() && IsDelimiter(m_text[m_pos + 1])) {
+                    ++m_pos;
+                    items.Tail(Read());
+                    SkipBlanks();
+                    if (m_pos >= m_text.size() || m_text[m_pos] != u')')
+                        Fail("invalid dotted pair");
+                    ++m_pos;
+                    return items.Take();
+                }
+                items.Add(Read());
             }
         }
         if (c == u')')
-            throw LispError("extra right paren on input");
+            Fail("extra right paren on input");
         if (c == u'\'') {
             ++m_pos;
-            return MakeList({MakeSymbol(u"QUOTE"), Read()});
+            Ref quoted = Read();
+            return Cons(m_engine.Intern(u"QUOTE"), Cons(std::move(quoted), Ref()));
         }
         if (c == u'"') {
             ++m_pos;
@@ -355,40 +102,38 @@ public:
                 text += ch;
             }
             if (m_pos >= m_text.size())
-                throw LispError("malformed string on input");
+                Fail("malformed string on input");
             ++m_pos;
             return MakeString(std::move(text));
         }
         std::u16string atom;
-        while (m_pos < m_text.size()) {
-            const char16_t ch = m_text[m_pos];
-            if (ch == u'(' || ch == u')' || ch == u'\'' || ch == u'"' || ch == u';' || ch == u' ' || ch == u'\t' ||
-                ch == u'\n' || ch == u'\r')
-                break;
-            atom += ch;
-            ++m_pos;
-        }
+        while (m_pos < m_text.size() && !IsDelimiter(m_text[m_pos]))
+            atom += m_text[m_pos++];
         return Atom(atom);
     }
 
 private:
-    static Ref Atom(const std::u16string& atom)
+    static bool IsDelimiter(char16_t ch)
+    {
+        return ch == u'(' || ch == u')' || ch == u'\'' || ch == u'"' || ch == u';' || ch == u' ' || ch == u'\t' ||
+               ch == u'\n' || ch == u'\r';
+    }
+
+    Ref Atom(const std::u16string& atom)
     {
         const std::string narrow = Narrow(atom);
         char* end = nullptr;
-        const long integer = std::strtol(narrow.c_str(), &end, 10);
+        const long long integer = std::strtoll(narrow.c_str(), &end, 10);
         if (!narrow.empty() && *end == '\0' && integer >= INT32_MIN && integer <= INT32_MAX)
             return MakeInt(static_cast<std::int32_t>(integer));
         const double real = std::strtod(narrow.c_str(), &end);
         if (!narrow.empty() && *end == '\0' && std::isfinite(real) &&
-            narrow.find_first_of("0123456789") != std::string::npos)
+            narrow.find_first_of("0123456789") != std::string::npos && narrow.find_first_of("xXnN") == std::string::npos)
             return MakeReal(real);
         const std::u16string name = Upper(atom);
         if (name == u"NIL")
-            return kNil;
-        if (name == u"T")
-            return kTrue;
-        return MakeSymbol(name);
+            return Ref();
+        return m_engine.Intern(name);
     }
 
     void SkipBlanks()
@@ -396,6 +141,12 @@ private:
         while (m_pos < m_text.size()) {
             const char16_t c = m_text[m_pos];
             if (c == u';') {
+                // ";|...|;" is a comment over lines, ";" one to the end of its line.
+                if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == u'|') {
+                    const size_t close = m_text.find(u"|;", m_pos + 2);
+                    m_pos = close == std::u16string::npos ? m_text.size() : close + 2;
+                    continue;
+                }
                 while (m_pos < m_text.size() && m_text[m_pos] != u'\n')
                     ++m_pos;
             } else if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
@@ -406,1029 +157,867 @@ private:
         }
     }
 
+    Engine& m_engine;
     const std::u16string& m_text;
     size_t m_pos = 0;
     int m_depth = 0;
 };
 
-// ---- the engine
-class Engine final : public ViVOROEngine
+// ---- the engine's life
+Engine::Engine() : m_depthLimit(kMaxDepth)
 {
-public:
-    void attach(CViVOROKernel* kernel) override { m_kernel = kernel; }
+    m_t = Intern(u"T");
+    As<SymbolCell>(m_t)->value = m_t;
+    m_quote = Intern(u"QUOTE");
+    m_lambda = Intern(u"LAMBDA");
+    m_errorHandler = Intern(u"*ERROR*");
+    As<SymbolCell>(Intern(u"PI"))->value = MakeReal(3.14159265358979323846);
+    As<SymbolCell>(Intern(u"PAUSE"))->value = MakeString(u"\\");
+    DefineCore();
+    DefineLists();
+    DefineNumbers();
+    DefineStrings();
+    DefineDrawing();
+    DefineInput();
+    DefineFiles();
+}
 
-    int evaluate(const std::u16string& expression, ViVOROValue& result, bool resultWanted) override
-    {
-        Ref value = kNil;
-        const int code = Run([&] {
-            Reader reader(expression);
-            while (!reader.AtEnd())
-                value = Eval(reader.Read());
-        });
-        if (code != kNormal)
-            return code;
-        result = ToValue(value);
-        if (!resultWanted)
-            Print(u"\n" + Show(value, true));
-        return kNormal;
+Engine::~Engine()
+{
+    documentClosing();
+}
+
+void Engine::documentClosing()
+{
+    UnloadAllAddOns();
+    // Values first: they may hold selection sets, which go back to the
+    // interface while it is still there.
+    m_last = Ref();
+    m_externalResult = Ref();
+    for (auto& [name, symbol] : m_symbols)
+        As<SymbolCell>(symbol)->value = Ref();
+    m_kernel = nullptr;
+    for (auto& [name, set] : m_picksets)
+        set->owner = nullptr;
+    m_picksets.clear();
+    // Definitions of the built-in functions again, for a document that goes on.
+    m_t = Intern(u"T");
+    As<SymbolCell>(m_t)->value = m_t;
+    As<SymbolCell>(Intern(u"PI"))->value = MakeReal(3.14159265358979323846);
+    As<SymbolCell>(Intern(u"PAUSE"))->value = MakeString(u"\\");
+    DefineCore();
+    DefineLists();
+    DefineNumbers();
+    DefineStrings();
+    DefineDrawing();
+    DefineInput();
+    DefineFiles();
+}
+
+Ref Engine::Intern(const std::u16string& upperName)
+{
+    auto found = m_symbols.find(upperName);
+    if (found != m_symbols.end())
+        return found->second;
+    Ref symbol(new SymbolCell(upperName));
+    m_symbols.emplace(upperName, symbol);
+    return symbol;
+}
+
+void Engine::Define(const char16_t* name, Function function)
+{
+    As<SymbolCell>(Intern(name))->value = Ref(new SubrCell(name, function, nullptr));
+}
+
+void Engine::DefineForm(const char16_t* name, SpecialForm form)
+{
+    As<SymbolCell>(Intern(name))->value = Ref(new SubrCell(name, nullptr, form));
+}
+
+CZrAPI* Engine::Api() const
+{
+    return m_kernel ? static_cast<CZrAPI*>(m_kernel->GetAddOnInterface()) : nullptr;
+}
+
+CZrAPI* Engine::NeedApi()
+{
+    CZrAPI* api = Api();
+    if (api == nullptr)
+        Fail("no drawing");
+    return api;
+}
+
+void Engine::PicksetGone(const std::int32_t name[2])
+{
+    m_picksets.erase({name[0], name[1]});
+    if (CZrAPI* api = Api())
+        api->FreeSelectionSet(name);
+}
+
+Ref Engine::NameValue(Kind kind, const std::int32_t name[2])
+{
+    if (kind == Kind::Pickset) {
+        auto found = m_picksets.find({name[0], name[1]});
+        if (found != m_picksets.end())
+            return Ref(found->second);
+        auto* set = new NameCell(kind, name, this);
+        m_picksets[{name[0], name[1]}] = set;
+        return Ref(set);
     }
+    return Ref(new NameCell(kind, name, nullptr));
+}
 
-    ~Engine() override { UnloadAllAddOns(); }
-
-    void reset() override {}
-    void documentClosing() override
-    {
-        UnloadAllAddOns();
-        m_globals.clear();
-        m_kernel = nullptr;
+bool Engine::NameArg(const Ref& r, Kind kind, std::int32_t name[2])
+{
+    if (!r.Is(kind)) {
+        Fail(std::string(kind == Kind::Ename ? "bad argument type: lentityp " : "bad argument type: lselsetp ") +
+             Shown(r));
     }
+    name[0] = As<NameCell>(r)->name[0];
+    name[1] = As<NameCell>(r)->name[1];
+    return true;
+}
 
-    // ---- add-on libraries
-    int loadAddOn(const std::u16string& name) override
-    {
-        if (!m_kernel)
-            return kError;
-        std::u16string path = name;
-        if (path.empty() || path.front() != u'/') {
-            // A bare name is looked for on the support paths only.
-            std::u16string found;
-            if (m_kernel->FindFile(name, found) != 0 || found.empty() || found.front() != u'/')
-                return AddOnRefused(u"not found", name);
-            path = found;
-        }
-        for (const AddOn& addOn : m_addOns)
-            if (addOn.path == path)
-                return kNormal;
-        void* handle = m_kernel->LoadLibrary(path);
-        if (handle == nullptr) {
-            const char* reason = dlerror();
-            return AddOnRefused(reason ? Widen(reason) : std::u16string(u"cannot be loaded"), path);
-        }
-        auto entry = reinterpret_cast<hrt_addon_entry_function>(dlsym(handle, HRT_ENTRY_EXPORT));
-        if (entry == nullptr) {
-            dlclose(handle);
-            return AddOnRefused(u"has no entry " + Widen(HRT_ENTRY_EXPORT), path);
-        }
-        m_addOns.push_back({path, handle, entry});
-        CallEntry(m_addOns.size() - 1, HRT_MSG_LOAD, 0);
-        return kNormal;
+// ---- evaluations
+int Engine::evaluate(const std::u16string& expression, ViVOROValue& result, bool resultWanted)
+{
+    Ref value;
+    const int code = Run([&] { value = ReadAll(expression, true); });
+    if (code != kNormal)
+        return code;
+    result = ToValue(value);
+    if (!resultWanted)
+        Print(u"\n" + Show(value, true));
+    return kNormal;
+}
+
+Ref Engine::ReadAll(const std::u16string& text, bool evaluate)
+{
+    Reader reader(*this, text);
+    Ref value;
+    while (!reader.AtEnd()) {
+        Ref form = reader.Read();
+        value = evaluate ? Eval(form) : form;
+        if (!evaluate)
+            break;
     }
+    return value;
+}
 
-    int unloadAddOn(const std::u16string& name) override
-    {
-        for (size_t i = 0; i < m_addOns.size(); ++i) {
-            const std::u16string& path = m_addOns[i].path;
-            const bool sameName =
-                path == name || (name.find(u'/') == std::u16string::npos && path.size() > name.size() &&
-                                 path.compare(path.size() - name.size(), name.size(), name) == 0 &&
-                                 path[path.size() - name.size() - 1] == u'/');
-            if (sameName) {
-                UnloadAddOn(i);
-                return kNormal;
-            }
-        }
-        return kError;
-    }
+int Engine::loadFile(const std::u16string& name)
+{
+    return Run([&] { Load(name); });
+}
 
-    std::vector<std::u16string> loadedAddOns() override
-    {
-        std::vector<std::u16string> paths;
-        for (const AddOn& addOn : m_addOns)
-            paths.push_back(addOn.path);
-        return paths;
-    }
-
-    int defineExternal(const std::u16string& name, int code) override
-    {
-        if (m_runningAddOn < 0 || name.empty())
-            return kError;
-        const std::u16string upper = Upper(name);
-        m_externals[upper] = External{m_addOns[static_cast<size_t>(m_runningAddOn)].path, code};
-        if (upper.size() > 2 && upper.compare(0, 2, u"C:") == 0 && m_kernel)
-            m_kernel->RegisterCommand(upper.substr(2), 0);
-        return kNormal;
-    }
-
-    int undefineExternal(const std::u16string& name) override
-    {
-        const std::u16string upper = Upper(name);
-        auto found = m_externals.find(upper);
-        if (found == m_externals.end())
-            return kError;
-        m_externals.erase(found);
-        if (upper.size() > 2 && upper.compare(0, 2, u"C:") == 0 && m_kernel)
-            m_kernel->UnregisterCommand(upper.substr(2));
-        return kNormal;
-    }
-
-    int defineExternalPair(const std::u16string& global, const std::u16string& local, int code) override
-    {
-        if (m_runningAddOn < 0 || global.empty() || local.empty())
-            return kError;
-        defineExternal(global, code);
-        if (Upper(local) != Upper(global))
-            m_externals[Upper(local)] = m_externals[Upper(global)];
-        return kNormal;
-    }
-
-    int undefineExternalPair(const std::u16string& global, const std::u16string& local) override
-    {
-        const int first = undefineExternal(global);
-        const int second = undefineExternal(local);
-        return first == kNormal || second == kNormal ? kNormal : kError;
-    }
-
-    int externalFunctions(std::vector<ViVOROValue>& list) override
-    {
-        if (m_runningAddOn < 0)
-            return kError;
-        list.clear();
-        const std::u16string& path = m_addOns[static_cast<size_t>(m_runningAddOn)].path;
-        for (const auto& [name, external] : m_externals)
-            if (external.path == path) {
-                ViVOROValue pair;
-                pair.kind = ViVOROValue::Kind::List;
-                pair.items = {ViVOROValue::String(name), ViVOROValue::Int(external.code)};
-                list.push_back(std::move(pair));
-            }
-        return kNormal;
-    }
-
-    int servesCode(int code) override
-    {
-        if (m_runningAddOn < 0)
-            return kError;
-        const std::u16string& path = m_addOns[static_cast<size_t>(m_runningAddOn)].path;
-        for (const auto& entry : m_externals)
-            if (entry.second.path == path && entry.second.code == code)
-                return kNormal;
-        return kError;
-    }
-
-    int currentArguments(std::vector<ViVOROValue>& arguments) override
-    {
-        if (m_externalArguments == nullptr)
-            return kError;
-        arguments.clear();
-        for (const Ref& argument : *m_externalArguments)
-            arguments.push_back(ToValue(argument));
-        return kNormal;
-    }
-
-    int setReturnValue(const ViVOROValue& value) override
-    {
-        if (m_externalArguments == nullptr)
-            return kError;
-        m_externalResult = FromValue(value);
-        return kNormal;
-    }
-
-    int loadFile(const std::u16string& name) override
-    {
-        return Run([&] { Load(name); });
-    }
-
-    int invokeList(const std::vector<ViVOROValue>& list, ViVOROValue& result) override
-    {
-        if (list.empty() ||
-            (list.front().kind != ViVOROValue::Kind::Symbol && list.front().kind != ViVOROValue::Kind::String) ||
-            list.front().text.empty())
-            return kError;
-        // The call as a form whose arguments are quoted, so each is handed over
-        // as it is instead of being evaluated again.
-        List form{MakeSymbol(Upper(list.front().text))};
-        for (size_t i = 1; i < list.size(); ++i)
-            form.push_back(MakeList({MakeSymbol(u"QUOTE"), FromValue(list[i])}));
-        Ref value = kNil;
-        const int code = Run([&] { value = Eval(MakeList(std::move(form))); });
-        if (code != kNormal)
-            return code;
-        result = ToValue(value);
-        return kNormal;
-    }
-
-    int getNamedValue(const std::u16string& name, ViVOROValue& value) override
-    {
-        if (name.empty())
-            return kError;
-        value = ToValue(Lookup(Upper(name)));
-        return kNormal;
-    }
-
-    int setNamedValue(const std::u16string& name, const ViVOROValue& value) override
-    {
-        if (name.empty())
-            return kError;
-        Assign(Upper(name), FromValue(value));
-        return kNormal;
-    }
-
-private:
-    using Builtin = std::function<Ref(const List& args)>;
-
-    struct AddOn
-    {
-        std::u16string path;
-        void* handle;
-        hrt_addon_entry_function entry;
-    };
-    struct External
-    {
-        std::u16string path; // the add-on serving it
-        int code;
-    };
-
-    static std::u16string Upper(std::u16string text) { return ::Upper(std::move(text)); }
-
-    int AddOnRefused(const std::u16string& reason, const std::u16string& name)
-    {
-        PrintError(u"add-on " + name + u": " + reason);
-        return kError;
-    }
-
-    // Calls an add-on's entry while it counts as the running one, so what it
-    // defines belongs to it. Nothing an add-on throws gets past here.
-    int CallEntry(size_t index, int message, int code)
-    {
-        const int outer = m_runningAddOn;
-        m_runningAddOn = static_cast<int>(index);
-        int result = kError;
-        try {
-            result = m_addOns[index].entry(message, code,
-                                           static_cast<CZrAPI*>(m_kernel ? m_kernel->GetAddOnInterface() : nullptr));
-        } catch (...) {
-            result = kError;
-        }
-        m_runningAddOn = outer;
-        return result;
-    }
-
-    void UnloadAddOn(size_t index)
-    {
-        CallEntry(index, HRT_MSG_UNLOAD, 0);
-        const std::u16string path = m_addOns[index].path;
-        for (auto it = m_externals.begin(); it != m_externals.end();) {
-            if (it->second.path == path) {
-                if (it->first.size() > 2 && it->first.compare(0, 2, u"C:") == 0 && m_kernel)
-                    m_kernel->UnregisterCommand(it->first.substr(2));
-                it = m_externals.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        dlclose(m_addOns[index].handle);
-        m_addOns.erase(m_addOns.begin() + static_cast<std::ptrdiff_t>(index));
-    }
-
-    // Libraries go in the reverse order of loading.
-    void UnloadAllAddOns()
-    {
-        while (!m_addOns.empty())
-            UnloadAddOn(m_addOns.size() - 1);
-    }
-
-    // Serves a call of an external function through its add-on's entry.
-    Ref CallExternal(const External& external, const List& args)
-    {
-        size_t index = m_addOns.size();
-        for (size_t i = 0; i < m_addOns.size(); ++i)
-            if (m_addOns[i].path == external.path)
-                index = i;
-        if (index == m_addOns.size())
-            throw LispError("no function definition");
-        const List* outerArguments = m_externalArguments;
-        Ref outerResult = m_externalResult;
-        m_externalArguments = &args;
-        m_externalResult = kNil;
-        const int result = CallEntry(index, HRT_MSG_INVOKE, external.code);
-        Ref value = m_externalResult;
-        m_externalArguments = outerArguments;
-        m_externalResult = outerResult;
-        if (result != kNormal)
-            throw LispError("add-on function failed");
-        return value;
-    }
-
-    // Runs one evaluation. Evaluations nest (a command run from LISP may run a
-    // LISP-defined command), so the frames of the outer one stay as they are.
-    int Run(const std::function<void()>& body)
-    {
-        const size_t frames = m_frames.size();
-        const int depth = m_depth;
+// Runs one evaluation. Evaluations nest (a command run from LISP may run a
+// LISP-defined command), so the state of the outer one stays as it is.
+int Engine::Run(const std::function<void()>& body)
+{
+    const int depth = m_depth;
+    if (m_depth == 0)
         m_lastPoll = std::chrono::steady_clock::now();
-        auto restore = [&] {
-            m_frames.resize(frames);
-            m_depth = depth;
-        };
-        try {
-            body();
-            return kNormal;
-        } catch (const LispError& error) {
-            restore();
-            PrintError(Widen(error.what()));
-            return kError;
-        } catch (const LispCancel&) {
-            restore();
-            PrintError(u"Function cancelled");
-            return kCancelled;
-        } catch (const std::bad_alloc&) {
-            restore();
-            PrintError(u"out of memory");
-            return kError;
+    try {
+        body();
+        return kNormal;
+    } catch (LispError& error) {
+        m_depth = depth;
+        if (!error.reported)
+            Report(error);
+        return error.why == LispError::Why::Cancel ? kCancelled : kError;
+    } catch (const std::bad_alloc&) {
+        m_depth = depth;
+        LispError error{"out of memory"};
+        Report(error);
+        return kError;
+    }
+}
+
+// Hands the message to *error* where it is defined, else prints it. Called
+// where the error happened, before the locals of the routines it ends are
+// given back, so that a handler sees what they held.
+void Engine::Report(LispError& error)
+{
+    error.reported = true;
+    const Ref handler = As<SymbolCell>(m_errorHandler)->value;
+    if (m_inErrorHandler || !(handler.Is(Kind::Usubr) || handler.Is(Kind::Subr))) {
+        PrintError(Widen(error.message));
+        return;
+    }
+    m_inErrorHandler = true;
+    const int limit = m_depthLimit;
+    m_depthLimit = m_depth + kHandlerDepth;
+    try {
+        Args args{MakeString(Widen(error.message))};
+        Call(handler, args);
+    } catch (LispError& inner) {
+        if (inner.why != LispError::Why::Exit)
+            PrintError(Widen(inner.message));
+    } catch (const std::bad_alloc&) {
+        PrintError(u"out of memory");
+    }
+    m_depthLimit = limit;
+    m_inErrorHandler = false;
+}
+
+void Engine::Print(const std::u16string& text)
+{
+    if (m_kernel)
+        m_kernel->Print(text);
+}
+
+// Every evaluation step passes here; now and then the kernel is asked
+// whether to stop, however the program loops or recurses.
+void Engine::Poll()
+{
+    if ((++m_steps & 0xFF) != 0 || m_kernel == nullptr)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPoll < kPollInterval)
+        return;
+    m_lastPoll = now;
+    if (m_kernel->Interrupted())
+        throw LispError{"Function cancelled", LispError::Why::Cancel};
+}
+
+namespace {
+struct DepthScope
+{
+    DepthScope(int& depth, int limit) : m_depth(depth)
+    {
+        if (++m_depth > limit) {
+            --m_depth;
+            Fail("stack overflow");
         }
     }
+    ~DepthScope() { --m_depth; }
+    int& m_depth;
+};
+} // namespace
 
-    void Print(const std::u16string& text)
-    {
-        if (m_kernel)
-            m_kernel->Print(text);
+Ref Engine::Eval(const Ref& form)
+{
+    if (form.IsNil())
+        return form;
+    switch (form.kind()) {
+    case Kind::Symbol:
+        return As<SymbolCell>(form)->value;
+    case Kind::Cons:
+        break;
+    default:
+        return form;
     }
-    // An error stands on a line of its own, below whatever came before it.
-    void PrintError(const std::u16string& what) { Print(u"\n; error: " + what); }
+    DepthScope depth(m_depth, m_depthLimit);
+    Poll();
+    auto* call = As<ConsCell>(form);
+    const Ref& head = call->car;
+    Ref function;
+    if (head.Is(Kind::Symbol)) {
+        function = As<SymbolCell>(head)->value;
+        if (function.IsNil()) {
+            auto external = m_externals.find(As<SymbolCell>(head)->name);
+            if (external == m_externals.end())
+                Fail("no function definition: " + Narrow(As<SymbolCell>(head)->name));
+            Args args;
+            for (const Cell* p = call->cdr.get(); p && p->kind == Kind::Cons; p = static_cast<const ConsCell*>(p)->cdr.get())
+                args.push_back(Eval(static_cast<const ConsCell*>(p)->car));
+            return CallExternal(external->second, args);
+        }
+    } else {
+        function = Eval(head);
+    }
+    if (function.Is(Kind::Subr) && As<SubrCell>(function)->form)
+        return (this->*(As<SubrCell>(function)->form))(call->cdr);
+    if (!function.Is(Kind::Subr) && !function.Is(Kind::Usubr))
+        Fail("bad function: " + Shown(function));
+    Args args;
+    for (const Cell* p = call->cdr.get(); p && p->kind == Kind::Cons; p = static_cast<const ConsCell*>(p)->cdr.get())
+        args.push_back(Eval(static_cast<const ConsCell*>(p)->car));
+    return Call(function, args);
+}
 
-    // ---- values across the boundary
-    static ViVOROValue ToValue(const Ref& r)
+Ref Engine::Call(const Ref& function, Args& args)
+{
+    if (function.Is(Kind::Subr)) {
+        SubrCell* subr = As<SubrCell>(function);
+        if (subr->function)
+            return (this->*(subr->function))(args);
+        // A special form handed over as a value (apply 'and ...): its
+        // arguments are already values, so each goes in quoted.
+        ListBuilder quoted;
+        for (Ref& arg : args)
+            quoted.Add(Cons(m_quote, Cons(arg, Ref())));
+        return (this->*(subr->form))(quoted.Take());
+    }
+    if (function.Is(Kind::Usubr))
+        return CallUsubr(As<UsubrCell>(function), args);
+    // A list (lambda (args) ...) written where a function goes.
+    if (function.Is(Kind::Cons) && Car(function).get() == m_lambda.get()) {
+        Ref made = FLambda(Cdr(function));
+        return CallUsubr(As<UsubrCell>(made), args);
+    }
+    if (function.Is(Kind::Symbol)) {
+        Ref value = As<SymbolCell>(function)->value;
+        if (value.Is(Kind::Subr) || value.Is(Kind::Usubr))
+            return Call(value, args);
+        auto external = m_externals.find(As<SymbolCell>(function)->name);
+        if (external != m_externals.end())
+            return CallExternal(external->second, args);
+        Fail("no function definition: " + Narrow(As<SymbolCell>(function)->name));
+    }
+    Fail("bad function: " + Shown(function));
+}
+
+Ref Engine::CallUsubr(UsubrCell* function, Args& args)
+{
+    if (args.size() < function->parameters.size())
+        Fail("too few arguments");
+    if (args.size() > function->parameters.size())
+        Fail("too many arguments");
+    DepthScope depth(m_depth, m_depthLimit);
+    // Parameters and locals are bound for the call's extent; the values they
+    // had come back however it ends.
+    struct Bindings
     {
-        ViVOROValue v;
-        switch (r->kind) {
-        case Cell::Kind::Nil:
-            break;
-        case Cell::Kind::True:
+        std::vector<std::pair<SymbolCell*, Ref>> saved;
+        ~Bindings()
+        {
+            for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+                it->first->value = std::move(it->second);
+        }
+    } bindings;
+    bindings.saved.reserve(args.size() + function->locals.size());
+    Ref keep(function); // a routine that redefines itself runs to its end
+    for (size_t i = 0; i < args.size(); ++i) {
+        auto* symbol = As<SymbolCell>(function->parameters[i]);
+        bindings.saved.emplace_back(symbol, std::move(symbol->value));
+        symbol->value = std::move(args[i]);
+    }
+    for (const Ref& local : function->locals) {
+        auto* symbol = As<SymbolCell>(local);
+        bindings.saved.emplace_back(symbol, std::move(symbol->value));
+    }
+    try {
+        return Progn(function->body);
+    } catch (LispError& error) {
+        if (!error.reported)
+            Report(error);
+        throw;
+    }
+}
+
+Ref Engine::Progn(const Ref& forms)
+{
+    Ref value;
+    for (const Cell* p = forms.get(); p && p->kind == Kind::Cons; p = static_cast<const ConsCell*>(p)->cdr.get())
+        value = Eval(static_cast<const ConsCell*>(p)->car);
+    return value;
+}
+
+// ---- special forms
+Ref Engine::FQuote(const Ref& a)
+{
+    if (a.IsNil())
+        Fail("too few arguments");
+    if (!Cdr(a).IsNil())
+        Fail("too many arguments");
+    return Car(a);
+}
+
+Ref Engine::FSetq(const Ref& a)
+{
+    if (a.IsNil())
+        Fail("too few arguments");
+    Ref value;
+    for (Ref p = a; !p.IsNil(); p = Cdr(Cdr(p))) {
+        SymbolCell* symbol = SymbolArg(Car(p));
+        if (Cdr(p).IsNil())
+            Fail("too few arguments");
+        value = Eval(Car(Cdr(p)));
+        if (symbol == m_t.get())
+            Fail("attempt to set constant symbol: T");
+        symbol->value = value;
+    }
+    return value;
+}
+
+namespace {
+// Reads "(a b / c d)" into parameters and locals.
+void ReadParameters(const Ref& list, UsubrCell& function)
+{
+    if (!list.IsNil() && !list.Is(Kind::Cons))
+        Fail("bad DEFUN syntax");
+    bool local = false;
+    for (Ref p = list; !p.IsNil(); p = Cdr(p)) {
+        if (!p.Is(Kind::Cons) || !Car(p).Is(Kind::Symbol))
+            Fail("bad argument list");
+        if (As<SymbolCell>(Car(p))->name == u"/") {
+            local = true;
+            continue;
+        }
+        (local ? function.locals : function.parameters).push_back(Car(p));
+    }
+}
+} // namespace
+
+Ref Engine::FDefun(const Ref& a)
+{
+    if (!Car(a).Is(Kind::Symbol) || Cdr(a).IsNil())
+        Fail("bad DEFUN syntax");
+    Ref made(new UsubrCell());
+    auto* function = As<UsubrCell>(made);
+    function->name = As<SymbolCell>(Car(a))->name;
+    ReadParameters(Car(Cdr(a)), *function);
+    function->body = Cdr(Cdr(a));
+    As<SymbolCell>(Car(a))->value = made;
+    // "C:NAME" makes NAME a command of the document.
+    const std::u16string& name = function->name;
+    if (name.size() > 2 && name.compare(0, 2, u"C:") == 0 && m_kernel)
+        m_kernel->RegisterCommand(name.substr(2), 0);
+    return Car(a);
+}
+
+Ref Engine::FLambda(const Ref& a)
+{
+    if (a.IsNil())
+        Fail("too few arguments");
+    Ref made(new UsubrCell());
+    ReadParameters(Car(a), *As<UsubrCell>(made));
+    As<UsubrCell>(made)->body = Cdr(a);
+    return made;
+}
+
+Ref Engine::FFunction(const Ref& a)
+{
+    Ref given = FQuote(a);
+    if (given.Is(Kind::Cons) && Car(given).get() == m_lambda.get())
+        return FLambda(Cdr(given));
+    return given;
+}
+
+Ref Engine::FIf(const Ref& a)
+{
+    const size_t n = Length(a);
+    if (n < 2)
+        Fail("too few arguments");
+    if (n > 3)
+        Fail("too many arguments");
+    if (!Eval(Car(a)).IsNil())
+        return Eval(Car(Cdr(a)));
+    return Eval(Car(Cdr(Cdr(a))));
+}
+
+Ref Engine::FCond(const Ref& a)
+{
+    for (Ref p = a; !p.IsNil(); p = Cdr(p)) {
+        const Ref& clause = Car(p);
+        if (!clause.Is(Kind::Cons))
+            Fail("bad argument type: consp " + Shown(clause));
+        Ref test = Eval(Car(clause));
+        if (!test.IsNil())
+            return Cdr(clause).IsNil() ? test : Progn(Cdr(clause));
+    }
+    return Ref();
+}
+
+Ref Engine::FWhile(const Ref& a)
+{
+    if (a.IsNil())
+        Fail("too few arguments");
+    Ref value;
+    while (!Eval(Car(a)).IsNil()) {
+        Poll();
+        value = Progn(Cdr(a));
+    }
+    return value;
+}
+
+Ref Engine::FRepeat(const Ref& a)
+{
+    if (a.IsNil())
+        Fail("too few arguments");
+    const std::int32_t times = IntArg(Eval(Car(a)));
+    Ref value;
+    for (std::int32_t i = 0; i < times; ++i) {
+        Poll();
+        value = Progn(Cdr(a));
+    }
+    return value;
+}
+
+Ref Engine::FForeach(const Ref& a)
+{
+    if (Length(a) < 2)
+        Fail("too few arguments");
+    SymbolCell* symbol = SymbolArg(Car(a));
+    Ref list = Eval(Car(Cdr(a)));
+    ListArg(list);
+    struct Restore
+    {
+        SymbolCell* symbol;
+        Ref saved;
+        ~Restore() { symbol->value = std::move(saved); }
+    } restore{symbol, symbol->value};
+    Ref value;
+    for (Ref p = list; p.Is(Kind::Cons); p = Cdr(p)) {
+        symbol->value = Car(p);
+        value = Progn(Cdr(Cdr(a)));
+    }
+    return value;
+}
+
+Ref Engine::FProgn(const Ref& a)
+{
+    return Progn(a);
+}
+
+Ref Engine::FAnd(const Ref& a)
+{
+    for (Ref p = a; !p.IsNil(); p = Cdr(p))
+        if (Eval(Car(p)).IsNil())
+            return Ref();
+    return m_t;
+}
+
+Ref Engine::FOr(const Ref& a)
+{
+    for (Ref p = a; !p.IsNil(); p = Cdr(p))
+        if (!Eval(Car(p)).IsNil())
+            return m_t;
+    return Ref();
+}
+
+// ---- values across the boundary
+ViVOROValue Engine::ToValue(const Ref& r)
+{
+    ViVOROValue v;
+    if (r.IsNil())
+        return v;
+    switch (r.kind()) {
+    case Kind::Int:
+        return ViVOROValue::Int(As<IntCell>(r)->value);
+    case Kind::Real:
+        return ViVOROValue::Real(As<RealCell>(r)->value);
+    case Kind::String:
+        return ViVOROValue::String(As<StringCell>(r)->text);
+    case Kind::Symbol:
+        if (r.get() == m_t.get()) {
             v.kind = ViVOROValue::Kind::True;
-            break;
-        case Cell::Kind::Int:
-            v = ViVOROValue::Int(r->integer);
-            break;
-        case Cell::Kind::Real:
-            v = ViVOROValue::Real(r->real);
-            break;
-        case Cell::Kind::String:
-            v = ViVOROValue::String(r->text);
-            break;
-        case Cell::Kind::Symbol:
-        case Cell::Kind::Function:
-            v.kind = ViVOROValue::Kind::Symbol;
-            v.text = Show(r, false);
-            break;
-        case Cell::Kind::List:
-            v.kind = ViVOROValue::Kind::List;
-            for (const Ref& item : r->items)
-                v.items.push_back(ToValue(item));
-            break;
+            return v;
         }
+        v.kind = ViVOROValue::Kind::Symbol;
+        v.text = As<SymbolCell>(r)->name;
+        return v;
+    case Kind::Cons: {
+        // A dotted pair's tail goes as the last item.
+        v.kind = ViVOROValue::Kind::List;
+        Ref p = r;
+        for (; p.Is(Kind::Cons); p = Cdr(p))
+            v.items.push_back(ToValue(Car(p)));
+        if (!p.IsNil())
+            v.items.push_back(ToValue(p));
         return v;
     }
+    default:
+        v.kind = ViVOROValue::Kind::Symbol;
+        v.text = Show(r, false);
+        return v;
+    }
+}
 
-    static Ref FromValue(const ViVOROValue& v)
-    {
-        switch (v.kind) {
-        case ViVOROValue::Kind::Nil:
-            return kNil;
-        case ViVOROValue::Kind::True:
-            return kTrue;
-        case ViVOROValue::Kind::Int:
-            return MakeInt(v.integer);
-        case ViVOROValue::Kind::Real:
-            return MakeReal(v.real);
-        case ViVOROValue::Kind::String:
-            return MakeString(v.text);
-        case ViVOROValue::Kind::Symbol:
-            return MakeSymbol(v.text);
-        case ViVOROValue::Kind::List: {
-            List items;
-            for (const ViVOROValue& item : v.items)
-                items.push_back(FromValue(item));
-            return MakeList(std::move(items));
+Ref Engine::FromValue(const ViVOROValue& v)
+{
+    switch (v.kind) {
+    case ViVOROValue::Kind::Nil:
+        return Ref();
+    case ViVOROValue::Kind::True:
+        return m_t;
+    case ViVOROValue::Kind::Int:
+        return MakeInt(v.integer);
+    case ViVOROValue::Kind::Real:
+        return MakeReal(v.real);
+    case ViVOROValue::Kind::String:
+        return MakeString(v.text);
+    case ViVOROValue::Kind::Symbol:
+        return v.text.empty() ? Ref() : Intern(Upper(v.text));
+    case ViVOROValue::Kind::List: {
+        ListBuilder items;
+        for (const ViVOROValue& item : v.items)
+            items.Add(FromValue(item));
+        return items.Take();
+    }
+    }
+    return Ref();
+}
+
+int Engine::invokeList(const std::vector<ViVOROValue>& list, ViVOROValue& result)
+{
+    if (list.empty() ||
+        (list.front().kind != ViVOROValue::Kind::Symbol && list.front().kind != ViVOROValue::Kind::String) ||
+        list.front().text.empty())
+        return kError;
+    Ref value;
+    const int code = Run([&] {
+        Ref function = Intern(Upper(list.front().text));
+        Args args;
+        for (size_t i = 1; i < list.size(); ++i)
+            args.push_back(FromValue(list[i]));
+        value = Call(function, args);
+    });
+    if (code != kNormal)
+        return code;
+    result = ToValue(value);
+    return kNormal;
+}
+
+int Engine::getNamedValue(const std::u16string& name, ViVOROValue& value)
+{
+    if (name.empty())
+        return kError;
+    value = ToValue(As<SymbolCell>(Intern(Upper(name)))->value);
+    return kNormal;
+}
+
+int Engine::setNamedValue(const std::u16string& name, const ViVOROValue& value)
+{
+    if (name.empty())
+        return kError;
+    As<SymbolCell>(Intern(Upper(name)))->value = FromValue(value);
+    return kNormal;
+}
+
+// ---- add-on libraries
+int Engine::loadAddOn(const std::u16string& name)
+{
+    if (!m_kernel)
+        return kError;
+    std::u16string path = name;
+    if (path.empty() || path.front() != u'/') {
+        // A bare name is looked for on the support paths only.
+        std::u16string found;
+        if (m_kernel->FindFile(name, found) != 0 || found.empty() || found.front() != u'/')
+            return AddOnRefused(u"not found", name);
+        path = found;
+    }
+    for (const AddOn& addOn : m_addOns)
+        if (addOn.path == path)
+            return kNormal;
+    void* handle = m_kernel->LoadLibrary(path);
+    if (handle == nullptr) {
+        const char* reason = dlerror();
+        return AddOnRefused(reason ? Widen(reason) : std::u16string(u"cannot be loaded"), path);
+    }
+    auto entry = reinterpret_cast<hrt_addon_entry_function>(dlsym(handle, HRT_ENTRY_EXPORT));
+    if (entry == nullptr) {
+        dlclose(handle);
+        return AddOnRefused(u"has no entry " + Widen(HRT_ENTRY_EXPORT), path);
+    }
+    m_addOns.push_back({path, handle, entry});
+    CallEntry(m_addOns.size() - 1, HRT_MSG_LOAD, 0);
+    return kNormal;
+}
+
+int Engine::unloadAddOn(const std::u16string& name)
+{
+    for (size_t i = 0; i < m_addOns.size(); ++i) {
+        const std::u16string& path = m_addOns[i].path;
+        const bool sameName =
+            path == name || (name.find(u'/') == std::u16string::npos && path.size() > name.size() &&
+                             path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                             path[path.size() - name.size() - 1] == u'/');
+        if (sameName) {
+            UnloadAddOn(i);
+            return kNormal;
         }
+    }
+    return kError;
+}
+
+std::vector<std::u16string> Engine::loadedAddOns()
+{
+    std::vector<std::u16string> paths;
+    for (const AddOn& addOn : m_addOns)
+        paths.push_back(addOn.path);
+    return paths;
+}
+
+int Engine::defineExternal(const std::u16string& name, int code)
+{
+    if (m_runningAddOn < 0 || name.empty())
+        return kError;
+    const std::u16string upper = Upper(name);
+    m_externals[upper] = External{m_addOns[static_cast<size_t>(m_runningAddOn)].path, code};
+    if (upper.size() > 2 && upper.compare(0, 2, u"C:") == 0 && m_kernel)
+        m_kernel->RegisterCommand(upper.substr(2), 0);
+    return kNormal;
+}
+
+int Engine::undefineExternal(const std::u16string& name)
+{
+    const std::u16string upper = Upper(name);
+    auto found = m_externals.find(upper);
+    if (found == m_externals.end())
+        return kError;
+    m_externals.erase(found);
+    if (upper.size() > 2 && upper.compare(0, 2, u"C:") == 0 && m_kernel)
+        m_kernel->UnregisterCommand(upper.substr(2));
+    return kNormal;
+}
+
+int Engine::defineExternalPair(const std::u16string& global, const std::u16string& local, int code)
+{
+    if (m_runningAddOn < 0 || global.empty() || local.empty())
+        return kError;
+    defineExternal(global, code);
+    if (Upper(local) != Upper(global))
+        m_externals[Upper(local)] = m_externals[Upper(global)];
+    return kNormal;
+}
+
+int Engine::undefineExternalPair(const std::u16string& global, const std::u16string& local)
+{
+    const int first = undefineExternal(global);
+    const int second = undefineExternal(local);
+    return first == kNormal || second == kNormal ? kNormal : kError;
+}
+
+int Engine::externalFunctions(std::vector<ViVOROValue>& list)
+{
+    if (m_runningAddOn < 0)
+        return kError;
+    list.clear();
+    const std::u16string& path = m_addOns[static_cast<size_t>(m_runningAddOn)].path;
+    for (const auto& [name, external] : m_externals)
+        if (external.path == path) {
+            ViVOROValue pair;
+            pair.kind = ViVOROValue::Kind::List;
+            pair.items = {ViVOROValue::String(name), ViVOROValue::Int(external.code)};
+            list.push_back(std::move(pair));
         }
-        return kNil;
-    }
+    return kNormal;
+}
 
-    // ---- symbols
-    Ref Lookup(const std::u16string& name)
-    {
-        for (auto frame = m_frames.rbegin(); frame != m_frames.rend(); ++frame) {
-            auto found = frame->find(name);
-            if (found != frame->end())
-                return found->second;
+int Engine::servesCode(int code)
+{
+    if (m_runningAddOn < 0)
+        return kError;
+    const std::u16string& path = m_addOns[static_cast<size_t>(m_runningAddOn)].path;
+    for (const auto& entry : m_externals)
+        if (entry.second.path == path && entry.second.code == code)
+            return kNormal;
+    return kError;
+}
+
+int Engine::currentArguments(std::vector<ViVOROValue>& arguments)
+{
+    if (m_externalArguments == nullptr)
+        return kError;
+    arguments.clear();
+    for (const Ref& argument : *m_externalArguments)
+        arguments.push_back(ToValue(argument));
+    return kNormal;
+}
+
+int Engine::setReturnValue(const ViVOROValue& value)
+{
+    if (m_externalArguments == nullptr)
+        return kError;
+    m_externalResult = FromValue(value);
+    return kNormal;
+}
+int Engine::AddOnRefused(const std::u16string& reason, const std::u16string& name)
+{
+    PrintError(u"add-on " + name + u": " + reason);
+    return kError;
+}
+
+// Calls an add-on's entry while it counts as the running one, so what it
+// defines belongs to it. Nothing an add-on throws gets past here.
+int Engine::CallEntry(size_t index, int message, int code)
+{
+    const int outer = m_runningAddOn;
+    m_runningAddOn = static_cast<int>(index);
+    int result = kError;
+    try {
+        result = m_addOns[index].entry(message, code,
+                                       static_cast<CZrAPI*>(m_kernel ? m_kernel->GetAddOnInterface() : nullptr));
+    } catch (...) {
+        result = kError;
+    }
+    m_runningAddOn = outer;
+    return result;
+}
+
+void Engine::UnloadAddOn(size_t index)
+{
+    CallEntry(index, HRT_MSG_UNLOAD, 0);
+    const std::u16string path = m_addOns[index].path;
+    for (auto it = m_externals.begin(); it != m_externals.end();) {
+        if (it->second.path == path) {
+            if (it->first.size() > 2 && it->first.compare(0, 2, u"C:") == 0 && m_kernel)
+                m_kernel->UnregisterCommand(it->first.substr(2));
+            it = m_externals.erase(it);
+        } else {
+            ++it;
         }
-        auto found = m_globals.find(name);
-        return found == m_globals.end() ? kNil : found->second;
     }
+    dlclose(m_addOns[index].handle);
+    m_addOns.erase(m_addOns.begin() + static_cast<std::ptrdiff_t>(index));
+}
 
-    void Assign(const std::u16string& name, const Ref& value)
-    {
-        for (auto frame = m_frames.rbegin(); frame != m_frames.rend(); ++frame) {
-            auto found = frame->find(name);
-            if (found != frame->end()) {
-                found->second = value;
-                return;
-            }
-        }
-        m_globals[name] = value;
-    }
+// Libraries go in the reverse order of loading.
+void Engine::UnloadAllAddOns()
+{
+    while (!m_addOns.empty())
+        UnloadAddOn(m_addOns.size() - 1);
+}
 
-    // ---- evaluation
-    static constexpr int kMaxDepth = 2000;
+// Serves a call of an external function through its add-on's entry.
+Ref Engine::CallExternal(const External& external, Args& args)
+{
+    size_t index = m_addOns.size();
+    for (size_t i = 0; i < m_addOns.size(); ++i)
+        if (m_addOns[i].path == external.path)
+            index = i;
+    if (index == m_addOns.size())
+        Fail("no function definition");
+    const Args* outerArguments = m_externalArguments;
+    Ref outerResult = m_externalResult;
+    m_externalArguments = &args;
+    m_externalResult = Ref();
+    const int result = CallEntry(index, HRT_MSG_INVOKE, external.code);
+    Ref value = m_externalResult;
+    m_externalArguments = outerArguments;
+    m_externalResult = outerResult;
+    if (result != kNormal)
+        Fail("add-on function failed");
+    return value;
+}
 
-    struct DepthScope
-    {
-        explicit DepthScope(int& depth) : m_depth(depth)
-        {
-            if (++m_depth > kMaxDepth)
-                throw LispError("stack overflow (too deep)");
-        }
-        ~DepthScope() { --m_depth; }
-        int& m_depth;
-    };
 
-    // How often a running evaluation lets the program repaint and hear an
-    // interrupt: often enough to answer Esc well within a second.
-    static constexpr std::chrono::milliseconds kPollInterval{50};
+Ref Engine::Load(const std::u16string& name)
+{
+    std::u16string path;
+    if (m_kernel == nullptr || m_kernel->FindFile(name, path) != 0 || path.empty())
+        Fail("LOAD failed: \"" + Narrow(name) + "\"");
+    // Only a plain file is read: a named pipe nobody writes to would hold
+    // the open for ever, and a device may never end.
+    struct stat info = {};
+    if (::stat(Narrow(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        Fail("LOAD failed: \"" + Narrow(name) + "\"");
+    std::ifstream file(Narrow(path), std::ios::binary);
+    if (!file)
+        Fail("LOAD failed: \"" + Narrow(name) + "\"");
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const std::u16string text = Widen(bytes.str());
+    return ReadAll(text, true);
+}
 
-    // Every evaluation step passes here; now and then the kernel is asked
-    // whether to stop, however the program loops or recurses.
-    void Poll()
-    {
-        if ((++m_steps & 0xFF) != 0 || m_kernel == nullptr)
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_lastPoll < kPollInterval)
-            return;
-        m_lastPoll = now;
-        if (m_kernel->Interrupted())
-            throw LispCancel();
-    }
-
-    Ref Eval(const Ref& form)
-    {
-        DepthScope depth(m_depth);
-        Poll();
-        switch (form->kind) {
-        case Cell::Kind::Symbol:
-            return Lookup(form->text);
-        case Cell::Kind::List:
-            break;
-        default:
-            return form;
-        }
-        const List& items = form->items;
-        const Ref& head = items[0];
-        if (head->kind == Cell::Kind::Symbol) {
-            const std::u16string& name = head->text;
-            if (name == u"QUOTE") {
-                Arity(items, 1, 1, "quote");
-                return items[1];
-            }
-            if (name == u"SETQ") {
-                if (items.size() < 3 || items.size() % 2 == 0)
-                    throw LispError("too few arguments");
-                Ref value = kNil;
-                for (size_t i = 1; i + 1 < items.size(); i += 2) {
-                    if (items[i]->kind != Cell::Kind::Symbol)
-                        throw LispError("bad argument type: symbolp " + Narrow(Show(items[i], true)));
-                    value = Eval(items[i + 1]);
-                    Assign(items[i]->text, value);
-                }
-                return value;
-            }
-            if (name == u"DEFUN")
-                return Defun(items);
-            if (name == u"IF") {
-                Arity(items, 2, 3, "if");
-                if (!IsNil(Eval(items[1])))
-                    return Eval(items[2]);
-                return items.size() > 3 ? Eval(items[3]) : kNil;
-            }
-            if (name == u"WHILE") {
-                Arity(items, 1, SIZE_MAX, "while");
-                Ref value = kNil;
-                while (!IsNil(Eval(items[1])))
-                    for (size_t i = 2; i < items.size(); ++i)
-                        value = Eval(items[i]);
-                return value;
-            }
-            if (name == u"PROGN") {
-                Ref value = kNil;
-                for (size_t i = 1; i < items.size(); ++i)
-                    value = Eval(items[i]);
-                return value;
-            }
-            if (name == u"AND") {
-                for (size_t i = 1; i < items.size(); ++i)
-                    if (IsNil(Eval(items[i])))
-                        return kNil;
-                return kTrue;
-            }
-            if (name == u"OR") {
-                for (size_t i = 1; i < items.size(); ++i)
-                    if (!IsNil(Eval(items[i])))
-                        return kTrue;
-                return kNil;
-            }
-        }
-
-        Ref function = head->kind == Cell::Kind::Symbol ? Lookup(head->text) : Eval(head);
-        List args;
-        for (size_t i = 1; i < items.size(); ++i)
-            args.push_back(Eval(items[i]));
-        if (function->kind == Cell::Kind::Function)
-            return Apply(function, args);
-        if (head->kind == Cell::Kind::Symbol) {
-            auto external = m_externals.find(head->text);
-            if (external != m_externals.end())
-                return CallExternal(external->second, args);
-            auto builtin = Builtins().find(head->text);
-            if (builtin != Builtins().end())
-                return (this->*(builtin->second))(args);
-            throw LispError("no function definition: " + Narrow(head->text));
-        }
-        throw LispError("bad function: " + Narrow(Show(function, true)));
-    }
-
-    static void Arity(const List& items, size_t least, size_t most, const char* what)
-    {
-        const size_t n = items.size() - 1;
-        if (n < least)
-            throw LispError(std::string("too few arguments: ") + what);
-        if (n > most)
-            throw LispError(std::string("too many arguments: ") + what);
-    }
-
-    Ref Defun(const List& items)
-    {
-        if (items.size() < 3 || items[1]->kind != Cell::Kind::Symbol ||
-            (items[2]->kind != Cell::Kind::List && items[2]->kind != Cell::Kind::Nil))
-            throw LispError("bad DEFUN syntax");
-        auto function = std::make_shared<Cell>();
-        function->kind = Cell::Kind::Function;
-        bool local = false;
-        for (const Ref& p : items[2]->items) {
-            if (p->kind != Cell::Kind::Symbol)
-                throw LispError("bad DEFUN syntax");
-            if (p->text == u"/") {
-                local = true;
-                continue;
-            }
-            (local ? function->locals : function->parameters).push_back(p->text);
-        }
-        function->body.assign(items.begin() + 3, items.end());
-        const std::u16string& name = items[1]->text;
-        m_globals[name] = function;
-        // "C:NAME" makes NAME a command of the document.
-        if (name.size() > 2 && name.compare(0, 2, u"C:") == 0 && m_kernel)
-            m_kernel->RegisterCommand(name.substr(2), 0);
-        return MakeSymbol(name);
-    }
-
-    struct FrameScope
-    {
-        FrameScope(std::vector<std::map<std::u16string, Ref>>& frames) : m_frames(frames) { m_frames.emplace_back(); }
-        ~FrameScope() { m_frames.pop_back(); }
-        std::vector<std::map<std::u16string, Ref>>& m_frames;
-    };
-
-    Ref Apply(const Ref& function, const List& args)
-    {
-        if (args.size() < function->parameters.size())
-            throw LispError("too few arguments");
-        if (args.size() > function->parameters.size())
-            throw LispError("too many arguments");
-        FrameScope frame(m_frames);
-        for (size_t i = 0; i < args.size(); ++i)
-            m_frames.back()[function->parameters[i]] = args[i];
-        for (const std::u16string& local : function->locals)
-            m_frames.back()[local] = kNil;
-        Ref value = kNil;
-        for (const Ref& form : function->body)
-            value = Eval(form);
-        return value;
-    }
-
-    // ---- built-in functions
-    using Method = Ref (Engine::*)(const List&);
-    static const std::map<std::u16string, Method>& Builtins()
-    {
-        static const std::map<std::u16string, Method> table = {
-            {u"+", &Engine::Add},
-            {u"-", &Engine::Subtract},
-            {u"*", &Engine::Multiply},
-            {u"/", &Engine::Divide},
-            {u"=", &Engine::Equal},
-            {u"/=", &Engine::NotEqual},
-            {u"<", &Engine::Less},
-            {u">", &Engine::Greater},
-            {u"<=", &Engine::LessEqual},
-            {u">=", &Engine::GreaterEqual},
-            {u"1+", &Engine::Increment},
-            {u"1-", &Engine::Decrement},
-            {u"NOT", &Engine::Not},
-            {u"NULL", &Engine::Not},
-            {u"EQUAL", &Engine::Equalp},
-            {u"LIST", &Engine::MakeListOf},
-            {u"CAR", &Engine::Car},
-            {u"CDR", &Engine::Cdr},
-            {u"CONS", &Engine::Cons},
-            {u"NTH", &Engine::Nth},
-            {u"LENGTH", &Engine::Length},
-            {u"STRCAT", &Engine::Strcat},
-            {u"STRLEN", &Engine::Strlen},
-            {u"SUBSTR", &Engine::Substr},
-            {u"STRCASE", &Engine::Strcase},
-            {u"ITOA", &Engine::Itoa},
-            {u"ATOI", &Engine::Atoi},
-            {u"ATOF", &Engine::Atof},
-            {u"RTOS", &Engine::Rtos},
-            {u"GETVAR", &Engine::Getvar},
-            {u"SETVAR", &Engine::Setvar},
-            {u"COMMAND", &Engine::Command},
-            {u"LOAD", &Engine::LoadFunction},
-            {u"PRINC", &Engine::Princ},
-            {u"PRIN1", &Engine::Prin1},
-            {u"PRINT", &Engine::PrintFunction},
-            {u"ALERT", &Engine::AlertFunction},
-            {u"TERPRI", &Engine::Terpri},
-            {u"ADDON-LOAD", &Engine::AddOnLoad},
-            {u"ADDON-UNLOAD", &Engine::AddOnUnload},
-        };
-        return table;
-    }
-
-    static double NumberArg(const Ref& r)
-    {
-        if (!IsNumber(r))
-            throw LispError("bad argument type: numberp: " + Narrow(Show(r, true)));
-        return Number(r);
-    }
-    static const std::u16string& StringArg(const Ref& r)
-    {
-        if (r->kind != Cell::Kind::String)
-            throw LispError("bad argument type: stringp " + Narrow(Show(r, true)));
-        return r->text;
-    }
-    static std::int32_t IntArg(const Ref& r)
-    {
-        if (r->kind != Cell::Kind::Int)
-            throw LispError("bad argument type: fixnump: " + Narrow(Show(r, true)));
-        return r->integer;
-    }
-    static void Count(const List& args, size_t least, size_t most)
-    {
-        if (args.size() < least)
-            throw LispError("too few arguments");
-        if (args.size() > most)
-            throw LispError("too many arguments");
-    }
-
-    static bool AllInts(const List& args)
-    {
-        bool ints = true;
-        for (const Ref& a : args) {
-            NumberArg(a); // every argument must be a number
-            ints = ints && a->kind == Cell::Kind::Int;
-        }
-        return ints;
-    }
-
-    // Integers are 32 bits wide and wrap around. Each step wraps, so that a long
-    // product never outgrows the wider type the step is computed in.
-    static std::int32_t Wrapped(std::int64_t value) { return static_cast<std::int32_t>(value); }
-
-    Ref Arithmetic(const List& args, std::int64_t start,
-                   const std::function<std::int64_t(std::int64_t, std::int64_t)>& ints,
-                   const std::function<double(double, double)>& reals)
-    {
-        if (args.empty())
-            return MakeInt(static_cast<std::int32_t>(start));
-        if (AllInts(args)) {
-            std::int32_t value = args.size() == 1 ? Wrapped(ints(start, args[0]->integer)) : args[0]->integer;
-            for (size_t i = 1; i < args.size(); ++i)
-                value = Wrapped(ints(value, args[i]->integer));
-            return MakeInt(value);
-        }
-        double value = args.size() == 1 ? reals(static_cast<double>(start), Number(args[0])) : Number(args[0]);
-        for (size_t i = 1; i < args.size(); ++i)
-            value = reals(value, Number(args[i]));
-        return MakeReal(value);
-    }
-
-    Ref Add(const List& a) { return Arithmetic(a, 0, std::plus<std::int64_t>(), std::plus<double>()); }
-    Ref Subtract(const List& a) { return Arithmetic(a, 0, std::minus<std::int64_t>(), std::minus<double>()); }
-    Ref Multiply(const List& a) { return Arithmetic(a, 1, std::multiplies<std::int64_t>(), std::multiplies<double>()); }
-    Ref Divide(const List& a)
-    {
-        return Arithmetic(
-            a, 1,
-            [](std::int64_t x, std::int64_t y) {
-                if (y == 0)
-                    throw LispError("divide by zero");
-                return x / y;
-            },
-            [](double x, double y) {
-                if (y == 0.0)
-                    throw LispError("divide by zero");
-                return x / y;
-            });
-    }
-    Ref Compare(const List& args, const std::function<bool(double, double)>& test)
-    {
-        Count(args, 1, SIZE_MAX);
-        if (args[0]->kind == Cell::Kind::String) {
-            for (size_t i = 1; i < args.size(); ++i) {
-                const int order = StringArg(args[i - 1]).compare(StringArg(args[i]));
-                if (!test(order, 0))
-                    return kNil;
-            }
-            return kTrue;
-        }
-        for (size_t i = 1; i < args.size(); ++i)
-            if (!test(NumberArg(args[i - 1]), NumberArg(args[i])))
-                return kNil;
-        NumberArg(args[0]);
-        return kTrue;
-    }
-    Ref Equal(const List& a)
-    {
-        return Compare(a, [](double x, double y) { return x == y; });
-    }
-    Ref NotEqual(const List& a)
-    {
-        return Compare(a, [](double x, double y) { return x != y; });
-    }
-    Ref Less(const List& a)
-    {
-        return Compare(a, [](double x, double y) { return x < y; });
-    }
-    Ref Greater(const List& a)
-    {
-        return Compare(a, [](double x, double y) { return x > y; });
-    }
-    Ref LessEqual(const List& a)
-    {
-        return Compare(a, [](double x, double y) { return x <= y; });
-    }
-    Ref GreaterEqual(const List& a)
-    {
-        return Compare(a, [](double x, double y) { return x >= y; });
-    }
-    Ref Increment(const List& a)
-    {
-        Count(a, 1, 1);
-        return a[0]->kind == Cell::Kind::Int ? MakeInt(Wrapped(std::int64_t{a[0]->integer} + 1))
-                                             : MakeReal(NumberArg(a[0]) + 1.0);
-    }
-    Ref Decrement(const List& a)
-    {
-        Count(a, 1, 1);
-        return a[0]->kind == Cell::Kind::Int ? MakeInt(Wrapped(std::int64_t{a[0]->integer} - 1))
-                                             : MakeReal(NumberArg(a[0]) - 1.0);
-    }
-    Ref Not(const List& a)
-    {
-        Count(a, 1, 1);
-        return Bool(IsNil(a[0]));
-    }
-    Ref Equalp(const List& a)
-    {
-        Count(a, 2, 2);
-        return Bool(Show(a[0], true) == Show(a[1], true));
-    }
-    Ref MakeListOf(const List& a) { return MakeList(a); }
-    static const List& ListArg(const Ref& r)
-    {
-        static const List empty;
-        if (IsNil(r))
-            return empty;
-        if (r->kind != Cell::Kind::List)
-            throw LispError("bad argument type: listp " + Narrow(Show(r, true)));
-        return r->items;
-    }
-    Ref Car(const List& a)
-    {
-        Count(a, 1, 1);
-        const List& l = ListArg(a[0]);
-        return l.empty() ? kNil : l[0];
-    }
-    Ref Cdr(const List& a)
-    {
-        Count(a, 1, 1);
-        const List& l = ListArg(a[0]);
-        return l.size() < 2 ? kNil : MakeList(List(l.begin() + 1, l.end()));
-    }
-    Ref Cons(const List& a)
-    {
-        Count(a, 2, 2);
-        List l{a[0]};
-        const List& rest = ListArg(a[1]);
-        l.insert(l.end(), rest.begin(), rest.end());
-        return MakeList(std::move(l));
-    }
-    Ref Nth(const List& a)
-    {
-        Count(a, 2, 2);
-        const std::int32_t n = IntArg(a[0]);
-        const List& l = ListArg(a[1]);
-        return n < 0 || static_cast<size_t>(n) >= l.size() ? kNil : l[static_cast<size_t>(n)];
-    }
-    Ref Length(const List& a)
-    {
-        Count(a, 1, 1);
-        return MakeInt(static_cast<std::int32_t>(ListArg(a[0]).size()));
-    }
-    Ref Strcat(const List& a)
-    {
-        std::u16string out;
-        for (const Ref& r : a)
-            out += StringArg(r);
-        return MakeString(out);
-    }
-    Ref Strlen(const List& a)
-    {
-        std::int32_t n = 0;
-        for (const Ref& r : a)
-            n += static_cast<std::int32_t>(StringArg(r).size());
-        return MakeInt(n);
-    }
-    Ref Substr(const List& a)
-    {
-        Count(a, 2, 3);
-        const std::u16string& s = StringArg(a[0]);
-        const std::int32_t start = IntArg(a[1]);
-        if (start < 1)
-            throw LispError("bad argument value: positive " + std::to_string(start));
-        if (static_cast<size_t>(start) > s.size())
-            return MakeString(u"");
-        const std::int32_t count = a.size() > 2 ? IntArg(a[2]) : -1;
-        if (a.size() > 2 && count < 0)
-            throw LispError("bad argument value: non-negative " + std::to_string(count));
-        return MakeString(
-            s.substr(static_cast<size_t>(start - 1), count < 0 ? std::u16string::npos : static_cast<size_t>(count)));
-    }
-    Ref Strcase(const List& a)
-    {
-        Count(a, 1, 2);
-        return MakeString(a.size() > 1 && !IsNil(a[1]) ? Lower(StringArg(a[0])) : Upper(StringArg(a[0])));
-    }
-    Ref Itoa(const List& a)
-    {
-        Count(a, 1, 1);
-        return MakeString(Widen(std::to_string(IntArg(a[0]))));
-    }
-    Ref Atoi(const List& a)
-    {
-        Count(a, 1, 1);
-        return MakeInt(static_cast<std::int32_t>(std::strtol(Narrow(StringArg(a[0])).c_str(), nullptr, 10)));
-    }
-    Ref Atof(const List& a)
-    {
-        Count(a, 1, 1);
-        return MakeReal(std::strtod(Narrow(StringArg(a[0])).c_str(), nullptr));
-    }
-    Ref Rtos(const List& a)
-    {
-        Count(a, 1, 1);
-        const double value = NumberArg(a[0]);
-        if (m_kernel) {
-            char16_t buffer[128] = {};
-            if (m_kernel->FormatReal(value, buffer, 128) == 0)
-                return MakeString(buffer);
-        }
-        return MakeString(RealText(value));
-    }
-
-    Ref Getvar(const List& a)
-    {
-        Count(a, 1, 1);
-        ViVOROValue value;
-        if (m_kernel == nullptr || m_kernel->GetVariable(Upper(StringArg(a[0])), value) != 0)
-            return kNil;
-        return FromValue(value);
-    }
-    Ref Setvar(const List& a)
-    {
-        Count(a, 2, 2);
-        const std::u16string name = Upper(StringArg(a[0]));
-        if (m_kernel == nullptr || m_kernel->GetVariableType(name, 0) == -1)
-            throw LispError("unknown variable: " + Narrow(name));
-        if (m_kernel->SetVariable(name, ToValue(a[1])) != 0)
-            throw LispError("variable setting rejected: " + Narrow(name) + " " + Narrow(Show(a[1], true)));
-        return a[1];
-    }
-    Ref Command(const List& a)
-    {
-        if (m_kernel == nullptr)
-            throw LispError("no document for COMMAND");
-        std::vector<ViVOROValue> list;
-        for (const Ref& r : a)
-            list.push_back(ToValue(r));
-        const int code = m_kernel->RunCommandList(list);
-        if (code == -1000)
-            throw LispCancel();
-        if (code != 0 && code != -3)
-            throw LispError("invalid COMMAND arguments");
-        return kNil;
-    }
-    // (addon-load "path") and (addon-unload "path") give the interface's result
-    // code; a refusal is a number, never a LISP error, so scripts go on.
-    Ref AddOnLoad(const List& a)
-    {
-        Count(a, 1, 1);
-        return MakeInt(AddOnThroughInterface(StringArg(a[0]), true));
-    }
-    Ref AddOnUnload(const List& a)
-    {
-        Count(a, 1, 1);
-        return MakeInt(AddOnThroughInterface(StringArg(a[0]), false));
-    }
-    int AddOnThroughInterface(const std::u16string& path, bool load)
-    {
-        auto* api = static_cast<CZrAPI*>(m_kernel ? m_kernel->GetAddOnInterface() : nullptr);
-        if (api == nullptr)
-            return load ? loadAddOn(path) : unloadAddOn(path);
-        return load ? api->LoadApplicationW(path.c_str()) : api->UnloadApplicationW(path.c_str());
-    }
-
-    Ref LoadFunction(const List& a)
-    {
-        Count(a, 1, 1);
-        return Load(StringArg(a[0]));
-    }
-    Ref Load(const std::u16string& name)
-    {
-        std::u16string path;
-        if (m_kernel == nullptr || m_kernel->FindFile(name, path) != 0 || path.empty())
-            throw LispError("LOAD failed: \"" + Narrow(name) + "\"");
-        // Only a plain file is read: a named pipe nobody writes to would hold
-        // the open for ever, and a device may never end.
-        struct stat info = {};
-        if (::stat(Narrow(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            throw LispError("LOAD failed: \"" + Narrow(name) + "\"");
-        std::ifstream file(Narrow(path), std::ios::binary);
-        if (!file)
-            throw LispError("LOAD failed: \"" + Narrow(name) + "\"");
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        const std::u16string text = Widen(bytes.str());
-        Reader reader(text);
-        Ref value = kNil;
-        while (!reader.AtEnd())
-            value = Eval(reader.Read());
-        return value;
-    }
-    Ref Princ(const List& a)
-    {
-        Count(a, 0, 1);
-        if (a.empty())
-            return MakeSymbol(u"");
-        Print(Show(a[0], false));
-        return a[0];
-    }
-    Ref Prin1(const List& a)
-    {
-        Count(a, 0, 1);
-        if (a.empty())
-            return MakeSymbol(u"");
-        Print(Show(a[0], true));
-        return a[0];
-    }
-    Ref PrintFunction(const List& a)
-    {
-        Count(a, 0, 1);
-        Print(u"\n" + (a.empty() ? std::u16string() : Show(a[0], true)) + u" ");
-        return a.empty() ? MakeSymbol(u"") : a[0];
-    }
-    Ref AlertFunction(const List& a)
-    {
-        Count(a, 1, 1);
-        if (m_kernel)
-            m_kernel->Alert(StringArg(a[0]));
-        return kNil;
-    }
-    Ref Terpri(const List& a)
-    {
-        Count(a, 0, 0);
-        Print(u"\n");
-        return kNil;
-    }
-
-    CViVOROKernel* m_kernel = nullptr;
-    std::map<std::u16string, Ref> m_globals;
-    std::vector<std::map<std::u16string, Ref>> m_frames;
-    int m_depth = 0;
-    std::uint32_t m_steps = 0;
-    std::chrono::steady_clock::time_point m_lastPoll;
-    std::vector<AddOn> m_addOns;
-    std::map<std::u16string, External> m_externals;
-    int m_runningAddOn = -1;
-    const List* m_externalArguments = nullptr;
-    Ref m_externalResult;
-};
-
-} // namespace
+} // namespace lisp
 
 extern "C" __attribute__((visibility("default"))) ViVOROEngine* CreateViVORO()
 {
-    return new (std::nothrow) Engine();
+    return new (std::nothrow) lisp::Engine();
 }
 
 extern "C" __attribute__((visibility("default"))) void DeleteViVORO(ViVOROEngine* engine)

@@ -1,6 +1,7 @@
 // The LISP engine as the program uses it: created through the module's export,
 // attached to a kernel, evaluating text into values, errors as messages.
 #include "platform/lisp/ViVOROInterface.h"
+#include "tests/platform/lisp/LispTestKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -12,78 +13,7 @@
 
 namespace {
 
-class RecordingKernel : public CViVOROKernel
-{
-public:
-    std::u16string printed;
-    std::vector<std::u16string> registered;
-    std::vector<std::vector<ViVOROValue>> commands;
-    std::map<std::u16string, ViVOROValue> variables;
-    std::map<std::u16string, std::u16string> files;
-    int commandAnswer = -3;
-
-    std::uintptr_t GetMainWindowHandle() override { return 0; }
-    int FormatReal(double, char16_t*, int) override { return -1; }
-    int FindFile(const std::u16string& name, std::u16string& result) override
-    {
-        auto found = files.find(name);
-        result = found == files.end() ? std::u16string() : found->second;
-        return result.empty() ? -1 : 0;
-    }
-    int SetCommandDefined(const std::u16string&, int) override { return -1; }
-    int RegisterCommand(const std::u16string& name, int) override
-    {
-        registered.push_back(name);
-        return 0;
-    }
-    int UnregisterCommand(const std::u16string&) override { return -1; }
-    int SetCommandTexts(const std::u16string&, const std::u16string&, const std::u16string&) override { return -1; }
-    int GetVariableType(const std::u16string& name, int) override { return variables.count(name) ? 5001 : -1; }
-    int Answer0() override { return 0; }
-    int GetVariable(const std::u16string& name, ViVOROValue& value) override
-    {
-        auto found = variables.find(name);
-        if (found == variables.end())
-            return -1;
-        value = found->second;
-        return 0;
-    }
-    void* LoadLibrary(const std::u16string&) override { return nullptr; }
-    int GetLanguage() override { return 0; }
-    int SetVariable(const std::u16string& name, const ViVOROValue& value) override
-    {
-        if (value.kind != ViVOROValue::Kind::Real && value.kind != ViVOROValue::Kind::Int)
-            return -1;
-        variables[name] = value;
-        return 0;
-    }
-    int GetErrno() override { return 0; }
-    void SetErrno(int) override {}
-    int RunCommandList(const std::vector<ViVOROValue>& list) override
-    {
-        commands.push_back(list);
-        return commandAnswer;
-    }
-    int IsNotHelpFile(const std::u16string&) override { return 1; }
-    int GetPath(int, char16_t*, int) override { return 0; }
-    char16_t Answer1() override { return u'1'; }
-    int Alert(const std::u16string& text) override
-    {
-        printed += u"[alert]" + text;
-        return -1;
-    }
-    void Nothing() override {}
-    int Print(const std::u16string& text) override
-    {
-        printed += text;
-        return 0;
-    }
-    ViVOROEngine* GetEngine() override { return nullptr; }
-    void* GetAddOnInterface() override { return nullptr; }
-    // Whether a running evaluation is to stop when it next asks.
-    bool interrupt = false;
-    bool Interrupted() override { return interrupt; }
-};
+using RecordingKernel = LispTestKernel;
 
 class Engine : public ::testing::Test
 {
@@ -112,6 +42,18 @@ protected:
         if (code)
             *code = result;
         return value;
+    }
+
+    // What the command line shows for the text: its output, then its value.
+    std::string Printed(const std::u16string& text)
+    {
+        kernel.printed.clear();
+        ViVOROValue value;
+        engine->evaluate(text, value, false);
+        std::u16string shown = kernel.printed;
+        if (!shown.empty() && shown.front() == u'\n')
+            shown.erase(0, 1);
+        return QString::fromStdU16String(shown).toStdString();
     }
 
     QLibrary library;
@@ -295,3 +237,314 @@ TEST_F(Engine, SymbolsBelongToOneInstance)
 }
 
 } // namespace
+
+namespace {
+
+struct Row
+{
+    const char16_t* text;
+    const char* shown; // the output and the value, as the command line shows them
+};
+
+// One row per case, grouped by function family; each row runs in the same
+// engine after the ones before it.
+const Row kDialect[] = {
+    // reading and printing
+    {u"42", "42"},
+    {u"-7", "-7"},
+    {u"1.5", "1.5"},
+    {u"100.0", "100.0"},
+    {u"3.14159265", "3.14159"},
+    {u"1e20", "1.0e+20"},
+    {u".5", "0.5"},
+    {u"3000000000", "3.0e+09"},
+    {u"\"a\\\"b\\\\c\\n\"", "\"a\\\"b\\\\c\\n\""},
+    {u"'sym", "SYM"},
+    {u"'(1 2 . 3)", "(1 2 . 3)"},
+    {u"'(a . (b c))", "(A B C)"},
+    {u"'((8 . \"0\") (10 1.0 2.0 0.0))", "((8 . \"0\") (10 1.0 2.0 0.0))"},
+    {u"nil", "nil"},
+    {u"t", "T"},
+    {u"'()", "nil"},
+    {u";| a comment\nover lines |; 5", "5"},
+    {u"(quote (quote a))", "(QUOTE A)"},
+    // setq, defun, lambda, function, if, cond, while, repeat, foreach, progn, and, or
+    {u"(setq a 1 b 2 c (+ a b))", "3"},
+    {u"(defun sq (x) (* x x))", "SQ"},
+    {u"(sq 12)", "144"},
+    {u"(defun f (x / y) (setq y (* x 2)) y) (f 4)", "8"},
+    {u"(setq y 'outer) (f 1) y", "OUTER"},
+    {u"((lambda (x y) (+ x y)) 3 4)", "7"},
+    {u"(setq g (function (lambda (x) (* 10 x)))) (g 5)", "50"},
+    {u"(if nil 1 2)", "2"},
+    {u"(if (= 1 1) \"yes\")", "\"yes\""},
+    {u"(if nil 1)", "nil"},
+    {u"(cond ((= 1 2) \"no\") ((= 1 1) \"yes\") (t \"never\"))", "\"yes\""},
+    {u"(cond ((member 2 '(1 2 3))))", "(2 3)"},
+    {u"(cond (nil 1))", "nil"},
+    {u"(setq i 0 s 0) (while (< i 5) (setq s (+ s i) i (1+ i))) s", "10"},
+    {u"(setq n 0) (repeat 4 (setq n (+ n 3)))", "12"},
+    {u"(repeat 0 1)", "nil"},
+    {u"(foreach x '(1 2 3) (princ x))", "123\n3"},
+    {u"(setq x 'kept) (foreach x '(1 2) x) x", "KEPT"},
+    {u"(progn 1 2 3)", "3"},
+    {u"(and 1 nil)", "nil"},
+    {u"(and)", "T"},
+    {u"(or nil 2)", "T"},
+    {u"(or)", "nil"},
+    // mapcar, apply, eval, read, set, type
+    {u"(mapcar '1+ '(1 2 3))", "(2 3 4)"},
+    {u"(mapcar '+ '(1 2 3) '(10 20))", "(11 22)"},
+    {u"(mapcar '(lambda (p) (car p)) '((a . 1) (b . 2)))", "(A B)"},
+    {u"(mapcar (function (lambda (x) (* x x))) '(1 2 3))", "(1 4 9)"},
+    {u"(mapcar 'sq '(2 3))", "(4 9)"},
+    {u"(apply '+ '(1 2 3))", "6"},
+    {u"(apply 'strcat '(\"a\" \"b\" \"c\"))", "\"abc\""},
+    {u"(apply '(lambda (a b) (list b a)) '(1 2))", "(2 1)"},
+    {u"(apply 'and '(1 nil))", "nil"},
+    {u"(eval '(+ 1 2))", "3"},
+    {u"(eval (read \"(* 6 7)\"))", "42"},
+    {u"(read \"(a . \\\"b\\\")\")", "(A . \"b\")"},
+    {u"(read \"\")", "nil"},
+    {u"(set 'v 9) v", "9"},
+    {u"(type 1)", "INT"},
+    {u"(type 1.0)", "REAL"},
+    {u"(type \"s\")", "STR"},
+    {u"(type 'a)", "SYM"},
+    {u"(type '(1))", "LIST"},
+    {u"(type car)", "SUBR"},
+    {u"(type sq)", "USUBR"},
+    {u"(type nil)", "nil"},
+    {u"(boundp 'a)", "T"},
+    {u"(boundp 'never-set)", "nil"},
+    // lists
+    {u"(car '(1 2 3))", "1"},
+    {u"(cdr '(1 2 3))", "(2 3)"},
+    {u"(car nil)", "nil"},
+    {u"(cdr '(1 . 2))", "2"},
+    {u"(cadr '(1 2 3))", "2"},
+    {u"(caddr '(1 2 3))", "3"},
+    {u"(cddr '(1 2 3))", "(3)"},
+    {u"(caar '((1) 2))", "1"},
+    {u"(cdar '((1 . 5) 2))", "5"},
+    {u"(cons 1 '(2))", "(1 2)"},
+    {u"(cons 1 2)", "(1 . 2)"},
+    {u"(cons '(1) nil)", "((1))"},
+    {u"(list 1 \"a\" 'b nil)", "(1 \"a\" B nil)"},
+    {u"(list)", "nil"},
+    {u"(append '(1) '(2 3) nil '(4))", "(1 2 3 4)"},
+    {u"(append)", "nil"},
+    {u"(reverse '(1 2 3))", "(3 2 1)"},
+    {u"(length '(1 2 3))", "3"},
+    {u"(length nil)", "0"},
+    {u"(nth 1 '(a b c))", "B"},
+    {u"(nth 5 '(a b c))", "nil"},
+    {u"(member 'c '(a b c d))", "(C D)"},
+    {u"(member \"x\" '(\"a\" \"x\"))", "(\"x\")"},
+    {u"(member 9 '(1 2))", "nil"},
+    {u"(assoc 8 '((0 . \"LINE\") (8 . \"0\")))", "(8 . \"0\")"},
+    {u"(assoc \"b\" '((\"a\" . 1) (\"b\" . 2)))", "(\"b\" . 2)"},
+    {u"(cdr (assoc 10 '((10 1.0 2.0 0.0))))", "(1.0 2.0 0.0)"},
+    {u"(assoc 'z '((a . 1)))", "nil"},
+    {u"(subst '(8 . \"A\") '(8 . \"0\") '((0 . \"LINE\") (8 . \"0\")))", "((0 . \"LINE\") (8 . \"A\"))"},
+    {u"(subst 'x 'a '(a (b a) . a))", "(X (B X) . X)"},
+    {u"(last '(1 2 3))", "3"},
+    {u"(last nil)", "nil"},
+    {u"(equal '(1 (2 \"a\")) '(1 (2 \"a\")))", "T"},
+    {u"(equal 1.0 1.0001 0.001)", "T"},
+    {u"(equal 1 1.0)", "T"},
+    {u"(eq 'a 'a)", "T"},
+    {u"(eq '(1) '(1))", "nil"},
+    {u"(setq l1 '(1)) (eq l1 l1)", "T"},
+    {u"(atom 'a)", "T"},
+    {u"(atom '(1))", "nil"},
+    {u"(listp nil)", "T"},
+    {u"(listp 1)", "nil"},
+    {u"(null nil)", "T"},
+    {u"(not 1)", "nil"},
+    // arithmetic: 32-bit integers beside reals
+    {u"(+ 1 2)", "3"},
+    {u"(+ 1 2.0)", "3.0"},
+    {u"(+)", "0"},
+    {u"(- 10 2 3)", "5"},
+    {u"(- 5)", "-5"},
+    {u"(* 2 2.5)", "5.0"},
+    {u"(/ 7 2)", "3"},
+    {u"(/ -7 2)", "-3"},
+    {u"(/ 7 2.0)", "3.5"},
+    {u"(/ 5)", "5"},
+    {u"(+ 2147483647 1)", "-2147483648"},
+    {u"(* 100000 100000)", "1410065408"},
+    {u"(1+ 41)", "42"},
+    {u"(1- 1.5)", "0.5"},
+    {u"(rem 17 5)", "2"},
+    {u"(rem -7 2)", "-1"},
+    {u"(rem 7.5 2)", "1.5"},
+    {u"(abs -3)", "3"},
+    {u"(abs -2.5)", "2.5"},
+    {u"(fix 3.7)", "3"},
+    {u"(fix -3.7)", "-3"},
+    {u"(float 3)", "3.0"},
+    {u"(min 3 1 2)", "1"},
+    {u"(max 1 2.0)", "2.0"},
+    {u"(sqrt 16)", "4.0"},
+    {u"(expt 2 10)", "1024"},
+    {u"(expt 2.0 3)", "8.0"},
+    {u"(expt 4 0.5)", "2.0"},
+    {u"(exp 0)", "1.0"},
+    {u"(log 1)", "0.0"},
+    {u"(sin 0)", "0.0"},
+    {u"(cos 0)", "1.0"},
+    {u"(atan 1 1)", "0.785398"},
+    {u"(atan 1)", "0.785398"},
+    {u"pi", "3.14159"},
+    {u"(gcd 12 18)", "6"},
+    {u"(logand 7 12)", "4"},
+    {u"(logior 1 4)", "5"},
+    {u"(zerop 0)", "T"},
+    {u"(zerop 0.0)", "T"},
+    {u"(minusp -1)", "T"},
+    {u"(numberp 1.5)", "T"},
+    {u"(numberp \"1\")", "nil"},
+    {u"(= 1 1.0)", "T"},
+    {u"(= 1 1 2)", "nil"},
+    {u"(/= 1 2)", "T"},
+    {u"(< 1 2 3)", "T"},
+    {u"(< 1 3 2)", "nil"},
+    {u"(>= 3 3 1)", "T"},
+    {u"(<= 1 1 2)", "T"},
+    {u"(> 2 1)", "T"},
+    {u"(= \"a\" \"a\")", "T"},
+    {u"(< \"abc\" \"abd\")", "T"},
+    // geometry on points
+    {u"(polar '(0 0) 0 5)", "(5.0 0.0)"},
+    {u"(polar '(1 1 2) (/ pi 2) 2)", "(1.0 3.0 2.0)"},
+    {u"(distance '(0 0) '(3 4))", "5.0"},
+    {u"(distance '(0 0 0) '(0 0 2))", "2.0"},
+    {u"(angle '(0 0) '(0 1))", "1.5708"},
+    {u"(angle '(0 0) '(0 -1))", "4.71239"},
+    // strings
+    {u"(strcat \"ab\" \"cd\")", "\"abcd\""},
+    {u"(strcat)", "\"\""},
+    {u"(strlen \"four\")", "4"},
+    {u"(strlen)", "0"},
+    {u"(substr \"hello\" 2 3)", "\"ell\""},
+    {u"(substr \"hello\" 2)", "\"ello\""},
+    {u"(substr \"hello\" 9)", "\"\""},
+    {u"(strcase \"MiXed\")", "\"MIXED\""},
+    {u"(strcase \"MiXed\" t)", "\"mixed\""},
+    {u"(atoi \"42abc\")", "42"},
+    {u"(atoi \"x\")", "0"},
+    {u"(atof \"3.5\")", "3.5"},
+    {u"(itoa -12)", "\"-12\""},
+    {u"(chr 65)", "\"A\""},
+    {u"(ascii \"Abc\")", "65"},
+    {u"(ascii \"\")", "0"},
+    // output
+    {u"(princ \"a\\\"b\")", "a\"b\n\"a\\\"b\""},
+    {u"(prin1 \"q\")", "\"q\"\n\"q\""},
+    {u"(print 'x)", "\nX \nX"},
+    {u"(princ)", ""},
+    {u"(prompt \"say\")", "say\nnil"},
+    {u"(terpri)", "\n\nnil"},
+    {u"(write-line \"line\")", "\nline\n\"line\""},
+    {u"(getenv \"ORVEL_NO_SUCH_VARIABLE\")", "nil"},
+};
+
+// Errors print "; error: " and their message, the evaluation ends and the
+// engine goes on. Arguments are not evaluated for a function that is not there.
+const Row kErrors[] = {
+    {u"(+ 1 \"a\")", "; error: bad argument type: numberp: \"a\""},
+    {u"(1+ nil)", "; error: bad argument type: numberp: nil"},
+    {u"(strcat \"a\" 1)", "; error: bad argument type: stringp 1"},
+    {u"(substr \"abc\" \"1\")", "; error: bad argument type: fixnump: \"1\""},
+    {u"(car 1)", "; error: bad argument type: consp 1"},
+    {u"(length 5)", "; error: bad argument type: listp 5"},
+    {u"(setq 1 2)", "; error: bad argument type: symbolp 1"},
+    {u"(distance '(0 0) 5)", "; error: bad argument type: 2D/3D point: 5"},
+    {u"(car)", "; error: too few arguments"},
+    {u"(car '(1) '(2))", "; error: too many arguments"},
+    {u"(sq)", "; error: too few arguments"},
+    {u"(sq 1 2)", "; error: too many arguments"},
+    {u"(foo (princ \"evaluated\"))", "; error: no function definition: FOO"},
+    {u"(/ 1 0)", "; error: divide by zero"},
+    {u"(/ 1.0 0)", "; error: divide by zero"},
+    {u"(rem 1 0)", "; error: divide by zero"},
+    {u"(1 2)", "; error: bad function: 1"},
+    {u"(+ 1", "; error: malformed list on input"},
+    {u")", "; error: extra right paren on input"},
+    {u"(substr \"abc\" 0)", "; error: bad argument value: positive 0"},
+    {u"(exit)", "; error: quit / exit abort"},
+    {u"(sqrt -1)", "; error: function undefined for argument: -1"},
+    {u"(defun down (n) (1+ (down n))) (down 1)", "; error: stack overflow"},
+    {u"(setq a nil i 0) (while (< i 100000) (setq a (list a) i (1+ i)))", "; error: lists nested too deep"},
+};
+
+} // namespace
+
+TEST_F(Engine, EveryFamilyPrintsWhatTheDialectGives)
+{
+    for (const Row& row : kDialect)
+        EXPECT_EQ(Printed(row.text), row.shown) << QString::fromStdU16String(row.text).toStdString();
+}
+
+TEST_F(Engine, ErrorsPrintTheirMessagesAndEndTheEvaluation)
+{
+    Printed(u"(defun sq (x) (* x x))");
+    for (const Row& row : kErrors) {
+        int code = 0;
+        kernel.printed.clear();
+        Value(row.text, &code);
+        EXPECT_EQ(code, ViVOROEngine::kError) << QString::fromStdU16String(row.text).toStdString();
+        EXPECT_EQ(QString::fromStdU16String(kernel.printed).toStdString(), std::string("\n") + row.shown)
+            << QString::fromStdU16String(row.text).toStdString();
+    }
+    EXPECT_EQ(Printed(u"(+ 2 2)"), "4");
+}
+
+// *error* gets the message while the failing routine's locals still hold
+// their values; its own error is printed, never handed to it again.
+TEST_F(Engine, TheErrorHandlerSeesTheMessageAndTheRoutinesLocals)
+{
+    EXPECT_EQ(Printed(u"(defun c:work (/ *error* saved) (setq saved \"restored\")"
+                      u"  (defun *error* (msg) (princ (strcat \"[\" msg \"|\" saved \"]\")))"
+                      u"  (/ 1 0))"
+                      u"(c:work)"),
+              "[divide by zero|restored]");
+    EXPECT_EQ(Printed(u"(defun *error* (msg) (princ (strcat \"<\" msg \">\")))(exit)"), "<quit / exit abort>");
+    EXPECT_EQ(Printed(u"(defun *error* (msg) (car 1)) (/ 1 0)"), "; error: bad argument type: consp 1");
+    EXPECT_EQ(Printed(u"(setq *error* nil) (/ 1 0)"), "; error: divide by zero");
+    // A recursion without end reaches the handler too, which has room to run.
+    EXPECT_EQ(Printed(u"(defun *error* (msg) (princ msg)) (defun down (n) (1+ (down n))) (down 1)"),
+              "stack overflow");
+}
+
+// A routine may build and walk a list of a million items; it is freed without
+// a deep descent of the stack.
+TEST_F(Engine, AMillionItemListIsBuiltWalkedAndFreed)
+{
+    EXPECT_EQ(Printed(u"(setq l nil i 0) (while (< i 1000000) (setq l (cons i l) i (1+ i)))"
+                      u"(setq total 0) (foreach x l (setq total (+ total 1))) (list (length l) total (car l))"),
+              "(1000000 1000000 999999)");
+    EXPECT_EQ(Printed(u"(length (setq m (mapcar '1+ l)))"), "1000000");
+    EXPECT_EQ(Printed(u"(setq l nil m nil)"), "nil");
+}
+
+TEST_F(Engine, FilesAreWrittenAndReadLineByLine)
+{
+    QTemporaryDir folder;
+    const std::u16string path = folder.filePath(QStringLiteral("out.txt")).toStdU16String();
+    EXPECT_EQ(Printed(u"(setq f (open \"" + path + u"\" \"w\")) (write-line \"first\" f) (princ 12 f)"
+                      u"(write-line \"\" f) (close f)"),
+              "nil");
+    EXPECT_EQ(Printed(u"(setq f (open \"" + path +
+                      u"\" \"r\")) (list (read-line f) (read-line f) (read-line f) (close f))"),
+              "(\"first\" \"12\" nil nil)");
+    EXPECT_EQ(Printed(u"(open \"" + path + u"/none\" \"r\")"), "nil");
+    EXPECT_EQ(Printed(u"(read-line f)"), "; error: bad argument type: streamp #<file \"" +
+                                             QString::fromStdU16String(path).toStdString() + "\">");
+    kernel.files[u"found.lsp"] = path;
+    EXPECT_EQ(Printed(u"(findfile \"found.lsp\")"), "\"" + QString::fromStdU16String(path).toStdString() + "\"");
+    EXPECT_EQ(Printed(u"(findfile \"missing.lsp\")"), "nil");
+    EXPECT_EQ(Printed(u"(load \"missing.lsp\" \"not there\")"), "\"not there\"");
+}
