@@ -138,6 +138,7 @@ private:
     };
 
     int Run(const std::function<void()>& body);
+    void ForgetValues();
     void Report(LispError& error);
     void Print(const std::u16string& text);
     void PrintError(const std::u16string& what) { Print(u"\n; error: " + what); }

@@ -19,9 +19,21 @@ namespace lisp {
 namespace {
 
 // How deep evaluation may nest. Every level costs a few frames of the
-// program's stack; the count ends a runaway recursion with "stack overflow"
-// long before the stack itself could run out, whatever the build's frames.
+// program's stack (a few hundred bytes, several times that under the address
+// checker, whose frames carry guard zones); the count ends a runaway recursion
+// with "stack overflow" while the stack used stays within 4 MB either way.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVEL_LISP_WIDE_FRAMES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVEL_LISP_WIDE_FRAMES 1
+#endif
+#endif
+#ifdef ORVEL_LISP_WIDE_FRAMES
+constexpr int kMaxDepth = 3000;
+#else
 constexpr int kMaxDepth = 12000;
+#endif
 // Room for *error* to run after the limit was hit.
 constexpr int kHandlerDepth = 400;
 
@@ -184,14 +196,15 @@ Engine::Engine() : m_depthLimit(kMaxDepth)
 
 Engine::~Engine()
 {
-    documentClosing();
+    UnloadAllAddOns();
+    ForgetValues();
 }
 
-void Engine::documentClosing()
+// Values hold the lists, routines and selection sets; the symbols they name
+// stay until the engine goes. Values first, so that a routine naming itself
+// is freed too, and selection sets go back to the interface while it is there.
+void Engine::ForgetValues()
 {
-    UnloadAllAddOns();
-    // Values first: they may hold selection sets, which go back to the
-    // interface while it is still there.
     m_last = Ref();
     m_externalResult = Ref();
     for (auto& [name, symbol] : m_symbols)
@@ -200,6 +213,12 @@ void Engine::documentClosing()
     for (auto& [name, set] : m_picksets)
         set->owner = nullptr;
     m_picksets.clear();
+}
+
+void Engine::documentClosing()
+{
+    UnloadAllAddOns();
+    ForgetValues();
     // Definitions of the built-in functions again, for a document that goes on.
     m_t = Intern(u"T");
     As<SymbolCell>(m_t)->value = m_t;
@@ -350,7 +369,7 @@ void Engine::Report(LispError& error)
         Args args{MakeString(Widen(error.message))};
         Call(handler, args);
     } catch (LispError& inner) {
-        if (inner.why != LispError::Why::Exit)
+        if (!inner.reported && inner.why != LispError::Why::Exit)
             PrintError(Widen(inner.message));
     } catch (const std::bad_alloc&) {
         PrintError(u"out of memory");

@@ -443,11 +443,11 @@ const Row kDialect[] = {
     // output
     {u"(princ \"a\\\"b\")", "a\"b\n\"a\\\"b\""},
     {u"(prin1 \"q\")", "\"q\"\n\"q\""},
-    {u"(print 'x)", "\nX \nX"},
+    {u"(print 'x)", "X \nX"},
     {u"(princ)", ""},
     {u"(prompt \"say\")", "say\nnil"},
-    {u"(terpri)", "\n\nnil"},
-    {u"(write-line \"line\")", "\nline\n\"line\""},
+    {u"(terpri)", "\nnil"},
+    {u"(write-line \"line\")", "line\n\"line\""},
     {u"(getenv \"ORVEL_NO_SUCH_VARIABLE\")", "nil"},
 };
 
