@@ -130,6 +130,7 @@ Ref Engine::BMapcar(Args& a)
             items.push_back(Car(list));
             list = Cdr(list);
         }
+        Poll();
         out.Add(Call(a[0], items));
     }
 }

@@ -678,6 +678,7 @@ Ref Engine::FForeach(const Ref& a)
     } restore{symbol, symbol->value};
     Ref value;
     for (Ref p = list; p.Is(Kind::Cons); p = Cdr(p)) {
+        Poll();
         symbol->value = Car(p);
         value = Progn(Cdr(Cdr(a)));
     }
