@@ -254,8 +254,13 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
             result = NewResult(OdRoadResult::kError);
             return;
         }
-        parameterParser.emplace(input.GetParameterParser(),
-                                [&input](CZrExpressionParser* parser) { input.SetParameterParser(parser); });
+        // The parser this command's run answers to, for as long as it runs.
+        parameterParser.emplace(input.GetParameterParser(), [this, &input](CZrExpressionParser* parser) {
+            input.SetParameterParser(parser);
+            SetOuterParser(nullptr);
+        });
+        if (input.GetParameterParser() != this)
+            SetOuterParser(input.GetParameterParser());
         input.SetParameterParser(this);
         if (context.IsEmpty())
             input.FireEndQuiescentState();

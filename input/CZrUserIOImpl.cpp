@@ -267,6 +267,20 @@ void CZrUserIOImpl::RecordAnswer(const OdResBufPtr& answer)
 
 // ---------------------------------------------------------------- reading
 
+bool CZrUserIOImpl::AnswerFromOuterParser(CZrExpressionParser& parser, OdResBufPtr& answer)
+{
+    for (CZrExpressionParser* outer = parser.GetOuterParser(); outer != nullptr; outer = outer->GetOuterParser()) {
+        OdResBufPtr token;
+        if (!outer->GetToken(token))
+            continue;
+        OdResBufPtr processed;
+        outer->ProcessToken(token, processed);
+        answer = AnswerOfToken(std::move(processed));
+        return !answer.isNull();
+    }
+    return false;
+}
+
 void CZrUserIOImpl::TakeAnswer(const CZrString& asked, const ReadOptions& read, OdResBufPtr& answer)
 {
     // A request without a prompt (the corner of a click's selection, a
@@ -287,6 +301,13 @@ void CZrUserIOImpl::TakeAnswer(const CZrString& asked, const ReadOptions& read, 
             // any, comes before a wait. A pause ("\") leaves this answer to the user.
             if (!IsPause(token))
                 continue;
+            // ... or to the script that ran this command list: its next line
+            // answers the pause, as it answers any other prompt.
+            if (AnswerFromOuterParser(*parser, answer)) {
+                if (!parser->IsSystemOutputSuppressed())
+                    Print(prompt, true);
+                continue;
+            }
         }
         Print(prompt, true);
         WaitForInput(read, answer);

@@ -393,6 +393,8 @@ private:
     void ReadStep(const CZrString& prompt, const ReadOptions& read, OdResBufPtr& answer);
     // Takes one answer: a queued token, else the wait; prints the prompt.
     void TakeAnswer(const CZrString& prompt, const ReadOptions& read, OdResBufPtr& answer);
+    // The answer to a pause from the parsers around this one's run (a script's next line).
+    bool AnswerFromOuterParser(CZrExpressionParser& parser, OdResBufPtr& answer);
     // The attempts of a request for one kind of value, to the code that ends
     // it: each reads an answer as the kind asks (ReadOptions), ends the
     // request on a keyword, a cancel or an error, and has the kind take any

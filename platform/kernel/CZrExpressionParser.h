@@ -49,6 +49,11 @@ public:
 
     CZrDocument* GetDocument() const { return m_document; }
 
+    // The parser whose command this one's tokens answer (a script running a
+    // LISP line whose command list runs here); null at the outermost.
+    void SetOuterParser(CZrExpressionParser* outer) { m_outer = outer; }
+    CZrExpressionParser* GetOuterParser() const { return m_outer; }
+
     void SuppressSystemOutput(bool on) { m_suppressSystemOutput = on; }
     bool IsSystemOutputSuppressed() const { return m_suppressSystemOutput; }
     void SuppressCommandOutput(bool on) { m_suppressCommandOutput = on; }
@@ -114,6 +119,7 @@ private:
     bool m_splitting = false;
     bool m_prepared = false;
     std::unique_ptr<CZrExpressionParser> m_next;
+    CZrExpressionParser* m_outer = nullptr;
 
     bool m_suppressSystemOutput = false;
     bool m_suppressCommandOutput = false;

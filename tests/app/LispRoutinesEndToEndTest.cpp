@@ -69,7 +69,7 @@ TEST_F(LispRoutines, ShiftlinesAndReportRunFromALoadedFileAndTheDrawingShowsThei
             "(entmod (append (entget e) '((-3 (\"ORVEL_TAG\" (1000 . \"kept\") (1070 . 7))))))\n"
             "(princ (strcat \"[xdata=\" (cdr (nth 1 (cadr (assoc -3 (entget e '(\"ORVEL_TAG\")))))) \"]\"))\n"
             "(defun c:broken (/ *error*) (defun *error* (msg) (princ (strcat \"[caught \" msg \"]\"))) (/ 1 0))\n"
-            "BROKEN\n"
+            "(c:broken)\n"
             "(princ (strcat \"[after \" (itoa (sslength (ssget \"X\"))) \"]\"))\n"
             "_SAVE %3\n_EXIT\n")
             .arg(library, report, drawing));
