@@ -131,7 +131,7 @@ struct SubrCell : Cell
 struct UsubrCell : Cell
 {
     UsubrCell() : Cell(Kind::Usubr) {}
-    std::u16string name; // empty for a lambda
+    std::u16string name;         // empty for a lambda
     std::vector<Ref> parameters; // symbols
     std::vector<Ref> locals;     // symbols
     Ref body;                    // the list of forms

@@ -57,7 +57,8 @@ void Engine::FreeChain(hrt_resbufW* chain)
 }
 
 // One record's value as the dialect shows it.
-static Ref RecordValue(Engine& engine, const hrt_resbufW* item, int type, Ref (Engine::*name)(Kind, const std::int32_t*))
+static Ref RecordValue(Engine& engine, const hrt_resbufW* item, int type,
+                       Ref (Engine::*name)(Kind, const std::int32_t*))
 {
     switch (type) {
     case HRTRT_REAL:
@@ -366,7 +367,7 @@ hrt_resbufW* Engine::ArgumentChain(const Args& args, size_t from)
             break;
         case Kind::Int:
             type = As<IntCell>(value)->value == static_cast<std::int16_t>(As<IntCell>(value)->value) ? HRTRT_SHORT
-                                                                                                   : HRTRT_LONG;
+                                                                                                     : HRTRT_LONG;
             break;
         case Kind::Real:
             type = HRTRT_REAL;
@@ -506,7 +507,8 @@ Ref Engine::BEntnext(Args& a)
     if (given)
         NameArg(a[0], Kind::Ename, from);
     std::int32_t name[2] = {0, 0};
-    if (NeedApi()->NextEntity(given ? from : nullptr, name) != HRT_NORM)
+    // A name of zeros asks for the drawing's first entity.
+    if (NeedApi()->NextEntity(from, name) != HRT_NORM)
         return Ref();
     return NameValue(Kind::Ename, name);
 }
@@ -583,9 +585,8 @@ Ref Engine::BSsget(Args& a)
     ChainHolder filterHeld(&api, filter.IsNil() ? nullptr : ToChain(filter));
     std::int32_t name[2] = {0, 0};
     const double* firstArg = pointList ? reinterpret_cast<const double*>(pointList) : haveFirst ? first : nullptr;
-    const int result =
-        api.GetSelectionW(mode.empty() ? nullptr : mode.c_str(), firstArg, haveSecond ? second : nullptr,
-                          filterHeld.chain, name);
+    const int result = api.GetSelectionW(mode.empty() ? nullptr : mode.c_str(), firstArg, haveSecond ? second : nullptr,
+                                         filterHeld.chain, name);
     if (result == HRT_CANCEL)
         throw LispError{"Function cancelled", LispError::Why::Cancel};
     if (result != HRT_NORM)
@@ -603,8 +604,8 @@ Ref Engine::BSsname(Args& a)
     Count(a, 2, 2);
     std::int32_t set[2];
     NameArg(a[0], Kind::Pickset, set);
-    const std::int32_t index = a[1].Is(Kind::Real) ? static_cast<std::int32_t>(As<RealCell>(a[1])->value)
-                                                   : IntArg(a[1]);
+    const std::int32_t index =
+        a[1].Is(Kind::Real) ? static_cast<std::int32_t>(As<RealCell>(a[1])->value) : IntArg(a[1]);
     std::int32_t name[2] = {0, 0};
     if (index < 0 || NeedApi()->SelectionSetEntityName(set, index, name) != HRT_NORM)
         return Ref();
@@ -633,8 +634,7 @@ Ref Engine::BSsadd(Args& a)
         NameArg(a[0], Kind::Ename, entity);
     if (haveSet)
         NameArg(a[1], Kind::Pickset, set);
-    if (api.AddToSelectionSet(haveEntity ? entity : nullptr, haveSet ? set : nullptr, haveSet ? set : out) !=
-        HRT_NORM)
+    if (api.AddToSelectionSet(haveEntity ? entity : nullptr, haveSet ? set : nullptr, haveSet ? set : out) != HRT_NORM)
         return Ref();
     return haveSet ? a[1] : NameValue(Kind::Pickset, out);
 }

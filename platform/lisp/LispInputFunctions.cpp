@@ -103,8 +103,7 @@ Ref Engine::BGetcorner(Args& a)
     if (!request.haveBase)
         Fail("too few arguments");
     double out[3] = {0, 0, 0};
-    const int code =
-        NeedApi()->GetCornerW(request.base, request.havePrompt ? request.prompt.c_str() : nullptr, out);
+    const int code = NeedApi()->GetCornerW(request.base, request.havePrompt ? request.prompt.c_str() : nullptr, out);
     return InputAnswer(code, [&] { return MakePoint(out, true); });
 }
 
@@ -187,9 +186,7 @@ Ref Engine::BEntsel(Args& a)
     std::int32_t name[2] = {0, 0};
     double point[3] = {0, 0, 0};
     const int code = NeedApi()->SelectEntityW(a.empty() ? nullptr : prompt.c_str(), name, point);
-    return InputAnswer(code, [&] {
-        return Cons(NameValue(Kind::Ename, name), Cons(MakePoint(point, true), Ref()));
-    });
+    return InputAnswer(code, [&] { return Cons(NameValue(Kind::Ename, name), Cons(MakePoint(point, true), Ref())); });
 }
 
 Ref Engine::BNentsel(Args& a)

@@ -131,7 +131,8 @@ double Number(const Ref& r)
 size_t Length(const Ref& list)
 {
     size_t n = 0;
-    for (const Cell* p = list.get(); p != nullptr && p->kind == Kind::Cons; p = static_cast<const ConsCell*>(p)->cdr.get())
+    for (const Cell* p = list.get(); p != nullptr && p->kind == Kind::Cons;
+         p = static_cast<const ConsCell*>(p)->cdr.get())
         ++n;
     return n;
 }

@@ -140,7 +140,8 @@ private:
             return MakeInt(static_cast<std::int32_t>(integer));
         const double real = std::strtod(narrow.c_str(), &end);
         if (!narrow.empty() && *end == '\0' && std::isfinite(real) &&
-            narrow.find_first_of("0123456789") != std::string::npos && narrow.find_first_of("xXnN") == std::string::npos)
+            narrow.find_first_of("0123456789") != std::string::npos &&
+            narrow.find_first_of("xXnN") == std::string::npos)
             return MakeReal(real);
         const std::u16string name = Upper(atom);
         if (name == u"NIL")
@@ -437,7 +438,8 @@ Ref Engine::Eval(const Ref& form)
             if (external == m_externals.end())
                 Fail("no function definition: " + Narrow(As<SymbolCell>(head)->name));
             Args args;
-            for (const Cell* p = call->cdr.get(); p && p->kind == Kind::Cons; p = static_cast<const ConsCell*>(p)->cdr.get())
+            for (const Cell* p = call->cdr.get(); p && p->kind == Kind::Cons;
+                 p = static_cast<const ConsCell*>(p)->cdr.get())
                 args.push_back(Eval(static_cast<const ConsCell*>(p)->car));
             return CallExternal(external->second, args);
         }
@@ -840,10 +842,9 @@ int Engine::unloadAddOn(const std::u16string& name)
 {
     for (size_t i = 0; i < m_addOns.size(); ++i) {
         const std::u16string& path = m_addOns[i].path;
-        const bool sameName =
-            path == name || (name.find(u'/') == std::u16string::npos && path.size() > name.size() &&
-                             path.compare(path.size() - name.size(), name.size(), name) == 0 &&
-                             path[path.size() - name.size() - 1] == u'/');
+        const bool sameName = path == name || (name.find(u'/') == std::u16string::npos && path.size() > name.size() &&
+                                               path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                                               path[path.size() - name.size() - 1] == u'/');
         if (sameName) {
             UnloadAddOn(i);
             return kNormal;
@@ -1012,7 +1013,6 @@ Ref Engine::CallExternal(const External& external, Args& args)
         Fail("add-on function failed");
     return value;
 }
-
 
 Ref Engine::Load(const std::u16string& name)
 {

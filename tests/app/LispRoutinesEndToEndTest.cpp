@@ -17,23 +17,22 @@ class LispRoutines : public ::testing::Test, protected PrivateProgramHome
 {};
 
 // Reads the drawing strictly, audits it and prints what the routines left.
-const char* const kReadBack =
-    "import sys, ezdxf\n"
-    "d = ezdxf.readfile(sys.argv[1])\n"
-    "print('ERRORS', len(d.audit().errors))\n"
-    "m = d.modelspace()\n"
-    "for e in m.query('LINE'):\n"
-    "    s, t = e.dxf.start, e.dxf.end\n"
-    "    print('LINE %s %g,%g %g,%g' % (e.dxf.layer, s.x, s.y, t.x, t.y))\n"
-    "for e in m.query('CIRCLE'):\n"
-    "    c = e.dxf.center\n"
-    "    print('CIRCLE %s %g,%g %g' % (e.dxf.layer, c.x, c.y, e.dxf.radius))\n"
-    "for e in m.query('LINE'):\n"
-    "    if e.has_xdata('ORVEL_TAG'):\n"
-    "        print('XDATA', [tuple(t) for t in e.get_xdata('ORVEL_TAG')])\n"
-    "print('LTSCALE %g' % d.header['$LTSCALE'])\n"
-    "print('PDMODE %d' % d.header['$PDMODE'])\n"
-    "print('USERI1 %d' % d.header['$USERI1'])\n";
+const char* const kReadBack = "import sys, ezdxf\n"
+                              "d = ezdxf.readfile(sys.argv[1])\n"
+                              "print('ERRORS', len(d.audit().errors))\n"
+                              "m = d.modelspace()\n"
+                              "for e in m.query('LINE'):\n"
+                              "    s, t = e.dxf.start, e.dxf.end\n"
+                              "    print('LINE %s %g,%g %g,%g' % (e.dxf.layer, s.x, s.y, t.x, t.y))\n"
+                              "for e in m.query('CIRCLE'):\n"
+                              "    c = e.dxf.center\n"
+                              "    print('CIRCLE %s %g,%g %g' % (e.dxf.layer, c.x, c.y, e.dxf.radius))\n"
+                              "for e in m.query('LINE'):\n"
+                              "    if e.has_xdata('ORVEL_TAG'):\n"
+                              "        print('XDATA', [tuple(t) for t in e.get_xdata('ORVEL_TAG')])\n"
+                              "print('LTSCALE %g' % d.header['$LTSCALE'])\n"
+                              "print('PDMODE %d' % d.header['$PDMODE'])\n"
+                              "print('USERI1 %d' % d.header['$USERI1'])\n";
 
 TEST_F(LispRoutines, ShiftlinesAndReportRunFromALoadedFileAndTheDrawingShowsTheirEffect)
 {
@@ -43,36 +42,36 @@ TEST_F(LispRoutines, ShiftlinesAndReportRunFromALoadedFileAndTheDrawingShowsThei
     // Lines made with entmake: two on layer 0 (3 and 10 long), one on WALLS
     // (30 long); then the routines, input answered by the script's lines, an
     // error caught by *error*, and extended data through entmod.
-    const QString script = Write(
-        QStringLiteral("work/routines.scr"),
-        QStringLiteral(
-            "SETVAR LOGFILEMODE 1\n"
-            "(entmake '((0 . \"LAYER\") (100 . \"AcDbSymbolTableRecord\") (100 . \"AcDbLayerTableRecord\") "
-            "(2 . \"WALLS\") (70 . 0) (62 . 1) (6 . \"Continuous\")))\n"
-            "(entmake '((0 . \"LINE\") (8 . \"0\") (10 0.0 0.0 0.0) (11 3.0 0.0 0.0)))\n"
-            "(entmake '((0 . \"LINE\") (8 . \"0\") (10 0.0 10.0 0.0) (11 10.0 10.0 0.0)))\n"
-            "(entmake '((0 . \"LINE\") (8 . \"WALLS\") (10 0.0 20.0 0.0) (11 30.0 20.0 0.0)))\n"
-            "(load \"%1\")\n"
-            "(setq report-file \"%2\")\n"
-            "SHIFTLINES\n"
-            "REPORT\n"
-            "(progn (initget 7) (setvar \"USERI1\" (getint \"Count: \")))\n"
-            "0\n"
-            "-2\n"
-            "4\n"
-            "(progn (initget 1 \"Yes No\") (princ (strcat \"[kw=\" (getkword \"Go [Yes/No]: \") \"]\")))\n"
-            "n\n"
-            "(command \"_SETVAR\" \"PDMODE\" pause)\n"
-            "3\n"
-            "(regapp \"ORVEL_TAG\")\n"
-            "(setq e (ssname (ssget \"X\" '((8 . \"WALLS\"))) 0))\n"
-            "(entmod (append (entget e) '((-3 (\"ORVEL_TAG\" (1000 . \"kept\") (1070 . 7))))))\n"
-            "(princ (strcat \"[xdata=\" (cdr (nth 1 (cadr (assoc -3 (entget e '(\"ORVEL_TAG\")))))) \"]\"))\n"
-            "(defun c:broken (/ *error*) (defun *error* (msg) (princ (strcat \"[caught \" msg \"]\"))) (/ 1 0))\n"
-            "(c:broken)\n"
-            "(princ (strcat \"[after \" (itoa (sslength (ssget \"X\"))) \"]\"))\n"
-            "_SAVE %3\n_EXIT\n")
-            .arg(library, report, drawing));
+    const QString script =
+        Write(QStringLiteral("work/routines.scr"),
+              QStringLiteral(
+                  "SETVAR LOGFILEMODE 1\n"
+                  "(entmake '((0 . \"LAYER\") (100 . \"AcDbSymbolTableRecord\") (100 . \"AcDbLayerTableRecord\") "
+                  "(2 . \"WALLS\") (70 . 0) (62 . 1) (6 . \"Continuous\")))\n"
+                  "(entmake '((0 . \"LINE\") (8 . \"0\") (10 0.0 0.0 0.0) (11 3.0 0.0 0.0)))\n"
+                  "(entmake '((0 . \"LINE\") (8 . \"0\") (10 0.0 10.0 0.0) (11 10.0 10.0 0.0)))\n"
+                  "(entmake '((0 . \"LINE\") (8 . \"WALLS\") (10 0.0 20.0 0.0) (11 30.0 20.0 0.0)))\n"
+                  "(load \"%1\")\n"
+                  "(setq report-file \"%2\")\n"
+                  "SHIFTLINES\n"
+                  "REPORT\n"
+                  "(progn (initget 7) (setvar \"USERI1\" (getint \"Count: \")))\n"
+                  "0\n"
+                  "-2\n"
+                  "4\n"
+                  "(progn (initget 1 \"Yes No\") (princ (strcat \"[kw=\" (getkword \"Go [Yes/No]: \") \"]\")))\n"
+                  "n\n"
+                  "(command \"_SETVAR\" \"PDMODE\" pause)\n"
+                  "3\n"
+                  "(regapp \"ORVEL_TAG\")\n"
+                  "(setq e (ssname (ssget \"X\" '((8 . \"WALLS\"))) 0))\n"
+                  "(entmod (append (entget e) '((-3 (\"ORVEL_TAG\" (1000 . \"kept\") (1070 . 7))))))\n"
+                  "(princ (strcat \"[xdata=\" (cdr (nth 1 (cadr (assoc -3 (entget e '(\"ORVEL_TAG\")))))) \"]\"))\n"
+                  "(defun c:broken (/ *error*) (defun *error* (msg) (princ (strcat \"[caught \" msg \"]\"))) (/ 1 0))\n"
+                  "(c:broken)\n"
+                  "(princ (strcat \"[after \" (itoa (sslength (ssget \"X\"))) \"]\"))\n"
+                  "_SAVE %3\n_EXIT\n")
+                  .arg(library, report, drawing));
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("[shifted 2]"))) << log.toStdString();

@@ -515,8 +515,7 @@ TEST_F(Engine, TheErrorHandlerSeesTheMessageAndTheRoutinesLocals)
     EXPECT_EQ(Printed(u"(defun *error* (msg) (car 1)) (/ 1 0)"), "; error: bad argument type: consp 1");
     EXPECT_EQ(Printed(u"(setq *error* nil) (/ 1 0)"), "; error: divide by zero");
     // A recursion without end reaches the handler too, which has room to run.
-    EXPECT_EQ(Printed(u"(defun *error* (msg) (princ msg)) (defun down (n) (1+ (down n))) (down 1)"),
-              "stack overflow");
+    EXPECT_EQ(Printed(u"(defun *error* (msg) (princ msg)) (defun down (n) (1+ (down n))) (down 1)"), "stack overflow");
 }
 
 // A routine may build and walk a list of a million items; it is freed without
@@ -534,15 +533,16 @@ TEST_F(Engine, FilesAreWrittenAndReadLineByLine)
 {
     QTemporaryDir folder;
     const std::u16string path = folder.filePath(QStringLiteral("out.txt")).toStdU16String();
-    EXPECT_EQ(Printed(u"(setq f (open \"" + path + u"\" \"w\")) (write-line \"first\" f) (princ 12 f)"
+    EXPECT_EQ(Printed(u"(setq f (open \"" + path +
+                      u"\" \"w\")) (write-line \"first\" f) (princ 12 f)"
                       u"(write-line \"\" f) (close f)"),
               "nil");
-    EXPECT_EQ(Printed(u"(setq f (open \"" + path +
-                      u"\" \"r\")) (list (read-line f) (read-line f) (read-line f) (close f))"),
-              "(\"first\" \"12\" nil nil)");
+    EXPECT_EQ(
+        Printed(u"(setq f (open \"" + path + u"\" \"r\")) (list (read-line f) (read-line f) (read-line f) (close f))"),
+        "(\"first\" \"12\" nil nil)");
     EXPECT_EQ(Printed(u"(open \"" + path + u"/none\" \"r\")"), "nil");
-    EXPECT_EQ(Printed(u"(read-line f)"), "; error: bad argument type: streamp #<file \"" +
-                                             QString::fromStdU16String(path).toStdString() + "\">");
+    EXPECT_EQ(Printed(u"(read-line f)"),
+              "; error: bad argument type: streamp #<file \"" + QString::fromStdU16String(path).toStdString() + "\">");
     kernel.files[u"found.lsp"] = path;
     EXPECT_EQ(Printed(u"(findfile \"found.lsp\")"), "\"" + QString::fromStdU16String(path).toStdString() + "\"");
     EXPECT_EQ(Printed(u"(findfile \"missing.lsp\")"), "nil");
