@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/OdEdRequestTrackers.h"
 #include "platform/kernel/CZrEdInputTracker.h"
 
 // A platform command's tracker as the kernel requests see it. The face builds
@@ -13,11 +14,10 @@ public:
     explicit CZrDDUserTracker(OdEdInputTracker* tracker) : m_tracker(tracker) {}
 
     // The command's tracker shows its geometry in the view during the request.
-    int addDrawables(OdRxObject* view) { return m_tracker ? m_tracker->addDrawables(view) : 0; }
-    void removeDrawables(OdRxObject* view)
+    void AddDrawables(OdEdPreviewView& view) override
     {
         if (m_tracker)
-            m_tracker->removeDrawables(view);
+            m_tracker->addDrawables(&view);
     }
     OdEdInputTracker* Wrapped() const { return m_tracker; }
 
@@ -39,4 +39,24 @@ public:
 
 private:
     OdEdPointTracker* m_pointTracker;
+};
+
+// The distance form: while the cursor moves, the command's tracker learns the
+// distance from the base point to it (a radius drawn as it is dragged).
+class CZrDDDistanceTracker : public CZrDDUserTracker
+{
+public:
+    CZrDDDistanceTracker(OdEdRealTracker* tracker, const OdGePoint3d& base)
+        : CZrDDUserTracker(tracker), m_realTracker(tracker), m_base(base)
+    {}
+
+    void SetPointValue(const OdGePoint3d& point) override
+    {
+        if (m_realTracker)
+            m_realTracker->setValue(m_base.distanceTo(point));
+    }
+
+private:
+    OdEdRealTracker* m_realTracker;
+    OdGePoint3d m_base;
 };

@@ -133,14 +133,10 @@ public:
     void setLastPoint(const OdGePoint3d&) override {}
     void setPickfirst(OdDbSelectionSet*) override {}
     OdDbSelectionSetPtr pickfirst() override { return OdDbSelectionSetPtr(); }
-    OdEdPointTrackerPtr createRubberBand(const OdGePoint3d&, const OdGePoint3d* = nullptr) override
-    {
-        return OdEdPointTrackerPtr();
-    }
-    OdEdPointTrackerPtr createRectFrame(const OdGePoint3d&, const OdGePoint3d* = nullptr) override
-    {
-        return OdEdPointTrackerPtr();
-    }
+    // Trackers that carry a base point (OdEdBasePoint): a getPoint given one
+    // draws the rubber band or the frame from it.
+    OdEdPointTrackerPtr createRubberBand(const OdGePoint3d& base, const OdGePoint3d* plane = nullptr) override;
+    OdEdPointTrackerPtr createRectFrame(const OdGePoint3d& base, const OdGePoint3d* plane = nullptr) override;
     OdGePoint3d getPoint(const OdString& prompt, int options = 0, const OdGePoint3d* defVal = nullptr,
                          const OdString& keywords = OdString(), OdEdPointTracker* tracker = nullptr) override;
     double getAngle(const OdString& prompt, int options = 0, double defVal = 0.0, const OdString& keywords = OdString(),

@@ -5,6 +5,8 @@
 #include "input/CZrDDTrackers.h"
 #include "input/UserIOText.h"
 #include "platform/drawing/OdDbSelectionSet.h"
+#include "platform/drawing/OdEdRequestTrackers.h"
+#include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/render/CZrSelectionSetImpl.h"
@@ -87,46 +89,75 @@ namespace {
 // `ask` asked, a failure raised with the `failure` text. A keyword of the
 // list leaves as the platform's keyword exception, a cancel as its cancel.
 template <class Ask>
-void AskAsPlatform(CZrUserIOImpl& engine, const OdString& keywords, int options, const char16_t* failure, Ask ask)
+void AskAsPlatform(CZrUserIOImpl& engine, const OdString& keywords, int options, const char16_t* failure, Ask ask,
+                   int platformFlags = 0)
 {
     CZrKeywordArray list;
     CZrUserIOImpl::ParseKeywordList(keywords, list);
+    if (platformFlags & OdEd::kInpNonZero)
+        options |= CZrUserIO::kNoZero;
+    if (platformFlags & OdEd::kInpNonNeg)
+        options |= CZrUserIO::kNoNegative;
     engine.InitGet(options, list);
-    if (!engine.CheckUserInputResult(ask(), list))
+    const int code = ask();
+    if ((platformFlags & OdEd::kInpThrowEmpty) && code == OdRoadResult::kKeywordOrEmpty) {
+        CZrString text;
+        engine.GetInput(text);
+        if (text.isEmpty())
+            throw OdEdEmptyInput();
+    }
+    if (!engine.CheckUserInputResult(code, list))
         Fail(failure);
+}
+
+// The default a request offers: none when the caller wants to hear of an
+// empty answer instead.
+template <class Value>
+const Value* OfferedDefault(int platformFlags, const Value& value)
+{
+    return (platformFlags & OdEd::kInpThrowEmpty) ? nullptr : &value;
 }
 
 } // namespace
 
-int CZrUserIOImpl::getInt(const OdString& prompt, int, int defVal, const OdString& keywords,
+int CZrUserIOImpl::getInt(const OdString& prompt, int flags, int defVal, const OdString& keywords,
                           OdEdIntegerTracker* inputTracker)
 {
     int value = defVal;
-    AskAsPlatform(*this, keywords, 0, u"error in getInt()", [&] {
-        CZrDDUserTracker tracker(inputTracker);
-        return RequestInteger(Escaped(prompt), &value, {.defaultValue = &defVal, .tracker = &tracker});
-    });
+    AskAsPlatform(
+        *this, keywords, 0, u"error in getInt()",
+        [&] {
+            CZrDDUserTracker tracker(inputTracker);
+            return RequestInteger(Escaped(prompt), &value,
+                                  {.defaultValue = OfferedDefault(flags, defVal), .tracker = &tracker});
+        },
+        flags);
     return value;
 }
 
-double CZrUserIOImpl::getReal(const OdString& prompt, int, double defVal, const OdString& keywords,
+double CZrUserIOImpl::getReal(const OdString& prompt, int flags, double defVal, const OdString& keywords,
                               OdEdRealTracker* inputTracker)
 {
     double value = defVal;
-    AskAsPlatform(*this, keywords, 0, u"error in getReal()", [&] {
-        CZrDDUserTracker tracker(inputTracker);
-        return RequestReal(Escaped(prompt), &value, {.defaultValue = &defVal, .tracker = &tracker});
-    });
+    AskAsPlatform(
+        *this, keywords, 0, u"error in getReal()",
+        [&] {
+            CZrDDUserTracker tracker(inputTracker);
+            return RequestReal(Escaped(prompt), &value,
+                               {.defaultValue = OfferedDefault(flags, defVal), .tracker = &tracker});
+        },
+        flags);
     return value;
 }
 
-OdString CZrUserIOImpl::getString(const OdString& prompt, int, const OdString& defVal, const OdString& keywords,
+OdString CZrUserIOImpl::getString(const OdString& prompt, int flags, const OdString& defVal, const OdString& keywords,
                                   OdEdStringTracker* inputTracker)
 {
     CZrString value;
     AskAsPlatform(*this, keywords, 0, u"error in getString()", [&] {
         CZrDDUserTracker tracker(inputTracker);
-        return GetString(0, Escaped(prompt), CZrString(defVal.text()), value, &tracker, nullptr);
+        return GetString((flags & OdEd::kGstAllowSpaces) ? 1 : 0, Escaped(prompt), CZrString(defVal.text()), value,
+                         &tracker, nullptr);
     });
     // A token keeps the double quotes that held its blanks together; the
     // command receives the text between them.
@@ -161,38 +192,110 @@ OdString CZrUserIOImpl::getFilePath(const OdString& prompt, int options, const O
     return OdString(value.str());
 }
 
+namespace {
+
+// The plain tracker with a base point: it draws nothing of its own.
+class BasePointTracker : public OdEdPointTracker, public OdEdBasePoint
+{
+public:
+    BasePointTracker(const OdGePoint3d& base, Shape shape) : m_base(base), m_shape(shape) {}
+    void setValue(const OdGePoint3d&) override {}
+    OdGePoint3d basePoint() const override { return m_base; }
+    Shape shape() const override { return m_shape; }
+
+private:
+    OdGePoint3d m_base;
+    Shape m_shape;
+};
+
+// The base point a command's tracker carries, if it carries one.
+std::optional<OdGePoint3d> BaseOf(const OdEdInputTracker* tracker, OdEdBasePoint::Shape* shape = nullptr)
+{
+    const auto* source = dynamic_cast<const OdEdBasePoint*>(tracker);
+    if (!source)
+        return std::nullopt;
+    if (shape)
+        *shape = source->shape();
+    return source->basePoint();
+}
+
+} // namespace
+
+OdEdPointTrackerPtr CZrUserIOImpl::createRubberBand(const OdGePoint3d& base, const OdGePoint3d*)
+{
+    return OdRxObjectImpl<BasePointTracker, OdEdPointTracker>::createObject(base, OdEdBasePoint::kRubberBand);
+}
+
+OdEdPointTrackerPtr CZrUserIOImpl::createRectFrame(const OdGePoint3d& base, const OdGePoint3d*)
+{
+    return OdRxObjectImpl<BasePointTracker, OdEdPointTracker>::createObject(base, OdEdBasePoint::kRectFrame);
+}
+
 OdGePoint3d CZrUserIOImpl::getPoint(const OdString& prompt, int options, const OdGePoint3d* defVal,
                                     const OdString& keywords, OdEdPointTracker* tracker)
 {
     OdGePoint3d point(0.0, 0.0, 0.0);
     const int checks = (options & OdEd::kGptNoLimCheck) ? kNoLimitsCheck : 0;
-    AskAsPlatform(*this, keywords, checks, u"error in getPoint()", [&] {
-        CZrDDPointTracker wrapper(tracker);
-        return RequestPoint(Escaped(prompt), &point, {.defaultValue = defVal, .tracker = &wrapper});
-    });
+    OdEdBasePoint::Shape shape = OdEdBasePoint::kRubberBand;
+    const std::optional<OdGePoint3d> base = BaseOf(tracker, &shape);
+    AskAsPlatform(
+        *this, keywords, checks, u"error in getPoint()",
+        [&] {
+            CZrDDPointTracker wrapper(tracker);
+            if (base && shape == OdEdBasePoint::kRectFrame)
+                return RequestCorner(Escaped(prompt), *base, &point, {.defaultValue = defVal, .tracker = &wrapper});
+            // With a base point the kernel face's point request draws the rubber
+            // band and measures relative points, a bare distance and the
+            // drafting aids from it.
+            return RequestPoint(Escaped(prompt), &point,
+                                {.defaultValue = defVal,
+                                 .basePoint = base ? &*base : nullptr,
+                                 .tracker = &wrapper,
+                                 .rubberBand = base.has_value()});
+        },
+        options);
     return point;
 }
 
-double CZrUserIOImpl::getAngle(const OdString& prompt, int, double defVal, const OdString& keywords,
+double CZrUserIOImpl::getAngle(const OdString& prompt, int flags, double defVal, const OdString& keywords,
                                OdEdRealTracker* inputTracker)
 {
     double value = defVal;
-    AskAsPlatform(*this, keywords, 0, u"error in getAngle()", [&] {
-        CZrDDUserTracker tracker(inputTracker);
-        return RequestAngle(Escaped(prompt), AngleMeasure::FromAngleBase, &value,
-                            {.defaultValue = &defVal, .tracker = &tracker});
-    });
+    const std::optional<OdGePoint3d> base = BaseOf(inputTracker);
+    AskAsPlatform(
+        *this, keywords, 0, u"error in getAngle()",
+        [&] {
+            CZrDDUserTracker tracker(inputTracker);
+            return RequestAngle(Escaped(prompt), AngleMeasure::FromAngleBase, &value,
+                                {.defaultValue = OfferedDefault(flags, defVal),
+                                 .basePoint = base ? &*base : nullptr,
+                                 .tracker = &tracker});
+        },
+        flags);
     return value;
 }
 
-double CZrUserIOImpl::getDist(const OdString& prompt, int, double defVal, const OdString& keywords,
+double CZrUserIOImpl::getDist(const OdString& prompt, int flags, double defVal, const OdString& keywords,
                               OdEdRealTracker* inputTracker)
 {
     double value = defVal;
-    AskAsPlatform(*this, keywords, 0, u"error in getDist()", [&] {
-        CZrDDUserTracker tracker(inputTracker);
-        return RequestDistance(Escaped(prompt), &value, {.defaultValue = &defVal, .tracker = &tracker});
-    });
+    const std::optional<OdGePoint3d> base = BaseOf(inputTracker);
+    AskAsPlatform(
+        *this, keywords, 0, u"error in getDist()",
+        [&] {
+            if (base) {
+                // From a base point the distance is the second point's: the
+                // command's tracker follows it as the cursor moves.
+                CZrDDDistanceTracker tracker(inputTracker, *base);
+                return RequestDistance(
+                    Escaped(prompt), &value,
+                    {.defaultValue = OfferedDefault(flags, defVal), .basePoint = &*base, .tracker = &tracker});
+            }
+            CZrDDUserTracker tracker(inputTracker);
+            return RequestDistance(Escaped(prompt), &value,
+                                   {.defaultValue = OfferedDefault(flags, defVal), .tracker = &tracker});
+        },
+        flags);
     return value;
 }
 

@@ -3,7 +3,12 @@
 #include <QInputEvent>
 
 #include "platform/commandsbase/TrackerCanvas.h"
+#include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/OdEdRequestTrackers.h"
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/db/OdDbEntity.h"
 #include "platform/kernel/CZrEdInputTracker.h"
+#include "platform/render/DrawingPainter.h"
 
 #include <QPainter>
 #include <QPen>
@@ -11,6 +16,42 @@
 
 CZrUserIOTracker::CZrUserIOTracker(CZrEdInputTracker* caller, CZrTrackerName name) : CZrTracker(name), m_caller(caller)
 {}
+
+namespace {
+
+// The caller's entities of one frame; the caller holds them while they are drawn.
+class PreviewEntities : public OdEdPreviewView
+{
+public:
+    void add(const OdRxObject* drawable) override
+    {
+        if (const auto* entity = dynamic_cast<const OdDbEntity*>(drawable))
+            m_entities.push_back(entity);
+    }
+    const std::vector<const OdDbEntity*>& Entities() const { return m_entities; }
+
+private:
+    std::vector<const OdDbEntity*> m_entities;
+};
+
+} // namespace
+
+void CZrUserIOTracker::DrawTracker(QPainter* painter)
+{
+    const TrackerCanvas canvas(painter);
+    if (!canvas || !m_caller)
+        return;
+    OdStaticRxObject<PreviewEntities> preview;
+    m_caller->AddDrawables(preview);
+    if (preview.Entities().empty())
+        return;
+    const QRectF bounds = canvas.Bounds();
+    DrawingPainter drawing(
+        canvas.Painter(), canvas.Database(), [&canvas](const OdGePoint3d& point) { return canvas.ToScreen(point); },
+        canvas.PixelsPerUnit(), bounds);
+    for (const OdDbEntity* entity : preview.Entities())
+        drawing.DrawEntity(entity, OdGeMatrix3d(), QColor());
+}
 
 void CZrUserIOTracker::Update(const OdGePoint3d& point)
 {
@@ -43,6 +84,7 @@ CZrUserIOLineTracker::CZrUserIOLineTracker(CZrEdInputTracker* caller, const OdGe
 
 void CZrUserIOLineTracker::DrawTracker(QPainter* painter)
 {
+    CZrUserIOTracker::DrawTracker(painter);
     const TrackerCanvas canvas(painter);
     if (!canvas || !HasCursor())
         return;

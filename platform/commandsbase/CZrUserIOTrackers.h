@@ -18,6 +18,8 @@ public:
     explicit CZrUserIOTracker(CZrEdInputTracker* caller, CZrTrackerName name = u"CZrUserIOTracker");
     CZrEdInputTracker* GetCaller() const { return m_caller; }
     void Update(const OdGePoint3d& point) override;
+    // Draws what the caller makes as it would be at the cursor.
+    void DrawTracker(QPainter* painter) override;
     const OdGePoint3d& GetCursor() const { return m_cursor; }
     // The cursor has moved since the wait began (before that it is nowhere).
     bool HasCursor() const { return m_hasCursor; }

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 TrackerCanvas::TrackerCanvas(QPainter* painter) : m_painter(painter)
 {
     if (!m_painter)
@@ -33,4 +35,12 @@ QColor TrackerCanvas::Ink() const
 int TrackerCanvas::Variable(const char16_t* name, int fallback) const
 {
     return ViewVariable(m_database, name, fallback);
+}
+
+double TrackerCanvas::PixelsPerUnit() const
+{
+    const QPointF origin = ToScreen(OdGePoint3d(0.0, 0.0, 0.0));
+    const QPointF unit = ToScreen(OdGePoint3d(1.0, 0.0, 0.0));
+    const double pixels = std::hypot(unit.x() - origin.x(), unit.y() - origin.y());
+    return pixels > 0.0 && std::isfinite(pixels) ? pixels : 1.0;
 }

@@ -27,6 +27,9 @@ public:
     // White on model space's dark background, black on paper.
     QColor Ink() const;
     int Variable(const char16_t* name, int fallback) const;
+    OdDbDatabase* Database() const { return m_database; }
+    // How many pixels one drawing unit spans in the window.
+    double PixelsPerUnit() const;
 
 private:
     QPainter* m_painter;

@@ -302,3 +302,12 @@ void OdGeNurbCurve3d::addExtents(OdGeExtents3d& box) const
         }
     }
 }
+
+std::vector<OdGePoint3d> OdGeNurbCurve3d::controlPoints() const
+{
+    std::vector<OdGePoint3d> points;
+    points.reserve(m_points.size());
+    for (const Homogeneous& h : m_points)
+        points.emplace_back(h[0] / h[3], h[1] / h[3], h[2] / h[3]);
+    return points;
+}

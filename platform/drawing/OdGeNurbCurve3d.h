@@ -34,6 +34,10 @@ public:
 
     bool isValid() const { return m_degree > 0; }
     int degree() const { return m_degree; }
+    // The curve's control data (weights left out: a curve made through fit
+    // points has none), to file a spline whose readers need them.
+    const std::vector<double>& knots() const { return m_knots; }
+    std::vector<OdGePoint3d> controlPoints() const;
     double startParam() const;
     double endParam() const;
     OdGePoint3d evalPoint(double param) const;

@@ -2,6 +2,7 @@
 
 #include "input/RequestFrame.h"
 #include "platform/drawing/OdCharMapper.h"
+#include "platform/drawing/OdEdRequestTrackers.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrInputContextReactor.h"
@@ -659,6 +660,48 @@ TEST_F(Engine, ThePlatformFaceReturnsValuesAndThrowsKeywordsAndCancels)
     EXPECT_TRUE(Output().contains("a&lt;b")); // the platform's prompts are escaped
     Queue({Text(u"3")});
     EXPECT_EQ(engine->getDist(OdString(u"P")), 3.0);
+}
+
+// A command's tracker that carries a base point: relative points, a bare
+// number along the rubber band and a second point's distance all start there,
+// and the tracker hears the distance to the cursor as it moves.
+class RadiusTracker : public OdEdRealTracker, public OdEdBasePoint
+{
+public:
+    explicit RadiusTracker(const OdGePoint3d& base) : m_base(base) {}
+    void setValue(double value) override { heard = value; }
+    OdGePoint3d basePoint() const override { return m_base; }
+    double heard = -1.0;
+
+private:
+    OdGePoint3d m_base;
+};
+
+TEST_F(Engine, ThePlatformFaceMeasuresFromATrackersBasePointAndReportsEmptyAnswers)
+{
+    database->SetLASTPOINT(OdGePoint3d(100, 100, 0));
+    const OdGePoint3d base(10, 0, 0);
+    OdEdPointTrackerPtr band = engine->createRubberBand(base);
+    ASSERT_FALSE(band.isNull());
+    Queue({Text(u"@3,4")});
+    EXPECT_EQ(engine->getPoint(OdString(u"P"), 0, nullptr, OdString(), band.get()), OdGePoint3d(13, 4, 0));
+    engine->GetHitTestInfoImpl().SetCursorPoint(OdGePoint3d(10, 20, 0));
+    Queue({Text(u"5")});
+    EXPECT_EQ(engine->getPoint(OdString(u"P"), 0, nullptr, OdString(), band.get()), OdGePoint3d(10, 5, 0));
+    OdStaticRxObject<RadiusTracker> radius(base);
+    Queue({Text(u"13,4")});
+    EXPECT_EQ(engine->getDist(OdString(u"R"), 0, 0.0, OdString(), &radius), 5.0);
+    // Asked to, an empty answer throws instead of giving the default; a
+    // refused zero asks again.
+    Queue({Text(u"")});
+    EXPECT_THROW(engine->getPoint(OdString(u"P"), OdEd::kInpThrowEmpty, nullptr, OdString(), band.get()),
+                 OdEdEmptyInput);
+    Queue({Text(u"")});
+    EXPECT_THROW(engine->getDist(OdString(u"R"), OdEd::kInpThrowEmpty, 2.0), OdEdEmptyInput);
+    Queue({Text(u"0"), Text(u"2")});
+    EXPECT_EQ(engine->getDist(OdString(u"R"), OdEd::kInpNonZero, 0.0, OdString(), &radius), 2.0);
+    Queue({Text(u"")});
+    EXPECT_EQ(engine->getDist(OdString(u"R"), 0, 2.5), 2.5);
 }
 
 } // namespace

@@ -22,6 +22,29 @@ void OdDbSpline::setNurbsData(int degree, const std::vector<double>& knots,
     dataChanged();
 }
 
+bool OdDbSpline::setFitData(const std::vector<OdGePoint3d>& fitPoints, int degree)
+{
+    OdGeNurbCurve3d through;
+    if (!through.setFitPoints(fitPoints, degree))
+        return false;
+    assertWriteEnabled();
+    m_degree = through.degree();
+    m_knots = through.knots();
+    m_controlPoints = through.controlPoints();
+    m_weights.clear();
+    m_fitPoints = fitPoints;
+    m_flags = kPlanar;
+    m_fitTolerance = 1e-10;
+    m_hasFitTolerance = true;
+    m_knotTolerance = 1e-10;
+    m_hasKnotTolerance = true;
+    m_controlTolerance = 1e-10;
+    m_hasControlTolerance = true;
+    m_hasStartTangent = m_hasEndTangent = false;
+    dataChanged();
+    return true;
+}
+
 void OdDbSpline::dataChanged()
 {
     m_curveMade = false;

@@ -41,6 +41,10 @@ public:
     // Control data; weights empty for a non-rational spline.
     void setNurbsData(int degree, const std::vector<double>& knots, const std::vector<OdGePoint3d>& controlPoints,
                       const std::vector<double>& weights = {}, int flags = kPlanar);
+    // A spline through fit points: the fit data with the control data of the
+    // curve through them, so that readers that draw only either draw the
+    // same curve. False (nothing changed) when the points make no curve.
+    bool setFitData(const std::vector<OdGePoint3d>& fitPoints, int degree = 3);
     // The curve the spline draws; not valid when the data make no curve.
     const OdGeNurbCurve3d& curve() const;
 

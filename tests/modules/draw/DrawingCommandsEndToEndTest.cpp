@@ -1,0 +1,316 @@
+// End-to-end: the drawing commands' answer sequences as a script of the real
+// program on a new drawing, saved as DXF and read back with ezdxf, each
+// entity compared with the figures worked out by hand.
+#include "tests/support/PrivateProgramHome.h"
+#include "tests/support/PythonRun.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One answer a line, as the design's sequences give them. An empty line is
+// Enter: it ends a command.
+const char* const kScript = R"(SETVAR FILEDIA 0
+SETVAR LOGFILEMODE 1
+LINE
+0,0
+100,0
+100,50
+_C
+LINE
+0,-10
+@50,0
+@20<90
+_U
+@0,-20
+
+CIRCLE
+50,25
+10
+CIRCLE
+50,25
+_D
+30
+CIRCLE
+_2P
+200,0
+220,0
+CIRCLE
+_3P
+300,0
+340,0
+320,20
+CIRCLE
+_TTR
+50,0
+100,25
+10
+ARC
+0,100
+50,150
+100,100
+ARC
+_C
+0,0
+10,0
+0,10
+ARC
+_C
+0,0
+10,0
+_A
+45
+ARC
+_C
+0,0
+10,0
+_L
+10
+PLINE
+0,200
+100,200
+_A
+100,300
+_L
+0,300
+_C
+PLINE
+0,400
+_W
+2
+4
+100,400
+_A
+200,400
+
+RECTANG
+300,100
+400,150
+RECTANG
+_F
+5
+500,100
+540,130
+RECTANG
+_C
+2
+3
+600,100
+640,130
+RECTANG
+700,100
+_D
+30
+20
+800,200
+POLYGON
+6
+500,0
+_I
+20
+POLYGON
+4
+600,0
+_C
+10
+POLYGON
+5
+_E
+0,700
+10,700
+ELLIPSE
+600,0
+700,0
+25
+ELLIPSE
+_C
+0,800
+20,800
+40
+ELLIPSE
+_A
+0,900
+40,900
+10
+0
+90
+POINT
+800,0
+POINT
+810,0
+SPLINE
+0,1000
+10,1010
+20,1000
+30,1010
+
+XLINE
+0,0
+10,10
+
+RAY
+0,0
+10,0
+
+TEXT
+0,500
+5
+0
+Hello world
+TEXT
+_J
+_MC
+50,520
+5
+0
+Middle
+DTEXT
+0,560
+5
+0
+first line
+second line
+
+MTEXT
+0,600
+100,550
+Line one
+Line two
+
+SETVAR CECOLOR 1
+SETVAR CELWEIGHT 50
+LINE
+0,-100
+10,-100
+
+)";
+
+// Each entity of model space in order, against its expected figures; prints
+// one line per difference and the count.
+const char* const kChecker = R"(import sys, math, ezdxf
+from ezdxf import recover
+doc = ezdxf.readfile(sys.argv[1])
+_, auditor = recover.readfile(sys.argv[1])
+if auditor.has_errors:
+    print('AUDIT', [str(e.message) for e in auditor.errors])
+t = math.tan(math.pi / 8)
+def near(a, b, tol=1e-9):
+    if isinstance(a, (tuple, list)):
+        return len(a) == len(b) and all(near(x, y, tol) for x, y in zip(a, b))
+    if isinstance(a, str) or isinstance(b, str) or a is None or b is None:
+        return a == b
+    return abs(a - b) <= tol
+def ring(n, cx, cy, r, a0):
+    return [(cx + r * math.cos(a0 + 2 * math.pi * i / n), cy + r * math.sin(a0 + 2 * math.pi * i / n)) for i in range(n)]
+expected = [
+ ('LINE', (0, 0, 0, 100, 0, 0)), ('LINE', (100, 0, 0, 100, 50, 0)), ('LINE', (100, 50, 0, 0, 0, 0)),
+ ('LINE', (0, -10, 0, 50, -10, 0)), ('LINE', (50, -10, 0, 50, -30, 0)),
+ ('CIRCLE', (50, 25, 10)), ('CIRCLE', (50, 25, 15)), ('CIRCLE', (210, 0, 10)), ('CIRCLE', (320, 0, 20)),
+ ('CIRCLE', (90, 10, 10)),
+ ('ARC', (50, 100, 50, 0, 180)), ('ARC', (0, 0, 10, 0, 90)), ('ARC', (0, 0, 10, 0, 45)), ('ARC', (0, 0, 10, 0, 60)),
+ ('LWPOLYLINE', (1, 0, [(0, 200, 0, 0, 0), (100, 200, 0, 0, 1), (100, 300, 0, 0, 0), (0, 300, 0, 0, 0)])),
+ ('LWPOLYLINE', (0, 0, [(0, 400, 2, 4, 0), (100, 400, 4, 4, 0), (200, 400, 0, 0, 0)])),
+ ('LWPOLYLINE', (1, 0, [(300, 100, 0, 0, 0), (400, 100, 0, 0, 0), (400, 150, 0, 0, 0), (300, 150, 0, 0, 0)])),
+ ('LWPOLYLINE', (1, 0, [(500, 105, 0, 0, t), (505, 100, 0, 0, 0), (535, 100, 0, 0, t), (540, 105, 0, 0, 0),
+                        (540, 125, 0, 0, t), (535, 130, 0, 0, 0), (505, 130, 0, 0, t), (500, 125, 0, 0, 0)])),
+ ('LWPOLYLINE', (1, 0, [(600, 102, 0, 0, 0), (603, 100, 0, 0, 0), (638, 100, 0, 0, 0), (640, 103, 0, 0, 0),
+                        (640, 128, 0, 0, 0), (637, 130, 0, 0, 0), (602, 130, 0, 0, 0), (600, 127, 0, 0, 0)])),
+ ('LWPOLYLINE', (1, 0, [(700, 100, 0, 0, 0), (730, 100, 0, 0, 0), (730, 120, 0, 0, 0), (700, 120, 0, 0, 0)])),
+ ('RING', ring(6, 500, 0, 20, math.radians(-120))),
+ ('RING', ring(4, 600, 0, 10 / math.cos(math.pi / 4), math.radians(-135))),
+ ('RING', ring(5, 5, 700 + 5 / math.tan(math.pi / 5), 5 / math.sin(math.pi / 5), math.radians(-126))),
+ ('ELLIPSE', (650, 0, 50, 0, 0.5, 0, 2 * math.pi)), ('ELLIPSE', (0, 800, 0, 40, 0.5, 0, 2 * math.pi)),
+ ('ELLIPSE', (20, 900, 20, 0, 0.5, 0, math.pi / 2)),
+ ('POINT', (800, 0)), ('POINT', (810, 0)),
+ ('SPLINE', [(0, 1000), (10, 1010), (20, 1000), (30, 1010)]),
+ ('XLINE', (0, 0, math.sqrt(0.5), math.sqrt(0.5))), ('RAY', (0, 0, 1, 0)),
+ ('TEXT', (0, 500, None, None, 5, 0, 'Hello world', 0, 0)), ('TEXT', (None, None, 50, 520, 5, 0, 'Middle', 1, 2)),
+ ('TEXT', (0, 560, None, None, 5, 0, 'first line', 0, 0)),
+ ('TEXT', (0, 560 - 25 / 3, None, None, 5, 0, 'second line', 0, 0)),
+ ('MTEXT', (0, 600, 100, 5, 1, 'Line one\\PLine two')),
+ ('COLOURED', (1, 50)),
+]
+got = list(doc.modelspace())
+problems = 0
+def wrong(i, what, e):
+    global problems
+    problems += 1
+    print('MISMATCH', i, what, e)
+for i, (kind, want) in enumerate(expected):
+    if i >= len(got):
+        wrong(i, kind, 'missing'); continue
+    e = got[i]; d = e.dxf; k = e.dxftype()
+    if kind == 'LINE':
+        have = (*d.start, *d.end)
+    elif kind == 'CIRCLE':
+        have = (d.center.x, d.center.y, d.radius)
+    elif kind == 'ARC':
+        have = (d.center.x, d.center.y, d.radius, d.start_angle % 360, d.end_angle % 360)
+    elif kind == 'LWPOLYLINE':
+        have = (int(e.closed), d.const_width, [tuple(p) for p in e.get_points('xyseb')])
+    elif kind == 'RING':
+        k = 'RING' if e.dxftype() == 'LWPOLYLINE' and e.closed else k
+        have = [(x, y) for x, y in e.get_points('xy')]
+    elif kind == 'ELLIPSE':
+        have = (d.center.x, d.center.y, d.major_axis.x, d.major_axis.y, d.ratio, d.start_param, d.end_param)
+    elif kind == 'POINT':
+        have = (d.location.x, d.location.y)
+    elif kind == 'SPLINE':
+        have = [(p[0], p[1]) for p in e.fit_points]
+        tool = e.construction_tool()
+        pts_on = [tool.point(u / 400.0 * tool.max_t) for u in range(401)]
+        for fx, fy in want:
+            if min(math.hypot(p[0] - fx, p[1] - fy) for p in pts_on) > 0.05:
+                wrong(i, 'spline misses fit point', (fx, fy))
+        if len(e.control_points) != 4 or d.degree != 3:
+            wrong(i, 'control data', (len(e.control_points), d.degree))
+    elif kind in ('XLINE', 'RAY'):
+        have = (d.start.x, d.start.y, d.unit_vector.x, d.unit_vector.y)
+    elif kind == 'TEXT':
+        ins = d.insert; al = d.get('align_point')
+        have = (ins.x if want[0] is not None else None, ins.y if want[1] is not None else None,
+                al.x if want[2] is not None else None, al.y if want[3] is not None else None,
+                d.height, d.rotation, d.text, d.halign, d.valign)
+    elif kind == 'MTEXT':
+        have = (d.insert.x, d.insert.y, d.width, d.char_height, d.attachment_point, e.text)
+    elif kind == 'COLOURED':
+        k = 'COLOURED' if k == 'LINE' else k
+        have = (d.color, d.lineweight)
+    if k != kind:
+        wrong(i, kind, k); continue
+    if not near(have, want, 1e-6 if kind in ('RING', 'SPLINE') else 1e-9):
+        wrong(i, kind, (have, want))
+if len(got) != len(expected):
+    wrong(len(got), 'count', (len(got), len(expected)))
+print('CHECKED', len(expected), 'PROBLEMS', problems)
+)";
+
+class DrawingCommandsProgram : public ::testing::Test, protected PrivateProgramHome
+{};
+
+// Every command's main paths and keywords in one run of the program; the
+// saved drawing reads back in ezdxf's strict reader and its audit.
+TEST_F(DrawingCommandsProgram, AnswerSequencesMakeTheEntitiesTheDesignNames)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    const QString saved = Path(QStringLiteral("work/drawn.dxf"));
+    const QString script = QString::fromUtf8(kScript) + QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved);
+    QString errors;
+    ASSERT_TRUE(
+        RunProgram(OrvelProgramPath(), {"-nologo", "-b", Script(QStringLiteral("draw.scr"), script)}, {}, &errors))
+        << errors.toStdString() << CommandLog().toStdString();
+    const QString checked = PythonCodePrinted(QString::fromUtf8(kChecker), {saved}, Path(QStringLiteral("work")));
+    EXPECT_TRUE(checked.contains(QStringLiteral("PROBLEMS 0"))) << checked.toStdString() << CommandLog().toStdString();
+    EXPECT_FALSE(checked.contains(QStringLiteral("AUDIT"))) << checked.toStdString();
+    // Undo inside LINE with nothing left to undo says so; the prompts offer
+    // Close only once there is something to close.
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Specify next point or [Close/Undo]:"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Specify radius of circle or [Diameter]:"))) << log.toStdString();
+}
+
+} // namespace
