@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-// The curve pieces of the entities, each numbered by its entity's place.
-void PiecesOf(const std::vector<OdDbObjectId>& ids, std::vector<CurvePiece>& pieces, std::vector<std::size_t>& numbers)
+// The segments of the entities, each numbered by its entity's place.
+void PiecesOf(const std::vector<OdDbObjectId>& ids, std::vector<OdGeCurveSeg2d>& pieces,
+              std::vector<std::size_t>& numbers)
 {
     pieces.clear();
     numbers.clear();
@@ -21,11 +23,8 @@ void PiecesOf(const std::vector<OdDbObjectId>& ids, std::vector<CurvePiece>& pie
         OdDbEntityPtr entity = OdDbEntity::cast(ids[i].openObject());
         if (entity.isNull() || !entity->visibility() || !OdDbProxyEntity::cast(entity).isNull())
             continue;
-        std::vector<CurvePiece> own;
-        if (!entity->getCurvePieces(own))
-            continue;
-        for (CurvePiece& piece : own) {
-            pieces.push_back(piece);
+        for (const OdGeCurveSeg2d& segment : PlanSegments(*entity)) {
+            pieces.push_back(segment);
             numbers.push_back(i);
         }
     }
@@ -39,6 +38,31 @@ bool Inside(const BoundaryLoops::Loop& loop, const OdGeExtents3d& box, double ma
 
 } // namespace
 
+std::vector<OdGeCurveSeg2d> PlanSegments(const OdDbEntity& entity)
+{
+    std::vector<CurvePiece> pieces;
+    std::vector<OdGeCurveSeg2d> segments;
+    if (!entity.getCurvePieces(pieces))
+        return segments;
+    for (const CurvePiece& piece : pieces) {
+        const OdGePoint3d s = piece.startPoint();
+        if (!piece.isArc) {
+            segments.push_back(OdGeCurveSeg2d::Line(OdGePoint2d(s.x, s.y), OdGePoint2d(piece.end.x, piece.end.y)));
+            continue;
+        }
+        // Seen from above, an arc turning about a downward normal turns the
+        // other way; one in a tilted plane is no circle in the plan.
+        const OdGeVector3d n = piece.normal;
+        if (std::fabs(n.x) > 1e-9 || std::fabs(n.y) > 1e-9 || n.z == 0)
+            continue;
+        const OdGePoint2d centre(piece.center.x, piece.center.y);
+        const double sweep = (n.z > 0 ? 1.0 : -1.0) * std::min(piece.sweep, 2 * std::numbers::pi);
+        segments.push_back(
+            OdGeCurveSeg2d::Arc(centre, piece.radius, std::atan2(s.y - centre.y, s.x - centre.x), sweep));
+    }
+    return segments;
+}
+
 BoundaryLoops::Region FindRegionAround(OdDbDatabase& database, OdDbObjectId spaceId, const OdGePoint2d& seed,
                                        BoundaryLoops::Islands islands, std::vector<OdDbObjectId>& sources)
 {
@@ -50,7 +74,7 @@ BoundaryLoops::Region FindRegionAround(OdDbDatabase& database, OdDbObjectId spac
         const OdGeVector3d size = all.maxPoint() - all.minPoint();
         reach = std::max({size.x, size.y, 1e-6}) / 1024;
     }
-    std::vector<CurvePiece> pieces;
+    std::vector<OdGeCurveSeg2d> pieces;
     std::vector<std::size_t> numbers;
     for (int round = 0;; ++round) {
         const OdGeExtents3d box(OdGePoint3d(seed.x - reach, seed.y - reach, -1e300),

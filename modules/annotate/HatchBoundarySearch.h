@@ -2,11 +2,17 @@
 
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdGePoint2d.h"
-#include "platform/drawing/db/BoundaryLoops.h"
+#include "platform/drawing/OdGeBoundaryLoops2d.h"
 
 #include <vector>
 
 class OdDbDatabase;
+class OdDbEntity;
+
+// The straight and circular segments of a curve entity seen in the plan (an
+// ellipse or spline as its chords); empty for an entity that is no curve and
+// for arcs that do not lie flat.
+std::vector<OdGeCurveSeg2d> PlanSegments(const OdDbEntity& entity);
 
 // The region of the block `spaceId` around a picked point, found among the
 // entities near it through the drawing's spatial index: the search widens

@@ -6,7 +6,6 @@
 #include "modules/common/DraftingSession.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
-#include "platform/drawing/db/CurvePiece.h"
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/HatchGroups.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -106,9 +105,9 @@ void LoopsOfSelection(const DraftingSession& session, std::vector<HatchLoop>& lo
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
         if (entity.isNull() || entity->ownerId() != space)
             continue;
-        std::vector<CurvePiece> pieces;
         HatchLoop loop;
-        if (!entity->getCurvePieces(pieces) || !BoundaryLoops::LoopOfCurve(pieces, 0, loop.loop)) {
+        const std::vector<OdGeCurveSeg2d> segments = PlanSegments(*entity);
+        if (segments.empty() || !BoundaryLoops::LoopOfCurve(segments, 0, loop.loop)) {
             session.message(AnnotateTr(kNoBoundary));
             continue;
         }

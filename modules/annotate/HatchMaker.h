@@ -3,7 +3,7 @@
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdGePoint2d.h"
 #include "platform/drawing/OdString.h"
-#include "platform/drawing/db/BoundaryLoops.h"
+#include "platform/drawing/OdGeBoundaryLoops2d.h"
 #include "platform/drawing/db/DxfItem.h"
 
 #include <vector>

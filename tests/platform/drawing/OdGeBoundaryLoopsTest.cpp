@@ -1,6 +1,6 @@
 // The loops around a picked point: the smallest face of the pieces that
 // encloses it, with the islands inside it by the island mode.
-#include "platform/drawing/db/BoundaryLoops.h"
+#include "platform/drawing/OdGeBoundaryLoops2d.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,18 @@ namespace {
 
 using BoundaryLoops::Islands;
 
-CurvePiece Line(double x0, double y0, double x1, double y1)
+OdGeCurveSeg2d Line(double x0, double y0, double x1, double y1)
 {
-    return CurvePiece::Line(OdGePoint3d(x0, y0, 0), OdGePoint3d(x1, y1, 0));
+    return OdGeCurveSeg2d::Line(OdGePoint2d(x0, y0), OdGePoint2d(x1, y1));
 }
 
-CurvePiece Circle(double x, double y, double r)
+OdGeCurveSeg2d Circle(double x, double y, double r)
 {
-    return CurvePiece::Arc(OdGePoint3d(x, y, 0), OdGeVector3d(0, 0, 1), OdGeVector3d(1, 0, 0), r, 0,
-                           2 * std::numbers::pi);
+    return OdGeCurveSeg2d::Circle(OdGePoint2d(x, y), r);
 }
 
 // A square of four separate lines from (0,0) to (100,100), each line one source.
-std::vector<CurvePiece> Square()
+std::vector<OdGeCurveSeg2d> Square()
 {
     return {Line(0, 0, 100, 0), Line(100, 0, 100, 100), Line(100, 100, 0, 100), Line(0, 100, 0, 0)};
 }
@@ -41,7 +40,7 @@ TEST(BoundaryLoops, FindsTheSmallestFaceAroundThePointWithItsIslands)
     struct Case
     {
         const char* name;
-        std::vector<CurvePiece> pieces;
+        std::vector<OdGeCurveSeg2d> pieces;
         OdGePoint2d seed;
         Islands islands;
         bool found;
@@ -50,16 +49,23 @@ TEST(BoundaryLoops, FindsTheSmallestFaceAroundThePointWithItsIslands)
         double islandArea; // their total, by its size
     };
     const double pi = std::numbers::pi;
-    std::vector<CurvePiece> withCircle = Square();
+    std::vector<OdGeCurveSeg2d> withCircle = Square();
     withCircle.push_back(Circle(50, 50, 20));
-    std::vector<CurvePiece> nested = Square();
+    std::vector<OdGeCurveSeg2d> nested = Square();
     nested.push_back(Circle(50, 50, 30));
     nested.push_back(Circle(50, 50, 10));
-    std::vector<CurvePiece> crossed = Square();
+    std::vector<OdGeCurveSeg2d> crossed = Square();
     // A line across the square, past both sides, and one stub inside.
     crossed.push_back(Line(-10, 40, 110, 40));
     crossed.push_back(Line(50, 70, 50, 90));
+    std::vector<OdGeCurveSeg2d> inscribed = Square();
+    inscribed.push_back(Circle(50, 50, 50)); // touching each side at its middle
+    const std::vector<OdGeCurveSeg2d> half{OdGeCurveSeg2d::Arc(OdGePoint2d(0, 0), 10, -pi / 2, pi),
+                                           Line(0, 10, 0, -10)};
     const Case cases[] = {
+        {"half a disc", half, {5, 0}, Islands::Nested, true, pi * 50, 0, 0},
+        {"corner by a touching circle", inscribed, {2, 2}, Islands::Nested, true, 2500 - 625 * pi, 0, 0},
+        {"inside the touching circle", inscribed, {50, 50}, Islands::Nested, true, 2500 * pi, 0, 0},
         {"square", Square(), {10, 10}, Islands::Nested, true, 10000, 0, 0},
         {"square and island", withCircle, {10, 10}, Islands::Nested, true, 10000, 1, pi * 400},
         {"inside the island", withCircle, {50, 50}, Islands::Nested, true, pi * 400, 0, 0},
@@ -97,7 +103,7 @@ TEST(BoundaryLoops, FindsTheSmallestFaceAroundThePointWithItsIslands)
 
 TEST(BoundaryLoops, KeepsWhichEntitiesTheLoopRunsAlong)
 {
-    std::vector<CurvePiece> pieces = Square();
+    std::vector<OdGeCurveSeg2d> pieces = Square();
     pieces.push_back(Line(500, 500, 600, 600)); // far away, no part of it
     const BoundaryLoops::Region region =
         BoundaryLoops::FindAround(pieces, {7, 8, 9, 10, 11}, OdGePoint2d(50, 50), Islands::Nested);

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "platform/drawing/OdGeCurveSeg2d.h"
 #include "platform/drawing/OdGePoint2d.h"
-#include "platform/drawing/db/CurvePiece.h"
 
 #include <cstddef>
 #include <vector>
 
 // The loops that bound a region of the plan: what a hatch fills when the
-// user picks a point inside. The curves are taken as their straight and
-// circular pieces seen from above (an ellipse or spline as its chords); they
-// are split where they cross or touch, dangling ends are left out, and the
-// region is the smallest face of what remains around the point.
+// user picks a point inside. The curves come as their straight and circular
+// segments (an ellipse or spline as its chords); they are split where they
+// cross (OdGeIntersect) or touch, dangling ends are left out, and the region
+// is the smallest face of what remains around the point.
 namespace BoundaryLoops {
 
 // One stretch of a loop, in the order the loop runs: from `start`, straight
@@ -48,15 +48,15 @@ struct Region
     std::vector<Loop> islands;
 };
 
-// The region around `seed`. `sources[i]` says which entity piece i comes
-// from. Not found when no loop of the pieces closes around the seed.
-Region FindAround(const std::vector<CurvePiece>& pieces, const std::vector<std::size_t>& sources,
+// The region around `seed`. `sources[i]` says which entity segment i comes
+// from. Not found when no loop of the segments closes around the seed.
+Region FindAround(const std::vector<OdGeCurveSeg2d>& segments, const std::vector<std::size_t>& sources,
                   const OdGePoint2d& seed, Islands islands);
 
-// The loop one closed curve makes of its pieces, in order (a circle, a
-// closed polyline, an ellipse or spline as chords). False when the pieces do
+// The loop one closed curve makes of its segments, in order (a circle, a
+// closed polyline, an ellipse or spline as chords). False when they do
 // not run end to end back to their start.
-bool LoopOfCurve(const std::vector<CurvePiece>& pieces, std::size_t source, Loop& loop);
+bool LoopOfCurve(const std::vector<OdGeCurveSeg2d>& segments, std::size_t source, Loop& loop);
 
 // Whether a point lies inside a loop.
 bool Contains(const Loop& loop, const OdGePoint2d& point);

@@ -1,4 +1,6 @@
-#include "platform/drawing/db/BoundaryLoops.h"
+#include "platform/drawing/OdGeBoundaryLoops2d.h"
+
+#include "platform/drawing/OdGeCurveIntersect2d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +18,6 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 double Cross(const OdGeVector2d& a, const OdGeVector2d& b)
 {
     return a.x * b.y - a.y * b.x;
-}
-
-OdGePoint2d Flat(const OdGePoint3d& p)
-{
-    return {p.x, p.y};
 }
 
 // A piece in the plan: a segment from a to b, or an arc about c turning
@@ -85,13 +82,9 @@ struct Edge
         }
         return e;
     }
-    CurvePiece piece() const
+    OdGeCurveSeg2d segment() const
     {
-        if (!isArc)
-            return CurvePiece::Line(OdGePoint3d(a.x, a.y, 0), OdGePoint3d(b.x, b.y, 0));
-        const double start = sweep >= 0 ? from : from + sweep;
-        return CurvePiece::Arc(OdGePoint3d(c.x, c.y, 0), OdGeVector3d(0, 0, 1), OdGeVector3d(1, 0, 0), radius, start,
-                               std::fabs(sweep));
+        return isArc ? OdGeCurveSeg2d::Arc(c, radius, from, sweep) : OdGeCurveSeg2d::Line(a, b);
     }
     void box(OdGePoint2d& low, OdGePoint2d& high) const
     {
@@ -112,52 +105,43 @@ struct Edge
     }
 };
 
-// The plan edges of the pieces; an arc whose plane is not the plan's, and
-// pieces of no length, give none. A full circle becomes two halves so that
-// every edge has two ends.
-std::vector<Edge> PlanEdges(const std::vector<CurvePiece>& pieces, const std::vector<std::size_t>& sources)
+// The edges of the segments; segments of no length give none. A full
+// circle becomes two halves so that every edge has two ends.
+std::vector<Edge> PlanEdges(const std::vector<OdGeCurveSeg2d>& segments, const std::vector<std::size_t>& sources)
 {
     std::vector<Edge> edges;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const CurvePiece& piece = pieces[i];
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const OdGeCurveSeg2d& segment = segments[i];
         const std::size_t source = i < sources.size() ? sources[i] : i;
-        if (!piece.isArc) {
-            Edge e;
-            e.a = Flat(piece.start);
-            e.b = Flat(piece.end);
-            e.source = source;
+        Edge e;
+        e.source = source;
+        if (!segment.isArc) {
+            e.a = segment.start;
+            e.b = segment.end;
             if (e.a.distanceTo(e.b) > 0)
                 edges.push_back(e);
             continue;
         }
-        const OdGeVector3d n = piece.normal;
-        if (!(piece.radius > 0) || std::fabs(n.x) > 1e-9 || std::fabs(n.y) > 1e-9 || n.z == 0)
+        if (!(segment.radius > 0) || !(std::fabs(segment.sweep) > 0))
             continue;
-        Edge e;
         e.isArc = true;
-        e.c = Flat(piece.center);
-        e.radius = piece.radius;
-        e.source = source;
-        if (piece.isFullCircle()) {
-            e.from = 0;
-            e.sweep = kPi;
-            e.a = e.at(0);
-            e.b = e.at(1);
-            edges.push_back(e);
-            e.from = kPi;
-            e.a = e.at(0);
-            e.b = e.at(1);
-            edges.push_back(e);
+        e.c = segment.center;
+        e.radius = segment.radius;
+        if (segment.isFullCircle()) {
+            for (double from : {segment.startAngle, segment.startAngle + kPi}) {
+                e.from = from;
+                e.sweep = segment.sweep > 0 ? kPi : -kPi;
+                e.a = e.at(0);
+                e.b = e.at(1);
+                edges.push_back(e);
+            }
             continue;
         }
-        const OdGePoint2d s = Flat(piece.startPoint());
-        const double sign = n.z > 0 ? 1.0 : -1.0;
-        e.from = std::atan2(s.y - e.c.y, s.x - e.c.x);
-        e.sweep = sign * piece.sweep;
+        e.from = segment.startAngle;
+        e.sweep = segment.sweep;
         e.a = e.at(0);
-        e.b = Flat(piece.endPoint());
-        if (std::fabs(e.sweep) > 0)
-            edges.push_back(e);
+        e.b = e.at(1);
+        edges.push_back(e);
     }
     return edges;
 }
@@ -167,21 +151,21 @@ std::vector<Edge> SplitEdges(const std::vector<Edge>& edges, double tol)
 {
     std::vector<std::vector<double>> cuts(edges.size());
     std::vector<OdGePoint2d> lows(edges.size()), highs(edges.size());
-    std::vector<CurvePiece> pieces;
-    pieces.reserve(edges.size());
+    std::vector<OdGeCurveSeg2d> segments;
+    segments.reserve(edges.size());
     for (std::size_t i = 0; i < edges.size(); ++i) {
         edges[i].box(lows[i], highs[i]);
-        pieces.push_back(edges[i].piece());
+        segments.push_back(edges[i].segment());
     }
     std::vector<std::size_t> order(edges.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](std::size_t l, std::size_t r) { return lows[l].x < lows[r].x; });
-    auto cutAt = [&](std::size_t i, const OdGePoint2d& p) {
-        const double t = edges[i].parameterOf(p);
+    auto cutAtParameter = [&](std::size_t i, double t) {
         const double margin = tol / std::max(edges[i].length(), tol);
         if (t > margin && t < 1 - margin)
             cuts[i].push_back(t);
     };
+    auto cutAt = [&](std::size_t i, const OdGePoint2d& p) { cutAtParameter(i, edges[i].parameterOf(p)); };
     auto endOn = [&](std::size_t i, const OdGePoint2d& p) {
         const Edge& e = edges[i];
         const double t = std::clamp(e.parameterOf(p), 0.0, 1.0);
@@ -196,9 +180,9 @@ std::vector<Edge> SplitEdges(const std::vector<Edge>& edges, double tol)
                 break;
             if (lows[j].y > highs[i].y + tol || highs[j].y < lows[i].y - tol)
                 continue;
-            for (const OdGePoint3d& p : IntersectPieces(pieces[i], pieces[j])) {
-                cutAt(i, Flat(p));
-                cutAt(j, Flat(p));
+            for (const OdGeCurveHit2d& hit : OdGeIntersect(segments[i], segments[j])) {
+                cutAtParameter(i, hit.paramA);
+                cutAtParameter(j, hit.paramB);
             }
             // Touching and overlapping ends, which parallel lines and
             // circles of one centre do not report as crossings.
@@ -568,9 +552,9 @@ bool FaceAround(const PlanGraph& graph, const OdGePoint2d& seed, const std::set<
 
 } // namespace
 
-bool LoopOfCurve(const std::vector<CurvePiece>& pieces, std::size_t source, Loop& loop)
+bool LoopOfCurve(const std::vector<OdGeCurveSeg2d>& segments, std::size_t source, Loop& loop)
 {
-    const std::vector<Edge> edges = PlanEdges(pieces, std::vector<std::size_t>(pieces.size(), source));
+    const std::vector<Edge> edges = PlanEdges(segments, std::vector<std::size_t>(segments.size(), source));
     if (edges.empty())
         return false;
     double size = 1.0;
@@ -604,11 +588,11 @@ bool Contains(const Loop& loop, const OdGePoint2d& point)
     return inside;
 }
 
-Region FindAround(const std::vector<CurvePiece>& pieces, const std::vector<std::size_t>& sources,
+Region FindAround(const std::vector<OdGeCurveSeg2d>& segments, const std::vector<std::size_t>& sources,
                   const OdGePoint2d& seed, Islands islands)
 {
     Region region;
-    std::vector<Edge> edges = PlanEdges(pieces, sources);
+    std::vector<Edge> edges = PlanEdges(segments, sources);
     if (edges.empty())
         return region;
     double size = 1.0;
