@@ -74,6 +74,7 @@ BoundaryLoops::Region FindRegionAround(OdDbDatabase& database, OdDbObjectId spac
         const OdGeVector3d size = all.maxPoint() - all.minPoint();
         reach = std::max({size.x, size.y, 1e-6}) / 1024;
     }
+    const std::size_t total = index.Count(spaceId);
     std::vector<OdGeCurveSeg2d> pieces;
     std::vector<std::size_t> numbers;
     for (int round = 0;; ++round) {
@@ -82,9 +83,11 @@ BoundaryLoops::Region FindRegionAround(OdDbDatabase& database, OdDbObjectId spac
         std::vector<OdDbObjectId> ids = index.Query(spaceId, box);
         PiecesOf(ids, pieces, numbers);
         BoundaryLoops::Region region = BoundaryLoops::FindAround(pieces, numbers, seed, islands);
-        const bool everything = !measured || round > 60 ||
-                                (box.minPoint().x <= all.minPoint().x && box.minPoint().y <= all.minPoint().y &&
-                                 box.maxPoint().x >= all.maxPoint().x && box.maxPoint().y >= all.maxPoint().y);
+        // Once the box holds every entity, what it finds is all there is.
+        const bool everything =
+            round > 80 || ids.size() >= total ||
+            (measured && box.minPoint().x <= all.minPoint().x && box.minPoint().y <= all.minPoint().y &&
+             box.maxPoint().x >= all.maxPoint().x && box.maxPoint().y >= all.maxPoint().y);
         // A loop well inside the box is the loop of the whole drawing: what
         // lies outside the box cannot cross it or lie inside it.
         if ((region.found && Inside(region.outer, box, reach * 1e-6)) || everything) {

@@ -148,8 +148,8 @@ void HatchCommand(OdEdCommandContext* context)
         std::optional<OdGePoint3d> picked;
         try {
             picked =
-                PointOrEnter(io, AnnotateTr("Specify internal point or [Properties/Select objects/Style/Origin]: "),
-                             OdString(u"Properties Select Style Origin"));
+                PointOrEnter(io, AnnotateTr("Specify internal point or [Properties/Select objects/sTyle/Origin]: "),
+                             OdString(u"Properties Select sTyle Origin"));
         } catch (const OdEdKeyword& keyword) {
             switch (keyword.keywordIndex()) {
             case 0:

@@ -77,7 +77,7 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
                                           "-HATCH\n_P\nANSI31\n2\n0\n210,10\n\n"
                                           "-HATCH\n_P\n_SOLID\n_S\n530,50\n\n\n"
                                           "-HATCH\n_P\nANSI31\n1\n0\n620,20\n\n"
-                                          "-HATCH\n_P\nANSI37\n1\n0\n5,305\n\n"
+                                          "-HATCH\n_P\nCROSS\n1\n0\n5,305\n\n"
                                           // Dimensions.
                                           "DIMLINEAR\n0,-200\n100,-200\n50,-220\n"
                                           "DIMALIGNED\n700,0\n700,100\n720,50\n"
@@ -111,7 +111,7 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
         "HATCH ANSI31 0 2 0 2 200,0-300,100 230,30-270,70 SOURCES 5",
         "HATCH SOLID 1 - - 1 470,20-530,80 SOURCES 1",
         // The outer square, its island and the island's own island.
-        "HATCH ANSI37 0 1 0 3 0,300-100,400 20,320-80,380 40,340-60,360 SOURCES 3",
+        "HATCH CROSS 0 1 0 3 0,300-100,400 20,320-80,380 40,340-60,360 SOURCES 3",
         "DIM 0 100 LINE MTEXT SOLID 100",
         "DIM 1 100 LINE MTEXT SOLID 100",
         "DIM 4 20 LINE MTEXT SOLID R20",
