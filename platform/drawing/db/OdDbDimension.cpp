@@ -1,5 +1,7 @@
 #include "platform/drawing/db/OdDbDimension.h"
 
+#include <cmath>
+
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/OdRxClass.h"
@@ -358,6 +360,12 @@ void OdDbAlignedDimension::dxfOutKindFields(OdDbDxfFiler* filer) const
     filer->wrSubclassMarker(OdString(u"AcDbAlignedDimension"));
     filer->wrPoint3d(13, m_points[0]);
     filer->wrPoint3d(14, m_points[1]);
+    // Readers that measure every linear dimension along its angle find it
+    // here: the direction from the first origin to the second, as the
+    // points stand wherever the dimension was moved or turned.
+    const OdGeVector3d along = m_points[1] - m_points[0];
+    if (along.x != 0 || along.y != 0)
+        filer->wrAngle(50, std::atan2(along.y, along.x) * 180.0 / 3.14159265358979323846);
     filer->wrAngle(52, m_oblique.degrees());
 }
 

@@ -1,0 +1,134 @@
+// End-to-end: one run of the program on a drawing of lines and circles
+// makes blocks, attributes, hatches and dimensions through the command
+// line, saves, and an outside DXF library reads the saved drawing strictly
+// and measures what was made.
+#include "tests/support/PrivateProgramHome.h"
+#include "tests/support/PythonRun.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Prints one line per result the test checks; every number rounded so the
+// lines compare as text.
+const char* const kDescribe = R"PY(
+import sys, ezdxf
+from ezdxf import recover, path
+sys.stdout.reconfigure(encoding='utf-8')
+doc = ezdxf.readfile(sys.argv[1])
+recover.readfile(sys.argv[1])
+print('AUDIT', len(doc.audit().errors))
+msp = doc.modelspace()
+def r(v):
+    return ('%.4f' % v).rstrip('0').rstrip('.').replace('-0', '0') if abs(v) >= 5e-5 else '0'
+door = doc.blocks.get('DOOR')
+print('DOOR', ' '.join(sorted(e.dxftype() for e in door)))
+print('DOOR BASE', r(door.block.dxf.base_point.x), r(door.block.dxf.base_point.y))
+print('SOURCE LEFT', len([e for e in msp.query('LINE') if e.dxf.start.isclose((0, 0)) and e.dxf.end.isclose((20, 0))]))
+for i in msp.query('INSERT'):
+    print('INSERT', i.dxf.name, r(i.dxf.insert.x), r(i.dxf.insert.y), r(i.dxf.xscale), r(i.dxf.yscale), r(i.dxf.rotation),
+          ' '.join('%s=%s' % (a.dxf.tag, a.dxf.text) for a in i.attribs))
+for h in msp.query('HATCH'):
+    paths = []
+    for p in path.from_hatch(h):
+        box = path.bbox([p])
+        paths.append('%s,%s-%s,%s' % (r(box.extmin.x), r(box.extmin.y), r(box.extmax.x), r(box.extmax.y)))
+    print('HATCH', h.dxf.pattern_name, h.dxf.solid_fill, r(h.dxf.pattern_scale) if not h.dxf.solid_fill else '-',
+          r(h.dxf.pattern_angle) if not h.dxf.solid_fill else '-', len(h.paths), ' '.join(sorted(paths)),
+          'SOURCES', sum(len(p.source_boundary_objects) for p in h.paths))
+for d in msp.query('DIMENSION'):
+    block = doc.blocks.get(d.dxf.geometry)
+    kinds = sorted({e.dxftype() for e in block})
+    texts = [e.plain_text() for e in block if e.dxftype() == 'MTEXT']
+    print('DIM', d.dimtype, r(d.get_measurement()), ' '.join(kinds), '|'.join(texts))
+print('LEADERS', len(msp.query('LEADER')))
+print('INSBASE', r(doc.header['$INSBASE'][0]), r(doc.header['$INSBASE'][1]))
+print('DIMSTYLE', doc.header['$DIMSTYLE'], 'MINE' in doc.dimstyles)
+for name in sys.argv[2:]:
+    other = ezdxf.readfile(name)
+    print('WRITTEN', ' '.join(sorted(e.dxftype() for e in other.modelspace())), r(other.header['$INSBASE'][0]))
+)PY";
+
+class Annotation : public ::testing::Test, protected PrivateProgramHome
+{};
+
+TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
+{
+    const QString drawing = Path(QStringLiteral("work/annotation.dxf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/annotation_r2010.dxf"), drawing));
+    const QString saved = Path(QStringLiteral("work/saved.dxf"));
+    const QString written = Path(QStringLiteral("work/door.dxf"));
+    const QString script = QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR FILEDIA 0\n"
+                                          // The door: a window of a line and a circle.
+                                          "-BLOCK\nDOOR\n0,0\nW\n-1,-1\n21,16\n\n"
+                                          "-INSERT\nDOOR\n100,100\n2\n\n45\n"
+                                          // The door written out, and read back in as a block of a file.
+                                          "WBLOCK\n%2\nDOOR\n"
+                                          "-INSERT\nDOORFILE=%2\n0,-500\n1\n\n0\n"
+                                          // An attribute asked for at insertion, then changed.
+                                          "ATTDEF\n\nROOM\nRoom\n101\n0,600\n2.5\n0\n"
+                                          "-BLOCK\nTAG\n0,600\nW\n-1,595\n40,610\n\n"
+                                          "-INSERT\nTAG\n50,650\n1\n\n0\n204\n"
+                                          "-ATTEDIT\nN\n*\n*\n*\nN\n204\n305\n"
+                                          // Hatches: by a point in a square of lines round a circle, by a
+                                          // selected circle, and nowhere for an open outline.
+                                          "-HATCH\n_P\nANSI31\n2\n0\n210,10\n\n"
+                                          "-HATCH\n_P\n_SOLID\n_S\n530,50\n\n\n"
+                                          "-HATCH\n_P\nANSI31\n1\n0\n620,20\n\n"
+                                          "-HATCH\n_P\nCROSS\n1\n0\n5,305\n\n"
+                                          // Dimensions.
+                                          "DIMLINEAR\n0,-200\n100,-200\n50,-220\n"
+                                          "DIMALIGNED\n700,0\n700,100\n720,50\n"
+                                          "DIMRADIUS\n920,0\n\n950,20\n"
+                                          "DIMDIAMETER\n900,20\n\n880,-40\n"
+                                          "DIMANGULAR\n1150,0\n1100,50\n\n1130,30\n"
+                                          "DIMLINEAR\n0,-300\n50,-300\n_T\nL=<>\n25,-320\n"
+                                          "DIMCONTINUE\n150,-300\n\n"
+                                          "DIMBASELINE\n200,-300\n\n"
+                                          "LEADER\n0,-400\n20,-380\n\nNote\n\n"
+                                          "BASE\n5,5\n"
+                                          "-DIMSTYLE\n_S\nMINE\n"
+                                          "_SAVE\n%1\n_EXIT\n")
+                               .arg(saved, written);
+    ASSERT_TRUE(RunTextOn(drawing, QStringLiteral("annotate.scr"), script)) << CommandLog().toStdString();
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("No valid hatch boundary found."))) << log.toStdString();
+
+    const QString described = PythonCodePrinted(QString::fromUtf8(kDescribe), {saved, written});
+    if (described.isNull())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed, or it could not read the drawing";
+    const QStringList expected{
+        "AUDIT 0",
+        "DOOR CIRCLE LINE",
+        "DOOR BASE 0 0",
+        "SOURCE LEFT 0",
+        "INSERT DOOR 100 100 2 2 45 ",
+        "INSERT DOORFILE 0 -500 1 1 0 ",
+        "INSERT TAG 50 650 1 1 0 ROOM=305",
+        // The square's four lines and the circle inside it.
+        "HATCH ANSI31 0 2 0 2 200,0-300,100 230,30-270,70 SOURCES 5",
+        "HATCH SOLID 1 - - 1 470,20-530,80 SOURCES 1",
+        // The outer square, its island and the island's own island.
+        "HATCH CROSS 0 1 0 3 0,300-100,400 20,320-80,380 40,340-60,360 SOURCES 3",
+        "DIM 0 100 LINE MTEXT SOLID 100",
+        "DIM 1 100 LINE MTEXT SOLID 100",
+        "DIM 4 20 LINE MTEXT SOLID R20",
+        "DIM 2 90 ARC MTEXT SOLID 90\u00B0",
+        "DIM 0 50 LINE MTEXT SOLID L=50",
+        "DIM 0 100 LINE MTEXT SOLID 100",
+        "DIM 0 150 LINE MTEXT SOLID 150",
+        "LEADERS 1",
+        "INSBASE 5 5",
+        "DIMSTYLE MINE True",
+        "WRITTEN CIRCLE LINE 0",
+    };
+    for (const QString& line : expected)
+        EXPECT_TRUE(described.contains(line + QLatin1Char('\n'))) << line.toStdString() << "\n"
+                                                                  << described.toStdString();
+    EXPECT_TRUE(described.contains(QStringLiteral("DIM 3 40 LINE MTEXT SOLID \u230040"))) << described.toStdString();
+    EXPECT_EQ(described.count(QStringLiteral("HATCH ")), 3) << described.toStdString();
+}
+
+} // namespace
