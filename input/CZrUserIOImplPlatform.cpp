@@ -3,6 +3,8 @@
 #include "input/CZrUserIOHost.h"
 #include "platform/drawing/OdError.h"
 #include "input/CZrDDTrackers.h"
+#include "input/EntityDragPreview.h"
+#include "platform/drawing/OdEdEntityDrag.h"
 #include "input/UserIOText.h"
 #include "platform/drawing/OdDbSelectionSet.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -166,9 +168,24 @@ OdGePoint3d CZrUserIOImpl::getPoint(const OdString& prompt, int options, const O
 {
     OdGePoint3d point(0.0, 0.0, 0.0);
     const int checks = (options & OdEd::kGptNoLimCheck) ? kNoLimitsCheck : 0;
+    // A tracker that drags entities has them drawn where the cursor puts
+    // them, with a rubber band from its base point.
+    const auto* drag = dynamic_cast<const OdEdEntityDrag*>(tracker);
+    std::optional<EntityDragPreview> preview;
+    std::vector<CZrTracker*> additional;
+    if (drag) {
+        preview.emplace(*this, *drag);
+        additional.push_back(&*preview);
+    }
+    const OdGePoint3d* base = drag ? drag->dragBasePoint() : nullptr;
     AskAsPlatform(*this, keywords, checks, u"error in getPoint()", [&] {
         CZrDDPointTracker wrapper(tracker);
-        return RequestPoint(Escaped(prompt), &point, {.defaultValue = defVal, .tracker = &wrapper});
+        return RequestPoint(Escaped(prompt), &point,
+                            {.defaultValue = defVal,
+                             .basePoint = base,
+                             .tracker = &wrapper,
+                             .rubberBand = base != nullptr,
+                             .additional = drag ? &additional : nullptr});
     });
     return point;
 }
@@ -194,6 +211,26 @@ double CZrUserIOImpl::getDist(const OdString& prompt, int, double defVal, const 
         return RequestDistance(Escaped(prompt), &value, {.defaultValue = &defVal, .tracker = &tracker});
     });
     return value;
+}
+
+OdDbSelectionSetPtr CZrUserIOImpl::pickfirst()
+{
+    CZrSelectionSetImpl* main = GetMainSelectionSet();
+    if (!main || main->GetLength() == 0 || SelectionVariable(u"PICKFIRST", 1) != 1)
+        return OdDbSelectionSetPtr();
+    OdDbDatabase* database = m_document ? OdDbDatabase::cast(m_document->GetZrDatabase().get()).get() : nullptr;
+    OdDbSelectionSetPtr result = OdDbSelectionSet::createObject(database);
+    for (const OdDbObjectId& id : main->GetIdArray())
+        result->append(id);
+    return result;
+}
+
+void CZrUserIOImpl::setPickfirst(OdDbSelectionSet* selectionSet)
+{
+    // Only clearing is asked for by the commands; a set handed in is not taken.
+    if (selectionSet == nullptr)
+        if (CZrSelectionSetImpl* main = GetMainSelectionSet())
+            main->Clear();
 }
 
 OdDbSelectionSetPtr CZrUserIOImpl::select(const OdString& prompt, int, const OdDbSelectionSet*,
