@@ -131,8 +131,10 @@ public:
                          OdEdStringTracker* tracker = nullptr) override;
     OdGePoint3d lastPoint() const override { return OdGePoint3d(); }
     void setLastPoint(const OdGePoint3d&) override {}
-    void setPickfirst(OdDbSelectionSet*) override {}
-    OdDbSelectionSetPtr pickfirst() override { return OdDbSelectionSetPtr(); }
+    // The drawing's pick-first selection as a platform set when PICKFIRST is 1
+    // and something is selected (else null); setting a null set clears it.
+    void setPickfirst(OdDbSelectionSet* selectionSet) override;
+    OdDbSelectionSetPtr pickfirst() override;
     // Trackers that carry a base point (OdEdBasePoint): a getPoint given one
     // draws the rubber band or the frame from it.
     OdEdPointTrackerPtr createRubberBand(const OdGePoint3d& base, const OdGePoint3d* plane = nullptr) override;

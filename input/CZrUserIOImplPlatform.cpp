@@ -3,6 +3,8 @@
 #include "input/CZrUserIOHost.h"
 #include "platform/drawing/OdError.h"
 #include "input/CZrDDTrackers.h"
+#include "input/EntityDragPreview.h"
+#include "platform/drawing/OdEdEntityDrag.h"
 #include "input/UserIOText.h"
 #include "platform/drawing/OdDbSelectionSet.h"
 #include "platform/drawing/OdEdRequestTrackers.h"
@@ -236,8 +238,20 @@ OdGePoint3d CZrUserIOImpl::getPoint(const OdString& prompt, int options, const O
 {
     OdGePoint3d point(0.0, 0.0, 0.0);
     const int checks = (options & OdEd::kGptNoLimCheck) ? kNoLimitsCheck : 0;
+    // A tracker that drags entities has them drawn where the cursor puts
+    // them, with a rubber band from its base point; a tracker that carries a
+    // base point (a rubber band or a frame) measures from it.
+    const auto* drag = dynamic_cast<const OdEdEntityDrag*>(tracker);
+    std::optional<EntityDragPreview> preview;
+    std::vector<CZrTracker*> additional;
+    if (drag) {
+        preview.emplace(*this, *drag);
+        additional.push_back(&*preview);
+    }
     OdEdBasePoint::Shape shape = OdEdBasePoint::kRubberBand;
-    const std::optional<OdGePoint3d> base = BaseOf(tracker, &shape);
+    std::optional<OdGePoint3d> base = BaseOf(tracker, &shape);
+    if (!base && drag && drag->dragBasePoint())
+        base = *drag->dragBasePoint();
     AskAsPlatform(
         *this, keywords, checks, u"error in getPoint()",
         [&] {
@@ -251,7 +265,8 @@ OdGePoint3d CZrUserIOImpl::getPoint(const OdString& prompt, int options, const O
                                 {.defaultValue = defVal,
                                  .basePoint = base ? &*base : nullptr,
                                  .tracker = &wrapper,
-                                 .rubberBand = base.has_value()});
+                                 .rubberBand = base.has_value(),
+                                 .additional = drag ? &additional : nullptr});
         },
         options);
     return point;
@@ -297,6 +312,26 @@ double CZrUserIOImpl::getDist(const OdString& prompt, int flags, double defVal, 
         },
         flags);
     return value;
+}
+
+OdDbSelectionSetPtr CZrUserIOImpl::pickfirst()
+{
+    CZrSelectionSetImpl* main = GetMainSelectionSet();
+    if (!main || main->GetLength() == 0 || SelectionVariable(u"PICKFIRST", 1) != 1)
+        return OdDbSelectionSetPtr();
+    OdDbDatabase* database = m_document ? OdDbDatabase::cast(m_document->GetZrDatabase().get()).get() : nullptr;
+    OdDbSelectionSetPtr result = OdDbSelectionSet::createObject(database);
+    for (const OdDbObjectId& id : main->GetIdArray())
+        result->append(id);
+    return result;
+}
+
+void CZrUserIOImpl::setPickfirst(OdDbSelectionSet* selectionSet)
+{
+    // Only clearing is asked for by the commands; a set handed in is not taken.
+    if (selectionSet == nullptr)
+        if (CZrSelectionSetImpl* main = GetMainSelectionSet())
+            main->Clear();
 }
 
 OdDbSelectionSetPtr CZrUserIOImpl::select(const OdString& prompt, int, const OdDbSelectionSet*,

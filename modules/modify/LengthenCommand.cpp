@@ -1,0 +1,110 @@
+// LENGTHEN: the end of a line or an arc nearer the pick moved along it, by a
+// length (Delta), a share of its length (Percent), to a length (Total), or to
+// a point shown (Dynamic). A pick before an option says the entity's length.
+#include "modules/common/DraftingSession.h"
+#include "modules/modify/EditSelection.h"
+#include "modules/modify/EditText.h"
+#include "modules/modify/EditingCommandBodies.h"
+#include "modules/modify/EntityPick.h"
+#include "modules/modify/PlanShape.h"
+#include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/OdError.h"
+#include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbLine.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+enum class Mode
+{
+    Delta,
+    Percent,
+    Total,
+    Dynamic
+};
+
+} // namespace
+
+void LengthenCommand(OdEdCommandContext* context)
+{
+    DraftingSession session(context);
+    OdDbUserIO& io = session.io();
+    Mode mode = Mode::Total;
+    double value = 0.0;
+    for (bool chosen = false; !chosen;) {
+        std::optional<OdGePoint3d> pick;
+        try {
+            pick = AskPointOrEnter(session, EditText("Select an entity to measure or [DElta/Percent/Total/DYnamic]: "),
+                                   QStringLiteral("DElta Percent Total DYnamic"));
+        } catch (const OdEdKeyword& keyword) {
+            mode = Mode(keyword.keywordIndex());
+            if (mode == Mode::Delta)
+                value = io.getDist(OdString(EditText("Enter delta length <0>: ")), 0, 0.0);
+            else if (mode == Mode::Percent)
+                value = io.getReal(OdString(EditText("Enter percentage length <100>: ")), 0, 100.0);
+            else if (mode == Mode::Total)
+                value = io.getDist(OdString(EditText("Specify total length <1>: ")), 0, 1.0);
+            chosen = true;
+            continue;
+        }
+        if (!pick)
+            return;
+        OdDbEntityPtr entity = OdDbEntity::cast(PickEntityAt(session, *pick).openObject().get());
+        const PlanShape shape = ShapeOf(entity.get());
+        if (shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arc)
+            session.message(EditText("Current length: %1").arg(shape.segs.front().length(), 0, 'f', 4));
+        else if (!entity.isNull())
+            session.message(CannotBe(entity.get(), EditText("measured")));
+    }
+    for (;;) {
+        const std::optional<OdGePoint3d> pick = AskPointOrEnter(session, EditText("Select an entity to change: "));
+        if (!pick)
+            return;
+        OdDbEntityPtr entity = OdDbEntity::cast(PickEntityAt(session, *pick).openObject(OdDb::kForWrite).get());
+        const PlanShape shape = ShapeOf(entity.get());
+        if (shape.kind != ShapeKind::Line && shape.kind != ShapeKind::Arc) {
+            if (!entity.isNull())
+                session.message(CannotBe(entity.get(), EditText("lengthened")));
+            continue;
+        }
+        const OdGeCurveSeg2d& seg = shape.segs.front();
+        const double length = seg.length();
+        const bool atEnd = shape.closestParam(pick->convert2d()) >= 0.5;
+        double wanted = length;
+        if (mode == Mode::Delta)
+            wanted = length + value;
+        else if (mode == Mode::Percent)
+            wanted = length * value / 100.0;
+        else if (mode == Mode::Total)
+            wanted = value;
+        else {
+            const OdGePoint3d to = io.getPoint(OdString(EditText("Specify new end point: ")));
+            const double t = seg.isArc ? seg.paramOf(to.convert2d()) : seg.paramOf(to.convert2d());
+            wanted = seg.isArc ? length * (atEnd ? t : (kOdGeTwoPi / std::fabs(seg.sweep) - t + 1.0))
+                               : length * (atEnd ? t : 1.0 - t);
+        }
+        if (!(wanted > 0.0) || (seg.isArc && wanted / seg.radius >= kOdGeTwoPi)) {
+            session.message(EditText("That length cannot be given to the entity."));
+            continue;
+        }
+        const double z = shape.elevation;
+        if (auto* line = OdDbLine::cast(entity).get()) {
+            const OdGeVector2d dir = seg.tangentAt(0.0);
+            if (atEnd) {
+                const OdGePoint2d end = seg.start + dir * wanted;
+                line->setEndPoint(OdGePoint3d(end.x, end.y, z));
+            } else {
+                const OdGePoint2d start = seg.end - dir * wanted;
+                line->setStartPoint(OdGePoint3d(start.x, start.y, z));
+            }
+        } else if (auto* arc = OdDbArc::cast(entity).get()) {
+            const double sweep = wanted / arc->radius();
+            if (atEnd == (arc->normal().z > 0.0))
+                arc->setEndAngle(arc->startAngle() + sweep);
+            else
+                arc->setStartAngle(arc->endAngle() - sweep);
+        }
+    }
+}

@@ -1,0 +1,136 @@
+// STRETCH: a crossing window or polygon names what moves: the ends and
+// vertices inside it move by the displacement, the rest stays; an entity
+// wholly inside (or one without ends, such as a circle or a text, whose
+// defining point is inside) moves whole.
+#include "modules/common/DraftingSession.h"
+#include "modules/modify/DragCopiesTracker.h"
+#include "modules/modify/EditSelection.h"
+#include "modules/modify/EditText.h"
+#include "modules/modify/EditingCommandBodies.h"
+#include "modules/modify/EntityPick.h"
+#include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/OdStaticRxObject.h"
+#include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbPolyline.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Whether a point lies inside the polygon (a window is its four corners).
+bool Inside(const std::vector<OdGePoint2d>& polygon, const OdGePoint2d& p)
+{
+    bool inside = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const OdGePoint2d& a = polygon[i];
+        const OdGePoint2d& b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+bool InsideBox(const OdGeExtents3d& box, const std::vector<OdGePoint2d>& polygon)
+{
+    return Inside(polygon, {box.minPoint().x, box.minPoint().y}) &&
+           Inside(polygon, {box.maxPoint().x, box.minPoint().y}) &&
+           Inside(polygon, {box.maxPoint().x, box.maxPoint().y}) &&
+           Inside(polygon, {box.minPoint().x, box.maxPoint().y});
+}
+
+} // namespace
+
+void StretchCommand(OdEdCommandContext* context)
+{
+    DraftingSession session(context);
+    OdDbUserIO& io = session.io();
+    session.message(EditText("Select entities to stretch by crossing-window or crossing-polygon..."));
+    const int how = io.getKeyword(OdString(EditText("Specify the area [Crossing/CPolygon] <Crossing>: ")),
+                                  OdString(u"Crossing CPolygon"), 0);
+    std::vector<OdGePoint2d> polygon;
+    if (how == 1) {
+        for (;;) {
+            const std::optional<OdGePoint3d> p =
+                AskPointOrEnter(session, polygon.empty() ? EditText("First polygon point: ")
+                                                         : EditText("Specify endpoint of line or [Undo]: "));
+            if (!p)
+                break;
+            polygon.push_back(p->convert2d());
+        }
+        if (polygon.size() < 3) {
+            session.message(EditText("A polygon needs three points at least."));
+            return;
+        }
+    } else {
+        const OdGePoint3d a = io.getPoint(OdString(EditText("Specify first corner: ")));
+        const OdGePoint3d b = io.getPoint(OdString(EditText("Specify opposite corner: ")));
+        polygon = {{std::min(a.x, b.x), std::min(a.y, b.y)},
+                   {std::max(a.x, b.x), std::min(a.y, b.y)},
+                   {std::max(a.x, b.x), std::max(a.y, b.y)},
+                   {std::min(a.x, b.x), std::max(a.y, b.y)}};
+    }
+    OdGeExtents3d area;
+    for (const OdGePoint2d& p : polygon)
+        area.addPoint(OdGePoint3d(p.x, p.y, 0));
+    area = OdGeExtents3d(OdGePoint3d(area.minPoint().x, area.minPoint().y, -1e300),
+                         OdGePoint3d(area.maxPoint().x, area.maxPoint().y, 1e300));
+    std::vector<OdDbObjectId> ids = EntitiesNear(session, area);
+    if (ids.empty()) {
+        session.message(EditText("Nothing lies in that area."));
+        return;
+    }
+    const OdGePoint3d base = io.getPoint(OdString(EditText("Specify base point: ")));
+    OdStaticRxObject<DragCopiesTracker> tracker(
+        ids, [base](const OdGePoint3d& p) { return std::vector<OdGeMatrix3d>{OdGeMatrix3d::translation(p - base)}; },
+        base);
+    const OdGePoint3d to = io.getPoint(OdString(EditText("Specify second point: ")), 0, nullptr, OdString(), &tracker);
+    const OdGeVector3d move = to - base;
+    const OdGeMatrix3d shift = OdGeMatrix3d::translation(move);
+    const OdGeVector2d plan(move.x, move.y);
+    int stretched = 0;
+    for (const OdDbObjectId& id : ids) {
+        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
+        if (entity.isNull())
+            continue;
+        OdGeExtents3d box;
+        if (entity->getGeomExtents(box) == eOk && InsideBox(box, polygon)) {
+            entity->transformBy(shift);
+            ++stretched;
+        } else if (auto* line = OdDbLine::cast(entity).get()) {
+            const bool a = Inside(polygon, line->startPoint().convert2d());
+            const bool b = Inside(polygon, line->endPoint().convert2d());
+            if (a)
+                line->setStartPoint(line->startPoint() + move);
+            if (b)
+                line->setEndPoint(line->endPoint() + move);
+            stretched += (a || b) ? 1 : 0;
+        } else if (auto* poly = OdDbPolyline::cast(entity).get()) {
+            bool any = false;
+            for (unsigned int i = 0; i < poly->numVerts(); ++i) {
+                OdGePoint2d p;
+                poly->getPointAt(i, p);
+                if (Inside(polygon, p)) {
+                    poly->setPointAt(i, p + plan);
+                    any = true;
+                }
+            }
+            stretched += any ? 1 : 0;
+        } else if (auto* arc = OdDbArc::cast(entity).get()) {
+            // An arc keeps its shape: it moves when its centre is inside.
+            if (Inside(polygon, arc->center().convert2d())) {
+                arc->transformBy(shift);
+                ++stretched;
+            }
+        } else if (box.isValidExtents()) {
+            // A circle, a text, a block reference: moved when its middle is inside.
+            const OdGePoint3d middle = box.minPoint() + (box.maxPoint() - box.minPoint()) * 0.5;
+            if (Inside(polygon, middle.convert2d())) {
+                entity->transformBy(shift);
+                ++stretched;
+            }
+        }
+    }
+    session.message(EditText("%n entities stretched.", stretched));
+}

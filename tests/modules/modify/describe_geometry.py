@@ -1,0 +1,70 @@
+# Reads the DXF file given as the first argument with ezdxf (strict read,
+# then its audit) and prints the model space's geometry one entity a line, so
+# that tests compare coordinates exactly as the file holds them:
+#   AUDIT n                   the audit's errors
+#   LINE x,y x,y
+#   CIRCLE x,y r
+#   ARC x,y r start end       angles in degrees
+#   LWPOLYLINE open|closed x,y[,bulge][,w=start:end] ...
+#   POLYLINE open|closed x,y ...
+#   ELLIPSE x,y major-x,major-y ratio start end
+#   SPLINE degree fit|control x,y ...
+#   POINT x,y / TEXT x,y height text / MTEXT x,y text / INSERT name x,y
+#   XLINE x,y dx,dy / RAY x,y dx,dy / other entities by type
+import sys
+
+import ezdxf
+
+
+def n(v):
+    return "%.15g" % (v + 0.0)  # -0 prints as 0
+
+
+def p(v):
+    return n(v[0]) + "," + n(v[1])
+
+
+def deg(v):
+    return "%.9g" % (v % 360.0 + 0.0)
+
+
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+print("AUDIT", len(auditor.errors))
+for e in doc.modelspace():
+    t = e.dxftype()
+    if t == "LINE":
+        print("LINE", p(e.dxf.start), p(e.dxf.end))
+    elif t == "CIRCLE":
+        print("CIRCLE", p(e.dxf.center), n(e.dxf.radius))
+    elif t == "ARC":
+        print("ARC", p(e.dxf.center), n(e.dxf.radius), deg(e.dxf.start_angle), deg(e.dxf.end_angle))
+    elif t == "LWPOLYLINE":
+        words = ["closed" if e.closed else "open"]
+        for x, y, sw, ew, b in e.get_points("xyseb"):
+            w = p((x, y))
+            if b:
+                w += "," + "%.9g" % b
+            if sw or ew:
+                w += ",w=%s:%s" % (n(sw), n(ew))
+            words.append(w)
+        print("LWPOLYLINE", " ".join(words))
+    elif t == "POLYLINE":
+        print("POLYLINE", "closed" if e.is_closed else "open", " ".join(p(v.dxf.location) for v in e.vertices))
+    elif t == "ELLIPSE":
+        print("ELLIPSE", p(e.dxf.center), p(e.dxf.major_axis), n(e.dxf.ratio), "%.9g" % e.dxf.start_param,
+              "%.9g" % e.dxf.end_param)
+    elif t == "SPLINE":
+        print("SPLINE", e.dxf.degree, len(e.fit_points), len(e.control_points))
+    elif t == "POINT":
+        print("POINT", p(e.dxf.location))
+    elif t == "TEXT":
+        print("TEXT", p(e.dxf.insert), n(e.dxf.height), e.dxf.text)
+    elif t == "MTEXT":
+        print("MTEXT", p(e.dxf.insert), e.text)
+    elif t == "INSERT":
+        print("INSERT", e.dxf.name, p(e.dxf.insert))
+    elif t in ("XLINE", "RAY"):
+        print(t, p(e.dxf.start), p(e.dxf.unit_vector))
+    else:
+        print(t)
