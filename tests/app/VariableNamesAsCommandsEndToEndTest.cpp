@@ -19,7 +19,7 @@ TEST_F(VariableNamesAsCommands, AVariablesNameTypedAsACommandSetsIt)
                                                                                   "LTSCALE\n2.5\n"
                                                                                   "pickbox 6\n"
                                                                                   "ZOOM\n'OSMODE\n1\nE\n"
-                                                                                  "AREA\n"
+                                                                                  "DWGTITLED\n"
                                                                                   "SETVAR PICKBOX\n\nSETVAR OSMODE\n\n"
                                                                                   "_SAVE %1\n_EXIT\n")
                                                                        .arg(drawing));
@@ -27,7 +27,7 @@ TEST_F(VariableNamesAsCommands, AVariablesNameTypedAsACommandSetsIt)
     const QString log = CommandLog();
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")).toDouble(), 2.5);
     for (const char* shown : {"Enter new value for LTSCALE <1>: 2.5", "Enter new value for PICKBOX <6>",
-                              "Resuming ZOOM command.", "Enter new value for OSMODE <1>", "AREA = 0 (read only)"})
+                              "Resuming ZOOM command.", "Enter new value for OSMODE <1>", "DWGTITLED = "})
         EXPECT_TRUE(log.contains(QLatin1String(shown))) << shown << "\n" << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("Unrecognized command"))) << log.toStdString();
 }
