@@ -1,3 +1,8 @@
+#include "modules/annotate/AnnotationCommands.h"
+#include "platform/commands/InterfaceCommands.h"
+#include "modules/draw/DrawingCommands.h"
+#include "modules/layers/LayerCommands.h"
+#include "modules/modify/EditingCommands.h"
 #include "CustomisationTestSupport.h"
 
 #include "platform/commands/ShellCommands.h"
@@ -35,6 +40,12 @@ TEST_F(ShippedFilesTest, LoadWithoutErrorAndRunOnlyKnownCommands)
 {
     OdEdCommandStack* stack = odedRegCmds();
     RegisterShellCommands(stack);
+    RegisterInterfaceCommands(stack);
+    // The shipped menus and tool bars run the drafting modules' commands too.
+    const std::span<const DraftingCommandRow> tables[] = {DrawingCommands(), EditingCommands(), AnnotationCommands(),
+                                                          LayerCommands()};
+    for (const auto& table : tables)
+        AddDraftingCommands(stack, table);
     for (const char* file : {"StartupMenu/english/menu.xml", "UI/english/menu.xml"}) {
         const QString path = QStringLiteral(ORVEL_DEFAULT_FILES_DIR "/") + QLatin1String(file);
         std::unique_ptr<CZrUIGroupImpl> group(static_cast<CZrUIGroupImpl*>(root.CreateGroup({}, CZrString(path))));
@@ -43,8 +54,9 @@ TEST_F(ShippedFilesTest, LoadWithoutErrorAndRunOnlyKnownCommands)
         ExpectEveryEntryResolves(group->Toolbars(), path);
         for (const auto& [id, definition] : group->Definitions().Map()) {
             const QString name = CommandName(Q(definition->GetCommand()));
-            EXPECT_FALSE(stack->lookupCmd(OdString(name.toStdU16String().c_str())).isNull())
-                << file << ": " << name.toStdString();
+            // A tool bar's control (the current layer's list) runs no command.
+            EXPECT_TRUE(name.isEmpty() || !stack->lookupCmd(OdString(name.toStdU16String().c_str())).isNull())
+                << file << ": " << Q(id).toStdString() << " " << name.toStdString();
             CZrString resource;
             EXPECT_TRUE(definition->GetSmallIconName(resource).isEmpty() || !definition->GetSmallIcon().isNull())
                 << file << ": " << Q(id).toStdString();
@@ -55,6 +67,9 @@ TEST_F(ShippedFilesTest, LoadWithoutErrorAndRunOnlyKnownCommands)
         }
     }
     EXPECT_TRUE(xmlErrors.isEmpty());
+    for (const auto& table : tables)
+        RemoveDraftingCommands(stack, table);
+    UnregisterInterfaceCommands(stack);
     UnregisterShellCommands(stack);
 }
 

@@ -164,8 +164,8 @@ TEST_F(MainWindowTest, SeparateWindowsPutTheStatusBarUnderTheCommandWindow)
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(dock->statusBar(), frame.GetStatusBar());
     EXPECT_GT(dock->minimumHeight(), 20);
-    ASSERT_EQ(frame.GetDockWidgets().size(), 4u)
-        << "the properties palette, the command window, the option tool bar and the Tool Matrix";
+    ASSERT_EQ(frame.GetDockWidgets().size(), 5u)
+        << "the properties palette, the Layers panel, the command window, the option tool bar and the Tool Matrix";
 
     // Panels stay hidden until the program has finished starting; then the
     // command window appears, as nothing saved says otherwise.

@@ -423,7 +423,7 @@ TEST_F(ToolBarTest, FrameMenuOffersTogglesByGroupAndTheLocks)
         }
     }
     EXPECT_EQ(entries.join(QLatin1Char(',')).toStdString(),
-              "Properties,Command window,Options Toolbar,Tool Matrix,-,Drafting,-,Lock Location,Toolbars...,"
+              "Properties,Layers,Command window,Options Toolbar,Tool Matrix,-,Drafting,-,Lock Location,Toolbars...,"
               "Customize Interface...");
     ASSERT_NE(locks, nullptr);
     ASSERT_EQ(locks->actions().size(), 2);
@@ -433,8 +433,10 @@ TEST_F(ToolBarTest, FrameMenuOffersTogglesByGroupAndTheLocks)
     locks->actions()[1]->trigger();
     menu->actions().last()->trigger();
     menu->actions()[menu->actions().size() - 2]->trigger();
+    // Customize runs once the menu that asked for it is gone.
+    QCoreApplication::processEvents();
     EXPECT_EQ(services.runs.join(QLatin1Char(',')).toStdString(),
-              "'_LOCKUI|1,'_LOCKUI|4,cancel|cancel|_CUSTOMIZE,_TOOLBARS");
+              "'_LOCKUI|1,'_LOCKUI|4,_TOOLBARS,cancel|cancel|_CUSTOMIZE");
 
     services.open.clear();
     model.ui = nullptr;
