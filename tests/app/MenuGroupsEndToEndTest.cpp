@@ -145,17 +145,18 @@ TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisati
     EXPECT_EQ(ChannelClient::Hr(client.Call(file, "Item", {Int(6)})), 0) << "past the end: nothing";
 
     // A new menu is not on the bar until it is put there; entries land at Index.
-    const qint64 tools = ChannelClient::ObjectOf(client.Call(menus, "Add", {Text("&Tools")}));
+    const qint64 tools = ChannelClient::ObjectOf(client.Call(menus, "Add", {Text("&Extras")}));
     ASSERT_NE(tools, 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(tools, "OnMenuBar")).toBool(), false);
     for (const char* label : {"A", "B", "C"})
         ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "AddMenuItem", {Int(99), Text(label), Text("_REDRAW")})), 0);
-    const qint64 line = ChannelClient::ObjectOf(client.Call(tools, "AddMenuItem", {Int(0), Text("X"), Text("_LINE ")}));
+    const qint64 line =
+        ChannelClient::ObjectOf(client.Call(tools, "AddMenuItem", {Int(0), Text("X"), Text("_DELAY ")}));
     ASSERT_NE(line, 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "Index")).toInt(), 0);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(tools, "Item", {Int(0)})), line);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Get(line, "Parent")), tools);
-    EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "Macro")).toString(), "_LINE");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "Macro")).toString(), "_DELAY");
     EXPECT_EQ(ChannelClient::Hr(client.Put(line, "HelpString", Text("Draws lines"))), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(line, "HelpString")).toString(), "Draws lines");
     EXPECT_EQ(ChannelClient::Hr(client.Put(line, "Enable", Int(-1))), 0);
@@ -196,14 +197,14 @@ TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisati
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(bar, "Count")).toInt(), onBar + 1);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(bar, "Item", {Int(0)})), "Name"))
                   .toString(),
-              "&Tools");
-    EXPECT_EQ(ChannelClient::Hr(client.Call(menus, "RemoveMenuFromMenuBar", {Text("&Tools")})), 0);
+              "&Extras");
+    EXPECT_EQ(ChannelClient::Hr(client.Call(menus, "RemoveMenuFromMenuBar", {Text("&Extras")})), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(bar, "Count")).toInt(), onBar);
-    EXPECT_EQ(ChannelClient::Hr(client.Call(menus, "InsertMenuInMenuBar", {Text("&Tools"), Int(99)})), 0);
+    EXPECT_EQ(ChannelClient::Hr(client.Call(menus, "InsertMenuInMenuBar", {Text("&Extras"), Int(99)})), 0);
     EXPECT_EQ(
         ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(bar, "Item", {Int(onBar)})), "Name"))
             .toString(),
-        "&Tools");
+        "&Extras");
 
     // The program ends as usual; the customisation file keeps none of it.
     const QString menuFile = MenuFileOf(client, app);
@@ -212,7 +213,7 @@ TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisati
     QFile saved(menuFile);
     if (saved.open(QIODevice::ReadOnly)) {
         const QByteArray text = saved.readAll();
-        EXPECT_FALSE(text.contains("_LINE") || text.contains("&amp;Tools")) << menuFile.toStdString();
+        EXPECT_FALSE(text.contains("_DELAY") || text.contains("&amp;Extras")) << menuFile.toStdString();
     }
 }
 
@@ -227,9 +228,9 @@ TEST_F(MenuGroupsEndToEnd, ClientsFindToolBarsAndAddButtonsAtTheirIndex)
     EXPECT_EQ(ChannelClient::ObjectOf(client.Call(toolbars, "Item", {Int(0)})), standard) << "by name and by position";
     EXPECT_EQ(ChannelClient::Hr(client.Call(toolbars, "Item", {Text("Nothing")})), ChannelClient::kFail);
 
-    const qint64 draw = ChannelClient::ObjectOf(client.Call(toolbars, "Add", {Text("Draw")}));
+    const qint64 draw = ChannelClient::ObjectOf(client.Call(toolbars, "Add", {Text("Sketch")}));
     ASSERT_NE(draw, 0);
-    EXPECT_EQ(ChannelClient::ObjectOf(client.Call(toolbars, "Item", {Text("Draw")})), draw);
+    EXPECT_EQ(ChannelClient::ObjectOf(client.Call(toolbars, "Item", {Text("Sketch")})), draw);
     EXPECT_EQ(ChannelClient::Hr(client.Put(draw, "Visible", Int(-1))), 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(draw, "Visible")).toBool(), true);
     EXPECT_EQ(ChannelClient::Hr(client.Put(draw, "Visible", Int(0))), 0);
@@ -241,12 +242,12 @@ TEST_F(MenuGroupsEndToEnd, ClientsFindToolBarsAndAddButtonsAtTheirIndex)
             ChannelClient::Hr(client.Call(draw, "AddToolbarButton", {Int(99), Text(name), Text(""), Text("_REDRAW")})),
             0);
     const qint64 first = ChannelClient::ObjectOf(
-        client.Call(draw, "AddToolbarButton", {Int(0), Text("B"), Text("help"), Text("_LINE ")}));
+        client.Call(draw, "AddToolbarButton", {Int(0), Text("B"), Text("help"), Text("_DELAY ")}));
     ASSERT_NE(first, 0);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(first, "Index")).toInt(-1), 0);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Get(first, "Flyout")), draw);
     EXPECT_EQ(ChannelClient::ObjectOf(client.Get(first, "Parent")), draw);
-    EXPECT_EQ(ChannelClient::ValueOf(client.Get(first, "Macro")).toString(), "_LINE");
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(first, "Macro")).toString(), "_DELAY");
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(first, "HelpString")).toString(), "help");
     const qint64 last =
         ChannelClient::ObjectOf(client.Call(draw, "AddToolbarButton", {Int(99), Text("Z"), Text(""), Text("")}));
@@ -273,7 +274,7 @@ TEST_F(MenuGroupsEndToEnd, ClientsFindToolBarsAndAddButtonsAtTheirIndex)
     EXPECT_EQ(Finish(), 0);
     QFile saved(menuFile);
     if (saved.open(QIODevice::ReadOnly)) {
-        EXPECT_FALSE(saved.readAll().contains("\"Draw\"")) << menuFile.toStdString();
+        EXPECT_FALSE(saved.readAll().contains("\"Sketch\"")) << menuFile.toStdString();
     }
 }
 
@@ -290,10 +291,10 @@ TEST_F(MenuGroupsEndToEnd, ObjectsHeldAcrossAReadOfTheGroupsAnswerThatTheirItems
     const qint64 menus = ChannelClient::ObjectOf(client.Get(main, "Menus"));
     const qint64 file = ChannelClient::ObjectOf(client.Call(menus, "Item", {Text("&File")}));
     // A client's own menu, on the bar, goes with the group that holds it.
-    const qint64 tools = ChannelClient::ObjectOf(client.Call(menus, "Add", {Text("&Tools")}));
-    ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "AddMenuItem", {Int(0), Text("X"), Text("_LINE ")})), 0);
+    const qint64 tools = ChannelClient::ObjectOf(client.Call(menus, "Add", {Text("&Extras")}));
+    ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "AddMenuItem", {Int(0), Text("X"), Text("_DELAY ")})), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "InsertInMenuBar", {Int(0)})), 0);
-    const qint64 draw = ChannelClient::ObjectOf(client.Call(toolbars, "Add", {Text("Draw")}));
+    const qint64 draw = ChannelClient::ObjectOf(client.Call(toolbars, "Add", {Text("Sketch")}));
     for (const qint64 held : {standard, button, file, tools, draw})
         ASSERT_NE(held, 0);
 
@@ -373,8 +374,8 @@ TEST_F(MenuGroupsEndToEnd, APaletteFileRefusedAfterItsToolBarShowedLeavesNothing
     ASSERT_TRUE(it.hasNext());
     const QByteArray workspace = ReadAll(it.next());
     EXPECT_TRUE(workspace.contains("uid=\"TB_STANDARD\"")) << workspace.constData();
-    EXPECT_EQ(workspace.count("<toolbar "), 2)
-        << "the Standard tool bar and the first palette's" << workspace.constData();
+    EXPECT_EQ(workspace.count("<toolbar "), 7)
+        << "the six shipped tool bars and the first palette's" << workspace.constData();
 }
 
 // The menu a client puts on the bar and the tool bar it shows last for the
@@ -386,11 +387,11 @@ TEST_F(MenuGroupsEndToEnd, TheSavedWorkspaceNamesNoMenuOrToolBarAClientMade)
     const qint64 main = ChannelClient::ObjectOf(client.Call(groups, "Item", {Int(0)}));
     const qint64 menus = ChannelClient::ObjectOf(client.Get(main, "Menus"));
     const qint64 toolbars = ChannelClient::ObjectOf(client.Get(main, "Toolbars"));
-    const qint64 tools = ChannelClient::ObjectOf(client.Call(menus, "Add", {Text("&Tools")}));
+    const qint64 tools = ChannelClient::ObjectOf(client.Call(menus, "Add", {Text("&Extras")}));
     ASSERT_NE(tools, 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "AddMenuItem", {Int(0), Text("X"), Text("_REDRAW")})), 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(tools, "InsertInMenuBar", {Int(99)})), 0);
-    const qint64 draw = ChannelClient::ObjectOf(client.Call(toolbars, "Add", {Text("Draw")}));
+    const qint64 draw = ChannelClient::ObjectOf(client.Call(toolbars, "Add", {Text("Sketch")}));
     ASSERT_NE(draw, 0);
     ASSERT_EQ(ChannelClient::Hr(client.Call(draw, "AddToolbarButton", {Int(0), Text("B"), Text(""), Text("_REDRAW")})),
               0);
@@ -409,8 +410,9 @@ TEST_F(MenuGroupsEndToEnd, TheSavedWorkspaceNamesNoMenuOrToolBarAClientMade)
         EXPECT_TRUE(workspace.contains(QByteArray("uid=\"") + uid + "\"")) << uid << workspace.constData();
     EXPECT_FALSE(workspace.contains(QByteArray("uid=\"") + toolsUid.toUtf8() + "\"")) << workspace.constData();
     EXPECT_FALSE(workspace.contains(QByteArray("uid=\"") + drawUid.toUtf8() + "\"")) << workspace.constData();
-    EXPECT_EQ(workspace.count("<menu "), 3) << workspace.constData();
-    EXPECT_EQ(workspace.count("<toolbar "), 1) << workspace.constData();
+    // The shipped menus and tool bars alone.
+    EXPECT_EQ(workspace.count("<menu "), 9) << workspace.constData();
+    EXPECT_EQ(workspace.count("<toolbar "), 6) << workspace.constData();
 }
 
 // A partial file a client names by a name relative to the program's working
