@@ -440,13 +440,12 @@ void Save(OdEdCommandContext* context)
     SaveUnderAskedName(context, Document(context));
 }
 
-// The file a drawing was opened from or last saved to; empty for one never saved.
+// The file a drawing was opened from or last saved to; empty for one never
+// saved, whose name has no folder (or names no file there yet).
 OdString OwnFile(CZrDocument& document)
 {
-    auto* database = dynamic_cast<CZrDatabase*>(document.GetZrDatabase().get());
-    CZrFileData* file = database ? database->GetFileData() : nullptr;
     const QString name = document.GetFileName().toQString();
-    if (file == nullptr || !file->IsTitled() || name.isEmpty() || QFileInfo(name).isRelative())
+    if (name.isEmpty() || QFileInfo(name).isRelative() || !QFileInfo(name).isFile())
         return OdString();
     return OdString(name);
 }
