@@ -197,6 +197,15 @@ void ProgramWindowServices::WriteToCommandWindow(const CZrString& text)
     m_services.WriteToCommandWindow(text, ActiveDocument());
 }
 
+void ProgramWindowServices::WriteNotice(const CZrString& text)
+{
+    CZrMainWindowImpl* main = m_windows.Main();
+    if (CZrCommandWindow* commands = main ? main->GetCommandWindow() : nullptr)
+        commands->WriteNotice(text);
+    else
+        WriteToCommandWindow(text);
+}
+
 QWidget* ProgramWindowServices::ViewWidget(CZrDocument* document)
 {
     return m_windows.ViewOf(document);

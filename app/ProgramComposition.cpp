@@ -27,6 +27,7 @@
 // steps 8 to 1 in that order. The destructor below follows this list.
 #include "automation/objects/AutomationApplication.h"
 #include "app/ProgramComposition.h"
+#include "app/ProgramHelpPage.h"
 #include "app/UnattendedScriptEnd.h"
 #include "app/LispEngineWiring.h"
 #include "app/EditorReactorWiring.h"
@@ -82,6 +83,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QStandardPaths>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -291,17 +293,33 @@ ProgramComposition::~ProgramComposition()
 
 void ProgramComposition::InstallServicesHooks()
 {
-    // Help opens the profile's help file in the desktop's viewer for it.
+    // Help opens the help file the profile names in the desktop's viewer for
+    // it; without one, the program's own page, written afresh so that it lists
+    // the commands there are now. Where nobody sees a window the page is only
+    // written and named: a browser started there would wait for nobody.
     m_services.Hooks().openHelp = [this] {
-        const QString help = ProgramHelpFile(m_profiles.get());
-        if (QFileInfo(help).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+        const auto say = [this](const QString& text) {
+            m_services.WriteLineToCommandWindow(CZrString(text), ActiveDocument());
+        };
+        const QString named = ProgramHelpFile(m_profiles.get());
+        if (QFileInfo(named).isFile()) {
+            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(named)))
+                say(QCoreApplication::translate("ProgramComposition", "The help file %1 could not be opened.")
+                        .arg(QDir::toNativeSeparators(named)));
             return;
-        const QString text =
-            help.isEmpty() || !QFileInfo(help).isFile()
-                ? QCoreApplication::translate("ProgramComposition", "No help file is installed.")
-                : QCoreApplication::translate("ProgramComposition", "The help file %1 could not be opened.")
-                      .arg(QDir::toNativeSeparators(help));
-        m_services.WriteLineToCommandWindow(CZrString(text), ActiveDocument());
+        }
+        const QString page = WriteProgramHelpPage(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                                  QStringLiteral("/help"));
+        if (page.isEmpty()) {
+            say(QCoreApplication::translate("ProgramComposition", "The help page could not be written."));
+            return;
+        }
+        const bool shown = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                           !m_application.GetStartupSwitches().IsEmbedding() &&
+                           QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+        say((shown ? QCoreApplication::translate("ProgramComposition", "Opening the help page %1")
+                   : QCoreApplication::translate("ProgramComposition", "The help page is %1"))
+                .arg(QDir::toNativeSeparators(page)));
     };
     m_services.Hooks().loadStartupApplications = [this] { m_applications->LoadStartupApplications(); };
     m_services.Hooks().unloadApplications = [this] { m_applications->UnloadAllApplications(); };

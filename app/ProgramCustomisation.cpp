@@ -117,6 +117,20 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
         CZrProfile* fixed = profiles.GetFixedProfile();
         return fixed && fixed->GetRecentFiles() ? fixed->GetRecentFiles()->GetFiles() : QStringList();
     };
+    environment.keepingTypedInput = [&windows](const std::function<void()>& run) {
+        CZrMainWindowImpl* main = windows.Main();
+        CZrCommandWindow* commands = main ? main->GetCommandWindow() : nullptr;
+        CZrCommandLine* line = commands ? commands->GetCommandLine() : nullptr;
+        if (line == nullptr) {
+            run();
+            return;
+        }
+        const QString typed = line->GetInput().toQString();
+        line->SetInput(CZrString(), true);
+        run();
+        if (!typed.isEmpty())
+            line->SetInput(CZrString(line->GetInput().toQString() + typed), false);
+    };
     SetLiveEnvironment(environment, documents, windowServices, windows);
     m_root.SetEnvironment(environment);
     CZrUIContextImpl::Sources sources;

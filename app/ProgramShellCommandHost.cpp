@@ -11,10 +11,14 @@
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrScriptEngineImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "platform/dialogs/CZrMessageBox.h"
 #include "platform/kernel/CZrFileData.h"
+#include "platform/resources/CZrResources.h"
+#include "platform/win/MessageBoxFlags.h"
 #include "services/CZrSystemServicesImpl.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 bool ProgramShellCommandHost::SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error)
 {
@@ -132,6 +136,26 @@ void ProgramShellCommandHost::Exit()
     // Leaving the event loop ends the session; main then shuts down in order.
     m_services.Quit(0);
     QCoreApplication::exit(0);
+}
+
+CZrShellCommandHost::ChangesOnClose ProgramShellCommandHost::AskToSaveChanges(CZrDocument* document)
+{
+    CZrDatabase* database = DatabaseOf(document);
+    // Where the program's questions answer themselves nobody sees this one:
+    // an unattended run closes as it always has, and says nothing.
+    if (database == nullptr || database->GetDBMOD() == 0 || CZrMessageBox::HasAnswerer())
+        return ChangesOnClose::Discard;
+    const QString name = QFileInfo(document->GetFileName().toQString()).fileName();
+    const QString question = QCoreApplication::translate("ProgramShellCommandHost", "Save changes to %1?").arg(name);
+    switch (m_services.MessageBox(CZrString(question), CZrString(CZrResources().getProgramNamePretty()),
+                                  MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDYES:
+        return ChangesOnClose::Save;
+    case IDNO:
+        return ChangesOnClose::Discard;
+    default:
+        return ChangesOnClose::Cancel;
+    }
 }
 
 std::vector<std::pair<CZrString, bool>> ProgramShellCommandHost::ToolBars()

@@ -22,6 +22,7 @@ public:
     bool LoadScript(CZrDocument* document, const CZrString& path, CZrString& error) override;
     bool RunLastScript(CZrDocument* document, CZrString& error) override;
     void Exit() override;
+    ChangesOnClose AskToSaveChanges(CZrDocument* document) override;
     std::vector<std::pair<CZrString, bool>> ToolBars() override;
     bool ShowToolBar(const CZrString& title, bool show) override;
     bool ShowLayersPanel() override;

@@ -110,6 +110,7 @@ public:
     CZrString ProgramName() override;
     bool AskYesNo(const CZrString& caption, const CZrString& text) override;
     void WriteToCommandWindow(const CZrString& text) override;
+    void WriteNotice(const CZrString& text) override;
     void ShowWarning(const CZrString& caption, const CZrString& text) override;
     bool IsSeparateWindowsMode() override;
     bool MatrixExtendedView() override;

@@ -14,9 +14,15 @@ void RunTempOverrideMacro(CZrDocument* document, const CZrString& macro)
 {
     if (!document || macro.isEmpty())
         return;
+    // The key acts beside a command that waits, never as an answer to its
+    // prompt: a macro that starts with a command name runs it transparently.
+    CZrString text = macro;
+    const char16_t first = text.isEmpty() ? u'\0' : text.c_str()[0];
+    if (first == u'_' || first == u'.' || (first >= u'A' && first <= u'Z') || (first >= u'a' && first <= u'z'))
+        text = CZrString(u"'") + text;
     const CZrExpressionParserData options;
     // The result chain is released as it goes out of scope.
-    RunExpressionArgs(false, document, &options, 1000, macro.c_str(), 5000);
+    RunExpressionArgs(false, document, &options, 1000, text.c_str(), 5000);
 }
 
 void CZrTempOverrideKey::OnShortcut()

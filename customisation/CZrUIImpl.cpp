@@ -1,6 +1,8 @@
 #include "customisation/CZrUIImpl.h"
 
 #include "customisation/CZrTempOverrideKeyWatcher.h"
+#include "customisation/CZrTempOverrideKey.h"
+#include "customisation/KeyHeldOnDisplay.h"
 #include "customisation/CZrUITempOverrideKeyImpl.h"
 #include "customisation/UIText.h"
 
@@ -268,7 +270,14 @@ void CZrUIImpl::InstallTempOverrideKeys()
                     return key;
             return nullptr;
         },
-        [this]() { return ActiveDocument(); });
+        [this](const CZrString& macro) {
+            const auto run = [&] { RunTempOverrideMacro(ActiveDocument(), macro); };
+            if (m_environment.keepingTypedInput)
+                m_environment.keepingTypedInput(run);
+            else
+                run();
+        },
+        &IsKeyHeldOnDisplay);
     QCoreApplication::instance()->installEventFilter(m_overrideKeys.get());
 }
 

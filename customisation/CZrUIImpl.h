@@ -113,6 +113,10 @@ public:
         std::function<void(CZrDocument*)> activateDrawing;
         // The fixed profile's recent-file list and opening one of them.
         std::function<QStringList()> recentFiles;
+        // Runs `run` (a temporary override key's macro) with what is typed on
+        // the command line kept aside and put back after it: holding the key
+        // while typing loses no typed letter.
+        std::function<void(const std::function<void()>& run)> keepingTypedInput;
         std::function<void(const QString&)> openDrawing;
         // The active drawing's last command; empty without one.
         std::function<QString()> lastCommand;

@@ -41,7 +41,7 @@ void CZrUIImpl::InstallPredefinedShortcuts(QWidget* widget) const
     if (!m_environment.installPredefinedShortcut)
         return;
     // A function key the user's shortcuts leave free keeps its fixed meaning.
-    for (int key = Qt::Key_F2; key <= Qt::Key_F11; ++key)
+    for (int key = Qt::Key_F1; key <= Qt::Key_F11; ++key)
         if (!widget->findChild<QShortcut*>(KeyName(key), Qt::FindDirectChildrenOnly))
             m_environment.installPredefinedShortcut(widget, key);
 }

@@ -197,9 +197,19 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
     // A command may close this document; it stays alive until the token is done.
     const OdSmartPtr<CZrDocument> keepAlive(static_cast<CZrDocument*>(document));
     if (text.isEmpty() && document != nullptr && !document->GetInputEngine().IsPending()) {
-        document->GetHistory().GetLastCommand(text);
-        if (text.isEmpty())
-            text = CZrString(u"_HELP");
+        // A blank line of a script repeats the script's own last command; one
+        // before any command of the script does nothing.
+        if (document->GetContext().IsScriptRunning() && !document->GetContext().HasLISP()) {
+            text = document->GetHistory().LastScriptCommand();
+            if (text.isEmpty()) {
+                result = NewResult(OdRoadResult::kDone);
+                return;
+            }
+        } else {
+            document->GetHistory().GetLastCommand(text);
+            if (text.isEmpty())
+                text = CZrString(u"_HELP");
+        }
     }
 
     if (document == nullptr && GetStaticExpressionParser() == this) {
@@ -271,8 +281,13 @@ void CZrCommandParser::ProcessTextToken(CZrString text, OdResBufPtr& result)
         // What the user typed is on the command line already, as a typed
         // command is: its line is only ended, so what the evaluation prints
         // starts below it.
-        if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed())
+        if (!AreCommandNamesSuppressed() && !IsSystemOutputSuppressed()) {
             Echo(IsUserInput() ? CZrString() : text, true);
+            // An expression a script or macro runs is echoed on a line of
+            // its own, ended as a typed one is.
+            if (!IsUserInput())
+                Echo(CZrString(), true);
+        }
         if (document == nullptr) {
             ProcessLISPToken(text, result);
             return;
@@ -485,9 +500,13 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
     const auto reportFailure = [&](const QString& reason) {
         // A drawing still being made fails for the command that asked for
         // it, which reports the failure itself.
-        if (command == nullptr || document == nullptr || reason.isEmpty() || document->GetZrDatabase().isNull())
+        if (command == nullptr || document == nullptr || document->GetZrDatabase().isNull())
             return;
-        WriteLine(Escaped(failureText(reason)));
+        // The reason first, then the verdict: "Command failed." above the
+        // reason would read as a failure of its own.
+        if (!reason.isEmpty())
+            WriteLine(Escaped(failureText(reason)));
+        WriteLine(CZrUtils::getBaseString(3));
     };
     try {
         OdEdCommandPtr supplied;
@@ -504,6 +523,13 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
                       CZrString(u". ") +
                       CZrString(Tr("Press %1 for help.").toQString().arg(HelpKeyText().toQString())));
             result = NewResult(OdRoadResult::kDone);
+            // A LISP `command` ends at a command that does not exist: the
+            // answers after it were meant for that command, not to run as
+            // commands of their own.
+            if (document && document->GetContext().HasLISP()) {
+                ClearBuffer();
+                result = NewResult(OdRoadResult::kError);
+            }
             if (stopsScript)
                 ScriptStopped(document,
                               Tr("Unrecognized command") + CZrString(u" ") + token.GetCommandName() + CZrString(u"."));
@@ -527,7 +553,7 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
         BeginHistoryCommand(nullptr);
         reportFailure(error.description().toQString());
         result = NewResult(OdRoadResult::kError);
-        if (scriptRunning)
+        if (scriptRunning || (document && document->GetContext().HasLISP()))
             ClearBuffer();
         if (stopsScript)
             ScriptStopped(document, failureText(error.description().toQString()));
@@ -536,7 +562,7 @@ void CZrCommandParser::ExecuteCommandToken(CZrCommandToken& token, OdResBufPtr& 
         BeginHistoryCommand(nullptr);
         reportFailure(QString::fromLocal8Bit(error.what()));
         result = NewResult(OdRoadResult::kError);
-        if (scriptRunning)
+        if (scriptRunning || (document && document->GetContext().HasLISP()))
             ClearBuffer();
         if (stopsScript)
             ScriptStopped(document, failureText(QString::fromLocal8Bit(error.what())));
@@ -603,6 +629,8 @@ void CZrCommandParser::AfterToken()
     CZrDocumentImpl* document = m_impl;
     CZrCommandContextImpl& context = document->GetContext();
     if (OdResBufPtr pending = context.TakePendingChain()) {
+        if (context.GetScriptNesting() == 0)
+            document->GetHistory().ForgetScriptCommand();
         const auto script = SetForScope(context.IsScriptRunning(), true,
                                         [&context](bool running) { context.SetScriptRunning(running); });
         const auto nesting = SetForScope(context.GetScriptNesting(), context.GetScriptNesting() + 1,

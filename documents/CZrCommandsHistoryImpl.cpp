@@ -31,6 +31,11 @@ void CZrCommandsHistoryImpl::RecordToken(const CZrCommandToken& token)
 
     CZrCommandContextImpl& context = m_document.GetContext();
     OdEdCommand* command = token.GetCommand();
+    if (command != nullptr && context.IsScriptRunning() && !context.HasLISP() && context.IsEmpty() &&
+        !(command->flags() & OdEdCommand::kNoHistory))
+        m_lastScriptCommand = token.IsSetVarCommand() || token.IsLISPRegisteredCommand()
+                                  ? TrimTypedText(token.GetToken())
+                                  : CZrString(u"_") + CZrString(command->globalName().text());
     if (command != nullptr) {
         m_recording = !(command->flags() & OdEdCommand::kNoHistory) && !context.HasLISP() && !context.IsScriptRunning();
     } else if (token.IsLISP()) {

@@ -42,6 +42,11 @@ public:
     bool GetPreviousInput(OdResBufPtr& out, bool moveTracker);
     bool GetNextInput(OdResBufPtr& out, bool moveTracker);
     void GetLastCommand(CZrString& out);
+    // The last command a running script started at its command prompt, which
+    // a blank line of the script repeats (the script's commands stay out of
+    // the typed history, whose last command is the one that ran the script).
+    const CZrString& LastScriptCommand() const { return m_lastScriptCommand; }
+    void ForgetScriptCommand() { m_lastScriptCommand = CZrString(); }
     void Clear();
 
     // Begin makes the kind's list current; End records a normal answer in the
@@ -137,4 +142,5 @@ private:
     bool m_recording = true;
     InputList* m_current = nullptr;
     OdResBufPtr m_lastRecalledPoint;
+    CZrString m_lastScriptCommand;
 };

@@ -147,17 +147,10 @@ void CZrEditorReactorImpl::DropPickFirst(OdEdCommand* command, CZrCommandContext
         m_panels.refreshProperties();
 }
 
-void CZrEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext* context)
+void CZrEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext*)
 {
-    CZrSystemServices* services = GetZrSystemServices();
-    CZrDocument* document = DocumentOf(context);
-    // A drawing still being made (its drawing not yet read) fails on behalf of
-    // the command that asked for it, which says so itself: one failure, one
-    // "Command failed.".
-    if (document && document->GetZrDatabase().isNull())
-        return;
-    if (services)
-        services->WriteLineToCommandWindow(CZrUtils::getBaseString(3), document);
+    // The command parser says "Command failed." once, after the failure's
+    // reason, where it reports the failure.
 }
 
 // ---------------------------------------------------------------- variables

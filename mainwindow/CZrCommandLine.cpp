@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -149,6 +150,10 @@ bool CZrCommandLine::event(QEvent* event)
     key->ignore();
     const Qt::KeyboardModifiers mods = key->modifiers();
     if (mods & Qt::ControlModifier) {
+        // A key the customisation binds (Ctrl+Z to undo, Ctrl+Y to redo) runs
+        // its binding: the line's own use of it gives way.
+        if (IsBoundInWindow(*key))
+            return true;
         if (key->key() == Qt::Key_A || key->key() == Qt::Key_Z) {
             key->accept();
             return true;
@@ -183,6 +188,15 @@ bool CZrCommandLine::event(QEvent* event)
         return true;
     }
     return true;
+}
+
+bool CZrCommandLine::IsBoundInWindow(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    for (const QShortcut* shortcut : window()->findChildren<QShortcut*>())
+        if (shortcut->isEnabled() && shortcut->key() == pressed)
+            return true;
+    return false;
 }
 
 void CZrCommandLine::keyPressEvent(QKeyEvent* event)

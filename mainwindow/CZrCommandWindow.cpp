@@ -10,6 +10,7 @@
 #include "mainwindow/CommandItems.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/drawing/OdEdCommand.h"
+#include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdResult.h"
 #include "platform/kernel/CZrExpressionParser.h"
 #include "shared/CZrMainFrame.h"
@@ -212,6 +213,16 @@ void CZrCommandWindow::DocumentBecameIdle(CZrDocument* document)
     // the drawing runs from now on while another is shown (a drop into its
     // window) is seen on the shown line.
     m_leftRunning.erase(document);
+}
+
+void CZrCommandWindow::WriteNotice(const CZrString& text)
+{
+    const QString line = text.toQString().trimmed();
+    if (line.isEmpty())
+        return;
+    WriteLine(CZrString(line));
+    LayoutPanes();
+    update();
 }
 
 void CZrCommandWindow::WriteLine(const CZrString& line)
@@ -884,9 +895,20 @@ QMenu* CZrCommandWindow::CreateContextMenu(QWidget* parent)
         m_line->SetInput(CZrString(m_line->GetInput().toQString() + selected), false);
     });
     pasteToCommand->setEnabled(hasSelection);
-    menu->addSeparator();
-    menu->addAction(tr("Options..."), this, [this] { OnOptions(); });
-    menu->addAction(tr("Drafting Options..."), this, [this] { OnDSettings(); });
+    // The settings dialogs are commands of their own: an entry whose command
+    // this program lacks is left out rather than leading to "Unrecognized command".
+    const auto exists = [](const char16_t* name) {
+        OdEdCommandStack* stack = odedRegCmds();
+        return stack != nullptr && !stack->lookupCmd(OdString(name)).isNull();
+    };
+    const bool options = exists(u"OPTIONS");
+    const bool drafting = exists(u"DRAFTINGOPTIONS");
+    if (options || drafting)
+        menu->addSeparator();
+    if (options)
+        menu->addAction(tr("Options..."), this, [this] { OnOptions(); });
+    if (drafting)
+        menu->addAction(tr("Drafting Options..."), this, [this] { OnDSettings(); });
     for (QAction* action : menu->actions())
         action->setToolTip(action->text());
     return menu;

@@ -96,6 +96,9 @@ public:
     // The longest line LASTPROMPT keeps.
     static constexpr int kLastPromptLimit = 0x7FFF;
     static CZrString LastPromptOf(const CZrString& line);
+    // Writes `text` (HTML) as a finished history line of its own; the input
+    // line, its prompt and what is typed after it stay as they are.
+    void WriteNotice(const CZrString& text);
 
     // Room for a few history lines above the prompt until a saved layout says otherwise.
     QSize sizeHint() const override;

@@ -226,7 +226,7 @@ void CZrDockWidgetImpl::OnClose(QCloseEvent* event)
         if (title.isEmpty())
             title = widget->windowTitle();
         if (m_services)
-            m_services->WriteToCommandWindow(CZrString(Translate("\"%1\" palette closed ").arg(title)));
+            m_services->WriteNotice(CZrString(Translate("\"%1\" palette closed ").arg(title)));
     }
     RememberSize();
 }

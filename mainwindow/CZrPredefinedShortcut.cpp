@@ -44,6 +44,10 @@ void CZrPredefinedShortcut::OnPredefinedShortcut()
     CZrStatusBarImpl* bar = StatusBar();
     const auto flip = [](int value) { return value == 0 ? 1 : (value == 1 ? 0 : value); };
     switch (m_key) {
+    case Qt::Key_F1:
+        // What every unknown command's message promises.
+        m_services->RunMacro(active, CZrString("'_HELP"));
+        return;
     case Qt::Key_F2:
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* frame = qobject_cast<CZrMainWindowImpl*>(top))

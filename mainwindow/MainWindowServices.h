@@ -89,6 +89,10 @@ public:
     // Answers a Yes/No question through the program's message-box seam.
     virtual bool AskYesNo(const CZrString& caption, const CZrString& text) = 0;
     virtual void WriteToCommandWindow(const CZrString& text) = 0;
+    // A notice of the window's own (a panel closed): a history line of its
+    // own above the prompt, leaving the prompt and what is typed after it as
+    // they are.
+    virtual void WriteNotice(const CZrString& text) { WriteToCommandWindow(text); }
     // The operations below have neutral defaults until the application provides
     // them: no saved states, no settings, the docked layout, no trackers.
     // A warning with an OK button through the program's message-box seam.

@@ -33,6 +33,16 @@ public:
         return false;
     }
     virtual void Exit() = 0;
+    // What becomes of a drawing's unsaved changes when it closes. The host asks
+    // the user where one can answer; where nobody can (no display, a process
+    // an automation client started) the changes are dropped, as scripts rely on.
+    enum class ChangesOnClose
+    {
+        Save,
+        Discard,
+        Cancel,
+    };
+    virtual ChangesOnClose AskToSaveChanges(CZrDocument* /*document*/) { return ChangesOnClose::Discard; }
     // The main frame's live tool bars by title, each with whether it is shown;
     // none without a main frame.
     virtual std::vector<std::pair<CZrString, bool>> ToolBars() { return {}; }

@@ -11,6 +11,8 @@
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/kernel/CZrCommand.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/ZrKernel.h"
 
 #include <QCoreApplication>
 
@@ -96,6 +98,14 @@ void Customize(OdEdCommandContext* context)
     InterfaceUserIO(context).putString(OdString(InterfaceText("The interface editor is not part of this build.")));
 }
 
+// The properties palette, opened and closed from the keyboard (Ctrl+1) and
+// from scripts; without a main window there is nothing to show.
+void ShowProperties(bool show)
+{
+    if (CZrSystemServices* services = GetZrSystemServices())
+        services->ShowPropertiesWindow(show);
+}
+
 struct InterfaceCommandRow
 {
     const char16_t* name;
@@ -108,6 +118,10 @@ const InterfaceCommandRow kInterfaceCommands[] = {
     {u"TOOLBARS", OdEdCommand::kNoUndoMarker, ToolBars},
     {u"CUSTOMIZE", OdEdCommand::kNoUndoMarker, Customize},
     {u"LAYER", 0, Layer},
+    {u"PROPERTIES", OdEdCommand::kTransparent | OdEdCommand::kNoUndoMarker | OdEdCommand::kUsePickset,
+     [](OdEdCommandContext*) { ShowProperties(true); }},
+    {u"PROPERTIESCLOSE", OdEdCommand::kTransparent | OdEdCommand::kNoUndoMarker,
+     [](OdEdCommandContext*) { ShowProperties(false); }},
 };
 
 } // namespace

@@ -339,9 +339,13 @@ void SetActiveDocument(OdEdCommandContext* context)
     manager.ActivateDocument(target);
 }
 
+bool MayClose(OdEdCommandContext* context, CZrDocument& document);
+
 void Close(OdEdCommandContext* context)
 {
     CZrDocument& document = Document(context);
+    if (!MayClose(context, document))
+        throw OdEdCancel();
     Manager(context).CloseDocument(&document);
 }
 
@@ -405,9 +409,17 @@ OdString OfferedSaveName(CZrDocument& document)
     return OdString(QDir(folder.toQString()).filePath(QFileInfo(name).fileName()));
 }
 
-void Save(OdEdCommandContext* context)
+void SaveTo(CZrShellCommandHost& host, CZrDocument& document, const OdString& path)
 {
-    CZrDocument& document = Document(context);
+    CZrString error;
+    if (!host.SaveDrawing(&document, CZrString(path.text()), error))
+        Refuse(error, eCantOpenFile);
+    document.SetFileName(CZrString(path.text()));
+}
+
+// Saves `document` under a name asked for, the offered one its own.
+void SaveUnderAskedName(OdEdCommandContext* context, CZrDocument& document)
+{
     CZrShellCommandHost& host = Host("Saving");
     // An embedded drawing is saved into the file that stands for it, without
     // a question: the file dialog could only lead the edit away from its
@@ -420,10 +432,62 @@ void Save(OdEdCommandContext* context)
                                                                OdString(u"dxf"), OfferedSaveName(document)));
     if (path.isEmpty())
         throw OdEdCancel();
-    CZrString error;
-    if (!host.SaveDrawing(&document, CZrString(path.text()), error))
-        Refuse(error, eCantOpenFile);
-    document.SetFileName(CZrString(path.text()));
+    SaveTo(host, document, path);
+}
+
+void Save(OdEdCommandContext* context)
+{
+    SaveUnderAskedName(context, Document(context));
+}
+
+// The file a drawing was opened from or last saved to; empty for one never
+// saved, whose name has no folder (or names no file there yet).
+OdString OwnFile(CZrDocument& document)
+{
+    const QString name = document.GetFileName().toQString();
+    if (name.isEmpty() || QFileInfo(name).isRelative() || !QFileInfo(name).isFile())
+        return OdString();
+    return OdString(name);
+}
+
+// A drawing with a file of its own is saved there without a question, and
+// says so; one never saved asks for its name.
+void QuickSave(OdEdCommandContext* context, CZrDocument& document)
+{
+    CZrShellCommandHost& host = Host("Saving");
+    const CZrString embedded = host.EmbeddedDrawingFile(&document);
+    const OdString own = embedded.isEmpty() ? OwnFile(document) : OdString(embedded.str());
+    if (own.isEmpty()) {
+        SaveUnderAskedName(context, document);
+        return;
+    }
+    SaveTo(host, document, own);
+    UserIO(context).putString(OdString(
+        QCoreApplication::translate("ShellCommands", "Saved %1.").arg(QDir::toNativeSeparators(own.toQString()))));
+}
+
+void QSave(OdEdCommandContext* context)
+{
+    QuickSave(context, Document(context));
+}
+
+// Whether closing `document` may go on: a changed drawing asks first whether
+// its changes are saved (as QSAVE saves), dropped, or the close given up.
+bool MayClose(OdEdCommandContext* context, CZrDocument& document)
+{
+    CZrShellCommandHost* host = GetShellCommandHost();
+    if (host == nullptr)
+        return true;
+    switch (host->AskToSaveChanges(&document)) {
+    case CZrShellCommandHost::ChangesOnClose::Discard:
+        return true;
+    case CZrShellCommandHost::ChangesOnClose::Cancel:
+        return false;
+    case CZrShellCommandHost::ChangesOnClose::Save:
+        break;
+    }
+    QuickSave(context, document);
+    return true;
 }
 
 // The options of UNDO besides a count: a group of commands that is undone as
@@ -513,9 +577,22 @@ void RunLastScript(OdEdCommandContext* context)
         Refuse(error, eCantOpenFile);
 }
 
-void Exit(OdEdCommandContext*)
+void Exit(OdEdCommandContext* context)
 {
-    Host("Exit").Exit();
+    CZrShellCommandHost& host = Host("Exit");
+    // Each changed drawing is asked about before anything ends; Cancel for
+    // any of them keeps the session (those saved by then stay saved).
+    auto* commandContext = dynamic_cast<CZrCommandContext*>(context);
+    CZrDocument* current = commandContext ? commandContext->GetDocument() : nullptr;
+    CZrSystemServices* services = GetZrSystemServices();
+    CZrDocumentManager* manager = current    ? current->GetDocumentManager()
+                                  : services ? services->GetDocumentManager()
+                                             : nullptr;
+    for (int i = 0; manager != nullptr && i < manager->GetDocumentCount(); ++i)
+        if (CZrDocument* document = manager->GetDocumentAt(i))
+            if (!MayClose(context, *document))
+                throw OdEdCancel();
+    host.Exit();
 }
 
 void Help(OdEdCommandContext* context)
@@ -542,6 +619,8 @@ const CommandRow kCommands[] = {
     {u"NEW", kNoUndo | kWithoutDocument, New},
     {u"OPEN", kNoUndo, Open},
     {u"SAVE", kNoUndo, Save},
+    {u"SAVEAS", kNoUndo, Save},
+    {u"QSAVE", kNoUndo, QSave},
     {u"UNDO", kNoUndo, Undo},
     {u"REDO", kNoUndo, Redo},
     {u"LOADSCRIPT", kNoUndo, LoadScript},

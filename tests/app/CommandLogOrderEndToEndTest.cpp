@@ -1,6 +1,6 @@
 // End-to-end: a script's command log reads in the order things were said: a
 // prompt stands with its answer before anything the answer caused, and one
-// failure says "Command failed." once.
+// failure says why and then "Command failed.", once.
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/PrivateProgramHome.h"
 
@@ -48,13 +48,13 @@ TEST_F(CommandLogOrder, PromptsAnswersAndFailuresReadInTheOrderTheyCame)
          QStringLiteral("_OPEN\n%1\n_EXIT\n").arg(missing),
          {QStringLiteral("Command:"), QStringLiteral("_OPEN"),
           QStringLiteral("Enter name of drawing to open» %1").arg(missing),
-          QStringLiteral("Can't open file: %1").arg(missing), QStringLiteral("Command failed."),
-          QStringLiteral("OPEN: Can't open file")},
+          QStringLiteral("Can't open file: %1").arg(missing), QStringLiteral("OPEN: Can't open file"),
+          QStringLiteral("Command failed.")},
          1},
         {QStringLiteral("a variable that does not exist"),
          QStringLiteral("SETVAR NOSUCHVARIABLE 1\n_EXIT\n"),
          {QStringLiteral("Command:"), QStringLiteral("SETVAR"), QStringLiteral("Enter variable name: NOSUCHVARIABLE"),
-          QStringLiteral("Command failed."), QStringLiteral("SETVAR: Unknown variable name.")},
+          QStringLiteral("SETVAR: Unknown variable name."), QStringLiteral("Command failed.")},
          1},
         {QStringLiteral("a save, then the next command"),
          QStringLiteral("_SAVE\n%1\nSETVAR USERI1 7\n_EXIT\n").arg(saved),

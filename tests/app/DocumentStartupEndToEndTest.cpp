@@ -34,7 +34,7 @@ TEST_F(DocumentStartup, TheMainGroupsLispFileDefinesACommandAScriptRuns)
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$LTSCALE")), QStringLiteral("4.25"));
 }
 
-TEST_F(DocumentStartup, TheLastScriptRunsAgainAndHelpSaysWhenNoneIsInstalled)
+TEST_F(DocumentStartup, TheLastScriptRunsAgainAndHelpNamesTheProgramsOwnPage)
 {
     // Each run of the counting script adds one to USERI1.
     const QString counting =
@@ -46,7 +46,8 @@ TEST_F(DocumentStartup, TheLastScriptRunsAgainAndHelpSaysWhenNoneIsInstalled)
             .arg(counting, drawing));
     ASSERT_TRUE(RunScript(script));
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$USERI1")), QStringLiteral("3"));
-    EXPECT_TRUE(CommandLog().contains(QStringLiteral("No help file is installed."))) << CommandLog().toStdString();
+    // Where nobody sees a window, HELP writes the page and names it.
+    EXPECT_TRUE(CommandLog().contains(QStringLiteral("The help page is "))) << CommandLog().toStdString();
 }
 
 mode_t ModeOf(const QString& path)

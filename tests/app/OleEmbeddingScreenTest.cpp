@@ -54,21 +54,8 @@ protected:
 TEST_F(OleEmbeddingOnScreen, SavesInTheEmbeddedDrawingsWindowComeBackIntoTheFrameWithoutADialog)
 {
     ASSERT_TRUE(RunScript(Write(QStringLiteral("work/first.scr"), QStringLiteral("_EXIT\n"))));
-    // The user's own menu file adds "Save As" below "Save": elsewhere the
-    // save asks for a name; the window of an embedded drawing needs none.
-    QFile menu(Path(QStringLiteral("config/Orvel/1.0.0/UI/english/menu.xml")));
-    ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
-    QByteArray text = menu.readAll();
-    menu.close();
-    const QByteArray save = "<menu UID=\"PMI_SAVE\" name=\"Save\" definition_ref=\"ID_SAVE\"/>";
-    ASSERT_TRUE(text.contains(save));
-    text.replace(save, save + "<menu UID=\"PMI_SAVEAS\" name=\"Save As\" definition_ref=\"ID_SAVEAS\"/>");
-    text.replace("</definitions>",
-                 "<definition id=\"ID_SAVEAS\" name=\"Save As\" command=\"^C^C_SAVE\" iconRecource=\"\" "
-                 "iconName=\"\" smallIconName=\"\" description=\"Saves under a new name\"/></definitions>");
-    ASSERT_TRUE(menu.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    menu.write(text);
-    menu.close();
+    // The shipped File menu has Save and Save As: elsewhere Save As asks
+    // for a name; the window of an embedded drawing needs none.
 
     const QString container = WriteContainer(host, Path(QStringLiteral("work/report.dxf")), EmbeddedStorage(host, 3));
     ASSERT_TRUE(RunProgram(OrvelProgramPath(), {"-RegServerPerUser"}));
@@ -96,14 +83,14 @@ TEST_F(OleEmbeddingOnScreen, SavesInTheEmbeddedDrawingsWindowComeBackIntoTheFram
     // runs as typed.
     for (const char* line : {"_UNDO", "1"})
         TypeLine(line);
-    Keys(window, {"alt+f", "Down", "Down", "Return"}, "_SAVE");
+    Keys(window, {"alt+f", "Down", "Down", "Return"}, "_QSAVE");
     frame = FrameOnceItHolds(client, documents, 3);
     EXPECT_EQ(frame.lines, 3) << CommandLog().toStdString();
 
     // And emptied again, File, Save As (New, Open, Save, Save As).
     for (const char* line : {"_DELETE", "ALL", ""})
         TypeLine(line);
-    Keys(window, {"alt+f", "Down", "Down", "Down", "Return"}, "_SAVE");
+    Keys(window, {"alt+f", "Down", "Down", "Down", "Return"}, "_SAVEAS");
     frame = FrameOnceItHolds(client, documents, 0);
     EXPECT_EQ(frame.lines, 0) << CommandLog().toStdString();
     EXPECT_EQ(ShownWindows().size(), shown) << "no file dialog";

@@ -48,13 +48,7 @@ TEST_F(RecentFilesOnScreen, AnAmpersandInARecentFilesPathIsShown)
     ASSERT_TRUE(RunScript(
         Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_SAVE %2\n_EXIT\n").arg(plain, marked))));
     ASSERT_TRUE(QFile::exists(marked));
-    // The File menu lists the recent files below Close.
-    ASSERT_TRUE(EditMainCustomisation(
-        {{"<menu UID=\"PMI_CLOSE\" name=\"Close\" definition_ref=\"ID_CLOSE\"/>",
-          "<menu UID=\"PMI_CLOSE\" name=\"Close\" definition_ref=\"ID_CLOSE\"/>\n"
-          "<menu UID=\"PMI_RECENT\" name=\"Recent\" definition_ref=\"menu_MRU\"/>"},
-         {"<definition id=\"ID_CLOSE\"", "<definition id=\"menu_MRU\" name=\"Recent\" command=\"\"/>\n"
-                                         "<definition id=\"ID_CLOSE\""}}));
+    // The shipped File menu lists the recent files.
     const QString window = StartOnScreenWith({});
     ASSERT_FALSE(window.isEmpty());
     // The File menu, first on the menu bar.

@@ -6,11 +6,13 @@
 #include "mainwindow/CZrOutputWindow.h"
 
 #include "platform/drawing/OdEdCommand.h"
+#include "platform/drawing/OdEdCommandStack.h"
 #include "shared/CZrMainFrame.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QShortcut>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -436,6 +438,28 @@ TEST_F(CommandWindowTest, ContextMenuSettingsEntriesInterruptAndRunTransparently
         {QStringLiteral("Drafting Options..."), true, {QStringLiteral("cancel|cancel|'_DRAFTINGOPTIONS")}},
         {QStringLiteral("Options..."), false, {}},
     };
+    // Without the commands the entries are left out; with them they run them.
+    const auto entries = [this] {
+        std::unique_ptr<QMenu> menu(window->CreateContextMenu(nullptr));
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << action->text();
+        return texts;
+    };
+    EXPECT_FALSE(entries().contains(QStringLiteral("Options...")));
+    EXPECT_FALSE(entries().contains(QStringLiteral("Drafting Options...")));
+    NamedCommand options("OPTIONS");
+    NamedCommand drafting("DRAFTINGOPTIONS");
+    odedRegCmds()->addCommand(&options);
+    odedRegCmds()->addCommand(&drafting);
+    const struct Unregister
+    {
+        ~Unregister()
+        {
+            odedRegCmds()->removeCmd(OdString("TEST"), OdString("OPTIONS"));
+            odedRegCmds()->removeCmd(OdString("TEST"), OdString("DRAFTINGOPTIONS"));
+        }
+    } unregister;
     for (const Case& c : cases) {
         SetUp();
         services.runs.clear();
@@ -556,6 +580,12 @@ TEST_F(CommandWindowTest, ShortcutOverridesLeaveApplicationKeysToTheApplication)
         EXPECT_EQ(override.isAccepted(), c.keptByLine) << c.what;
     }
     QApplication::clipboard()->clear();
+    // A key the customisation binds in the line's window is the binding's.
+    CZrCommandLine* line = window->GetCommandLine();
+    QShortcut undo(QKeySequence(Qt::CTRL | Qt::Key_Z), line->window());
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::sendEvent(line, &override);
+    EXPECT_FALSE(override.isAccepted());
 }
 
 } // namespace
