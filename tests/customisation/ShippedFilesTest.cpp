@@ -1,5 +1,6 @@
 #include "modules/annotate/AnnotationCommands.h"
 #include "platform/commands/InterfaceCommands.h"
+#include "platform/commands/PrintCommands.h"
 #include "modules/draw/DrawingCommands.h"
 #include "modules/layers/LayerCommands.h"
 #include "modules/modify/EditingCommands.h"
@@ -41,6 +42,7 @@ TEST_F(ShippedFilesTest, LoadWithoutErrorAndRunOnlyKnownCommands)
     OdEdCommandStack* stack = odedRegCmds();
     RegisterShellCommands(stack);
     RegisterInterfaceCommands(stack);
+    RegisterPrintCommands(stack);
     // The shipped menus and tool bars run the drafting modules' commands too.
     const std::span<const DraftingCommandRow> tables[] = {DrawingCommands(), EditingCommands(), AnnotationCommands(),
                                                           LayerCommands()};
@@ -69,6 +71,7 @@ TEST_F(ShippedFilesTest, LoadWithoutErrorAndRunOnlyKnownCommands)
     EXPECT_TRUE(xmlErrors.isEmpty());
     for (const auto& table : tables)
         RemoveDraftingCommands(stack, table);
+    UnregisterPrintCommands(stack);
     UnregisterInterfaceCommands(stack);
     UnregisterShellCommands(stack);
 }
