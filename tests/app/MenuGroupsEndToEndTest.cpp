@@ -135,14 +135,14 @@ TEST_F(MenuGroupsEndToEnd, ClientsAddMenusAndEntriesThatNeverReachTheCustomisati
     EXPECT_EQ(ChannelClient::Hr(client.Call(menus, "Item", {Text("File")})), ChannelClient::kFail);
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(file, "NameNoMnemonic")).toString(), "File");
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(file, "OnMenuBar")).toBool(), true);
-    const qint64 exit = ChannelClient::ObjectOf(client.Call(file, "Item", {Int(5)}));
+    const qint64 exit = ChannelClient::ObjectOf(client.Call(file, "Item", {Int(10)}));
     EXPECT_EQ(ChannelClient::ValueOf(client.Get(exit, "Label")).toString(), "Exit");
-    EXPECT_EQ(ChannelClient::ValueOf(client.Get(exit, "Index")).toInt(), 5);
-    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(file, "Item", {Int(4)})), "Type"))
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(exit, "Index")).toInt(), 10);
+    EXPECT_EQ(ChannelClient::ValueOf(client.Get(ChannelClient::ObjectOf(client.Call(file, "Item", {Int(9)})), "Type"))
                   .toInt(),
               1)
         << "the file's separator";
-    EXPECT_EQ(ChannelClient::Hr(client.Call(file, "Item", {Int(6)})), 0) << "past the end: nothing";
+    EXPECT_EQ(ChannelClient::Hr(client.Call(file, "Item", {Int(11)})), 0) << "past the end: nothing";
 
     // A new menu is not on the bar until it is put there; entries land at Index.
     const qint64 tools = ChannelClient::ObjectOf(client.Call(menus, "Add", {Text("&Extras")}));
