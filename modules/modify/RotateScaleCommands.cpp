@@ -10,6 +10,32 @@
 
 #include <cmath>
 
+namespace {
+
+// The answer ROTATE and SCALE share: a value typed, or `Reference` with a
+// reference and a new value (`relate` turns the two into the value), while
+// `Copy` switches to transforming copies and asks again.
+template <class Ask, class Relate>
+double AskValueOrReference(DraftingSession& session, const char* prompt, const char* copied, Ask ask, Relate relate,
+                           const char* referencePrompt, const char* newPrompt, bool& copy)
+{
+    for (;;) {
+        try {
+            return ask(OdString(EditText(prompt)), OdString(u"Copy Reference"));
+        } catch (const OdEdKeyword& keyword) {
+            if (keyword.keywordIndex() == 0) {
+                copy = true;
+                session.message(EditText(copied));
+                continue;
+            }
+            const double reference = ask(OdString(EditText(referencePrompt)), OdString());
+            return relate(reference, ask(OdString(EditText(newPrompt)), OdString()));
+        }
+    }
+}
+
+} // namespace
+
 void RotateCommand(OdEdCommandContext* context)
 {
     DraftingSession session(context);
@@ -19,23 +45,11 @@ void RotateCommand(OdEdCommandContext* context)
     OdDbUserIO& io = session.io();
     const OdGePoint3d base = io.getPoint(OdString(EditText("Specify base point: ")));
     bool copy = false;
-    double angle = 0.0;
-    for (;;) {
-        try {
-            angle = io.getAngle(OdString(EditText("Specify rotation angle or [Copy/Reference] <0>: ")), 0, 0.0,
-                                OdString(u"Copy Reference"));
-        } catch (const OdEdKeyword& keyword) {
-            if (keyword.keywordIndex() == 0) {
-                copy = true;
-                session.message(EditText("Rotating a copy of the selected entities."));
-                continue;
-            }
-            const double reference = io.getAngle(OdString(EditText("Specify the reference angle <0>: ")), 0, 0.0);
-            const double wanted = io.getAngle(OdString(EditText("Specify the new angle <0>: ")), 0, 0.0);
-            angle = wanted - reference;
-        }
-        break;
-    }
+    const double angle = AskValueOrReference(
+        session, "Specify rotation angle or [Copy/Reference] <0>: ", "Rotating a copy of the selected entities.",
+        [&](const OdString& prompt, const OdString& keywords) { return io.getAngle(prompt, 0, 0.0, keywords); },
+        [](double reference, double wanted) { return wanted - reference; },
+        "Specify the reference angle <0>: ", "Specify the new angle <0>: ", copy);
     TransformEntities(session, ids, PlanRotation(angle, base), copy);
 }
 
@@ -48,30 +62,25 @@ void ScaleCommand(OdEdCommandContext* context)
     OdDbUserIO& io = session.io();
     const OdGePoint3d base = io.getPoint(OdString(EditText("Specify base point: ")));
     bool copy = false;
-    double factor = 1.0;
     for (;;) {
-        try {
-            factor = io.getDist(OdString(EditText("Specify scale factor or [Copy/Reference] <1>: ")), 0, 1.0,
-                                OdString(u"Copy Reference"));
-        } catch (const OdEdKeyword& keyword) {
-            if (keyword.keywordIndex() == 0) {
-                copy = true;
-                session.message(EditText("Scaling a copy of the selected entities."));
-                continue;
-            }
-            const double reference = io.getDist(OdString(EditText("Specify reference length <1>: ")), 0, 1.0);
-            const double wanted = io.getDist(OdString(EditText("Specify new length <1>: ")), 0, 1.0);
-            if (reference <= 0.0) {
-                session.message(EditText("The reference length must be more than 0."));
-                return;
-            }
-            factor = wanted / reference;
+        bool badReference = false;
+        const double factor = AskValueOrReference(
+            session, "Specify scale factor or [Copy/Reference] <1>: ", "Scaling a copy of the selected entities.",
+            [&](const OdString& prompt, const OdString& keywords) { return io.getDist(prompt, 0, 1.0, keywords); },
+            [&](double reference, double wanted) {
+                badReference = reference <= 0.0;
+                return badReference ? 0.0 : wanted / reference;
+            },
+            "Specify reference length <1>: ", "Specify new length <1>: ", copy);
+        if (badReference) {
+            session.message(EditText("The reference length must be more than 0."));
+            return;
         }
         if (!(factor > 0.0) || !std::isfinite(factor)) {
             session.message(EditText("The scale factor must be more than 0."));
             continue;
         }
-        break;
+        TransformEntities(session, ids, PlanScaling(factor, base), copy);
+        return;
     }
-    TransformEntities(session, ids, PlanScaling(factor, base), copy);
 }
