@@ -34,36 +34,23 @@ TEST_F(CuttingCommands, FilletChamferTrimExtendAndOffsetLandOnHandFigures)
     ASSERT_FALSE(all.isEmpty()) << errors.toStdString();
     EXPECT_EQ(all.first(), QStringLiteral("AUDIT 0"));
 
-    struct Expect
-    {
-        int cell;
-        std::vector<const char*> present;
-        std::vector<const char*> absent;
-    };
-    const Expect expected[] = {
-        {6,
-         {"LINE 6000,100 6090,100", "LINE 6100,110 6100,200", "ARC 6090,110 10 270 0", "LINE 6000,0 6050,0",
-          "LINE 6050,0 6050,80",
-          "LWPOLYLINE closed 6300,5,0.414213562 6305,0 6345,0,0.414213562 6350,5 6350,45,0.414213562 6345,50 "
-          "6305,50,0.414213562 6300,45"},
-         {"LINE 6000,100 6080,100", "LINE 6050,-20 6050,80"}},
-        {7, {"LINE 7000,100 7090,100", "LINE 7100,110 7100,200", "LINE 7090,100 7100,110"}, {}},
-        {8, {"LINE 8000,0 8050,0", "LINE 8000,50 8050,50", "LINE 8050,-20 8050,80"}, {"LINE 8000,0 8100,0"}},
-        {9, {"LINE 9050,0 9050,80", "LINE 9000,0 9100,0"}, {"LINE 9050,-20 9050,80"}},
-        {10, {"LINE 10100,50 10100,200", "LINE 10000,100 10100,100"}, {"LINE 10100,120 10100,200"}},
-        {11,
-         {"LINE 11000,0 11100,0", "LINE 11000,5 11100,5", "CIRCLE 11200,25 15", "CIRCLE 11200,25 20",
-          "LWPOLYLINE closed 11295,-5 11355,-5 11355,55 11295,55", "LINE 11000,130 11080,130"},
-         {}},
-    };
-    for (const Expect& e : expected) {
-        const QStringList cell = InCell(all, e.cell);
-        for (const char* line : e.present)
-            EXPECT_TRUE(cell.contains(QLatin1String(line))) << "cell " << e.cell << " lacks " << line << "\n"
-                                                            << cell.join('\n').toStdString();
-        for (const char* line : e.absent)
-            EXPECT_FALSE(cell.contains(QLatin1String(line))) << "cell " << e.cell << " still has " << line;
-    }
+    ExpectCells(
+        all, {
+                 {6,
+                  {"LINE 6000,100 6090,100", "LINE 6100,110 6100,200", "ARC 6090,110 10 270 0", "LINE 6000,0 6050,0",
+                   "LINE 6050,0 6050,80",
+                   "LWPOLYLINE closed 6300,5,0.414213562 6305,0 6345,0,0.414213562 6350,5 6350,45,0.414213562 6345,50 "
+                   "6305,50,0.414213562 6300,45"},
+                  {"LINE 6000,100 6080,100", "LINE 6050,-20 6050,80"}},
+                 {7, {"LINE 7000,100 7090,100", "LINE 7100,110 7100,200", "LINE 7090,100 7100,110"}, {}},
+                 {8, {"LINE 8000,0 8050,0", "LINE 8000,50 8050,50", "LINE 8050,-20 8050,80"}, {"LINE 8000,0 8100,0"}},
+                 {9, {"LINE 9050,0 9050,80", "LINE 9000,0 9100,0"}, {"LINE 9050,-20 9050,80"}},
+                 {10, {"LINE 10100,50 10100,200", "LINE 10000,100 10100,100"}, {"LINE 10100,120 10100,200"}},
+                 {11,
+                  {"LINE 11000,0 11100,0", "LINE 11000,5 11100,5", "CIRCLE 11200,25 15", "CIRCLE 11200,25 20",
+                   "LWPOLYLINE closed 11295,-5 11355,-5 11355,55 11295,55", "LINE 11000,130 11080,130"},
+                  {}},
+             });
 }
 
 // Entities a command cannot work on are refused by a message that names them,

@@ -3,6 +3,8 @@
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/PythonRun.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QStringList>
 
@@ -55,5 +57,24 @@ protected:
             }
         }
         return cell;
+    }
+
+    // What one cell holds after the script: lines it must and must not hold.
+    struct CellExpectation
+    {
+        int cell;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    };
+    static void ExpectCells(const QStringList& described, std::initializer_list<CellExpectation> expected)
+    {
+        for (const CellExpectation& e : expected) {
+            const QStringList cell = InCell(described, e.cell);
+            for (const char* line : e.present)
+                EXPECT_TRUE(cell.contains(QLatin1String(line))) << "cell " << e.cell << " lacks " << line << "\n"
+                                                                << cell.join('\n').toStdString();
+            for (const char* line : e.absent)
+                EXPECT_FALSE(cell.contains(QLatin1String(line))) << "cell " << e.cell << " still has " << line;
+        }
     }
 };

@@ -35,30 +35,18 @@ TEST_F(TransformCommands, MoveCopyRotateScaleMirrorAndEraseLandOnHandFigures)
     ASSERT_FALSE(all.isEmpty()) << errors.toStdString();
     EXPECT_EQ(all.first(), QStringLiteral("AUDIT 0"));
 
-    struct Expect
-    {
-        int cell;
-        std::vector<const char*> present;
-        std::vector<const char*> absent;
-    };
-    const Expect expected[] = {
-        {0, {"LINE 10,5 110,5", "CIRCLE 230,65 20"}, {"LINE 0,0 100,0", "CIRCLE 200,25 20"}},
-        {1, {"CIRCLE 1200,25 20", "CIRCLE 1200,300 20", "CIRCLE 1300,300 20"}, {}},
-        {2, {"LINE 2000,0 2000,100", "LINE 2050,-20 2050,80", "LINE 2050,-20 1950,-20"}, {"LINE 2000,0 2100,0"}},
-        {3, {"LWPOLYLINE closed 3300,0 3400,0 3400,100 3300,100", "CIRCLE 3200,25 30"}, {"CIRCLE 3200,25 20"}},
-        {4,
-         {"CIRCLE 4200,25 20", "CIRCLE 4400,25 20", "LWPOLYLINE closed 4300,200 4350,200 4350,150 4300,150"},
-         {"LWPOLYLINE closed 4300,0 4350,0 4350,50 4300,50"}},
-        {5, {"LWPOLYLINE closed 5300,0 5350,0 5350,50 5300,50"}, {"CIRCLE 5200,25 20"}},
-    };
-    for (const Expect& e : expected) {
-        const QStringList cell = InCell(all, e.cell);
-        for (const char* line : e.present)
-            EXPECT_TRUE(cell.contains(QLatin1String(line))) << "cell " << e.cell << " lacks " << line << "\n"
-                                                            << cell.join('\n').toStdString();
-        for (const char* line : e.absent)
-            EXPECT_FALSE(cell.contains(QLatin1String(line))) << "cell " << e.cell << " still has " << line;
-    }
+    ExpectCells(
+        all,
+        {
+            {0, {"LINE 10,5 110,5", "CIRCLE 230,65 20"}, {"LINE 0,0 100,0", "CIRCLE 200,25 20"}},
+            {1, {"CIRCLE 1200,25 20", "CIRCLE 1200,300 20", "CIRCLE 1300,300 20"}, {}},
+            {2, {"LINE 2000,0 2000,100", "LINE 2050,-20 2050,80", "LINE 2050,-20 1950,-20"}, {"LINE 2000,0 2100,0"}},
+            {3, {"LWPOLYLINE closed 3300,0 3400,0 3400,100 3300,100", "CIRCLE 3200,25 30"}, {"CIRCLE 3200,25 20"}},
+            {4,
+             {"CIRCLE 4200,25 20", "CIRCLE 4400,25 20", "LWPOLYLINE closed 4300,200 4350,200 4350,150 4300,150"},
+             {"LWPOLYLINE closed 4300,0 4350,0 4350,50 4300,50"}},
+            {5, {"LWPOLYLINE closed 5300,0 5350,0 5350,50 5300,50"}, {"CIRCLE 5200,25 20"}},
+        });
     // Every other cell is as the fixture made it.
     EXPECT_EQ(InCell(all, 9).size(), 7);
 }
