@@ -1,5 +1,6 @@
 // CIRCLE: by centre and radius (or diameter), by two points of a diameter, by
 // three points on it, or tangent to two lines, circles or arcs with a radius.
+#include "modules/draw/MidPoint.h"
 #include "modules/common/DraftingSession.h"
 #include "modules/draw/DrawingCommandBodies.h"
 #include "modules/draw/DrawingPreview.h"
@@ -30,11 +31,6 @@ void AddCircle(const DraftingSession& session, const OdGePoint3d& center, double
 {
     if (radius > 0.0)
         session.addEntity(MakeCircle(center, radius).get());
-}
-
-OdGePoint3d Middle(const OdGePoint3d& a, const OdGePoint3d& b)
-{
-    return OdGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
 }
 
 void ByCenter(const DraftingSession& session, const OdGePoint3d& center)
@@ -73,12 +69,12 @@ void ByTwoPoints(const DraftingSession& session)
                                                [&](const OdGePoint3d& cursor, PreviewEntities& into) {
                                                    const double radius = first.value.distanceTo(cursor) / 2.0;
                                                    if (radius > 0.0)
-                                                       into.add(MakeCircle(Middle(first.value, cursor), radius));
+                                                       into.add(MakeCircle(MidPoint(first.value, cursor), radius));
                                                });
     const Answer<OdGePoint3d> second =
         AskPoint(io, QObject::tr("Specify second end point of circle's diameter:"), {}, &preview);
     if (second.hasValue())
-        AddCircle(session, Middle(first.value, second.value), first.value.distanceTo(second.value) / 2.0);
+        AddCircle(session, MidPoint(first.value, second.value), first.value.distanceTo(second.value) / 2.0);
 }
 
 std::optional<Circles::Circle> ThroughThree(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c)

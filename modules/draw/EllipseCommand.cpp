@@ -1,6 +1,7 @@
 // ELLIPSE: by the two ends of one axis and the other half-axis (or a rotation
 // about the first axis), or from the centre; Arc makes an elliptical arc of it
 // between a start and an end angle measured from the major axis.
+#include "modules/draw/MidPoint.h"
 #include "modules/common/DraftingSession.h"
 #include "modules/draw/DrawingCommandBodies.h"
 #include "modules/draw/DrawingPreview.h"
@@ -48,11 +49,6 @@ OdDbEntityPtr MakeEllipse(const EllipseShape& shape)
     return OdDbEntityPtr(ellipse.get());
 }
 
-OdGePoint3d Middle(const OdGePoint3d& a, const OdGePoint3d& b)
-{
-    return OdGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
-}
-
 // The ellipse's parameter at an angle from its major axis.
 double ParamAt(const EllipseShape& shape, double angle)
 {
@@ -94,7 +90,7 @@ private:
         const Answer<OdGePoint3d> second = AskPoint(m_io, QObject::tr("Specify other endpoint of axis:"), {}, &band);
         if (!second.hasValue() || second.value.isEqualTo(first))
             return std::nullopt;
-        return otherAxis(Middle(first, second.value), second.value);
+        return otherAxis(MidPoint(first, second.value), second.value);
     }
 
     std::optional<EllipseShape> byCenter()

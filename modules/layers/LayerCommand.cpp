@@ -20,7 +20,7 @@ using CommandInput::SplitNames;
 using SymbolRecords::NameOf;
 using SymbolRecords::OpenLayer;
 
-enum Option
+enum LayerOption
 {
     kList,
     kMake,

@@ -19,11 +19,11 @@ using CommandInput::AskKeyword;
 using CommandInput::AskText;
 using SymbolRecords::NameOf;
 
-enum Option
+enum LinetypeOption
 {
-    kList,
-    kLoad,
-    kSet
+    kListLinetypes,
+    kLoadLinetypes,
+    kSetCurrentLinetype
 };
 
 class LinetypeEditor
@@ -38,11 +38,11 @@ public:
                                           QStringLiteral("? Load Set_? Load Set"));
             if (option < 0)
                 return;
-            if (option == kList)
+            if (option == kListLinetypes)
                 List();
-            else if (option == kLoad)
+            else if (option == kLoadLinetypes)
                 Load();
-            else if (option == kSet)
+            else if (option == kSetCurrentLinetype)
                 Set();
         }
     }

@@ -15,7 +15,6 @@ namespace {
 
 using Seg = OdGeCurveSeg2d;
 using P = OdGePoint2d;
-constexpr double kPi = std::numbers::pi;
 
 std::vector<P> Points(const std::vector<OdGeCurveHit2d>& hits)
 {
@@ -68,14 +67,14 @@ TEST(OdGeCurveEditing, LinesArcsAndCirclesMeetWhereWorkedOutByHand)
         {"circles", Seg::Circle({0, 0}, 5), Seg::Circle({8, 0}, 5), false, false, {{4, 3}, {4, -3}}},
         {"circles touching", Seg::Circle({0, 0}, 5), Seg::Circle({10, 0}, 5), false, false, {{5, 0}}},
         {"concentric circles", Seg::Circle({0, 0}, 5), Seg::Circle({0, 0}, 3), false, false, {}},
-        {"upper half arc", Seg::Arc({0, 0}, 5, 0, kPi), Seg::Line({4, -10}, {4, 10}), false, false, {{4, 3}}},
+        {"upper half arc", Seg::Arc({0, 0}, 5, 0, std::numbers::pi), Seg::Line({4, -10}, {4, 10}), false, false, {{4, 3}}},
         {"upper half arc extended",
-         Seg::Arc({0, 0}, 5, 0, kPi),
+         Seg::Arc({0, 0}, 5, 0, std::numbers::pi),
          Seg::Line({4, -10}, {4, 10}),
          true,
          false,
          {{4, 3}, {4, -3}}},
-        {"clockwise arc", Seg::Arc({0, 0}, 5, kPi, -kPi), Seg::Line({-4, -10}, {-4, 10}), false, false, {{-4, 3}}},
+        {"clockwise arc", Seg::Arc({0, 0}, 5, std::numbers::pi, -std::numbers::pi), Seg::Line({-4, -10}, {-4, 10}), false, false, {{-4, 3}}},
         {"bulge 1 is a half circle to the right",
          Seg::FromBulge({0, 0}, {10, 0}, 1.0),
          Seg::Line({5, -10}, {5, 10}),
@@ -113,7 +112,7 @@ OdGeParamCurve2d Ellipse(double a, double b)
     e.point = [a, b](double t) { return P(a * std::cos(t), b * std::sin(t)); };
     e.derivative = [a, b](double t) { return OdGeVector2d(-a * std::sin(t), b * std::cos(t)); };
     for (int i = 0; i <= 64; ++i)
-        e.samples.push_back(2 * kPi * i / 64);
+        e.samples.push_back(2 * std::numbers::pi * i / 64);
     return e;
 }
 
@@ -159,7 +158,7 @@ TEST(OdGeCurveEditing, EllipsesAndSplinesMeetWithinTheNumericTolerance)
     const double r = std::sqrt(20.0);
     ExpectPoints(Points(OdGeIntersect(Ellipse(10, 5), tall)), {{r, r}, {-r, r}, {-r, -r}, {r, -r}}, tol,
                  "two ellipses");
-    EXPECT_NEAR(OdGeClosestParam(Ellipse(10, 5), {0, 20}), kPi / 2, 1e-9);
+    EXPECT_NEAR(OdGeClosestParam(Ellipse(10, 5), {0, 20}), std::numbers::pi / 2, 1e-9);
     EXPECT_NEAR(OdGeClosestParam(Ellipse(10, 5), {30, 0.0}), 0.0, 1e-9);
 }
 
@@ -230,7 +229,7 @@ TEST(OdGeCurveEditing, FilletsAndChamfersEndWhereWorkedOutByHand)
         if (c.hasArc) {
             ExpectPoints({corner->arc.center}, {c.center}, 1e-12, c.name);
             EXPECT_NEAR(corner->arc.radius, c.radius, 1e-12) << c.name;
-            EXPECT_LT(std::fabs(corner->arc.sweep), kPi) << c.name;
+            EXPECT_LT(std::fabs(corner->arc.sweep), std::numbers::pi) << c.name;
         }
     }
     // The acceptance corner on exact figures.
@@ -271,8 +270,8 @@ TEST(OdGeCurveEditing, OffsetsSplitsAndJoins)
     EXPECT_EQ(line->start, P(0, 2));
     EXPECT_EQ(line->end, P(10, 2));
     EXPECT_EQ(Seg::Line({0, 0}, {0, 10}).offset(2)->start, P(-2, 0));
-    EXPECT_NEAR(Seg::Arc({0, 0}, 5, 0, kPi).offset(2)->radius, 3, 1e-15);    // left of a ccw arc: inwards
-    EXPECT_NEAR(Seg::Arc({0, 0}, 5, kPi, -kPi).offset(2)->radius, 7, 1e-15); // left of a cw arc: outwards
+    EXPECT_NEAR(Seg::Arc({0, 0}, 5, 0, std::numbers::pi).offset(2)->radius, 3, 1e-15);    // left of a ccw arc: inwards
+    EXPECT_NEAR(Seg::Arc({0, 0}, 5, std::numbers::pi, -std::numbers::pi).offset(2)->radius, 7, 1e-15); // left of a cw arc: outwards
     EXPECT_FALSE(Seg::Circle({0, 0}, 5).offset(5));
 
     struct ChainCase
@@ -321,12 +320,12 @@ TEST(OdGeCurveEditing, OffsetsSplitsAndJoins)
     EXPECT_EQ(left.end, P(2, 0));
     EXPECT_EQ(right.start, P(2, 0));
     EXPECT_EQ(right.end, P(8, 0));
-    const auto [first, second] = Seg::Arc({0, 0}, 5, 0, kPi).splitAt(0.5);
+    const auto [first, second] = Seg::Arc({0, 0}, 5, 0, std::numbers::pi).splitAt(0.5);
     ExpectPoints({first.endPoint(), second.startPoint(), second.endPoint()}, {{0, 5}, {0, 5}, {-5, 0}}, 1e-12,
                  "split arc");
-    EXPECT_NEAR(second.sweep, kPi / 2, 1e-15);
+    EXPECT_NEAR(second.sweep, std::numbers::pi / 2, 1e-15);
     EXPECT_NEAR(Seg::FromBulge({0, 0}, {10, 0}, 1.0).bulge(), 1.0, 1e-15);
-    EXPECT_NEAR(Seg::Arc({0, 0}, 5, 0, kPi).paramOf({0, -5}), 1.5, 1e-15);
+    EXPECT_NEAR(Seg::Arc({0, 0}, 5, 0, std::numbers::pi).paramOf({0, -5}), 1.5, 1e-15);
 
     // Joining pieces given out of order and turned.
     const std::vector<Seg> pieces = {Seg::Line({5, 0}, {10, 0}), Seg::Line({20, 0}, {30, 0}), Seg::Line({5, 0}, {0, 0}),
