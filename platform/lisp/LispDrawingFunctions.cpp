@@ -15,11 +15,6 @@ namespace {
 constexpr int kLowestCode = -10;
 constexpr int kHighestCode = 1071;
 
-bool IsTextType(int type)
-{
-    return type == HRTRT_STR || type == HRTRT_POINTER;
-}
-
 // Frees a chain the engine made or was given, whatever happens in between.
 struct ChainHolder
 {
