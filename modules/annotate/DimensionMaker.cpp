@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 OdGeVector3d Unit(const OdGeVector3d& v)
 {
@@ -49,16 +48,16 @@ double AngleOf(const OdGeVector3d& v)
 // An angle in [0, 2 pi).
 double Wrapped(double angle)
 {
-    angle = std::fmod(angle, 2 * kPi);
-    return angle < 0 ? angle + 2 * kPi : angle;
+    angle = std::fmod(angle, 2 * std::numbers::pi);
+    return angle < 0 ? angle + 2 * std::numbers::pi : angle;
 }
 
 // A text direction that reads from left to right: within (-90, 90] degrees.
 double Readable(double angle)
 {
     angle = Wrapped(angle);
-    if (angle > kPi / 2 + 1e-9 && angle <= 3 * kPi / 2 + 1e-9)
-        angle -= kPi;
+    if (angle > std::numbers::pi / 2 + 1e-9 && angle <= 3 * std::numbers::pi / 2 + 1e-9)
+        angle -= std::numbers::pi;
     return angle;
 }
 
@@ -328,9 +327,9 @@ bool RaysOf(const DimensionDraft& draft, AngleRays& rays)
                 const OdGeVector3d b = d2 * s2;
                 double from = AngleOf(a);
                 double sweep = Wrapped(AngleOf(b) - from);
-                if (sweep > kPi) {
+                if (sweep > std::numbers::pi) {
                     from = AngleOf(b);
-                    sweep = 2 * kPi - sweep;
+                    sweep = 2 * std::numbers::pi - sweep;
                 }
                 if (!found && Wrapped(towards - from) <= sweep + 1e-12) {
                     rays.from = from;
@@ -364,7 +363,7 @@ bool RaysOf(const DimensionDraft& draft, AngleRays& rays)
     // to the second, or the other way round.
     if (Wrapped(AngleOf(rays.arcPoint - rays.vertex) - rays.from) > rays.sweep) {
         rays.from = AngleOf(r2);
-        rays.sweep = 2 * kPi - rays.sweep;
+        rays.sweep = 2 * std::numbers::pi - rays.sweep;
         rays.reach1 = draft.second;
         rays.reach2 = draft.first;
     } else {
@@ -395,7 +394,7 @@ void AngularPicture(Picture& picture, const DimensionStyleValues& style, const A
     const double middle = rays.from + rays.sweep / 2;
     const double textAngle = draft.textAngle        ? *draft.textAngle
                              : style.textHorizontal ? 0.0
-                                                    : Readable(middle - kPi / 2);
+                                                    : Readable(middle - std::numbers::pi / 2);
     const OdGePoint3d onArc = rays.vertex + Direction(middle) * radius;
     textAt = draft.textAt ? *draft.textAt
                           : onArc + Direction(middle) * (style.size(style.gap) + style.size(style.textHeight) / 2);
@@ -415,7 +414,7 @@ void OrdinatePicture(Picture& picture, const DimensionStyleValues& style, const 
     const OdGePoint3d knee = draft.ordinateX ? OdGePoint3d(feature.x, end.y, 0) : OdGePoint3d(end.x, feature.y, 0);
     picture.line(start, knee);
     picture.line(knee, end);
-    const double textAngle = draft.textAngle ? *draft.textAngle : draft.ordinateX ? kPi / 2 : 0.0;
+    const double textAngle = draft.textAngle ? *draft.textAngle : draft.ordinateX ? std::numbers::pi / 2 : 0.0;
     const double half = picture.textLength(text) / 2 + style.size(style.gap);
     textAt = draft.textAt ? *draft.textAt : end + away * half;
     picture.text(textAt, textAngle, text);
@@ -482,7 +481,7 @@ DxfItemList DimensionGroups(OdDbDatabase& database, const DimensionDraft& draft,
         DxfItem::makeInt(71, 5),
         DxfItem::makeReal(42, measurement),
         DxfItem::makeText(1, draft.text),
-        DxfItem::makeReal(53, draft.textAngle ? *draft.textAngle * 180 / kPi : 0.0),
+        DxfItem::makeReal(53, draft.textAngle ? *draft.textAngle * 180 / std::numbers::pi : 0.0),
         DxfItem::makeText(3, styleName)};
     (void)database;
     switch (draft.kind) {
@@ -492,7 +491,7 @@ DxfItemList DimensionGroups(OdDbDatabase& database, const DimensionDraft& draft,
         groups.push_back(Point(13, draft.first));
         groups.push_back(Point(14, draft.second));
         if (draft.kind == DimensionDraft::Rotated) {
-            groups.push_back(DxfItem::makeReal(50, draft.rotation * 180 / kPi));
+            groups.push_back(DxfItem::makeReal(50, draft.rotation * 180 / std::numbers::pi));
             groups.push_back(DxfItem::makeText(100, OdString(u"AcDbRotatedDimension")));
         }
         break;
@@ -575,7 +574,7 @@ double Measure(const DimensionDraft& draft, const DimensionStyleValues& style)
     case DimensionDraft::AngularByLines:
     case DimensionDraft::AngularByPoints: {
         AngleRays rays;
-        return RaysOf(draft, rays) ? rays.sweep * 180 / kPi : std::nan("");
+        return RaysOf(draft, rays) ? rays.sweep * 180 / std::numbers::pi : std::nan("");
     }
     case DimensionDraft::Ordinate:
         return std::fabs(draft.ordinateX ? draft.first.x - draft.definition.x : draft.first.y - draft.definition.y) *
@@ -631,7 +630,7 @@ bool DraftOf(OdDbObjectId dimensionId, DimensionDraft& draft)
         // The filed rotation, as its groups hold it.
         for (const DxfItem& item : dimension->fieldImage())
             if (item.code == 50 && item.kind == DxfValueKind::Real)
-                draft.rotation = item.x * kPi / 180;
+                draft.rotation = item.x * std::numbers::pi / 180;
     }
     return true;
 }

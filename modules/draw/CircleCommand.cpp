@@ -77,7 +77,7 @@ void ByTwoPoints(const DraftingSession& session)
         AddCircle(session, MidPoint(first.value, second.value), first.value.distanceTo(second.value) / 2.0);
 }
 
-std::optional<Circles::Circle> ThroughThree(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c)
+std::optional<Circles::Circle> CircleThroughThree(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c)
 {
     return Circles::throughThreePoints(OdGePoint2d(a.x, a.y), OdGePoint2d(b.x, b.y), OdGePoint2d(c.x, c.y));
 }
@@ -95,14 +95,14 @@ void ByThreePoints(const DraftingSession& session)
     const double z = first.value.z;
     OdStaticRxObject<PointPreviewFrom> preview(
         &session.database(), second.value, [&](const OdGePoint3d& cursor, PreviewEntities& into) {
-            if (const auto circle = ThroughThree(first.value, second.value, cursor))
+            if (const auto circle = CircleThroughThree(first.value, second.value, cursor))
                 into.add(MakeCircle(OdGePoint3d(circle->center.x, circle->center.y, z), circle->radius));
         });
     for (;;) {
         const Answer<OdGePoint3d> third = AskPoint(io, QObject::tr("Specify third point on circle:"), {}, &preview);
         if (!third.hasValue())
             return;
-        if (const auto circle = ThroughThree(first.value, second.value, third.value)) {
+        if (const auto circle = CircleThroughThree(first.value, second.value, third.value)) {
             AddCircle(session, OdGePoint3d(circle->center.x, circle->center.y, z), circle->radius);
             return;
         }

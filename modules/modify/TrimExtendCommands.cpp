@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kParamSlack = 1e-9;
 
 // The edges a command works against: those picked, or every entity.
@@ -197,10 +196,10 @@ bool Covers(const OdGeExtents3d& outer, const OdGeExtents3d& inner)
 double PastEnd(const OdGeCurveSeg2d& seg, double t, bool atEnd)
 {
     if (!seg.isArc)
-        return atEnd ? (t > 1.0 + kParamSlack ? t - 1.0 : kInfinity) : (t < -kParamSlack ? -t : kInfinity);
+        return atEnd ? (t > 1.0 + kParamSlack ? t - 1.0 : std::numeric_limits<double>::infinity()) : (t < -kParamSlack ? -t : std::numeric_limits<double>::infinity());
     const double wrap = kOdGeTwoPi / std::fabs(seg.sweep);
     if (t <= 1.0 + kParamSlack || t >= wrap - kParamSlack)
-        return kInfinity;
+        return std::numeric_limits<double>::infinity();
     return atEnd ? t - 1.0 : wrap - t;
 }
 
@@ -228,9 +227,9 @@ bool ExtendEntity(const DraftingSession& session, const Edges& edges, const OdDb
     // met or the boxes cover the drawing: each look asks the spatial index.
     const OdGeExtents3d drawing = DrawingBox(session);
     double reach = std::max(seg.length(), PickAperture(session));
-    double best = kInfinity;
+    double best = std::numeric_limits<double>::infinity();
     OdGePoint2d meet;
-    for (int round = 0; round < 64 && best == kInfinity; ++round, reach *= 8.0) {
+    for (int round = 0; round < 64 && best == std::numeric_limits<double>::infinity(); ++round, reach *= 8.0) {
         OdGeExtents3d box;
         if (seg.isArc) {
             box = OdGeExtents3d(OdGePoint3d(seg.center.x - seg.radius, seg.center.y - seg.radius, -1e300),
@@ -265,7 +264,7 @@ bool ExtendEntity(const DraftingSession& session, const Edges& edges, const OdDb
         if (seg.isArc || Covers(box, drawing))
             break;
     }
-    if (best == kInfinity) {
+    if (best == std::numeric_limits<double>::infinity()) {
         session.message(EditText("No boundary lies ahead of that end."));
         return false;
     }

@@ -124,9 +124,10 @@ TEST_F(CustomisationUser, ANewProfileStartsFromTheShippedFilesAndKeepsThemWhole)
 
     // A user's own shortcut key survives a session as written.
     QByteArray edited = ReadAll(MainFile());
-    edited.replace("<shortcut_keys/>",
-                   "<shortcut_keys>\n            <shortcut uid=\"MA_1\" definition_ref=\"ID_SAVE\" name=\"Mine\" "
-                   "accelerator=\"Ctrl+Shift+S\"/>\n        </shortcut_keys>");
+    const QByteArray mine = "<shortcut_keys>\n            <shortcut uid=\"MA_1\" definition_ref=\"ID_SAVE\" name=\"Mine\" "
+                            "accelerator=\"Ctrl+Shift+S\"/>";
+    ASSERT_TRUE(edited.contains("<shortcut_keys>"));
+    edited.replace("<shortcut_keys>", mine);
     WriteAll(MainFile(), edited);
     ASSERT_EQ(RunScript(""), 0);
     EXPECT_EQ(ReadAll(MainFile()), edited);
