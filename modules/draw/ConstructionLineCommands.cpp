@@ -1,17 +1,23 @@
 // XLINE and RAY: construction lines endless both ways, and half-lines, from
-// one point through each point given until Enter.
+// one point through each point given until Enter. XLINE also makes lines of
+// one direction, bisectors of an angle and parallels of a line picked.
 #include "modules/common/DraftingSession.h"
 #include "modules/draw/DrawingCommandBodies.h"
 #include "modules/draw/DrawingPreview.h"
 #include "modules/draw/DrawingRequests.h"
+#include "modules/draw/LineObjects.h"
 
+#include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbRay.h"
 #include "platform/drawing/db/OdDbXline.h"
 
 #include <QObject>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -59,6 +65,131 @@ void ParallelLines(const DraftingSession& session, const OdGeVector3d& direction
     }
 }
 
+// The direction halving the angle at `vertex` from `start` to `end`; none
+// when either arm has no length. Arms pointing opposite ways give the
+// perpendicular: the line halving a straight angle.
+std::optional<OdGeVector3d> Bisector(const OdGePoint3d& vertex, const OdGePoint3d& start, const OdGePoint3d& end)
+{
+    const OdGeVector3d a(start.x - vertex.x, start.y - vertex.y, 0.0);
+    const OdGeVector3d b(end.x - vertex.x, end.y - vertex.y, 0.0);
+    if (a.length() <= 0.0 || b.length() <= 0.0)
+        return std::nullopt;
+    const OdGeVector3d sum = a / a.length() + b / b.length();
+    if (sum.length() <= 1e-12)
+        return OdGeVector3d(-a.y, a.x, 0.0);
+    return sum;
+}
+
+// Bisectors of angles at one vertex: a start point, then end points until Enter.
+void Bisectors(const DraftingSession& session)
+{
+    OdDbUserIO& io = session.io();
+    const Answer<OdGePoint3d> vertex = AskPoint(io, QObject::tr("Specify angle vertex point:"));
+    if (!vertex.hasValue())
+        return;
+    std::optional<OdGePoint3d> start;
+    while (!start) {
+        OdStaticRxObject<BasePointOnly> arm(vertex.value);
+        const Answer<OdGePoint3d> answer = AskPoint(io, QObject::tr("Specify angle start point:"), {}, &arm);
+        if (!answer.hasValue())
+            return;
+        if (answer.value.isEqualTo(vertex.value))
+            session.message(QObject::tr("The start point is the vertex: no angle."));
+        else
+            start = answer.value;
+    }
+    for (;;) {
+        OdStaticRxObject<PointPreviewFrom> preview(
+            &session.database(), vertex.value, [&](const OdGePoint3d& cursor, PreviewEntities& into) {
+                if (const auto direction = Bisector(vertex.value, *start, cursor))
+                    into.add(Endless<OdDbXline>(vertex.value, *direction));
+            });
+        const Answer<OdGePoint3d> end = AskPoint(io, QObject::tr("Specify angle end point:"), {}, &preview);
+        if (!end.hasValue())
+            return;
+        if (const auto direction = Bisector(vertex.value, *start, end.value))
+            session.addEntity(Endless<OdDbXline>(vertex.value, *direction).get());
+        else
+            session.message(QObject::tr("The end point is the vertex: no angle."));
+    }
+}
+
+// OFFSET's distance is the one offered here too, so that both commands keep
+// one habit; below zero it means through a point.
+double OffsetDistance(const DraftingSession& session)
+{
+    try {
+        const OdResBufPtr value = session.database().getSysVar(OdString(u"OFFSETDIST"));
+        return value.isNull() ? 1.0 : value->getDouble();
+    } catch (...) {
+        return 1.0;
+    }
+}
+
+void KeepOffsetDistance(const DraftingSession& session, double distance)
+{
+    try {
+        session.database().setSysVar(OdString(u"OFFSETDIST"), OdResBuf::newRb(OdResBuf::kRtDouble, distance).get());
+    } catch (...) {
+        // Kept for this command only.
+    }
+}
+
+// Construction lines parallel to lines picked: at a distance on the side
+// shown, or through a point, until Enter.
+void Parallels(const DraftingSession& session)
+{
+    OdDbUserIO& io = session.io();
+    const double kept = OffsetDistance(session);
+    const bool throughByDefault = !(kept > 0.0);
+    const Answer<double> distance =
+        AskDistance(io,
+                    throughByDefault ? QObject::tr("Specify offset distance or [Through] <Through>:")
+                                     : QObject::tr("Specify offset distance or [Through] <%1>:").arg(Shown(kept)),
+                    QStringLiteral("Through"), nullptr, throughByDefault ? std::nullopt : std::optional<double>(kept));
+    // Through chosen, or given as the default by Enter.
+    const bool through = !distance.hasValue();
+    KeepOffsetDistance(session, through ? -1.0 : distance.value);
+    const double anywhere = std::numeric_limits<double>::infinity();
+    for (;;) {
+        const Answer<OdGePoint3d> pick = AskPoint(io, QObject::tr("Select a line object:"));
+        if (!pick.hasValue())
+            return;
+        const std::optional<LineObject> line = LineObjectNear(session.database(), pick.value, anywhere);
+        if (!line) {
+            session.message(QObject::tr("No line, ray, construction line or straight polyline segment there."));
+            continue;
+        }
+        // Across the line, towards the side the user shows.
+        const OdGeVector3d across(-line->direction.y, line->direction.x, 0.0);
+        OdStaticRxObject<PointPreview> preview(
+            &session.database(), [&](const OdGePoint3d& cursor, PreviewEntities& into) {
+                const double side = (cursor - line->point).dotProduct(across);
+                if (through)
+                    into.add(Endless<OdDbXline>(cursor, line->direction));
+                else if (side != 0.0)
+                    into.add(Endless<OdDbXline>(line->point + across * (side > 0.0 ? distance.value : -distance.value),
+                                                line->direction));
+            });
+        const Answer<OdGePoint3d> side = AskPoint(
+            io, through ? QObject::tr("Specify through point:") : QObject::tr("Specify side to offset:"), {}, &preview);
+        if (!side.hasValue())
+            return;
+        if (through) {
+            session.addEntity(Endless<OdDbXline>(side.value, line->direction).get());
+            continue;
+        }
+        const double along = (side.value - line->point).dotProduct(across);
+        if (along == 0.0) {
+            session.message(QObject::tr("The point lies on the line: no side to offset to."));
+            continue;
+        }
+        session.addEntity(
+            Endless<OdDbXline>(line->point + across * (along > 0.0 ? distance.value : -distance.value), line->direction)
+                .get());
+    }
+}
+
 } // namespace
 
 void RunXline(OdEdCommandContext* context)
@@ -66,8 +197,8 @@ void RunXline(OdEdCommandContext* context)
     const DraftingSession session(context);
     OdDbUserIO& io = session.io();
     for (;;) {
-        const Answer<OdGePoint3d> first =
-            AskPoint(io, QObject::tr("Specify a point or [Hor/Ver/Ang]:"), QStringLiteral("Hor Ver Ang"));
+        const Answer<OdGePoint3d> first = AskPoint(io, QObject::tr("Specify a point or [Hor/Ver/Ang/Bisect/Offset]:"),
+                                                   QStringLiteral("Hor Ver Ang Bisect Offset"));
         if (first.isNothing())
             return;
         if (first.hasValue()) {
@@ -87,6 +218,14 @@ void RunXline(OdEdCommandContext* context)
             if (!angle.hasValue())
                 return;
             ParallelLines(session, OdGeVector3d(std::cos(angle.value), std::sin(angle.value), 0.0));
+            return;
+        }
+        if (first.isKeyword(3)) {
+            Bisectors(session);
+            return;
+        }
+        if (first.isKeyword(4)) {
+            Parallels(session);
             return;
         }
     }

@@ -155,6 +155,27 @@ RAY
 0,0
 10,0
 
+XLINE
+_B
+0,0
+10,0
+0,10
+-10,0
+
+XLINE
+_O
+5
+25,-10
+25,-20
+50,25
+0,50
+
+XLINE
+_O
+_T
+100,25
+130,7
+
 TEXT
 0,500
 5
@@ -227,6 +248,9 @@ expected = [
  ('POINT', (800, 0)), ('POINT', (810, 0)),
  ('SPLINE', [(0, 1000), (10, 1010), (20, 1000), (30, 1010)]),
  ('XLINE', (0, 0, math.sqrt(0.5), math.sqrt(0.5))), ('RAY', (0, 0, 1, 0)),
+ ('XLINE', (0, 0, math.sqrt(0.5), math.sqrt(0.5))), ('XLINE', (0, 0, 0, 1)),
+ ('XLINE', (0, -15, 1, 0)), ('XLINE', (100 - math.sqrt(5), 50 + 2 * math.sqrt(5), -2 / math.sqrt(5), -1 / math.sqrt(5))),
+ ('XLINE', (130, 7, 0, 1)),
  ('TEXT', (0, 500, None, None, 5, 0, 'Hello world', 0, 0)), ('TEXT', (None, None, 50, 520, 5, 0, 'Middle', 1, 2)),
  ('TEXT', (0, 560, None, None, 5, 0, 'first line', 0, 0)),
  ('TEXT', (0, 560 - 25 / 3, None, None, 5, 0, 'second line', 0, 0)),

@@ -1,0 +1,197 @@
+// Under a virtual X server: LINE as a drafter draws it, with keys and clicks
+// in the real program. The rubber band follows the cursor; F8 and F9 turn
+// ortho and the snap grid on in the middle of the command and the clicks
+// land exactly on the horizontal and on the grid; Undo takes back a segment
+// and Esc keeps the rest; a running endpoint snap pulls clicks near ends onto
+// them; UNDO 1 takes the whole LINE back. The drawings saved before and after
+// the UNDO are read back with ezdxf (skipped where Xvfb, xdotool, import or
+// ezdxf is missing).
+#include "tests/support/ProgramOnScreen.h"
+#include "tests/support/PythonRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A green line from (0, 60) to (100, 60) that shows the view's scale and
+// where the origin lies, and a blue one from (120, 10) to (160, 10) whose
+// end a snap finds.
+QString ReferenceDrawing()
+{
+    return DxfDrawingOf(DxfLine(0, 60, 100, 60, 3) + DxfLine(120, 10, 160, 10, 5));
+}
+
+bool IsGreen(const QColor& c)
+{
+    return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
+}
+
+// The LINEs of a saved drawing that are not the reference lines, one a
+// printed line "x1 y1 x2 y2" in full precision.
+const char* const kLinesPrinter = R"(import sys, ezdxf
+from ezdxf import recover
+doc = ezdxf.readfile(sys.argv[1])
+_, auditor = recover.readfile(sys.argv[1])
+if auditor.has_errors:
+    print('AUDIT')
+for e in doc.modelspace().query('LINE'):
+    if e.dxf.color in (3, 5):
+        continue
+    print(' '.join(repr(v) for v in (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y)))
+)";
+
+struct DrawnLine
+{
+    double x1, y1, x2, y2;
+};
+
+class LineOnScreen : public ProgramOnScreen
+{
+protected:
+    // Where the drawing's point (x, y) lies on the screen.
+    QPoint At(double x, double y) const
+    {
+        return QPoint(int(std::lround(origin.x() + x * pixelsPerUnit)),
+                      int(std::lround(origin.y() - y * pixelsPerUnit)));
+    }
+    // How often the command log holds `text` so far.
+    qsizetype Times(const QString& text) const { return CommandLog().count(text); }
+    // Clicks at the drawing's (x, y) and waits until the prompt the click
+    // answers is logged once more: the log takes a line once it is finished.
+    bool ClickAndWaitFor(double x, double y, const QString& answered)
+    {
+        const qsizetype before = Times(answered);
+        Click(At(x, y));
+        return WaitUntil([&] { return Times(answered) > before; });
+    }
+    // The LINEs drawn in the saved drawing at `path`; empty when ezdxf could
+    // not read it (the test failed saying why).
+    std::vector<DrawnLine> LinesSavedIn(const QString& path)
+    {
+        const QString printed = PythonCodePrinted(QString::fromUtf8(kLinesPrinter), {path}, Path("work"));
+        EXPECT_FALSE(printed.contains(QStringLiteral("AUDIT"))) << printed.toStdString();
+        std::vector<DrawnLine> lines;
+        for (const QString& row : printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList v = row.split(QLatin1Char(' '));
+            if (v.size() == 4)
+                lines.push_back({v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()});
+        }
+        return lines;
+    }
+
+    QPointF origin;
+    double pixelsPerUnit = 0.0;
+};
+
+TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBack)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    ASSERT_FALSE(StartForTyping(Write(QStringLiteral("work/plan.dxf"), ReferenceDrawing())).isEmpty());
+    for (const char* line : {"SETVAR FILEDIA 0", "SETVAR OSMODE 0", "SETVAR SNAPUNIT 10,10", "_ZOOM _W 0,0 200,40"})
+        ASSERT_TRUE(TypeLine(QString::fromLatin1(line))) << line << CommandLog().toStdString();
+
+    // The green line gives the scale and the origin.
+    const std::vector<QPoint> green = PixelsWhen(QStringLiteral("line-green.png"), &IsGreen,
+                                                 [](const std::vector<QPoint>& found) { return found.size() > 300; });
+    ASSERT_GT(green.size(), 300u) << "the green line is not on the screen";
+    const auto [left, right] = Ends(green);
+    pixelsPerUnit = (right.x() - left.x()) / 100.0;
+    ASSERT_GT(pixelsPerUnit, 4.0);
+    origin = QPointF(left.x(), left.y() + 60 * pixelsPerUnit);
+
+    // The rubber band from (10, 10) to the cursor at (60, 30): the pixels of
+    // its quarter, half and three-quarter points change from the picture
+    // before the LINE; a point beside it does not.
+    const QPoint beside = At(35, 28);
+    const std::vector<QPoint> onBand = {At(22.5, 15), At(35, 20), At(47.5, 25)};
+    const QImage before = Screenshot(QStringLiteral("line-before.png"));
+    ASSERT_TRUE(TypeLine(QStringLiteral("LINE")));
+    ASSERT_TRUE(TypeLine(QStringLiteral("10,10")));
+    MoveTo(At(60, 30));
+    const auto changedNear = [&](const QImage& shot, const QPoint& p) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (shot.pixel(p.x() + dx, p.y() + dy) != before.pixel(p.x() + dx, p.y() + dy))
+                    return true;
+        return false;
+    };
+    const QImage band = ScreenshotWhen(QStringLiteral("line-band.png"), [&](const QImage& shot) {
+        return std::all_of(onBand.begin(), onBand.end(), [&](const QPoint& p) { return changedNear(shot, p); });
+    });
+    for (const QPoint& p : onBand)
+        EXPECT_TRUE(changedNear(band, p)) << "no rubber band at " << p.x() << "," << p.y();
+    EXPECT_FALSE(changedNear(band, beside));
+
+    // Ortho on from the keyboard: a click above the horizontal lands on it.
+    // A key goes to the program before the click that follows it, so the
+    // switch is in force for the click; the echoes are looked at in the log
+    // once their lines are finished.
+    const QString nextPoint = QStringLiteral("Specify next point or [Undo]:");
+    Key(QStringLiteral("F8"));
+    ASSERT_TRUE(ClickAndWaitFor(52.3, 14.1, nextPoint)) << CommandLog().toStdString();
+    Key(QStringLiteral("F8"));
+    // The snap grid on: a click near (71, 29) lands on (70, 30); Undo takes
+    // that segment back and a click near (33, 47) lands on (30, 50).
+    Key(QStringLiteral("F9"));
+    ASSERT_TRUE(ClickAndWaitFor(71.2, 28.7, nextPoint)) << CommandLog().toStdString();
+    ASSERT_TRUE(TypeLine(QStringLiteral("U")));
+    ASSERT_TRUE(ClickAndWaitFor(33.3, 47.2, nextPoint)) << CommandLog().toStdString();
+    // Esc ends the LINE and keeps its segments.
+    const QString cancelled = QStringLiteral("*Cancel*");
+    const qsizetype cancelledBefore = Times(cancelled);
+    Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(WaitUntil([&] { return Times(cancelled) > cancelledBefore; })) << CommandLog().toStdString();
+    Key(QStringLiteral("F9"));
+
+    // A running endpoint snap: clicks near the blue line's end and near the
+    // end of the last segment land on them.
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR OSMODE 1")));
+    ASSERT_TRUE(TypeLine(QStringLiteral("LINE")));
+    ASSERT_TRUE(ClickAndWaitFor(160.6, 10.5, QStringLiteral("Specify first point:"))) << CommandLog().toStdString();
+    ASSERT_TRUE(ClickAndWaitFor(30.5, 49.4, nextPoint)) << CommandLog().toStdString();
+    ASSERT_TRUE(TypeLine(QString()));
+    const QString drawn = Path(QStringLiteral("work/drawn.dxf"));
+    const QString undone = Path(QStringLiteral("work/undone.dxf"));
+    ASSERT_TRUE(TypeLine(QStringLiteral("_SAVE ") + drawn));
+    ASSERT_TRUE(TypeLine(QStringLiteral("UNDO 1")));
+    ASSERT_TRUE(TypeLine(QStringLiteral("_SAVE ") + undone));
+    ASSERT_TRUE(TypeExitAndWait());
+    const QString log = CommandLog();
+    for (const char* echo : {"<Ortho On>", "<Ortho Off>", "<Snap On>", "<Snap Off>"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(echo))) << echo << log.toStdString();
+
+    const std::vector<DrawnLine> lines = LinesSavedIn(drawn);
+    ASSERT_EQ(lines.size(), 3u) << CommandLog().toStdString();
+    // Ortho: the first segment ends exactly on the horizontal through (10, 10).
+    EXPECT_EQ(lines[0].x1, 10);
+    EXPECT_EQ(lines[0].y1, 10);
+    EXPECT_NEAR(lines[0].x2, 52.3, 1.0);
+    EXPECT_EQ(lines[0].y2, 10);
+    // Snap after Undo: the second segment ends exactly on the grid.
+    EXPECT_EQ(lines[1].x1, lines[0].x2);
+    EXPECT_EQ(lines[1].y1, 10);
+    EXPECT_EQ(lines[1].x2, 30);
+    EXPECT_EQ(lines[1].y2, 50);
+    // Endpoint snap at both ends.
+    EXPECT_EQ(lines[2].x1, 160);
+    EXPECT_EQ(lines[2].y1, 10);
+    EXPECT_EQ(lines[2].x2, 30);
+    EXPECT_EQ(lines[2].y2, 50);
+    // UNDO 1 took back the whole last LINE and nothing else.
+    const std::vector<DrawnLine> kept = LinesSavedIn(undone);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].x2, 30);
+    EXPECT_EQ(kept[1].y2, 50);
+}
+
+} // namespace
