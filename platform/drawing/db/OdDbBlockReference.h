@@ -31,6 +31,9 @@ public:
 
     OdResult getGeomExtents(OdGeExtents3d& extents) const override;
     OdResult transformBy(const OdGeMatrix3d& transform) override;
+    // Copies of the block's entities placed by the reference's transform, and
+    // its visible attributes as texts.
+    OdResult subExplode(OdArray<OdRxObjectPtr>& entitySet) const override;
     // Its insertion point is its position.
     OdResult getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pick, const OdGePoint3d& last,
                             const OdGeMatrix3d& worldToEye, OdGePoint3dArray& points) const override;

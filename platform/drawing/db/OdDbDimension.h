@@ -27,6 +27,8 @@ public:
     // The anonymous block that draws the dimension (group 2).
     OdDbObjectId dimBlockId() const { return m_blockId; }
     void setDimBlockId(OdDbObjectId blockId);
+    // Copies of the lines, arrows and text its block holds.
+    OdResult subExplode(OdArray<OdRxObjectPtr>& entitySet) const override;
     OdDbObjectId dimensionStyle() const { return m_styleId; }
     void setDimensionStyle(OdDbObjectId styleId);
     OdString dimensionText() const { return m_text; }

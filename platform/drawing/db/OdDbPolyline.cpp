@@ -55,7 +55,23 @@ OdSmartPtr<OdDbEntity> OdDbPolyline::subentPtr(const OdDbFullSubentPath& path) c
     const std::vector<CurvePiece> pieces = curvePieces();
     if (path.subentId().type() != OdDb::kEdgeSubentType || index < 1 || std::size_t(index) > pieces.size())
         return OdSmartPtr<OdDbEntity>();
-    const CurvePiece& piece = pieces[std::size_t(index - 1)];
+    return entityOfPiece(pieces[std::size_t(index - 1)]);
+}
+
+OdResult OdDbPolyline::subExplode(OdArray<OdRxObjectPtr>& entitySet) const
+{
+    const std::vector<CurvePiece> pieces = curvePieces();
+    if (pieces.empty())
+        return eNotApplicable;
+    for (const CurvePiece& piece : pieces)
+        // A segment between two vertices on one spot draws nothing.
+        if (piece.isArc || piece.start != piece.end)
+            entitySet.push_back(OdRxObjectPtr(entityOfPiece(piece).get()));
+    return eOk;
+}
+
+OdSmartPtr<OdDbEntity> OdDbPolyline::entityOfPiece(const CurvePiece& piece) const
+{
     OdSmartPtr<OdDbEntity> made;
     if (!piece.isArc) {
         OdDbLinePtr line = OdDbLine::createObject();

@@ -55,6 +55,9 @@ public:
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
     // An edge (kEdgeSubentType, index n) is segment n - 1, as a line or an arc.
     OdSmartPtr<OdDbEntity> subentPtr(const OdDbFullSubentPath& path) const override;
+    // A line or an arc for each segment, with the polyline's properties (the
+    // widths are not kept); segments of no length are left out.
+    OdResult subExplode(OdArray<OdRxObjectPtr>& entitySet) const override;
 
 protected:
     // One piece per segment, a bulged one as an arc; a closed polyline's
@@ -73,6 +76,8 @@ private:
     };
     const Vertex& vertex(unsigned int index) const;
     Vertex& vertex(unsigned int index);
+    // A segment as a line or an arc of its own, with the polyline's properties.
+    OdSmartPtr<OdDbEntity> entityOfPiece(const CurvePiece& piece) const;
 
     std::vector<Vertex> m_vertices;
     std::int16_t m_flags = 0;

@@ -22,4 +22,41 @@ block = doc.blocks.new(name='MARK')
 block.add_line((0, 0), (10, 10))
 msp.add_text('Hello', dxfattribs={'insert': (16000, 0), 'height': 5})
 msp.add_blockref('MARK', (16100, 0))
+# Cell 17, for JOIN: two lines along one line with a gap, two arcs of one
+# circle, and two lines and a half circle that meet end to end.
+msp.add_line((17000, 0), (17040, 0))
+msp.add_line((17060, 0), (17100, 0))
+msp.add_arc((17200, 25), 20, 0, 90)
+msp.add_arc((17200, 25), 20, 90, 180)
+msp.add_line((17300, 0), (17350, 0))
+msp.add_line((17350, 0), (17350, 50))
+msp.add_arc((17325, 50), 25, 0, 180)
+# Cell 18, for EXPLODE: a block of a line, a circle and a quarter arc placed
+# turned a quarter and doubled, and placed stretched along X; a closed
+# polyline with a half-circle segment and a width.
+part = doc.blocks.new(name='PART')
+part.add_line((0, 0), (10, 0))
+part.add_circle((10, 0), 5)
+part.add_arc((0, 0), 10, 0, 90)
+msp.add_blockref('PART', (18000, 100), dxfattribs={'xscale': 2, 'yscale': 2, 'rotation': 90})
+msp.add_blockref('PART', (18100, 100), dxfattribs={'xscale': 2, 'yscale': 1})
+msp.add_lwpolyline([(18300, 0, 1, 1, 0), (18350, 0, 1, 1, 1), (18350, 50, 1, 1, 0), (18300, 50, 1, 1, 0)],
+                   format='xyseb', close=True)
+# Cell 19, for PEDIT: an open polyline, a closed one, one with a half-circle
+# segment, and two lines meeting at a corner.
+msp.add_lwpolyline([(19300, 0), (19350, 0), (19350, 50), (19300, 50)])
+msp.add_lwpolyline([(19400, 0), (19450, 0), (19450, 50), (19400, 50)], close=True)
+msp.add_lwpolyline([(19000, 100, 0), (19050, 100, 1), (19050, 150, 0)], format='xyb')
+msp.add_line((19000, 0), (19100, 0))
+msp.add_line((19100, 0), (19100, 50))
+# Cell 20, for MATCHPROP: a line with its own layer, colour, linetype, scale
+# and weight, and a line and a circle with the defaults.
+doc.layers.add('EDGES')
+doc.linetypes.add('DASHED', pattern=[0.75, 0.5, -0.25], description='Dashed __ __ __')
+msp.add_line((20000, 0), (20100, 0), dxfattribs={'layer': 'EDGES', 'color': 1, 'linetype': 'DASHED',
+                                                 'ltscale': 2, 'lineweight': 50})
+msp.add_line((20000, 50), (20100, 50))
+msp.add_circle((20200, 25), 20)
+# Cell 21, for LENGTHEN on an arc: a quarter arc.
+msp.add_arc((21200, 25), 20, 0, 90)
 doc.saveas('editing-cells.dxf')

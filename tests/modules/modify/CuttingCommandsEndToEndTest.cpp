@@ -61,13 +61,16 @@ TEST_F(CuttingCommands, RefusalsNameTheEntityAndEraseAllEmptiesTheDrawing)
     const QStringList kept = RunOnCells(QStringLiteral("refusals"),
                                         QStringLiteral("_OFFSET\n5\n16105,5\n\n"
                                                        "_TRIM\n\n16002,1\n\n"
-                                                       "_FILLET\n16105,5\n\n"),
+                                                       "_FILLET\n16105,5\n\n"
+                                                       "_EXPLODE\n16002,1\n\n"
+                                                       "_BREAK\n16002,1\n"),
                                         &errors);
     ASSERT_FALSE(kept.isEmpty()) << errors.toStdString();
     EXPECT_EQ(InCell(kept, 16).size(), 2);
     const QString log = CommandLog();
     for (const char* refusal :
-         {"A block reference cannot be offset.", "A text cannot be trimmed.", "A block reference cannot be filleted."})
+         {"A block reference cannot be offset.", "A text cannot be trimmed.", "A block reference cannot be filleted.",
+          "A text cannot be exploded.", "A text cannot be broken."})
         EXPECT_TRUE(log.contains(QLatin1String(refusal))) << refusal << "\n" << log.toStdString();
 
     const QStringList all = RunOnCells(QStringLiteral("erase-all"), QStringLiteral("_ERASE\nALL\n\n"), &errors);

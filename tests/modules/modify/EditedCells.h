@@ -32,10 +32,19 @@ protected:
         return Describe(saved);
     }
 
-    static QStringList Describe(const QString& path)
+    // With `withProperties` each line ends with the entity's layer, colour,
+    // linetype, linetype scale and lineweight in brackets.
+    static QStringList Describe(const QString& path, bool withProperties = false)
     {
-        const QString printed = PythonPrinted({QStringLiteral(ORVEL_MODIFY_TEST_DIR "/describe_geometry.py"), path});
-        return printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList arguments{QStringLiteral(ORVEL_MODIFY_TEST_DIR "/describe_geometry.py"), path};
+        if (withProperties)
+            arguments << QStringLiteral("--properties");
+        return PythonPrinted(arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The drawing RunOnCells(`name`, ...) saved, described with properties.
+    QStringList PropertiesAfter(const QString& name) const
+    {
+        return Describe(Path(QStringLiteral("work/") + name + QStringLiteral("-saved.dxf")), true);
     }
 
     // The lines of a description that lie in cell `k` (X from 1000 k - 500

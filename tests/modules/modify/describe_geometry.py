@@ -11,6 +11,9 @@
 #   SPLINE degree fit|control x,y ...
 #   POINT x,y / TEXT x,y height text / MTEXT x,y text / INSERT name x,y
 #   XLINE x,y dx,dy / RAY x,y dx,dy / other entities by type
+# With --properties after the file, each line ends with the entity's own
+# layer, colour, linetype, linetype scale and lineweight:
+#   ... [layer colour linetype ltscale lineweight]
 import sys
 
 import ezdxf
@@ -31,14 +34,24 @@ def deg(v):
 doc = ezdxf.readfile(sys.argv[1])
 auditor = doc.audit()
 print("AUDIT", len(auditor.errors))
+with_properties = "--properties" in sys.argv[2:]
+
+
+def out(*words):
+    if with_properties:
+        a = e.dxf
+        words += ("[%s %d %s %s %d]" % (a.layer, a.color, a.linetype, n(a.ltscale), a.lineweight),)
+    print(*words)
+
+
 for e in doc.modelspace():
     t = e.dxftype()
     if t == "LINE":
-        print("LINE", p(e.dxf.start), p(e.dxf.end))
+        out("LINE", p(e.dxf.start), p(e.dxf.end))
     elif t == "CIRCLE":
-        print("CIRCLE", p(e.dxf.center), n(e.dxf.radius))
+        out("CIRCLE", p(e.dxf.center), n(e.dxf.radius))
     elif t == "ARC":
-        print("ARC", p(e.dxf.center), n(e.dxf.radius), deg(e.dxf.start_angle), deg(e.dxf.end_angle))
+        out("ARC", p(e.dxf.center), n(e.dxf.radius), deg(e.dxf.start_angle), deg(e.dxf.end_angle))
     elif t == "LWPOLYLINE":
         words = ["closed" if e.closed else "open"]
         for x, y, sw, ew, b in e.get_points("xyseb"):
@@ -48,23 +61,23 @@ for e in doc.modelspace():
             if sw or ew:
                 w += ",w=%s:%s" % (n(sw), n(ew))
             words.append(w)
-        print("LWPOLYLINE", " ".join(words))
+        out("LWPOLYLINE", " ".join(words))
     elif t == "POLYLINE":
-        print("POLYLINE", "closed" if e.is_closed else "open", " ".join(p(v.dxf.location) for v in e.vertices))
+        out("POLYLINE", "closed" if e.is_closed else "open", " ".join(p(v.dxf.location) for v in e.vertices))
     elif t == "ELLIPSE":
-        print("ELLIPSE", p(e.dxf.center), p(e.dxf.major_axis), n(e.dxf.ratio), "%.9g" % e.dxf.start_param,
+        out("ELLIPSE", p(e.dxf.center), p(e.dxf.major_axis), n(e.dxf.ratio), "%.9g" % e.dxf.start_param,
               "%.9g" % e.dxf.end_param)
     elif t == "SPLINE":
-        print("SPLINE", e.dxf.degree, len(e.fit_points), len(e.control_points))
+        out("SPLINE", e.dxf.degree, len(e.fit_points), len(e.control_points))
     elif t == "POINT":
-        print("POINT", p(e.dxf.location))
+        out("POINT", p(e.dxf.location))
     elif t == "TEXT":
-        print("TEXT", p(e.dxf.insert), n(e.dxf.height), e.dxf.text)
+        out("TEXT", p(e.dxf.insert), n(e.dxf.height), e.dxf.text)
     elif t == "MTEXT":
-        print("MTEXT", p(e.dxf.insert), e.text)
+        out("MTEXT", p(e.dxf.insert), e.text)
     elif t == "INSERT":
-        print("INSERT", e.dxf.name, p(e.dxf.insert))
+        out("INSERT", e.dxf.name, p(e.dxf.insert))
     elif t in ("XLINE", "RAY"):
-        print(t, p(e.dxf.start), p(e.dxf.unit_vector))
+        out(t, p(e.dxf.start), p(e.dxf.unit_vector))
     else:
-        print(t)
+        out(t)
