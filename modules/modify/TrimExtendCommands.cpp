@@ -196,7 +196,8 @@ bool Covers(const OdGeExtents3d& outer, const OdGeExtents3d& inner)
 double PastEnd(const OdGeCurveSeg2d& seg, double t, bool atEnd)
 {
     if (!seg.isArc)
-        return atEnd ? (t > 1.0 + kParamSlack ? t - 1.0 : std::numeric_limits<double>::infinity()) : (t < -kParamSlack ? -t : std::numeric_limits<double>::infinity());
+        return atEnd ? (t > 1.0 + kParamSlack ? t - 1.0 : std::numeric_limits<double>::infinity())
+                     : (t < -kParamSlack ? -t : std::numeric_limits<double>::infinity());
     const double wrap = kOdGeTwoPi / std::fabs(seg.sweep);
     if (t <= 1.0 + kParamSlack || t >= wrap - kParamSlack)
         return std::numeric_limits<double>::infinity();

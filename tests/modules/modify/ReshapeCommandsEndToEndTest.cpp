@@ -90,10 +90,9 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
             // arc from 90 to 180 degrees. Stretched twice along X: the circle and the arc are ellipses
             // half as high as wide. The polyline's segments as lines and an arc, its width gone.
             {18,
-             {"LINE 18000,100 18000,120", "CIRCLE 18000,120 10", "ARC 18000,100 20 90 180",
-              "LINE 18100,100 18120,100", "ELLIPSE 18120,100 10,0 0.5 0 6.28318531",
-              "ELLIPSE 18100,100 20,0 0.5 0 1.57079633", "LINE 18300,0 18350,0", "ARC 18350,25 25 270 90",
-              "LINE 18350,50 18300,50", "LINE 18300,50 18300,0"},
+             {"LINE 18000,100 18000,120", "CIRCLE 18000,120 10", "ARC 18000,100 20 90 180", "LINE 18100,100 18120,100",
+              "ELLIPSE 18120,100 10,0 0.5 0 6.28318531", "ELLIPSE 18100,100 20,0 0.5 0 1.57079633",
+              "LINE 18300,0 18350,0", "ARC 18350,25 25 270 90", "LINE 18350,50 18300,50", "LINE 18300,50 18300,0"},
              {"INSERT PART 18000,100", "INSERT PART 18100,100"}},
             {19,
              {"LWPOLYLINE closed 19300,0,w=2:2 19350,0,w=2:2 19350,50,w=2:2 19300,50,w=2:2",
@@ -106,8 +105,9 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
     EXPECT_EQ(InCell(all, 9).size(), 7);
 
     const QStringList properties = PropertiesAfter(QStringLiteral("reshape"));
-    for (const char* matched : {"LINE 20000,0 20100,0 [EDGES 1 DASHED 2 50]", "LINE 20000,50 20100,50 [EDGES 1 DASHED 2 50]",
-                                "CIRCLE 20200,25 20 [EDGES 1 DASHED 2 50]"})
+    for (const char* matched :
+         {"LINE 20000,0 20100,0 [EDGES 1 DASHED 2 50]", "LINE 20000,50 20100,50 [EDGES 1 DASHED 2 50]",
+          "CIRCLE 20200,25 20 [EDGES 1 DASHED 2 50]"})
         EXPECT_TRUE(properties.contains(QLatin1String(matched))) << matched;
 }
 
