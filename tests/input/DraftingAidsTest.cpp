@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double std::numbers::pi = 3.14159265358979323846;
 
 TEST(DraftingAidRules, TheGridTakesAPointToItsNearestCrossingExactly)
 {
@@ -40,7 +40,7 @@ TEST(DraftingAidRules, TheGridTakesAPointToItsNearestCrossingExactly)
     // a unit apart each way (to rounding).
     aids.snapBase = OdGePoint2d(0, 0);
     aids.snapUnit = OdGePoint2d(10, 5);
-    aids.snapAngle = kPi / 2;
+    aids.snapAngle = std::numbers::pi / 2;
     const OdGePoint3d turned = SnapToGrid(OdGePoint3d(-4, 12, 0), aids);
     EXPECT_NEAR(turned.x, -5, 1e-9);
     EXPECT_NEAR(turned.y, 10, 1e-9);
@@ -55,7 +55,7 @@ TEST(DraftingAidRules, OrthoKeepsTheBasesCoordinateAcrossTheNearerAxis)
     EXPECT_EQ(OrthoPoint(OdGePoint3d(57.9, 11.0, 0), base, 0.0), OdGePoint3d(57.9, -2.1, 0));
     EXPECT_EQ(OrthoPoint(OdGePoint3d(20.0, -60.0, 0), base, 0.0), OdGePoint3d(7.3, -60.0, 0));
     // Along a grid turned 45 degrees: the point moves onto the turned axis.
-    const OdGePoint3d turned = OrthoPoint(OdGePoint3d(10, 8, 0), OdGePoint3d(0, 0, 0), kPi / 4);
+    const OdGePoint3d turned = OrthoPoint(OdGePoint3d(10, 8, 0), OdGePoint3d(0, 0, 0), std::numbers::pi / 4);
     EXPECT_NEAR(turned.x, 9, 1e-9);
     EXPECT_NEAR(turned.y, 9, 1e-9);
 }
@@ -64,7 +64,7 @@ TEST(DraftingAidRules, PolarTrackingTakesThePointOntoANearPolarAngle)
 {
     DraftingAids aids;
     aids.polar = true;
-    aids.polarIncrement = kPi / 4;
+    aids.polarIncrement = std::numbers::pi / 4;
     const OdGePoint3d base(1, 1, 0);
     // Near the horizontal: exactly on it.
     std::optional<PolarAlignment> found = PolarPoint(OdGePoint3d(41, 1.5, 0), base, aids, 1.0);
@@ -79,11 +79,11 @@ TEST(DraftingAidRules, PolarTrackingTakesThePointOntoANearPolarAngle)
     // Beyond the reach: none.
     EXPECT_FALSE(PolarPoint(OdGePoint3d(41, 4, 0), base, aids, 1.0));
     // An additional angle of its own, and polar snap in steps of 5.
-    aids.polarIncrement = kPi / 2;
-    aids.polarExtra = {kPi / 6};
+    aids.polarIncrement = std::numbers::pi / 2;
+    aids.polarExtra = {std::numbers::pi / 6};
     aids.polarSnap = true;
     aids.polarDistance = 5;
-    found = PolarPoint(OdGePoint3d(1 + 12 * std::cos(kPi / 6), 1 + 12 * std::sin(kPi / 6) + 0.2, 0), base, aids, 1.0);
+    found = PolarPoint(OdGePoint3d(1 + 12 * std::cos(std::numbers::pi / 6), 1 + 12 * std::sin(std::numbers::pi / 6) + 0.2, 0), base, aids, 1.0);
     ASSERT_TRUE(found);
     EXPECT_NEAR(found->point.distanceTo(base), 10, 1e-9);
     // Ortho wins over the grid's own rounding, from the grid point.
