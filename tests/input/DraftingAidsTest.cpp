@@ -10,11 +10,11 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <string>
 
 namespace {
 
-constexpr double std::numbers::pi = 3.14159265358979323846;
 
 TEST(DraftingAidRules, TheGridTakesAPointToItsNearestCrossingExactly)
 {
