@@ -20,8 +20,11 @@
 
 namespace {
 
-// Deeper than any sound drawing nests curves that must be exploded to move.
+// Deeper than any sound drawing nests curves that must be exploded to move;
+// more parts than any sound block holds (a block that holds references to
+// itself would otherwise multiply without end).
 constexpr int kMostSplits = 8;
+constexpr std::size_t kMostParts = 1000000;
 
 // A circle (or an arc from `start` to `end`) under `m`, which the circle's
 // own transform refused: a scale that differs along an axis out of the
@@ -85,6 +88,8 @@ OdDbEntityPtr CarriedCircle(const OdDbCircle& circle, const OdGeMatrix3d& m, dou
 // `entity` carried by `m` into `parts`; false when it cannot be.
 bool Carry(const OdDbEntity& entity, const OdGeMatrix3d& m, OdArray<OdRxObjectPtr>& parts, int depth)
 {
+    if (parts.size() >= kMostParts)
+        return false;
     OdDbEntityPtr copy = OdDbEntity::cast(entity.clone().get());
     if (copy.isNull())
         return false;
@@ -146,7 +151,9 @@ try {
 bool CarryBlock(const OdDbObjectId& blockId, const OdGeMatrix3d& m, OdArray<OdRxObjectPtr>& parts)
 {
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
-    if (block.isNull())
+    // An attached drawing's entities belong to the other file: they are bound
+    // first, never copied out of it.
+    if (block.isNull() || block->isFromExternalReference() || block->isLayout())
         return false;
     for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
         OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());

@@ -80,6 +80,8 @@ public:
     OdGePoint3d vertexPoint(const OdDbVertex& vertex) const override;
     // Its vertices move in its plane, which goes with them.
     OdResult transformBy(const OdGeMatrix3d& transform) override;
+    // Lines and arcs, one a segment of the curve it draws.
+    OdResult subExplode(OdArray<OdRxObjectPtr>& entitySet) const override;
 
     // 0 simple, 1 fit curve, 2 quadratic spline, 3 cubic spline; kept in the
     // flags (2 curve-fit, 4 spline-fit) and the curve type (5, 6).
@@ -103,6 +105,8 @@ class OdDb3dPolyline : public OdDbComplexPolyline
 public:
     OdDb3dPolyline() = default;
     OdRxClass* vertexClass(std::int16_t vertexFlags) const override;
+    // Lines, one a segment of the curve it draws.
+    OdResult subExplode(OdArray<OdRxObjectPtr>& entitySet) const override;
 
 protected:
     const char16_t* polylineSubclass() const override { return u"AcDb3dPolyline"; }

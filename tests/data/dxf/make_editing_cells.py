@@ -42,6 +42,9 @@ msp.add_blockref('PART', (18000, 100), dxfattribs={'xscale': 2, 'yscale': 2, 'ro
 msp.add_blockref('PART', (18100, 100), dxfattribs={'xscale': 2, 'yscale': 1})
 msp.add_lwpolyline([(18300, 0, 1, 1, 0), (18350, 0, 1, 1, 1), (18350, 50, 1, 1, 0), (18300, 50, 1, 1, 0)],
                    format='xyseb', close=True)
+# Old-style polylines: a flat one with a half-circle segment, a 3D one.
+msp.add_polyline2d([(18400, 100, 0, 0, 0), (18450, 100, 0, 0, 1), (18450, 150, 0, 0, 0)], format='xyseb')
+msp.add_polyline3d([(18400, 200, 0), (18450, 200, 0), (18450, 250, 5)])
 # Cell 19, for PEDIT: an open polyline, a closed one, one with a half-circle
 # segment, and two lines meeting at a corner.
 msp.add_lwpolyline([(19300, 0), (19350, 0), (19350, 50), (19300, 50)])
@@ -59,4 +62,6 @@ msp.add_line((20000, 50), (20100, 50))
 msp.add_circle((20200, 25), 20)
 # Cell 21, for LENGTHEN on an arc: a quarter arc.
 msp.add_arc((21200, 25), 20, 0, 90)
+# Cell 22, for EXPLODE of a dimension: a linear dimension of 100 drawn by its block.
+msp.add_linear_dim(base=(22050, -20), p1=(22000, 0), p2=(22100, 0)).render()
 doc.saveas('editing-cells.dxf')

@@ -45,8 +45,9 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
         "_JOIN\n17020,0\n17080,0\n\n"
         "_JOIN\nW\n17170,20\n17230,50\n\n"
         "_JOIN\nW\n17290,-5\n17360,80\n\n"
-        // Cell 18: both block references and the polyline exploded at once.
-        "_EXPLODE\nW\n17950,-10\n18400,150\n\n"
+        // Cell 18: both block references and the polylines exploded at once; cell 22: the dimension.
+        "_EXPLODE\nW\n17950,-10\n18490,260\n\n"
+        "_EXPLODE\nW\n21950,-40\n22150,10\n\n"
         // Cell 19: the open polyline closed and given width 2; the closed one opened; the curved one
         // made straight; a line made a polyline and joined with the line at its end.
         "_PEDIT\n19325,0\n_C\n_W\n2\n\n"
@@ -88,7 +89,7 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
              {"LINE 17000,0 17040,0", "ARC 17200,25 20 0 90", "LINE 17350,0 17350,50"}},
             // Turned a quarter and doubled: the line up from (18000,100), the circle round its end, the
             // arc from 90 to 180 degrees. Stretched twice along X: the circle and the arc are ellipses
-            // half as high as wide. The polyline's segments as lines and an arc, its width gone.
+            // half as high as wide. The polylines' segments as lines and arcs, the width gone.
             {18,
              {"LINE 18000,100 18000,120", "CIRCLE 18000,120 10", "ARC 18000,100 20 90 180", "LINE 18100,100 18120,100",
               "ELLIPSE 18120,100 10,0 0.5 0 6.28318531", "ELLIPSE 18100,100 20,0 0.5 0 1.57079633",
@@ -100,7 +101,8 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
               "LWPOLYLINE open 19000,0 19100,0 19100,50"},
              {"LINE 19000,0 19100,0", "LINE 19100,0 19100,50"}},
         });
-    EXPECT_EQ(InCell(all, 18).size(), 10);
+    EXPECT_EQ(InCell(all, 18).size(), 14);
+    EXPECT_FALSE(all.contains(QStringLiteral("DIMENSION")));
     // Every other cell is as the fixture made it.
     EXPECT_EQ(InCell(all, 9).size(), 7);
 
