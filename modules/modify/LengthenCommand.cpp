@@ -1,21 +1,36 @@
-// LENGTHEN: the end of a line or an arc nearer the pick moved along it, by a
-// length (Delta), a share of its length (Percent), to a length (Total), or to
-// a point shown (Dynamic). A pick before an option says the entity's length.
+// LENGTHEN: the end of a line, an arc or an open polyline nearer the pick
+// moved along it, by a length (Delta), a share of its length (Percent), to a
+// length (Total), or (a line or an arc) to a point shown (Dynamic). A pick
+// before an option says the entity's length.
 #include "modules/common/DraftingSession.h"
 #include "modules/modify/EditSelection.h"
 #include "modules/modify/EditText.h"
 #include "modules/modify/EditingCommandBodies.h"
 #include "modules/modify/EntityPick.h"
 #include "modules/modify/PlanShape.h"
+#include "modules/modify/PolylineLength.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbPolyline.h"
 
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 namespace {
+
+bool IsOpenPolyline(const PlanShape& shape)
+{
+    return shape.kind == ShapeKind::Polyline && !shape.closed;
+}
+
+double LengthOf(const PlanShape& shape)
+{
+    return std::accumulate(shape.segs.begin(), shape.segs.end(), 0.0,
+                           [](double sum, const OdGeCurveSeg2d& s) { return sum + s.length(); });
+}
 
 enum class Mode
 {
@@ -53,8 +68,8 @@ void LengthenCommand(OdEdCommandContext* context)
             return;
         OdDbEntityPtr entity = OdDbEntity::cast(PickEntityAt(session, *pick).openObject().get());
         const PlanShape shape = ShapeOf(entity.get());
-        if (shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arc)
-            session.message(EditText("Current length: %1").arg(shape.segs.front().length(), 0, 'f', 4));
+        if (shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arc || IsOpenPolyline(shape))
+            session.message(EditText("Current length: %1").arg(LengthOf(shape), 0, 'f', 4));
         else if (!entity.isNull())
             session.message(CannotBe(entity.get(), EditText("measured")));
     }
@@ -64,6 +79,16 @@ void LengthenCommand(OdEdCommandContext* context)
             return;
         OdDbEntityPtr entity = OdDbEntity::cast(PickEntityAt(session, *pick).openObject(OdDb::kForWrite).get());
         const PlanShape shape = ShapeOf(entity.get());
+        if (IsOpenPolyline(shape) && mode != Mode::Dynamic) {
+            const double length = LengthOf(shape);
+            const double wanted = mode == Mode::Delta     ? length + value
+                                  : mode == Mode::Percent ? length * value / 100.0
+                                                          : value;
+            const bool atStart = shape.closestParam(pick->convert2d()) < 0.5 * double(shape.segs.size());
+            if (!SetPolylineLength(OdDbPolyline::cast(entity).get(), shape, atStart, wanted))
+                session.message(EditText("That length cannot be given to the entity."));
+            continue;
+        }
         if (shape.kind != ShapeKind::Line && shape.kind != ShapeKind::Arc) {
             if (!entity.isNull())
                 session.message(CannotBe(entity.get(), EditText("lengthened")));

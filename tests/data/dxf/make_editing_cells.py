@@ -4,6 +4,8 @@
 # copy, and a last cell of entities that are no curves. A cell: two lines aimed at a corner (100,100) (a horizontal one ending
 # at x 80, a vertical one starting at y 120), two horizontal lines crossed by a
 # vertical one, a circle and a closed square polyline.
+import math
+
 import ezdxf
 
 doc = ezdxf.new('R2000')
@@ -60,8 +62,13 @@ msp.add_line((20000, 0), (20100, 0), dxfattribs={'layer': 'EDGES', 'color': 1, '
                                                  'ltscale': 2, 'lineweight': 50})
 msp.add_line((20000, 50), (20100, 50))
 msp.add_circle((20200, 25), 20)
-# Cell 21, for LENGTHEN on an arc: a quarter arc.
+# Cell 21, for LENGTHEN: a quarter arc; open polylines of two straight
+# segments, of a straight one and a half circle, and of a quarter circle.
 msp.add_arc((21200, 25), 20, 0, 90)
+msp.add_lwpolyline([(21300, 0), (21350, 0), (21350, 50)])
+msp.add_lwpolyline([(21300, 100), (21350, 100), (21350, 150)])
+msp.add_lwpolyline([(21400, 0, 0), (21450, 0, 1), (21450, 50, 0)], format='xyb')
+msp.add_lwpolyline([(21420, 100, math.tan(math.pi / 8)), (21445, 125, 0)], format='xyb')
 # Cell 22, for EXPLODE of a dimension: a linear dimension of 100 drawn by its block.
 msp.add_linear_dim(base=(22050, -20), p1=(22000, 0), p2=(22100, 0)).render()
 doc.saveas('editing-cells.dxf')

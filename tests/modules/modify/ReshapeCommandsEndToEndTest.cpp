@@ -34,8 +34,14 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
         "_LENGTHEN\n_P\n50\n14090,50\n\n"
         "_LENGTHEN\n_T\n200\n14050,75\n\n"
         "_LENGTHEN\n_DE\n-20\n14010,100\n\n"
-        // Cell 21: the quarter arc twice as long at its end: a half.
+        // Cell 21: the quarter arc twice as long at its end: a half. Polylines: one 10 longer at its end;
+        // one cut to 70 from its start end, into its first segment; one cut to 30 from its arc end, into
+        // its first segment; the quarter circle run on to a half.
         "_LENGTHEN\n_P\n200\n21200,45\n\n"
+        "_LENGTHEN\n_DE\n10\n21350,45\n\n"
+        "_LENGTHEN\n_T\n70\n21305,100\n\n"
+        "_LENGTHEN\n_T\n30\n21475,25\n\n"
+        "_LENGTHEN\n_P\n200\n21445,125\n\n"
         // Cell 15: the circle in 2 rows 60 apart and 3 columns 70 apart; the corner's horizontal four
         // times round its start, turned; the square twice over a half turn round (15325,125), not turned.
         "-ARRAY\n15220,25\n\n_R\n2\n3\n60\n70\n"
@@ -76,7 +82,11 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
             {14,
              {"LINE 14000,0 14110,0", "LINE 14000,50 14050,50", "LINE 14050,-20 14050,180", "LINE 14020,100 14080,100"},
              {}},
-            {21, {"ARC 21200,25 20 0 180"}, {"ARC 21200,25 20 0 90"}},
+            {21,
+             {"ARC 21200,25 20 0 180", "LWPOLYLINE open 21300,0 21350,0 21350,60",
+              "LWPOLYLINE open 21330,100 21350,100 21350,150", "LWPOLYLINE open 21400,0 21430,0",
+              "LWPOLYLINE open 21420,100,1 21420,150"},
+             {"ARC 21200,25 20 0 90"}},
             {15,
              {"CIRCLE 15200,25 20", "CIRCLE 15270,25 20", "CIRCLE 15340,25 20", "CIRCLE 15200,85 20",
               "CIRCLE 15270,85 20", "CIRCLE 15340,85 20", "LINE 15000,100 15080,100", "LINE 15000,100 15000,180",
