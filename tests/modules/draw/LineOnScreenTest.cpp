@@ -3,7 +3,8 @@
 // ortho and the snap grid on in the middle of the command and the clicks
 // land exactly on the horizontal and on the grid; Undo takes back a segment
 // and Esc keeps the rest; a running endpoint snap pulls clicks near ends onto
-// them; UNDO 1 takes the whole LINE back. The drawings saved before and after
+// them; UNDO 1 takes the whole LINE back. TEXT and MTEXT show where they lie
+// and as high as they are. The drawings saved before and after
 // the UNDO are read back with ezdxf (skipped where Xvfb, xdotool, import or
 // ezdxf is missing).
 #include "tests/support/ProgramOnScreen.h"
@@ -14,10 +15,13 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,6 +156,31 @@ TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBa
     Key(QStringLiteral("Escape"));
     ASSERT_TRUE(WaitUntil([&] { return Times(cancelled) > cancelledBefore; })) << CommandLog().toStdString();
     Key(QStringLiteral("F9"));
+
+    // Red texts 8 high: a TEXT whose baseline starts at (20, -25) and an
+    // MTEXT whose box's top left corner is (100, -17). Capitals stand on the
+    // baseline and reach the height, so both show as boxes from y = -25 to
+    // -17, beginning at their points.
+    for (const char* line : {"SETVAR CECOLOR 1", "TEXT", "20,-25", "8", "0", "HHHH", "MTEXT", "100,-17", "180,-40",
+                             "HHHH", "", "SETVAR CECOLOR BYLAYER"})
+        ASSERT_TRUE(TypeLine(QString::fromLatin1(line))) << line << CommandLog().toStdString();
+    const auto textBoxes = [&](const QImage& shot) {
+        QRect text, mtext;
+        for (const QPoint& p : PixelsOf(shot, &IsColourOneRed))
+            (p.x() < At(60, 0).x() ? text : mtext) |= QRect(p, QSize(1, 1));
+        return std::pair(text, mtext);
+    };
+    const QImage texts = ScreenshotWhen(QStringLiteral("line-texts.png"), [&](const QImage& shot) {
+        const auto [text, mtext] = textBoxes(shot);
+        return text.height() > 4 * pixelsPerUnit && mtext.height() > 4 * pixelsPerUnit;
+    });
+    for (const auto& [box, x] : {std::pair(textBoxes(texts).first, 20.0), std::pair(textBoxes(texts).second, 100.0)}) {
+        SCOPED_TRACE(x);
+        // A capital's side bearing keeps it a little right of its point.
+        EXPECT_NEAR(box.left(), At(x + 0.5, 0).x(), 0.75 * pixelsPerUnit);
+        EXPECT_NEAR(box.bottom(), At(0, -25).y(), 0.5 * pixelsPerUnit + 1);
+        EXPECT_NEAR(box.top(), At(0, -17).y(), 0.5 * pixelsPerUnit + 1);
+    }
 
     // A running endpoint snap: clicks near the blue line's end and near the
     // end of the last segment land on them.
