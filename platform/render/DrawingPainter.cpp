@@ -36,6 +36,7 @@
 #include "platform/render/HatchPainter.h"
 #include "platform/render/InParts.h"
 #include "platform/render/ViewVariable.h"
+#include "platform/render/WidePolylineBands.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -775,6 +776,8 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
     } else if (const OdDbPoint* point = OdDbPoint::cast(entity).get()) {
         DrawPointFigure(Screen(point->position(), transform), colour);
     } else if (const OdDbPolyline* polyline = OdDbPolyline::cast(entity).get()) {
+        if (DrawWidePolyline(*polyline, colour, transform))
+            return true;
         const unsigned count = polyline->numVerts();
         std::vector<OdGePoint3d> points;
         for (unsigned i = 0; i < count; ++i) {
@@ -974,6 +977,28 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
     } else {
         return false;
     }
+    return true;
+}
+
+bool DrawingPainter::DrawWidePolyline(const OdDbPolyline& polyline, const QColor& colour, const OdGeMatrix3d& transform)
+{
+    const std::vector<std::vector<OdGePoint3d>> bands = WidePolylineBands(polyline, m_pixelsPerUnit);
+    if (bands.empty())
+        return false;
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill);
+    for (const std::vector<OdGePoint3d>& band : bands) {
+        QPolygonF shown;
+        for (const OdGePoint3d& point : band)
+            shown.append(Screen(point, transform));
+        area.addPolygon(shown);
+        area.closeSubpath();
+    }
+    // FILLMODE 0 shows a wide polyline as its outline, as it does solids.
+    if (!m_database || m_database->getFILLMODE() != 0)
+        m_painter.fillPath(area, colour);
+    else
+        m_painter.drawPath(area.simplified());
     return true;
 }
 

@@ -34,6 +34,7 @@ class OdDbProxyEntity;
 struct HatchGroups;
 class OdDbDatabase;
 class OdDbMText;
+class OdDbPolyline;
 class OdDbText;
 class OdRxClass;
 class QPainter;
@@ -135,6 +136,9 @@ private:
     // The pieces of the screen polyline `shown` the stroke's pattern draws,
     // each stretch cut to the view, gathered in `colour`.
     void GatherDashed(const QPointF* shown, std::size_t count, const QColor& colour);
+    // A lightweight polyline with widths, as the area it covers; false for
+    // one without width, drawn as a line.
+    bool DrawWidePolyline(const OdDbPolyline& polyline, const QColor& colour, const OdGeMatrix3d& transform);
     // DrawBlock with the entities sorted by their tops (SetBottomUp).
     int DrawBlockBottomUp(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox);
     const LayerLook& LookOf(const OdDbObjectId& layerId);

@@ -1,7 +1,7 @@
 // How the view draws what a drawing says of its lines and points: linetype
 // patterns laid along lines and curves (solid where too fine for the zoom),
-// line weights at LWDISPLAY 1, POINT by PDMODE and PDSIZE, and locked layers
-// faded.
+// line weights at LWDISPLAY 1, POINT by PDMODE and PDSIZE, locked layers
+// faded, and polylines with widths as the area they cover.
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,42 @@ TEST_F(LinetypeDrawing, WeightsShowAtLwdisplayAndPointsByPdmodeAndLockedLayersFa
     image = Picture();
     EXPECT_GE(thickness(image, 200, 40), 4);
     EXPECT_LE(thickness(image, 200, 40), 5);
+}
+
+// Red polylines 4 pixels a unit: a constant width of 4 along y 80, a width
+// growing from 0 to 8 along y 50, and an arc of width 2 bulging up to
+// (40, 30) from (20, 10) to (60, 10). Filled by FILLMODE 1, outlined at 0.
+TEST_F(LinetypeDrawing, WidePolylinesCoverTheirWidthsFilledOrOutlined)
+{
+    const QByteArray entities = "0\nLWPOLYLINE\n8\n0\n62\n1\n90\n2\n70\n0\n43\n4\n10\n10\n20\n80\n10\n90\n20\n80\n"
+                                "0\nLWPOLYLINE\n8\n0\n62\n1\n90\n2\n70\n0\n10\n10\n20\n50\n40\n0\n41\n8\n"
+                                "10\n90\n20\n50\n"
+                                "0\nLWPOLYLINE\n8\n0\n62\n1\n90\n2\n70\n0\n43\n2\n10\n20\n20\n10\n42\n-1\n"
+                                "10\n60\n20\n10\n";
+    // The red rows of column `x` within ten units of row `y`.
+    const auto redRows = [](const QImage& image, int x, int y) {
+        int rows = 0;
+        for (int dy = -40; dy <= 40; ++dy)
+            rows += IsRed(image.pixelColor(x, y + dy));
+        return rows;
+    };
+    Read({}, entities);
+    QImage image = Picture();
+    const struct
+    {
+        double x, y, width;
+    } cases[] = {{50, 80, 4}, {30, 50, 2}, {50, 50, 4}, {70, 50, 6}, {40, 30, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.x).arg(c.y).toStdString());
+        const int x = int(c.x * 4), y = int(400 - c.y * 4);
+        EXPECT_NEAR(redRows(image, x, y), c.width * 4, 1.5);
+        EXPECT_TRUE(IsRed(image.pixelColor(x, y)));
+    }
+    Read("9\n$FILLMODE\n70\n0\n", entities);
+    image = Picture();
+    EXPECT_FALSE(IsRed(image.pixelColor(200, 80)));
+    EXPECT_LE(redRows(image, 200, 80), 4);
+    EXPECT_GE(redRows(image, 200, 80), 2);
 }
 
 } // namespace
