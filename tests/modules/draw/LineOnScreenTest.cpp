@@ -2,11 +2,11 @@
 // in the real program. The rubber band follows the cursor; F8 and F9 turn
 // ortho and the snap grid on in the middle of the command and the clicks
 // land exactly on the horizontal and on the grid; Undo takes back a segment
-// and Esc keeps the rest; a running endpoint snap pulls clicks near ends onto
-// them; UNDO 1 takes the whole LINE back. TEXT and MTEXT show where they lie
-// and as high as they are. The drawings saved before and after
-// the UNDO are read back with ezdxf (skipped where Xvfb, xdotool, import or
-// ezdxf is missing).
+// and Esc keeps the rest; running endpoint and midpoint snaps pull clicks
+// near an end and a middle onto them; UNDO 1 takes the whole LINE back.
+// TEXT and MTEXT show where they lie and as high as they are. The drawings
+// saved before and after the UNDO are read back with ezdxf (skipped where
+// Xvfb, xdotool, import or ezdxf is missing).
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/PythonRun.h"
 
@@ -182,12 +182,14 @@ TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBa
         EXPECT_NEAR(box.top(), At(0, -17).y(), 0.5 * pixelsPerUnit + 1);
     }
 
-    // A running endpoint snap: clicks near the blue line's end and near the
-    // end of the last segment land on them.
-    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR OSMODE 1")));
+    // Running endpoint and midpoint snaps: clicks near the blue line's end,
+    // near the end of the last segment and near the green line's middle
+    // land on them.
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR OSMODE 3")));
     ASSERT_TRUE(TypeLine(QStringLiteral("LINE")));
     ASSERT_TRUE(ClickAndWaitFor(160.6, 10.5, QStringLiteral("Specify first point:"))) << CommandLog().toStdString();
     ASSERT_TRUE(ClickAndWaitFor(30.5, 49.4, nextPoint)) << CommandLog().toStdString();
+    ASSERT_TRUE(ClickAndWaitFor(50.4, 60.3, nextPoint)) << CommandLog().toStdString();
     ASSERT_TRUE(TypeLine(QString()));
     const QString drawn = Path(QStringLiteral("work/drawn.dxf"));
     const QString undone = Path(QStringLiteral("work/undone.dxf"));
@@ -200,7 +202,7 @@ TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBa
         EXPECT_TRUE(log.contains(QString::fromLatin1(echo))) << echo << log.toStdString();
 
     const std::vector<DrawnLine> lines = LinesSavedIn(drawn);
-    ASSERT_EQ(lines.size(), 3u) << CommandLog().toStdString();
+    ASSERT_EQ(lines.size(), 4u) << CommandLog().toStdString();
     // Ortho: the first segment ends exactly on the horizontal through (10, 10).
     EXPECT_EQ(lines[0].x1, 10);
     EXPECT_EQ(lines[0].y1, 10);
@@ -211,12 +213,16 @@ TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBa
     EXPECT_EQ(lines[1].y1, 10);
     EXPECT_EQ(lines[1].x2, 30);
     EXPECT_EQ(lines[1].y2, 50);
-    // Endpoint snap at both ends.
+    // The snapped points, exactly.
     EXPECT_EQ(lines[2].x1, 160);
     EXPECT_EQ(lines[2].y1, 10);
     EXPECT_EQ(lines[2].x2, 30);
     EXPECT_EQ(lines[2].y2, 50);
-    // UNDO 1 took back the whole last LINE and nothing else.
+    EXPECT_EQ(lines[3].x1, 30);
+    EXPECT_EQ(lines[3].y1, 50);
+    EXPECT_EQ(lines[3].x2, 50);
+    EXPECT_EQ(lines[3].y2, 60);
+    // UNDO 1 took back the whole last LINE, both segments, and nothing else.
     const std::vector<DrawnLine> kept = LinesSavedIn(undone);
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[1].x2, 30);
