@@ -3,6 +3,7 @@
 #include "modules/common/DraftingSession.h"
 #include "modules/modify/EditSelection.h"
 #include "modules/modify/EditText.h"
+#include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbEntity.h"
 
@@ -124,6 +125,9 @@ int TransformEntities(const DraftingSession& session, const std::vector<OdDbObje
             continue;
         }
         const OdDbObjectId added = owner->appendOdDbEntity(twin.get());
+        // A copy of a block reference takes its attributes along.
+        if (auto* reference = OdDbBlockReference::cast(twin).get())
+            reference->appendAttributesOf(*OdDbBlockReference::cast(entity), transform);
         if (copies)
             copies->push_back(added);
         ++done;

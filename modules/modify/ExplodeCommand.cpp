@@ -6,6 +6,7 @@
 #include "modules/modify/EditSteps.h"
 #include "modules/modify/EditText.h"
 #include "modules/modify/EditingCommandBodies.h"
+#include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbEntity.h"
 
 void ExplodeCommand(OdEdCommandContext* context)
@@ -16,6 +17,17 @@ void ExplodeCommand(OdEdCommandContext* context)
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
         if (entity.isNull())
             continue;
+        // A block reference's parts go straight into its space, so that the
+        // references among them keep their attributes.
+        if (auto* reference = OdDbBlockReference::cast(entity).get()) {
+            if (reference->explodeToOwnerSpace() != eOk) {
+                session.message(CannotBe(entity.get(), EditText("exploded")));
+                continue;
+            }
+            entity->erase();
+            ++exploded;
+            continue;
+        }
         OdArray<OdRxObjectPtr> parts;
         if (entity->explode(parts) != eOk || parts.isEmpty()) {
             session.message(CannotBe(entity.get(), EditText("exploded")));

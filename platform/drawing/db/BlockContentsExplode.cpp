@@ -11,6 +11,7 @@
 #include "platform/drawing/db/OdDbAttribute.h"
 #include "platform/drawing/db/OdDbAttributeDefinition.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbMInsertBlock.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -85,8 +86,20 @@ OdDbEntityPtr CarriedCircle(const OdDbCircle& circle, const OdGeMatrix3d& m, dou
     return ellipse;
 }
 
-// `entity` carried by `m` into `parts`; false when it cannot be.
-bool Carry(const OdDbEntity& entity, const OdGeMatrix3d& m, OdArray<OdRxObjectPtr>& parts, int depth)
+// A block reference among the parts, at `index`, copied from `source`: its
+// attributes are the source's, carried by `transform` once the part is in
+// the drawing (a copy out of the drawing can own none).
+struct CarriedReference
+{
+    std::size_t index;
+    OdDbObjectId source;
+    OdGeMatrix3d transform;
+};
+
+// `entity` carried by `m` into `parts`; false when it cannot be. Block
+// references with attributes carried whole are listed in `references`.
+bool Carry(const OdDbEntity& entity, const OdGeMatrix3d& m, OdArray<OdRxObjectPtr>& parts, int depth,
+           std::vector<CarriedReference>* references)
 {
     if (parts.size() >= kMostParts)
         return false;
@@ -94,6 +107,9 @@ bool Carry(const OdDbEntity& entity, const OdGeMatrix3d& m, OdArray<OdRxObjectPt
     if (copy.isNull())
         return false;
     if (copy->transformBy(m) == eOk) {
+        if (const auto* reference = dynamic_cast<const OdDbBlockReference*>(&entity);
+            references != nullptr && reference != nullptr && !reference->attributeIds().empty())
+            references->push_back({parts.size(), reference->objectId(), m});
         parts.push_back(OdRxObjectPtr(copy.get()));
         return true;
     }
@@ -110,7 +126,7 @@ bool Carry(const OdDbEntity& entity, const OdGeMatrix3d& m, OdArray<OdRxObjectPt
             return false;
         for (const OdRxObjectPtr& piece : pieces) {
             const OdDbEntity* part = dynamic_cast<const OdDbEntity*>(piece.get());
-            if (part == nullptr || !Carry(*part, m, parts, depth + 1))
+            if (part == nullptr || !Carry(*part, m, parts, depth + 1, nullptr))
                 return false;
         }
         return true;
@@ -148,7 +164,8 @@ try {
 // The entities of `blockId` carried by `m` into `parts`; false when the
 // block is missing or one of them cannot be carried (then nothing is
 // exploded, and the entity that draws the block stays whole).
-bool CarryBlock(const OdDbObjectId& blockId, const OdGeMatrix3d& m, OdArray<OdRxObjectPtr>& parts)
+bool CarryBlock(const OdDbObjectId& blockId, const OdGeMatrix3d& m, OdArray<OdRxObjectPtr>& parts,
+                std::vector<CarriedReference>* references = nullptr)
 {
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
     // An attached drawing's entities belong to the other file: they are bound
@@ -160,30 +177,84 @@ bool CarryBlock(const OdDbObjectId& blockId, const OdGeMatrix3d& m, OdArray<OdRx
         // The definitions' values arrive as the reference's own attributes.
         if (entity.isNull() || dynamic_cast<const OdDbAttributeDefinition*>(entity.get()) != nullptr)
             continue;
-        if (!Carry(*entity, m, parts, 0))
+        if (!Carry(*entity, m, parts, 0, references))
             return false;
     }
     return true;
+}
+
+// The reference's parts, and the references among them whose attributes
+// follow once they are in the drawing.
+OdResult ExplodeReference(const OdDbBlockReference& reference, OdArray<OdRxObjectPtr>& parts,
+                          std::vector<CarriedReference>* references)
+{
+    // One block placed in rows and columns would keep only its first copy.
+    if (dynamic_cast<const OdDbMInsertBlock*>(&reference) != nullptr)
+        return eNotApplicable;
+    if (!CarryBlock(reference.blockTableRecord(), reference.blockTransform(), parts, references))
+        return eNotApplicable;
+    for (const OdDbObjectId& id : reference.attributeIds())
+        if (OdSmartPtr<OdDbAttribute> attribute = OdDbAttribute::cast(id.openObject().get());
+            !attribute.isNull() && !attribute->isInvisible())
+            if (OdDbEntityPtr text = TextOfAttribute(*attribute); !text.isNull())
+                parts.push_back(OdRxObjectPtr(text.get()));
+    return eOk;
 }
 
 } // namespace
 
 OdResult OdDbBlockReference::subExplode(OdArray<OdRxObjectPtr>& entitySet) const
 {
-    // One block placed in rows and columns would keep only its first copy.
-    if (dynamic_cast<const OdDbMInsertBlock*>(this) != nullptr)
-        return eNotApplicable;
     OdArray<OdRxObjectPtr> parts;
-    if (!CarryBlock(m_blockId, blockTransform(), parts))
-        return eNotApplicable;
-    for (const OdDbObjectId& id : attributeIds())
-        if (OdSmartPtr<OdDbAttribute> attribute = OdDbAttribute::cast(id.openObject().get());
-            !attribute.isNull() && !attribute->isInvisible())
-            if (OdDbEntityPtr text = TextOfAttribute(*attribute); !text.isNull())
-                parts.push_back(OdRxObjectPtr(text.get()));
+    const OdResult result = ExplodeReference(*this, parts, nullptr);
+    if (result != eOk)
+        return result;
     for (const OdRxObjectPtr& part : parts)
         entitySet.push_back(part);
     return eOk;
+}
+
+OdResult OdDbBlockReference::explodeToOwnerSpace() const
+{
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(ownerId().openObject(OdDb::kForWrite).get());
+    if (space.isNull())
+        return eInvalidInput;
+    OdArray<OdRxObjectPtr> parts;
+    std::vector<CarriedReference> references;
+    const OdResult result = ExplodeReference(*this, parts, &references);
+    if (result != eOk)
+        return result;
+    std::vector<OdDbObjectId> added;
+    for (const OdRxObjectPtr& part : parts)
+        if (OdDbEntity* entity = dynamic_cast<OdDbEntity*>(part.get()))
+            added.push_back(space->appendOdDbEntity(entity));
+        else
+            added.emplace_back();
+    for (const CarriedReference& carried : references) {
+        OdSmartPtr<OdDbBlockReference> placed =
+            OdDbBlockReference::cast(added[carried.index].openObject(OdDb::kForWrite).get());
+        OdSmartPtr<OdDbBlockReference> source = OdDbBlockReference::cast(carried.source.openObject().get());
+        if (!placed.isNull() && !source.isNull())
+            placed->appendAttributesOf(*source, carried.transform);
+    }
+    return eOk;
+}
+
+void OdDbBlockReference::appendAttributesOf(const OdDbBlockReference& source, const OdGeMatrix3d& transform)
+{
+    OdDbDatabase* db = database();
+    if (db == nullptr)
+        return;
+    for (const OdDbObjectId& id : source.attributeIds()) {
+        OdSmartPtr<OdDbAttribute> attribute = OdDbAttribute::cast(id.openObject().get());
+        if (attribute.isNull())
+            continue;
+        OdSmartPtr<OdDbAttribute> copy = OdDbAttribute::cast(attribute->clone().get());
+        if (copy.isNull() || copy->transformBy(transform) != eOk)
+            continue;
+        db->addOdDbObject(copy.get(), objectId());
+        appendAttribute(copy.get());
+    }
 }
 
 OdResult OdDbDimension::subExplode(OdArray<OdRxObjectPtr>& entitySet) const

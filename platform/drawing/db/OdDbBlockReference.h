@@ -34,6 +34,12 @@ public:
     // Copies of the block's entities placed by the reference's transform, and
     // its visible attributes as texts.
     OdResult subExplode(OdArray<OdRxObjectPtr>& entitySet) const override;
+    // The same, the parts appended to the space that owns the reference (which
+    // stays): references among them keep the attributes theirs had in the block.
+    OdResult explodeToOwnerSpace() const;
+    // Gives this reference, in a drawing, copies of `source`'s attributes
+    // carried by `transform` (a copy of a reference takes its attributes along).
+    void appendAttributesOf(const OdDbBlockReference& source, const OdGeMatrix3d& transform);
     // Its insertion point is its position.
     OdResult getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pick, const OdGePoint3d& last,
                             const OdGeMatrix3d& worldToEye, OdGePoint3dArray& points) const override;

@@ -71,4 +71,13 @@ msp.add_lwpolyline([(21400, 0, 0), (21450, 0, 1), (21450, 50, 0)], format='xyb')
 msp.add_lwpolyline([(21420, 100, math.tan(math.pi / 8)), (21445, 125, 0)], format='xyb')
 # Cell 22, for EXPLODE of a dimension: a linear dimension of 100 drawn by its block.
 msp.add_linear_dim(base=(22050, -20), p1=(22000, 0), p2=(22100, 0)).render()
+# Cell 23, for attributes: a block reference with an attribute, and a block
+# that holds one.
+tag = doc.blocks.new(name='TAG')
+tag.add_line((0, 0), (10, 0))
+tag.add_attdef('NO', (0, 2), dxfattribs={'height': 2})
+msp.add_blockref('TAG', (23000, 0)).add_auto_attribs({'NO': 'A-1'})
+outer = doc.blocks.new(name='OUTER')
+outer.add_blockref('TAG', (0, 0)).add_auto_attribs({'NO': 'B-2'})
+msp.add_blockref('OUTER', (23000, 100))
 doc.saveas('editing-cells.dxf')

@@ -54,6 +54,11 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
         // Cell 18: both block references and the polylines exploded at once; cell 22: the dimension.
         "_EXPLODE\nW\n17950,-10\n18490,260\n\n"
         "_EXPLODE\nW\n21950,-40\n22150,10\n\n"
+        // Cell 23: the reference with an attribute copied 100 right; the reference of a block holding one
+        // exploded; the first reference exploded.
+        "_COPY\n23005,0\n\n0,0\n100,0\n\n"
+        "_EXPLODE\n23005,100\n\n"
+        "_EXPLODE\n23005,0\n\n"
         // Cell 19: the open polyline closed and given width 2; the closed one opened; the curved one
         // made straight; a line made a polyline and joined with the line at its end.
         "_PEDIT\n19325,0\n_C\n_W\n2\n\n"
@@ -103,13 +108,28 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
             {18,
              {"LINE 18000,100 18000,120", "CIRCLE 18000,120 10", "ARC 18000,100 20 90 180", "LINE 18100,100 18120,100",
               "ELLIPSE 18120,100 10,0 0.5 0 6.28318531", "ELLIPSE 18100,100 20,0 0.5 0 1.57079633",
-              "LINE 18300,0 18350,0", "ARC 18350,25 25 270 90", "LINE 18350,50 18300,50", "LINE 18300,50 18300,0"},
+              "LINE 18300,0 18350,0", "ARC 18350,25 25 270 90", "LINE 18350,50 18300,50", "LINE 18300,50 18300,0",
+              "LINE 18400,100 18450,100", "ARC 18450,125 25 270 90", "LINE 18400,200 18450,200",
+              "LINE 18450,200 18450,250"},
              {"INSERT PART 18000,100", "INSERT PART 18100,100"}},
             {19,
              {"LWPOLYLINE closed 19300,0,w=2:2 19350,0,w=2:2 19350,50,w=2:2 19300,50,w=2:2",
               "LWPOLYLINE open 19400,0 19450,0 19450,50 19400,50", "LWPOLYLINE open 19000,100 19050,100 19050,150",
               "LWPOLYLINE open 19000,0 19100,0 19100,50"},
              {"LINE 19000,0 19100,0", "LINE 19100,0 19100,50"}},
+            // The dimension's extension lines, its line in two on either side of its text, the text and the
+            // arrows, where its block held them.
+            {22,
+             {"LINE 22000,0 22000,-20", "LINE 22100,0 22100,-20", "LINE 22000.25,-20 22048.5,-20",
+              "LINE 22051.5,-20 22099.75,-20", "MTEXT 22050,-20 100", "INSERT _CLOSEDFILLED 22000,-20",
+              "INSERT _CLOSEDFILLED 22100,-20"},
+             {}},
+            // Copies and the references a block held keep their attributes; an exploded reference's
+            // attribute is the text it showed.
+            {23,
+             {"INSERT TAG 23100,0 NO=A-1@23100,2", "INSERT TAG 23000,100 NO=B-2@23000,102", "LINE 23000,0 23010,0",
+              "TEXT 23000,2 2 A-1"},
+             {"INSERT OUTER 23000,100", "INSERT TAG 23000,0 NO=A-1@23000,2"}},
         });
     EXPECT_EQ(InCell(all, 18).size(), 14);
     EXPECT_FALSE(all.contains(QStringLiteral("DIMENSION")));

@@ -9,7 +9,8 @@
 #   POLYLINE open|closed x,y ...
 #   ELLIPSE x,y major-x,major-y ratio start end
 #   SPLINE degree fit|control x,y ...
-#   POINT x,y / TEXT x,y height text / MTEXT x,y text / INSERT name x,y
+#   POINT x,y / TEXT x,y height text / MTEXT x,y text
+#   INSERT name x,y [tag=value@x,y ...]   with its attributes
 #   XLINE x,y dx,dy / RAY x,y dx,dy / other entities by type
 # With --properties after the file, each line ends with the entity's own
 # layer, colour, linetype, linetype scale and lineweight:
@@ -76,7 +77,7 @@ for e in doc.modelspace():
     elif t == "MTEXT":
         out("MTEXT", p(e.dxf.insert), e.text)
     elif t == "INSERT":
-        out("INSERT", e.dxf.name, p(e.dxf.insert))
+        out("INSERT", e.dxf.name, p(e.dxf.insert), *("%s=%s@%s" % (a.dxf.tag, a.dxf.text, p(a.dxf.insert)) for a in e.attribs))
     elif t in ("XLINE", "RAY"):
         out(t, p(e.dxf.start), p(e.dxf.unit_vector))
     else:
