@@ -25,7 +25,8 @@ block.add_line((0, 0), (10, 10))
 msp.add_text('Hello', dxfattribs={'insert': (16000, 0), 'height': 5})
 msp.add_blockref('MARK', (16100, 0))
 # Cell 17, for JOIN: two lines along one line with a gap, two arcs of one
-# circle, and two lines and a half circle that meet end to end.
+# circle, two lines and a half circle that meet end to end, and two arcs that
+# close a circle.
 msp.add_line((17000, 0), (17040, 0))
 msp.add_line((17060, 0), (17100, 0))
 msp.add_arc((17200, 25), 20, 0, 90)
@@ -33,6 +34,9 @@ msp.add_arc((17200, 25), 20, 90, 180)
 msp.add_line((17300, 0), (17350, 0))
 msp.add_line((17350, 0), (17350, 50))
 msp.add_arc((17325, 50), 25, 0, 180)
+# Two halves of one circle.
+msp.add_arc((17420, 100), 10, 0, 180)
+msp.add_arc((17420, 100), 10, 180, 360)
 # Cell 18, for EXPLODE: a block of a line, a circle and a quarter arc placed
 # turned a quarter and doubled, and placed stretched along X; a closed
 # polyline with a half-circle segment and a width.

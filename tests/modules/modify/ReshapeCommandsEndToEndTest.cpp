@@ -47,10 +47,12 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
         "-ARRAY\n15220,25\n\n_R\n2\n3\n60\n70\n"
         "-ARRAY\n15040,100\n\n_P\n15000,100\n4\n360\n_Y\n"
         "-ARRAY\n15325,0\n\n_P\n15325,125\n2\n180\n_N\n"
-        // Cell 17: two lines along one line; two arcs of one circle; two lines and a half circle end to end.
+        // Cell 17: two lines along one line; two arcs of one circle; two lines and a half circle end to end;
+        // two arcs that close a circle.
         "_JOIN\n17020,0\n17080,0\n\n"
         "_JOIN\nW\n17170,20\n17230,50\n\n"
         "_JOIN\nW\n17290,-5\n17360,80\n\n"
+        "_JOIN\nW\n17405,85\n17435,115\n\n"
         // Cell 18: both block references and the polylines exploded at once; cell 22: the dimension.
         "_EXPLODE\nW\n17950,-10\n18490,260\n\n"
         "_EXPLODE\nW\n21950,-40\n22150,10\n\n"
@@ -100,8 +102,9 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
               "LWPOLYLINE closed 15300,200 15350,200 15350,250 15300,250"},
              {}},
             {17,
-             {"LINE 17000,0 17100,0", "ARC 17200,25 20 0 180", "LWPOLYLINE open 17300,0 17350,0 17350,50,1 17300,50"},
-             {"LINE 17000,0 17040,0", "ARC 17200,25 20 0 90", "LINE 17350,0 17350,50"}},
+             {"LINE 17000,0 17100,0", "ARC 17200,25 20 0 180", "LWPOLYLINE open 17300,0 17350,0 17350,50,1 17300,50",
+              "CIRCLE 17420,100 10"},
+             {"LINE 17000,0 17040,0", "ARC 17200,25 20 0 90", "LINE 17350,0 17350,50", "ARC 17420,100 10 0 180"}},
             // Turned a quarter and doubled: the line up from (18000,100), the circle round its end, the
             // arc from 90 to 180 degrees. Stretched twice along X: the circle and the arc are ellipses
             // half as high as wide. The polylines' segments as lines and arcs, the width gone.
