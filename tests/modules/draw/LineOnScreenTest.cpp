@@ -113,14 +113,17 @@ TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBa
     ASSERT_GT(pixelsPerUnit, 4.0);
     origin = QPointF(left.x(), left.y() + 60 * pixelsPerUnit);
 
-    // The rubber band from (10, 10) to the cursor at (60, 30): the pixels of
-    // its quarter, half and three-quarter points change from the picture
-    // before the LINE; a point beside it does not.
+    // The first point clicked near (10, 10) with the snap grid on, then the
+    // rubber band from there to the cursor at (60, 30): the pixels of its
+    // quarter, half and three-quarter points change from the picture before
+    // the LINE; a point beside it does not.
     const QPoint beside = At(35, 28);
     const std::vector<QPoint> onBand = {At(22.5, 15), At(35, 20), At(47.5, 25)};
     const QImage before = Screenshot(QStringLiteral("line-before.png"));
     ASSERT_TRUE(TypeLine(QStringLiteral("LINE")));
-    ASSERT_TRUE(TypeLine(QStringLiteral("10,10")));
+    Key(QStringLiteral("F9"));
+    ASSERT_TRUE(ClickAndWaitFor(10.4, 9.7, QStringLiteral("Specify first point:"))) << CommandLog().toStdString();
+    Key(QStringLiteral("F9"));
     MoveTo(At(60, 30));
     const auto changedNear = [&](const QImage& shot, const QPoint& p) {
         for (int dx = -1; dx <= 1; ++dx)
