@@ -67,19 +67,25 @@ OdResult OdDbBlockReference::getGeomExtents(OdGeExtents3d& extents) const
 
 OdResult OdDbBlockReference::transformBy(const OdGeMatrix3d& transform)
 {
-    const OdGeVector3d x = transform.transformVector(OdGeVector3d(1, 0, 0));
-    const OdGeVector3d y = transform.transformVector(OdGeVector3d(0, 1, 0));
-    const OdGeVector3d z = transform.transformVector(OdGeVector3d(0, 0, 1));
-    // Only transforms that keep the axes perpendicular can be kept as
-    // scale factors.
+    // The reference's own axes: its X turned by its rotation in the plane of
+    // its normal. Only transforms that keep these square to each other can be
+    // kept as scale factors along them (a stretch along the world's X of a
+    // turned reference cannot, though it keeps the world's axes square).
+    const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(m_normal);
+    const double angle = m_rotation.radians();
+    const OdGeVector3d ownX = toWorld.transformVector(OdGeVector3d(std::cos(angle), std::sin(angle), 0));
+    const OdGeVector3d ownY = toWorld.transformVector(OdGeVector3d(-std::sin(angle), std::cos(angle), 0));
+    const OdGeVector3d x = transform.transformVector(ownX);
+    const OdGeVector3d y = transform.transformVector(ownY);
+    const OdGeVector3d z = transform.transformVector(m_normal.normal());
     if (std::fabs(x.dotProduct(y)) > 1e-10 * x.length() * y.length() ||
-        std::fabs(x.dotProduct(z)) > 1e-10 * x.length() * z.length())
+        std::fabs(x.dotProduct(z)) > 1e-10 * x.length() * z.length() ||
+        std::fabs(y.dotProduct(z)) > 1e-10 * y.length() * z.length())
         return eNotApplicable;
     assertWriteEnabled();
-    const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(m_normal);
-    const OdGeVector3d dir =
-        toWorld.transformVector(OdGeVector3d(std::cos(m_rotation.radians()), std::sin(m_rotation.radians()), 0));
-    const OdGeVector3d newDir = transform.transformVector(dir);
+    // A mirror flips the reference's X scale: its X axis then runs against
+    // where the transform takes the old one.
+    const OdGeVector3d newDir = transform.det() < 0 ? -x : x;
     const OdGeVector3d newNormal = transform.transformVector(m_normal);
     m_position = transform.transformPoint(m_position);
     m_scale = OdGeVector3d(m_scale.x * x.length(), m_scale.y * y.length(), m_scale.z * z.length());

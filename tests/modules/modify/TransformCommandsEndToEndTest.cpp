@@ -29,7 +29,10 @@ TEST_F(TransformCommands, MoveCopyRotateScaleMirrorAndEraseLandOnHandFigures)
         "_MIRROR\n4325,0\n\n4000,100\n4100,100\n_Y\n"
         // Cell 5: the circle erased; the square moved and the move taken back.
         "_ERASE\n5220,25\n\n"
-        "_MOVE\n5325,0\n\n0,0\n500,500\n_UNDO\n1\n");
+        "_MOVE\n5325,0\n\n0,0\n500,500\n_UNDO\n1\n"
+        // Cell 16: the block reference mirrored in x = 16200, kept, and the copy exploded: its line runs
+        // back from the mirror image of the original's start.
+        "_MIRROR\n16105,5\n\n16200,0\n16200,10\n_N\n_EXPLODE\n16295,5\n\n");
     QString errors;
     const QStringList all = RunOnCells(QStringLiteral("transforms"), script, &errors);
     ASSERT_FALSE(all.isEmpty()) << errors.toStdString();
@@ -46,6 +49,7 @@ TEST_F(TransformCommands, MoveCopyRotateScaleMirrorAndEraseLandOnHandFigures)
              {"CIRCLE 4200,25 20", "CIRCLE 4400,25 20", "LWPOLYLINE closed 4300,200 4350,200 4350,150 4300,150"},
              {"LWPOLYLINE closed 4300,0 4350,0 4350,50 4300,50"}},
             {5, {"LWPOLYLINE closed 5300,0 5350,0 5350,50 5300,50"}, {"CIRCLE 5200,25 20"}},
+            {16, {"INSERT MARK 16100,0", "LINE 16300,0 16290,10"}, {}},
         });
     // Every other cell is as the fixture made it.
     EXPECT_EQ(InCell(all, 9).size(), 7);
