@@ -37,7 +37,10 @@ std::vector<BandStation> SegmentStations(const OdGePoint2d& from, const OdGePoin
     const OdGePoint2d middle(from.x + dx / 2.0, from.y + dy / 2.0);
     const double reach = radius * std::cos(angle / 2.0);
     const OdGePoint2d centre(middle.x - dy / length * reach, middle.y + dx / length * reach);
-    const int steps = std::clamp(int(std::fabs(radius * angle) * pixelsPerUnit / 4.0), 4, 360);
+    // Clamped before it becomes a whole number: an arc of a far-off vertex
+    // is longer in pixels than an int holds.
+    const double pixels = std::fabs(radius * angle) * pixelsPerUnit / 4.0;
+    const int steps = std::isfinite(pixels) ? int(std::clamp(pixels, 4.0, 360.0)) : 4;
     const double startAngle = std::atan2(from.y - centre.y, from.x - centre.x);
     std::vector<BandStation> stations;
     for (int k = 0; k <= steps; ++k) {

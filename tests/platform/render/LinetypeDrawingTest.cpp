@@ -236,6 +236,12 @@ TEST_F(LinetypeDrawing, WidePolylinesCoverTheirWidthsFilledOrOutlined)
         EXPECT_NEAR(redRows(image, x, y), c.width * 4, 1.5);
         EXPECT_TRUE(IsRed(image.pixelColor(x, y)));
     }
+    // Widths no screen can hold, and a vertex far off: drawn, no hang.
+    Read({}, "0\nLWPOLYLINE\n8\n0\n62\n1\n90\n3\n70\n1\n43\n1e300\n10\n10\n20\n10\n10\n90\n20\n10\n42\n1\n"
+             "10\n1e305\n20\n-1e305\n"
+             "0\nLWPOLYLINE\n8\n0\n62\n1\n90\n2\n70\n0\n10\n10\n20\n20\n40\n1e-300\n41\n1e250\n"
+             "10\n90\n20\n20\n");
+    Picture();
     Read("9\n$FILLMODE\n70\n0\n", entities);
     image = Picture();
     EXPECT_FALSE(IsRed(image.pixelColor(200, 80)));
