@@ -1,16 +1,19 @@
 // PEDIT: a light polyline closed, opened, joined with the curves that meet
 // its ends, given one width, or made of straight segments; a line or an arc
-// picked is first made a polyline (when the user agrees).
+// picked is first made a polyline (when the user agrees); an old-style flat
+// polyline is edited as it is.
 #include "modules/common/DraftingSession.h"
 #include "modules/modify/EditSelection.h"
 #include "modules/modify/EditSteps.h"
 #include "modules/modify/EditText.h"
 #include "modules/modify/EditingCommandBodies.h"
 #include "modules/modify/EntityPick.h"
+#include "modules/modify/OldPolylineEdits.h"
 #include "modules/modify/PlanShape.h"
 #include "platform/drawing/OdDbSelectionSet.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdGeCurveChain2d.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 
 namespace {
@@ -74,6 +77,10 @@ void PeditCommand(OdEdCommandContext* context)
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
     if (entity.isNull()) {
         session.message(EditText("No entity there."));
+        return;
+    }
+    if (auto* old = OdDb2dPolyline::cast(entity).get()) {
+        EditOldPolyline(session, old);
         return;
     }
     if (OdDbPolyline::cast(entity).isNull()) {

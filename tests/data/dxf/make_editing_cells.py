@@ -52,12 +52,14 @@ msp.add_lwpolyline([(18300, 0, 1, 1, 0), (18350, 0, 1, 1, 1), (18350, 50, 1, 1, 
 msp.add_polyline2d([(18400, 100, 0, 0, 0), (18450, 100, 0, 0, 1), (18450, 150, 0, 0, 0)], format='xyseb')
 msp.add_polyline3d([(18400, 200, 0), (18450, 200, 0), (18450, 250, 5)])
 # Cell 19, for PEDIT: an open polyline, a closed one, one with a half-circle
-# segment, and two lines meeting at a corner.
+# segment, two lines meeting at a corner, and an old-style polyline.
 msp.add_lwpolyline([(19300, 0), (19350, 0), (19350, 50), (19300, 50)])
 msp.add_lwpolyline([(19400, 0), (19450, 0), (19450, 50), (19400, 50)], close=True)
 msp.add_lwpolyline([(19000, 100, 0), (19050, 100, 1), (19050, 150, 0)], format='xyb')
 msp.add_line((19000, 0), (19100, 0))
 msp.add_line((19100, 0), (19100, 50))
+# An old-style flat polyline with a half-circle segment.
+msp.add_polyline2d([(19200, 100, 0, 0, 0), (19250, 100, 0, 0, 1), (19250, 150, 0, 0, 0)], format='xyseb')
 # Cell 20, for MATCHPROP: a line with its own layer, colour, linetype, scale
 # and weight, and a line and a circle with the defaults.
 doc.layers.add('EDGES')

@@ -62,11 +62,13 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
         "_EXPLODE\n23005,100\n\n"
         "_EXPLODE\n23005,0\n\n"
         // Cell 19: the open polyline closed and given width 2; the closed one opened; the curved one
-        // made straight; a line made a polyline and joined with the line at its end.
+        // made straight; a line made a polyline and joined with the line at its end; the old-style one
+        // closed, given width 1 and made straight, still old-style.
         "_PEDIT\n19325,0\n_C\n_W\n2\n\n"
         "_PEDIT\n19425,0\n_O\n\n"
         "_PEDIT\n19025,100\n_D\n\n"
         "_PEDIT\n19050,0\n_Y\n_J\n19100,25\n\n\n"
+        "_PEDIT\n19225,100\n_C\n_W\n1\n_D\n\n"
         // Cell 20: the line's own properties given to the other line and the circle.
         "_MATCHPROP\n20050,0\n20050,50\n20220,25\n\n");
     QString errors;
@@ -118,7 +120,8 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
             {19,
              {"LWPOLYLINE closed 19300,0,w=2:2 19350,0,w=2:2 19350,50,w=2:2 19300,50,w=2:2",
               "LWPOLYLINE open 19400,0 19450,0 19450,50 19400,50", "LWPOLYLINE open 19000,100 19050,100 19050,150",
-              "LWPOLYLINE open 19000,0 19100,0 19100,50"},
+              "LWPOLYLINE open 19000,0 19100,0 19100,50",
+              "POLYLINE closed 19200,100,w=1:1 19250,100,w=1:1 19250,150,w=1:1"},
              {"LINE 19000,0 19100,0", "LINE 19100,0 19100,50"}},
             // The dimension's extension lines, its line in two on either side of its text, the text and the
             // arrows, where its block held them.

@@ -6,7 +6,7 @@
 #   CIRCLE x,y r
 #   ARC x,y r start end       angles in degrees
 #   LWPOLYLINE open|closed x,y[,bulge][,w=start:end] ...
-#   POLYLINE open|closed x,y ...
+#   POLYLINE open|closed x,y[,bulge][,w=start:end] ...
 #   ELLIPSE x,y major-x,major-y ratio start end
 #   SPLINE degree fit|control x,y ...
 #   POINT x,y / TEXT x,y height text / MTEXT x,y text
@@ -64,7 +64,15 @@ for e in doc.modelspace():
             words.append(w)
         out("LWPOLYLINE", " ".join(words))
     elif t == "POLYLINE":
-        out("POLYLINE", "closed" if e.is_closed else "open", " ".join(p(v.dxf.location) for v in e.vertices))
+        words = []
+        for v in e.vertices:
+            w = p(v.dxf.location)
+            if v.dxf.bulge:
+                w += "," + "%.9g" % v.dxf.bulge
+            if v.dxf.start_width or v.dxf.end_width:
+                w += ",w=%s:%s" % (n(v.dxf.start_width), n(v.dxf.end_width))
+            words.append(w)
+        out("POLYLINE", "closed" if e.is_closed else "open", " ".join(words))
     elif t == "ELLIPSE":
         out("ELLIPSE", p(e.dxf.center), p(e.dxf.major_axis), n(e.dxf.ratio), "%.9g" % e.dxf.start_param,
               "%.9g" % e.dxf.end_param)
