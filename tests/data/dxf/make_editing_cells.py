@@ -60,14 +60,18 @@ msp.add_line((19000, 0), (19100, 0))
 msp.add_line((19100, 0), (19100, 50))
 # An old-style flat polyline with a half-circle segment.
 msp.add_polyline2d([(19200, 100, 0, 0, 0), (19250, 100, 0, 0, 1), (19250, 150, 0, 0, 0)], format='xyseb')
-# Cell 20, for MATCHPROP: a line with its own layer, colour, linetype, scale
-# and weight, and a line and a circle with the defaults.
+# Cell 20, for MATCHPROP: a line with its own layer, colour, linetype, scale,
+# weight and thickness, and a line and a circle with the defaults.
 doc.layers.add('EDGES')
 doc.linetypes.add('DASHED', pattern=[0.75, 0.5, -0.25], description='Dashed __ __ __')
 msp.add_line((20000, 0), (20100, 0), dxfattribs={'layer': 'EDGES', 'color': 1, 'linetype': 'DASHED',
-                                                 'ltscale': 2, 'lineweight': 50})
+                                                 'ltscale': 2, 'lineweight': 50, 'thickness': 3})
 msp.add_line((20000, 50), (20100, 50))
 msp.add_circle((20200, 25), 20)
+# A text in its own style and size, and a plain one.
+doc.styles.new('NARROW', dxfattribs={'font': 'txt', 'width': 0.8})
+msp.add_text('Big', dxfattribs={'insert': (20300, 0), 'height': 8, 'style': 'NARROW'})
+msp.add_text('Small', dxfattribs={'insert': (20300, 50), 'height': 2.5})
 # Cell 21, for LENGTHEN: a quarter arc; open polylines of two straight
 # segments, of a straight one and a half circle, and of a quarter circle.
 msp.add_arc((21200, 25), 20, 0, 90)

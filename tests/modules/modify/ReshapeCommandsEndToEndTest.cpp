@@ -69,8 +69,10 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
         "_PEDIT\n19025,100\n_D\n\n"
         "_PEDIT\n19050,0\n_Y\n_J\n19100,25\n\n\n"
         "_PEDIT\n19225,100\n_C\n_W\n1\n_D\n\n"
-        // Cell 20: the line's own properties given to the other line and the circle.
-        "_MATCHPROP\n20050,0\n20050,50\n20220,25\n\n");
+        // Cell 20: the line's own properties given to the other line and the circle; the big text's style
+        // and height to the small one.
+        "_MATCHPROP\n20050,0\n20050,50\n20220,25\n\n"
+        "_MATCHPROP\n20303,4\n20301,51\n\n");
     QString errors;
     const QStringList all = RunOnCells(QStringLiteral("reshape"), script, &errors);
     ASSERT_FALSE(all.isEmpty()) << errors.toStdString();
@@ -144,8 +146,8 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
 
     const QStringList properties = PropertiesAfter(QStringLiteral("reshape"));
     for (const char* matched :
-         {"LINE 20000,0 20100,0 [EDGES 1 DASHED 2 50]", "LINE 20000,50 20100,50 [EDGES 1 DASHED 2 50]",
-          "CIRCLE 20200,25 20 [EDGES 1 DASHED 2 50]"})
+         {"LINE 20000,50 20100,50 [EDGES 1 DASHED 2 50 t=3]", "CIRCLE 20200,25 20 [EDGES 1 DASHED 2 50 t=3]",
+          "TEXT 20300,50 8 Small [0 256 BYLAYER 1 -1 style=NARROW]"})
         EXPECT_TRUE(properties.contains(QLatin1String(matched))) << matched;
 }
 

@@ -14,7 +14,7 @@
 #   XLINE x,y dx,dy / RAY x,y dx,dy / other entities by type
 # With --properties after the file, each line ends with the entity's own
 # layer, colour, linetype, linetype scale and lineweight:
-#   ... [layer colour linetype ltscale lineweight]
+#   ... [layer colour linetype ltscale lineweight[ t=thickness][ style=text style]]
 import sys
 
 import ezdxf
@@ -41,7 +41,9 @@ with_properties = "--properties" in sys.argv[2:]
 def out(*words):
     if with_properties:
         a = e.dxf
-        words += ("[%s %d %s %s %d]" % (a.layer, a.color, a.linetype, n(a.ltscale), a.lineweight),)
+        thick = " t=" + n(a.thickness) if a.is_supported("thickness") and a.get("thickness", 0) else ""
+        style = " style=" + a.style if e.dxftype() in ("TEXT", "MTEXT") else ""
+        words += ("[%s %d %s %s %d%s%s]" % (a.layer, a.color, a.linetype, n(a.ltscale), a.lineweight, thick, style),)
     print(*words)
 
 
