@@ -98,6 +98,26 @@ OdGeMatrix3d PlanScaling(double factor, const OdGePoint3d& center)
     return m;
 }
 
+OdGeMatrix3d PlanSimilarity(const OdGePoint3d& fixed, const OdGePoint3d& from, const OdGePoint3d& to)
+{
+    // As complex numbers: the ratio of the new arm to the old one.
+    const double ux = from.x - fixed.x;
+    const double uy = from.y - fixed.y;
+    const double vx = to.x - fixed.x;
+    const double vy = to.y - fixed.y;
+    const double d = ux * ux + uy * uy;
+    if (!(d > 0.0))
+        return OdGeMatrix3d();
+    const double c = (vx * ux + vy * uy) / d;
+    const double s = (vy * ux - vx * uy) / d;
+    OdGeMatrix3d m =
+        PlanAffine(c, -s, s, c, fixed.x - (c * fixed.x - s * fixed.y), fixed.y - (s * fixed.x + c * fixed.y));
+    const double k = std::hypot(c, s);
+    m(2, 2) = k;
+    m(2, 3) = fixed.z - k * fixed.z;
+    return m;
+}
+
 int TransformEntities(const DraftingSession& session, const std::vector<OdDbObjectId>& ids,
                       const OdGeMatrix3d& transform, bool copy, std::vector<OdDbObjectId>* copies)
 {

@@ -21,3 +21,6 @@ OdGeMatrix3d PlanRotation(double angle, const OdGePoint3d& center);
 // Reflection in the plan line through `a` and `b`.
 OdGeMatrix3d PlanMirror(const OdGePoint3d& a, const OdGePoint3d& b);
 OdGeMatrix3d PlanScaling(double factor, const OdGePoint3d& center);
+// The turn and even scale in the plan about `fixed` that takes `from` to
+// `to` (the identity when `from` is `fixed`).
+OdGeMatrix3d PlanSimilarity(const OdGePoint3d& fixed, const OdGePoint3d& from, const OdGePoint3d& to);

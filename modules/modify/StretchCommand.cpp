@@ -1,13 +1,15 @@
 // STRETCH: a crossing window or polygon names what moves: the ends and
-// vertices inside it move by the displacement, the rest stays; an entity
-// wholly inside (or one without ends, such as a circle or a text, whose
-// defining point is inside) moves whole.
+// vertices inside it move by the displacement, the rest stays (an arc with
+// one end inside keeps its included angle); an entity wholly inside (or one
+// without ends, such as a circle or a text, whose middle is inside) moves
+// whole.
 #include "modules/common/DraftingSession.h"
 #include "modules/modify/DragCopiesTracker.h"
 #include "modules/modify/EditSelection.h"
 #include "modules/modify/EditText.h"
 #include "modules/modify/EditingCommandBodies.h"
 #include "modules/modify/EntityPick.h"
+#include "modules/modify/EntityTransforms.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbArc.h"
@@ -118,10 +120,22 @@ void StretchCommand(OdEdCommandContext* context)
             }
             stretched += any ? 1 : 0;
         } else if (auto* arc = OdDbArc::cast(entity).get()) {
-            // An arc keeps its shape: it moves when its centre is inside.
-            if (Inside(polygon, arc->center().convert2d())) {
+            // An arc keeps its included angle, as a polyline's curved segment
+            // keeps its bulge: with one end inside it is turned and scaled
+            // about the other end so that the end inside moves with the rest.
+            const OdGePoint3d start = arc->startPoint();
+            const OdGePoint3d end = arc->endPoint();
+            const bool a = Inside(polygon, start.convert2d());
+            const bool b = Inside(polygon, end.convert2d());
+            if (a && b) {
                 arc->transformBy(shift);
                 ++stretched;
+            } else if (a != b) {
+                const OdGePoint3d& fixed = a ? end : start;
+                const OdGePoint3d& moving = a ? start : end;
+                if (!fixed.isEqualTo(moving + move) &&
+                    arc->transformBy(PlanSimilarity(fixed, moving, moving + move)) == eOk)
+                    ++stretched;
             }
         } else if (box.isValidExtents()) {
             // A circle, a text, a block reference: moved when its middle is inside.

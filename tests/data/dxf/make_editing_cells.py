@@ -19,6 +19,9 @@ for k in range(16):
     msp.add_line((x + 50, -20), (x + 50, 80))
     msp.add_circle((x + 200, 25), 20)
     msp.add_lwpolyline([(x + 300, 0), (x + 350, 0), (x + 350, 50), (x + 300, 50)], close=True)
+# Cell 12, for STRETCH, also holds a half circle: the right half of a circle
+# round (12450,25).
+msp.add_arc((12450, 25), 25, 270, 90)
 # Cell 16 holds what the curve commands refuse: a text and a block reference.
 block = doc.blocks.new(name='MARK')
 block.add_line((0, 0), (10, 10))

@@ -16,10 +16,12 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
     const QString script = QStringLiteral(
         // Cell 12: a crossing window over the square's right side takes it 20 right; a crossing polygon
         // round the right ends of the two horizontal lines takes them 10 up; a window round the whole
-        // circle (Enter: the default Crossing) moves it 100 up.
+        // circle (Enter: the default Crossing) moves it 100 up; a window round the half circle's top end
+        // takes it 50 up: the half circle doubles about its foot.
         "_STRETCH\n_C\n12340,-10\n12360,60\n12350,25\n12370,25\n"
         "_STRETCH\n_CP\n12090,-10\n12110,-10\n12110,60\n12090,60\n\n12100,0\n12100,10\n"
         "_STRETCH\n\n12170,-10\n12230,60\n0,0\n0,100\n"
+        "_STRETCH\n_C\n12440,40\n12460,60\n0,0\n0,50\n"
         // Cell 13: the middle line broken between the pick and a point; the bottom line between two
         // points given after First; the circle from 0 to 90 degrees taken out; the upright split in two
         // at one point (@: the first point again); the square opened between two points.
@@ -83,8 +85,8 @@ TEST_F(ReshapeCommands, StretchBreakLengthenArrayJoinExplodePeditAndMatchpropLan
         {
             {12,
              {"LWPOLYLINE closed 12300,0 12370,0 12370,50 12300,50", "LINE 12000,0 12100,10", "LINE 12000,50 12100,60",
-              "CIRCLE 12200,125 20", "LINE 12050,-20 12050,80"},
-             {"CIRCLE 12200,25 20"}},
+              "CIRCLE 12200,125 20", "LINE 12050,-20 12050,80", "ARC 12450,50 50 270 90"},
+             {"CIRCLE 12200,25 20", "ARC 12450,25 25 270 90"}},
             {13,
              {"LINE 13000,50 13020,50", "LINE 13040,50 13100,50", "LINE 13000,0 13060,0", "LINE 13080,0 13100,0",
               "ARC 13200,25 20 90 0", "LINE 13050,-20 13050,30", "LINE 13050,30 13050,80",
