@@ -19,6 +19,7 @@ import json
 import os
 import socket
 import struct
+import time
 
 DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT = 1, 2, 4
 VT_EMPTY, VT_I4, VT_R8, VT_BSTR, VT_DISPATCH, VT_ERROR, VT_BOOL, VT_UNKNOWN, VT_ARRAY = 0, 3, 5, 8, 9, 10, 11, 13, 0x2000
@@ -119,7 +120,21 @@ class Client:
     def __init__(self, path, timeout=60.0):
         self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.sock.settimeout(timeout)
-        self.sock.connect(path)
+        # A local socket with a timeout connects without waiting: while the
+        # program's queue of connections is full it answers "try again" at
+        # once, and the client waits its turn instead of failing.
+        deadline = time.monotonic() + timeout
+        pause = 0.005
+        while True:
+            try:
+                self.sock.connect(path)
+                break
+            except BlockingIOError:
+                if time.monotonic() >= deadline:
+                    self.sock.close()
+                    raise TimeoutError("the channel took no connection in %.0f s" % timeout)
+                time.sleep(pause)
+                pause = min(pause * 2, 0.2)
         self.next_id = 1
         self.events = []
 

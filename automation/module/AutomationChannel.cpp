@@ -28,6 +28,17 @@ constexpr quint32 kMaxFrame = 16 * 1024 * 1024;
 // largest in well under a second); a peer that never completes one does not
 // hold its connection, and what it holds, for ever.
 constexpr int kFrameDeadlineMs = 10000;
+// A peer that does not read what it is sent: past this much unsent it loses
+// the events that follow (they are dropped, not queued) until it catches up.
+constexpr qint64 kEventBacklog = 4 * 1024 * 1024;
+// Past this much unsent a peer also reads none of its answers: it only sends
+// calls, and is dropped before what it ignores fills the program's memory.
+constexpr qint64 kReplyBacklog = 16 * 1024 * 1024;
+// What all peers together may hold of frames not yet run; one that holds less
+// than a small frame's worth is never the one dropped for it, so plain callers
+// keep working beside peers that fill it.
+constexpr qint64 kChannelInputBudget = 64 * 1024 * 1024;
+constexpr qint64 kInputAlwaysAllowed = 1024 * 1024;
 
 quint32 Unsigned(HRESULT hr)
 {
@@ -236,15 +247,18 @@ class ChannelSink;
 class ChannelConnection : public QObject, public ChannelValues
 {
 public:
-    explicit ChannelConnection(LocalPeer* socket);
+    ChannelConnection(LocalPeer* socket, std::shared_ptr<ChannelInputBudget> budget);
     ~ChannelConnection() override;
 
     uint32_t HandleFor(IUnknown* object) override;
     IUnknown* ObjectFor(uint32_t handle) const override;
-    void Push(const QJsonObject& message);
+    // An answer, or an event when `event` (an event is dropped for a peer far behind).
+    void Push(const QJsonObject& message, bool event = false);
 
 private:
     void Read();
+    // Brings the channel's count of held input up to what this peer's buffer holds.
+    void CountHeldInput();
     void RunFrames();
     // Starts the deadline for a frame that is not yet whole, or stops it.
     void WatchIncompleteFrame();
@@ -267,6 +281,8 @@ private:
 
     QPointer<LocalPeer> m_socket;
     QByteArray m_buffer;
+    std::shared_ptr<ChannelInputBudget> m_budget;
+    qint64 m_counted = 0; // of m_buffer, in m_budget
     // The identity (IUnknown) of an object handed out, to the handle it has.
     static IUnknown* IdentityOf(IUnknown* object);
     void Forget(uint32_t handle, IUnknown* object);
@@ -326,7 +342,8 @@ public:
         m_connection->Push({{QStringLiteral("event"), id},
                             {QStringLiteral("object"), qint64(m_object)},
                             {QStringLiteral("cookie"), qint64(m_cookie)},
-                            {QStringLiteral("args"), args}});
+                            {QStringLiteral("args"), args}},
+                           true);
         return S_OK;
     }
 
@@ -337,7 +354,8 @@ private:
     uint32_t m_cookie = 0;
 };
 
-ChannelConnection::ChannelConnection(LocalPeer* socket) : QObject(socket), m_socket(socket)
+ChannelConnection::ChannelConnection(LocalPeer* socket, std::shared_ptr<ChannelInputBudget> budget)
+    : QObject(socket), m_socket(socket), m_budget(std::move(budget))
 {
     m_frameDeadline.setSingleShot(true);
     m_frameDeadline.setInterval(kFrameDeadlineMs);
@@ -348,7 +366,15 @@ ChannelConnection::ChannelConnection(LocalPeer* socket) : QObject(socket), m_soc
 
 ChannelConnection::~ChannelConnection()
 {
+    m_buffer.clear();
+    CountHeldInput();
     ReleaseAll();
+}
+
+void ChannelConnection::CountHeldInput()
+{
+    m_budget->held += m_buffer.size() - m_counted;
+    m_counted = m_buffer.size();
 }
 
 void ChannelConnection::ReleaseAll()
@@ -371,7 +397,8 @@ void ChannelConnection::HungUp()
 {
     m_hungUp = true;
     m_frameDeadline.stop();
-    m_buffer.clear();
+    m_buffer = QByteArray();
+    CountHeldInput();
     ReleaseAll();
     m_caller->HangUp();
     // The connection is the socket's child: deleting the socket while a call of
@@ -434,11 +461,18 @@ HRESULT ChannelConnection::RequestedObject(const QJsonObject& request, const IID
     return named->QueryInterface(iid, reinterpret_cast<void**>(object));
 }
 
-void ChannelConnection::Push(const QJsonObject& message)
+void ChannelConnection::Push(const QJsonObject& message, bool event)
 {
     // The answer to a call whose peer hung up goes nowhere.
     if (!m_socket || m_hungUp)
         return;
+    const qint64 unsent = m_socket->bytesToWrite();
+    if (event && unsent > kEventBacklog)
+        return;
+    if (!event && unsent > kReplyBacklog) {
+        m_socket->abort();
+        return;
+    }
     const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
     const quint32 length = qToLittleEndian(quint32(body.size()));
     m_socket->write(reinterpret_cast<const char*>(&length), sizeof length);
@@ -451,6 +485,11 @@ void ChannelConnection::Read()
     if (!m_socket || m_hungUp)
         return;
     m_buffer += m_socket->readAll();
+    CountHeldInput();
+    if (m_budget->held > kChannelInputBudget && m_buffer.size() > kInputAlwaysAllowed) {
+        m_socket->abort();
+        return;
+    }
     // Frames run from a posted call, not inside the socket's signal: a call may wait
     // in a prompt's event loop, and frames that arrive meanwhile are answered from
     // there (the socket does not signal again while its own signal is running).
@@ -499,6 +538,7 @@ void ChannelConnection::RunFrames()
             break;
         const QByteArray body = m_buffer.mid(4, length);
         m_buffer.remove(0, 4 + length);
+        CountHeldInput();
         // Frames that came in the same read as this one are answered from a
         // prompt this one may wait in: no further read will announce them.
         if (!m_buffer.isEmpty() && !m_scheduled) {
@@ -806,6 +846,6 @@ void AutomationChannel::Accept(LocalListener* server)
             continue;
         }
         m_everConnected = true;
-        new ChannelConnection(socket);
+        new ChannelConnection(socket, m_inputBudget);
     }
 }

@@ -13,6 +13,14 @@
 class LocalListener;
 class ChannelConnection;
 
+// What all connections of a channel hold of frames not yet run, counted
+// together: many peers each holding a large unfinished frame cannot add up
+// to more than the channel allows.
+struct ChannelInputBudget
+{
+    qint64 held = 0;
+};
+
 // The local channel through which other programs of the same user call the
 // automation objects: a private socket per process and, while this process's
 // Application is the active object, the same name without the process id. Each
@@ -45,6 +53,7 @@ private:
     QString m_privatePath;
     QString m_publicPath;
     bool m_everConnected = false;
+    std::shared_ptr<ChannelInputBudget> m_inputBudget = std::make_shared<ChannelInputBudget>();
 };
 
 // Turns VARIANTs into the channel's JSON values and back; objects go through

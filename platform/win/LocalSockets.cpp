@@ -21,7 +21,9 @@ namespace {
 // What one notification reads at most: a peer that floods the socket cannot
 // keep the event loop in one handler; the rest comes at the next turn.
 constexpr qint64 kReadPerNotification = 1 << 20;
-constexpr int kListenBacklog = 30;
+// Connections not yet taken that the system keeps waiting (it caps the number
+// at its own limit): a burst of clients waits its turn instead of being refused.
+constexpr int kListenBacklog = SOMAXCONN;
 
 bool FillAddress(const QByteArray& path, sockaddr_un* address)
 {

@@ -36,6 +36,8 @@ public:
 
     void write(const char* data, qint64 size);
     void write(const QByteArray& data) { write(data.constData(), data.size()); }
+    // What was written and the peer has not taken yet.
+    qint64 bytesToWrite() const { return m_output.size() - m_sent; }
     // Hands the kernel what it takes now, without waiting.
     void flush();
     // Closes the connection at once, dropping what was not sent; `disconnected`
