@@ -106,6 +106,12 @@ bool ProgramWindowServices::DisplayScrollBars()
     return groups && groups->GetDisplay()->GetDisplayScrollBars();
 }
 
+int ProgramWindowServices::HistoryLines()
+{
+    CZrPreferencesGroups* groups = CurrentPreferencesOf(m_profiles);
+    return groups ? groups->GetDisplay()->GetHistoryLines() : MainWindowServices::HistoryLines();
+}
+
 bool ProgramWindowServices::DisplayLayoutTabs()
 {
     CZrPreferencesGroups* groups = CurrentPreferencesOf(m_profiles);

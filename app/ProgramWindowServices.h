@@ -107,6 +107,7 @@ public:
     CZrString DocumentTitle(CZrDocument* document) override;
     void SetLastPrompt(const CZrString& line) override;
     void HistoryLinesWritten(const std::vector<CZrString>& lines) override;
+    int HistoryLines() override;
     CZrString ProgramName() override;
     bool AskYesNo(const CZrString& caption, const CZrString& text) override;
     void WriteToCommandWindow(const CZrString& text) override;

@@ -275,8 +275,17 @@ bool ReadsTheSameAsText(const QString& line)
 
 } // namespace
 
+void CZrCommandWindow::KeepHistoryLines(QTextDocument& history)
+{
+    // A stored value that is no positive count keeps the default.
+    constexpr int kDefaultHistoryLines = 400;
+    const int lines = m_services ? m_services->HistoryLines() : kDefaultHistoryLines;
+    history.setMaximumBlockCount(lines > 0 ? lines : kDefaultHistoryLines);
+}
+
 QTextCursor CZrCommandWindow::AppendHistoryBlocks(QTextDocument& history, const std::vector<CZrString>& lines)
 {
+    KeepHistoryLines(history);
     QTextCursor cursor(&history);
     cursor.beginEditBlock();
     for (const CZrString& line : lines) {
@@ -375,12 +384,13 @@ void CZrCommandWindow::paintEvent(QPaintEvent* event)
 void CZrCommandWindow::ShowHistoryDocument(CZrDocument* document)
 {
     QTextDocument* history = document && m_services ? m_services->HistoryDocument(document) : nullptr;
-    if (history) {
+    QTextDocument* shown = history ? history : m_emptyHistory;
+    // Setting a document, or its font, lays out all of it again: each is done
+    // only when it changes.
+    if (history && history->defaultFont() != font())
         history->setDefaultFont(font());
-        m_output->setDocument(history);
-    } else {
-        m_output->setDocument(m_emptyHistory);
-    }
+    if (m_output->document() != shown)
+        m_output->setDocument(shown);
     QScrollBar* bar = m_output->verticalScrollBar();
     bar->setValue(bar->maximum());
 }

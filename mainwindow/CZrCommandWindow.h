@@ -115,7 +115,10 @@ private:
     void WriteHistoryLine(const CZrString& line);
     void WriteHistoryLines(const std::vector<CZrString>& lines);
     void AppendHistoryBlocks(const std::vector<CZrString>& lines);
-    static QTextCursor AppendHistoryBlocks(QTextDocument& history, const std::vector<CZrString>& lines);
+    QTextCursor AppendHistoryBlocks(QTextDocument& history, const std::vector<CZrString>& lines);
+    // Lets `history` keep only as many lines as the preference asks, its
+    // oldest going first: a long session or batch neither grows nor slows.
+    void KeepHistoryLines(QTextDocument& history);
     // Writes the output of a drawing that is not shown into its stored
     // command line and its history; false when it has no history here.
     bool WriteToHiddenDocument(const CZrString& text, CZrDocument* document);

@@ -85,6 +85,8 @@ public:
     virtual void SetLastPrompt(const CZrString& line) = 0;
     // Finished history lines (HTML), in order, once each: the command-window log.
     virtual void HistoryLinesWritten(const std::vector<CZrString>& /*lines*/) {}
+    // How many lines a document's history keeps (the display preference).
+    virtual int HistoryLines() { return 400; }
     virtual CZrString ProgramName() = 0;
     // Answers a Yes/No question through the program's message-box seam.
     virtual bool AskYesNo(const CZrString& caption, const CZrString& text) = 0;

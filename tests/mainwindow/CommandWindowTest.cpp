@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -474,6 +475,34 @@ TEST_F(CommandWindowTest, ContextMenuSettingsEntriesInterruptAndRunTransparently
         found->trigger();
         EXPECT_EQ(services.runs, c.runs) << c.entry.toStdString();
     }
+}
+
+// Each drawing's history keeps as many lines as the preference says, the
+// newest; a stored value that is no positive count keeps the default.
+TEST_F(CommandWindowTest, AHistoryKeepsOnlyThePreferredNumberOfLines)
+{
+    const auto numbered = [](int from, int to) {
+        QString text;
+        QStringList lines;
+        for (int i = from; i <= to; ++i) {
+            text += QString::number(i) + u'\n';
+            lines << QString::number(i);
+        }
+        return std::pair{CZrString(text), lines};
+    };
+    services.open = {FakeDocument(1), FakeDocument(2)};
+    services.historyLines = 5;
+    window->WriteText(numbered(1, 12).first);
+    EXPECT_EQ(HistoryLines(), numbered(8, 12).second);
+    window->DocumentActivated(FakeDocument(2));
+    window->WriteText(numbered(13, 20).first);
+    EXPECT_EQ(HistoryLines(), numbered(16, 20).second);
+    window->DocumentActivated(FakeDocument(1));
+    EXPECT_EQ(HistoryLines(), numbered(8, 12).second);
+
+    services.historyLines = 0;
+    window->WriteText(numbered(1, 450).first);
+    EXPECT_EQ(HistoryLines(), numbered(51, 450).second);
 }
 
 TEST_F(CommandWindowTest, ClearingTheHistoryEmptiesTheDocumentsOwnHistory)

@@ -49,6 +49,8 @@ public:
         return slot.get();
     }
     bool HasQueuedTokens(CZrDocument*) override { return queuedTokens; }
+    int HistoryLines() override { return historyLines; }
+    int historyLines = 400;
     void HistoryLinesWritten(const std::vector<CZrString>& lines) override
     {
         for (const CZrString& line : lines)
