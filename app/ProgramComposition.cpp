@@ -65,6 +65,7 @@
 #include "database/CZrLayoutPaper.h"
 #include "database/DatabaseSysVarUndoTarget.h"
 #include "documents/CZrDocumentManagerImpl.h"
+#include "documents/CZrScriptEngineImpl.h"
 #include "documents/CZrDocumentManagerReactorImpl.h"
 #include "documents/CZrEditorReactorImpl.h"
 #include "documents/CZrGripUpdateReactorImpl.h"
@@ -172,6 +173,13 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
                  !(QFileInfo(path.toQString()).isFile() && QFileInfo(path.toQString()).isReadable()))
             m_unattendedScript->NotRead(CZrString(
                 QCoreApplication::translate("CZrStartupSwitches", "Cannot read the script %1.").arg(path.toQString())));
+        else if (!named.isEmpty()) {
+            // A script the engine refuses (a line beyond its bound) ends it the same way.
+            OdResBufPtr lines;
+            CZrString refused;
+            if (!CZrScriptEngineImpl::ReadScript(path, lines, &refused) && !refused.isEmpty())
+                m_unattendedScript->NotRead(refused);
+        }
         return path;
     };
     m_applications->Environment().runScript =

@@ -88,6 +88,14 @@ CZrString TooDeep(const CZrString& path)
     return CZrString(QStringLiteral("Scripts are nested too deeply: %1 was not started.").arg(path.toQString()));
 }
 
+// Why a script was not run: what the engine found wrong in it, or else that its file could not be read.
+CZrString ReadFailure(const CZrScriptEngineImpl& engine, const CZrString& path)
+{
+    if (!engine.GetLastError().isEmpty())
+        return engine.GetLastError();
+    return CZrString(QStringLiteral("Cannot read the script %1.").arg(path.toQString()));
+}
+
 } // namespace
 
 bool ProgramShellCommandHost::LoadScript(CZrDocument* document, const CZrString& path, CZrString& error)
@@ -106,7 +114,7 @@ bool ProgramShellCommandHost::LoadScript(CZrDocument* document, const CZrString&
         return false;
     }
     if (!own->GetScriptEngine().RunScript(path)) {
-        error = CZrString(QStringLiteral("Cannot read the script %1.").arg(path.toQString()));
+        error = ReadFailure(own->GetScriptEngine(), path);
         return false;
     }
     return true;
@@ -124,8 +132,7 @@ bool ProgramShellCommandHost::RunLastScript(CZrDocument* document, CZrString& er
         return false;
     }
     if (!own->GetScriptEngine().RunLastScript()) {
-        error = CZrString(
-            QStringLiteral("Cannot read the script %1.").arg(own->GetScriptEngine().GetLastScript().toQString()));
+        error = ReadFailure(own->GetScriptEngine(), own->GetScriptEngine().GetLastScript());
         return false;
     }
     return true;

@@ -8,12 +8,25 @@
 
 namespace {
 
-// The longest piece of a line read at once; a longer line goes on as the next line.
-constexpr qint64 kLineBuffer = 8191;
+// How much of a line is read at once; a longer line is read on, piece by piece.
+constexpr qint64 kLinePiece = 8191;
+
+// Reads on to the end of the current line; false when the file fails meanwhile.
+bool SkipRestOfLine(QFile& file)
+{
+    while (!file.atEnd()) {
+        const QByteArray piece = file.readLine(kLinePiece + 1);
+        if (piece.isEmpty())
+            return file.error() == QFileDevice::NoError;
+        if (piece.endsWith('\n'))
+            return true;
+    }
+    return true;
+}
 
 } // namespace
 
-bool CZrScriptEngineImpl::ReadScript(const CZrString& path, OdResBufPtr& chain)
+bool CZrScriptEngineImpl::ReadScript(const CZrString& path, OdResBufPtr& chain, CZrString* error)
 {
     QFile file(path.toQString());
     // Only a plain file is read: a named pipe nobody writes to would hold the
@@ -29,16 +42,40 @@ bool CZrScriptEngineImpl::ReadScript(const CZrString& path, OdResBufPtr& chain)
             last->setNext(item.get());
         last = item;
     };
-    bool inComment = false; // the rest of a comment line longer than one piece
+    qint64 lineNumber = 0;
     while (!file.atEnd()) {
-        QByteArray line = file.readLine(kLineBuffer + 1);
+        ++lineNumber;
+        QByteArray line = file.readLine(kLinePiece + 1);
         if (line.isEmpty() && file.error() != QFileDevice::NoError)
             return false;
-        const bool lineEnds = line.endsWith('\n') || file.atEnd();
-        if (inComment || line.startsWith(';')) {
+        bool lineEnds = line.endsWith('\n') || file.atEnd();
+        if (line.startsWith(';')) {
             // A comment is skipped whole, however long: no part of it ever runs.
-            inComment = !lineEnds;
+            if (!lineEnds && !SkipRestOfLine(file))
+                return false;
             continue;
+        }
+        // A line is taken whole: were it cut, its rest would run as commands of
+        // their own, even where it was the inside of a LISP string. Reading stops
+        // as soon as the line is known to be too long, so memory stays bounded.
+        const auto tooLong = [&line] { return line.size() > kMaxLineBytes + 2; }; // with its "\r\n"
+        while (!lineEnds && !tooLong()) {
+            const QByteArray piece = file.readLine(kLinePiece + 1);
+            if (piece.isEmpty() && file.error() != QFileDevice::NoError)
+                return false;
+            line += piece;
+            lineEnds = piece.isEmpty() || line.endsWith('\n') || file.atEnd();
+        }
+        while (!line.isEmpty() && (line.endsWith('\n') || line.endsWith('\r')))
+            line.chop(1);
+        if (line.size() > kMaxLineBytes) {
+            if (error)
+                *error = CZrString(
+                    QStringLiteral("Line %1 of the script %2 is longer than %3 bytes: the script was not run.")
+                        .arg(lineNumber)
+                        .arg(path.toQString())
+                        .arg(kMaxLineBytes));
+            return false;
         }
         while (!line.isEmpty() && (line.endsWith('\n') || line.endsWith('\r') || line.endsWith(' ')))
             line.chop(1);
@@ -54,8 +91,9 @@ bool CZrScriptEngineImpl::ReadScript(const CZrString& path, OdResBufPtr& chain)
 bool CZrScriptEngineImpl::RunScript(const CZrString& path)
 {
     m_lastPath = path;
+    m_lastError = CZrString();
     OdResBufPtr chain;
-    if (!ReadScript(path, chain))
+    if (!ReadScript(path, chain, &m_lastError))
         return false;
     if (m_document && m_document->GetCommandContext() && !chain.isNull())
         m_document->GetCommandContext()->SetPendingChain(chain);

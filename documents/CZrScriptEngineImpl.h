@@ -3,6 +3,8 @@
 #include "platform/drawing/OdResBuf.h"
 #include "platform/kernel/CZrScriptEngine.h"
 
+#include <QtGlobal>
+
 class CZrDocument;
 
 // A document's script engine. Running a script executes nothing at once: the
@@ -24,11 +26,21 @@ public:
     // The path of the last script run, empty before the first.
     const CZrString& GetLastScript() const { return m_lastPath; }
 
+    // The longest line a script may hold. Lines are read whole, and a megabyte
+    // is far beyond any command or LISP expression written on one line; a
+    // longer one is refused, not cut, so that no part of it runs as commands.
+    static constexpr qint64 kMaxLineBytes = 1024 * 1024;
+
     // One type-1000 buffer per line (its text and one newline), then kRtNone; lines
-    // that begin with ";" are comments. False when the file cannot be read.
-    static bool ReadScript(const CZrString& path, OdResBufPtr& chain);
+    // that begin with ";" are comments. False when the file cannot be read or holds
+    // a line longer than kMaxLineBytes; `error`, when given, then says which line
+    // (it stays empty where the file itself could not be read).
+    static bool ReadScript(const CZrString& path, OdResBufPtr& chain, CZrString* error = nullptr);
+    // Why the last script run was refused, when its file was read but not taken.
+    const CZrString& GetLastError() const { return m_lastError; }
 
 private:
     CZrDocument* m_document;
     CZrString m_lastPath;
+    CZrString m_lastError;
 };

@@ -72,13 +72,36 @@ TEST_F(ScriptEngineTest, AnUnreadableScriptIsRefusedAndALastScriptIsOptional)
     EXPECT_FALSE(engine.RunScript(CZrString(folder.filePath(QStringLiteral("missing.scr")))));
 }
 
-TEST_F(ScriptEngineTest, AVeryLongLineGoesOnAsTheNextLine)
+// A line is never cut: its rest would run as commands, even the inside of a
+// LISP string. One beyond the bound is refused whole, naming its line.
+TEST_F(ScriptEngineTest, ALongLineIsReadWholeAndAnOverlongOneRefusesTheScript)
 {
+    constexpr qint64 kMax = CZrScriptEngineImpl::kMaxLineBytes;
+    const QByteArray lisp = "(setq s \"" + QByteArray(9000, 'x') + " SETVAR LTSCALE 9\")";
     OdResBufPtr chain;
-    ASSERT_TRUE(CZrScriptEngineImpl::ReadScript(Write(QByteArray(9000, 'x') + "\n"), chain));
-    const QStringList texts = ChainTexts(chain);
+    CZrString error;
+    ASSERT_TRUE(CZrScriptEngineImpl::ReadScript(Write(lisp + "\r\n" + QByteArray(kMax, 'y')), chain, &error));
+    QStringList texts = ChainTexts(chain);
     ASSERT_EQ(texts.size(), 3);
-    EXPECT_EQ(texts[0].size(), 8191 + 1);
+    EXPECT_EQ(texts[0], QString::fromLatin1(lisp + "\n"));
+    EXPECT_EQ(texts[1].size(), kMax + 1) << "a line of exactly the bound, without a final newline, is taken";
+
+    const QByteArray overlong = "LINE\n" + QByteArray(kMax + 1, 'z') + "\n_EXIT\n";
+    chain = nullptr;
+    EXPECT_FALSE(CZrScriptEngineImpl::ReadScript(Write(overlong), chain, &error));
+    EXPECT_TRUE(chain.isNull());
+    EXPECT_TRUE(error.toQString().startsWith(QStringLiteral("Line 2 of the script ")))
+        << error.toQString().toStdString();
+
+    // The engine says why, and a chain already waiting stays as it was.
+    ContextDocument document;
+    CZrScriptEngineImpl engine(&document);
+    ASSERT_TRUE(engine.RunScript(Write("_SAVE\n", QStringLiteral("first.scr"))));
+    EXPECT_FALSE(engine.RunScript(Write(overlong)));
+    EXPECT_TRUE(engine.GetLastError().toQString().contains(QStringLiteral("longer than %1 bytes").arg(kMax)));
+    EXPECT_EQ(ChainTexts(document.context.TakePendingChain()), (QStringList{"_SAVE\n", "<end>"}));
+    EXPECT_TRUE(engine.RunScript(Write("_SAVE\n", QStringLiteral("first.scr"))));
+    EXPECT_TRUE(engine.GetLastError().isEmpty());
 }
 
 TEST_F(ScriptEngineTest, AVeryLongCommentIsSkippedWhole)
