@@ -1052,6 +1052,31 @@ void DxfFileReader::appendToBlock(OdDbObject* entity, const ObjectText& text, bo
     block->m_entities.push_back(entity->objectId());
 }
 
+OdDbObjectId DxfFileReader::blockNamed(const OdString& name)
+{
+    OdDbBlockTablePtr table = OdDbBlockTable::cast(m_db->getBlockTableId().openObject());
+    if (table.isNull())
+        return OdDbObjectId();
+    const std::vector<OdDbObjectId>& records = table->m_records;
+    if (m_blocksIndexed > records.size()) { // the table was read anew
+        m_blocksByName.clear();
+        m_blocksIndexed = 0;
+    }
+    for (; m_blocksIndexed < records.size(); ++m_blocksIndexed) {
+        const OdDbObjectId id = records[m_blocksIndexed];
+        OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(id.openObject());
+        if (record.isNull())
+            continue;
+        const auto [entry, added] = m_blocksByName.try_emplace(odFoldCase(record->getName().text()), id);
+        if (!added && entry->second.isErased())
+            entry->second = id;
+    }
+    const auto found = m_blocksByName.find(odFoldCase(name.text()));
+    if (found == m_blocksByName.end() || found->second.isErased())
+        return OdDbObjectId();
+    return found->second;
+}
+
 void DxfFileReader::readBlocks(DxfItemReader& reader)
 {
     readObjectRun(reader, false, [&](ObjectText&& text) {
@@ -1065,15 +1090,21 @@ void DxfFileReader::readBlocks(DxfItemReader& reader)
             if (!block.isNull() && !name.isEmpty() && block->getName().iCompare(name) != 0)
                 block = nullptr;
             if (block.isNull())
-                block = OdDbBlockTableRecord::cast(
-                    m_db->getSymbolTableRecordId(m_db->getBlockTableId(), name).openObject());
+                block = OdDbBlockTableRecord::cast(blockNamed(name).openObject());
             if (block.isNull()) {
                 if (m_db->getBlockTableId().isNull())
                     m_db->ensureTable(m_db->m_blockTableId, OdDbBlockTable::desc());
                 OdDbBlockTablePtr table = OdDbBlockTable::cast(m_db->getBlockTableId().openObject(OdDb::kForWrite));
                 OdDbBlockTableRecordPtr created = OdDbBlockTableRecord::createObject();
                 created->setName(name.isEmpty() ? OdString(u"*U") : name);
-                table->add(created);
+                // The name was looked up just above (a second unnamed block
+                // meets the first): the table need not look through its records.
+                if (!blockNamed(created->getName()).isNull())
+                    throw OdError(eInvalidInput);
+                // The table's add(), less its own look-up of the name.
+                table->assertWriteEnabled(false, true);
+                table->m_records.push_back(m_db->addOdDbObject(created, table->objectId()));
+                created->subAddedToTable();
                 block = created;
             }
             for (const DxfItem& i : text.items) {

@@ -10,6 +10,8 @@
 #include <QByteArray>
 
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -201,4 +203,11 @@ private:
     std::uint64_t m_lastOwnerHandle = 0;
     OdDbObjectId m_lastOwner;
     OdDbObjectId m_spaceBlockIds[2];
+    // The block table's live records by case-folded name, for blocks found by
+    // name (files without a BLOCK_RECORD table): records added since the last
+    // look-up are entered first, so each block costs the same however many
+    // came before it.
+    std::unordered_map<std::u16string, OdDbObjectId> m_blocksByName;
+    std::size_t m_blocksIndexed = 0; // of the block table's records
+    OdDbObjectId blockNamed(const OdString& name);
 };
