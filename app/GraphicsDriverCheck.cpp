@@ -13,7 +13,10 @@
 #include "profiles/CZrPreferencesGroups.h"
 #include "services/CZrSystemServicesImpl.h"
 
+#include "shared/PrivateFiles.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 
 // The graphics driver against the render library's list, warned about at most once.
@@ -54,5 +57,7 @@ void CheckGraphicsDriver(CZrApplication& application)
         if (blacklist.IsIntelProblem() && (options & 8) == 0)
             host->setDEVOPTIONS(options | 8);
     }
+    // The folders the program makes for its own files are the user's alone.
+    MakeMissingFolders(QFileInfo(blacklist.InfoFilePath()).path());
     blacklist.WriteGLInfoFile(true);
 }

@@ -339,16 +339,13 @@ bool CZrUIGroupImpl::ConvertLegacyFile(const QString& path, const QString& suffi
     CZrMenuFileConverter converter(*this);
     if (converter.Convert(path))
         return true;
+    // A menu file is the user's own source, never a file the program writes:
+    // it is refused where it is, and no later start reads it unasked.
     if (converter.TooDeep())
-        SetAside(path, QStringLiteral("The menus of %1 nest deeper than %2 levels.").arg(path).arg(kMaxUIXmlDepth));
+        m_root.ReportXmlError(QStringLiteral("The menus of %1 nest deeper than %2 levels: nothing of it was loaded.")
+                                  .arg(path)
+                                  .arg(kMaxUIXmlDepth));
     return false;
-}
-
-void CZrUIGroupImpl::SetAside(const QString& path, const QString& reason)
-{
-    const QString aside = SetUnreadableFileAside(path);
-    m_setAside = !aside.isEmpty();
-    m_root.ReportXmlError(SetAsideText(reason, aside));
 }
 
 void CZrUIGroupImpl::AddConvertedShortcut(const CZrString& definitionId, const QString& keys, const CZrString& name)
@@ -387,8 +384,7 @@ bool CZrUIGroupImpl::ImportForeignFile(const QString& path)
 {
     UIXmlNode root;
     UIXmlError error;
-    if (!ParseUIXmlFile(path, root, error)) {
-        m_setAside = !error.keptAs.isEmpty();
+    if (!ParseUIXmlFile(path, root, error, false)) {
         if (error.tooDeep)
             m_root.ReportXmlError(UIXmlErrorText(error, path));
         return false;

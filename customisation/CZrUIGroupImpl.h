@@ -127,9 +127,6 @@ public:
     // foreign kind; empty for a group file, which is read where it is.
     static QString ConvertedFileName(const QString& path);
     bool ImportForeignFile(const QString& path);
-    // Renames a file that cannot be read aside as "<file>.unreadable" (a number
-    // added when that name is taken) and reports why and where it went.
-    void SetAside(const QString& path, const QString& reason);
     bool ImportForeignXml(const UIXmlNode& root);
 
     // Shortcut keys and buttons a converted menu file brings, added to their

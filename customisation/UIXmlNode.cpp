@@ -1,4 +1,5 @@
 #include "customisation/UIXmlNode.h"
+#include "shared/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,7 +159,7 @@ bool ParseUIXml(QIODevice& device, UIXmlNode& root, UIXmlError& error)
     return true;
 }
 
-bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error)
+bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error, bool ownFile)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -169,7 +170,7 @@ bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error)
     }
     if (ParseUIXml(file, root, error))
         return true;
-    if (error.tooDeep) {
+    if (error.tooDeep && ownFile) {
         file.close();
         error.keptAs = SetUnreadableFileAside(path);
     }
@@ -205,9 +206,10 @@ QByteArray WriteUIXml(const UIXmlNode& root)
 bool SaveUIXmlFile(const QString& path, const UIXmlNode& root, bool declaration)
 {
     const QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
+    MakeMissingFolders(info.absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // The user's customisation is the user's alone, whatever the umask.
+    if (!file.open(QIODevice::WriteOnly) || !MakePrivate(file))
         return false;
     QByteArray bytes = WriteUIXml(root);
     if (declaration)

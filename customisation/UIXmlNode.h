@@ -76,10 +76,11 @@ constexpr int kMaxUIXmlDepth = 64;
 // kMaxUIXmlDepth. Namespace prefixes are
 // dropped from element names, as the files are read by local name.
 bool ParseUIXml(QIODevice& device, UIXmlNode& root, UIXmlError& error);
-// The same for a file. A file nested too deep would be refused at every start,
-// so it is set aside as unreadable (SetUnreadableFileAside) and the error says
-// where it went.
-bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error);
+// The same for a file. A file of the program's nested too deep would be refused
+// at every start, so it is set aside as unreadable (SetUnreadableFileAside) and
+// the error says where it went; a file only imported (`ownFile` false, the
+// user's own source) is refused where it is.
+bool ParseUIXmlFile(const QString& path, UIXmlNode& root, UIXmlError& error, bool ownFile = true);
 // The document as the customisation files store it: UTF-8, indentation 4, no
 // XML declaration.
 QByteArray WriteUIXml(const UIXmlNode& root);

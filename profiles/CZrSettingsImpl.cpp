@@ -8,6 +8,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,6 +17,27 @@
 #include <algorithm>
 
 namespace {
+
+// A write killed before it was whole leaves its temporary copy behind,
+// "<file>." and six random letters and digits. One untouched for longer than
+// any write takes belongs to no write any more, and goes. A name whose six
+// are lower-case letters alone ("<file>.backup") may be the user's, and stays.
+void RemoveLeftoverCopies(const QString& path)
+{
+    constexpr qint64 kAbandonedAfterSeconds = 10 * 60;
+    const QFileInfo target(path);
+    const QDateTime abandoned = QDateTime::currentDateTimeUtc().addSecs(-kAbandonedAfterSeconds);
+    const QFileInfoList copies = target.dir().entryInfoList({target.fileName() + QStringLiteral(".??????")},
+                                                            QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& copy : copies) {
+        const QStringView random = QStringView(copy.fileName()).right(6);
+        const bool drawn = std::all_of(random.begin(), random.end(),
+                                       [](QChar c) { return c.isDigit() || (c.isLetter() && c.unicode() < 0x80); });
+        const bool wordLike = std::all_of(random.begin(), random.end(), [](QChar c) { return c.isLower(); });
+        if (drawn && !wordLike && copy.lastModified() < abandoned)
+            QFile::remove(copy.filePath());
+    }
+}
 
 QString NormalisePath(const QString& path)
 {
@@ -125,6 +148,8 @@ CZrSettingsImpl::~CZrSettingsImpl()
 void CZrSettingsImpl::Open()
 {
     m_values.clear();
+    if (!m_filePath.isEmpty())
+        RemoveLeftoverCopies(m_filePath);
     QByteArray bytes;
     bool exists = false;
     if (!LoadBytes(bytes, exists)) {

@@ -49,9 +49,14 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 def environment(home):
     env = dict(os.environ)
     env.pop("OrvelArgs", None)
+    # A home of its own: the program's state and cache folders (crash reports,
+    # undo spills, logs) stay inside the trial, never in the real home.
     env.update(QT_QPA_PLATFORM="offscreen",
+               HOME=home,
                XDG_CONFIG_HOME=os.path.join(home, "config"),
                XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_STATE_HOME=os.path.join(home, "state"),
+               XDG_CACHE_HOME=os.path.join(home, "cache"),
                XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
     return env

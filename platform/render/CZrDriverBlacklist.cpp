@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <sys/stat.h>
+
 CZrDriverBlacklist::CZrDriverBlacklist(QString folder) : m_folder(std::move(folder))
 {
     if (m_folder.isEmpty())
@@ -30,13 +32,15 @@ bool CZrDriverBlacklist::WriteGLInfoFile(bool force)
             .toUtf8();
     // Most starts find the file saying just this: it is left as it is rather
     // than replaced and flushed to disk again at every start.
+    // It tells what system the user runs: the user's alone, whatever the umask.
+    constexpr QFileDevice::Permissions kUserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (QFile current(path);
         current.open(QIODevice::ReadOnly) && current.size() == text.size() && current.readAll() == text)
-        return true;
+        return current.setPermissions(kUserOnly);
     if (!QDir().mkpath(m_folder))
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0)
         return false;
     file.write(text);
     return file.commit();

@@ -234,19 +234,22 @@ QByteArray NestedBlocks(int depth)
 } // namespace
 
 // A file nested deeper than any customisation file is unreadable: refused
-// without descending it, set aside as "<file>.unreadable" and reported once.
+// without descending it and reported once. A group file, which the program
+// writes, is set aside as "<file>.unreadable" so that no later start meets it;
+// a menu file, the user's own source, is left where it is.
 // One that nests within the bound reads as before.
-TEST_F(GroupFileTest, AFileNestedTooDeepIsSetAsideAndReportedOnce)
+TEST_F(GroupFileTest, AFileNestedTooDeepIsRefusedAndReportedOnce)
 {
     struct Case
     {
         const char* name;
         QByteArray (*content)(int depth);
+        bool setAside;
     };
     const Case cases[] = {
-        {"deep.xml", NestedXml},
-        {"deep.mnu", NestedSections},
-        {"blocks.mnu", NestedBlocks},
+        {"deep.xml", NestedXml, true},
+        {"deep.mnu", NestedSections, false},
+        {"blocks.mnu", NestedBlocks, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,12 +258,14 @@ TEST_F(GroupFileTest, AFileNestedTooDeepIsSetAsideAndReportedOnce)
         WriteFile(path, c.content(30000));
         std::unique_ptr<CZrUIGroupImpl> deep(NewGroup());
         EXPECT_FALSE(deep->LoadFile(path));
-        EXPECT_TRUE(deep->SetFileAside());
-        EXPECT_FALSE(QFileInfo::exists(path));
-        EXPECT_EQ(ReadFile(path + ".unreadable"), c.content(30000));
+        EXPECT_EQ(deep->SetFileAside(), c.setAside);
+        EXPECT_EQ(ReadFile(c.setAside ? path + ".unreadable" : path), c.content(30000));
+        EXPECT_EQ(QFileInfo::exists(path), !c.setAside);
         ASSERT_EQ(xmlErrors.size(), 1);
-        EXPECT_TRUE(xmlErrors[0].endsWith("The file has been kept as " + path + ".unreadable."))
+        EXPECT_TRUE(xmlErrors[0].endsWith(c.setAside ? "The file has been kept as " + path + ".unreadable."
+                                                     : QStringLiteral(" levels: nothing of it was loaded.")))
             << xmlErrors[0].toStdString();
+        QFile::remove(path);
         QFile::remove(path + ".unreadable");
         QFile::remove(Path("deep.xml"));
 

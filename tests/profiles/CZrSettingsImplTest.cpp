@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -178,6 +180,36 @@ TEST_F(SettingsStore, AnUnreadableFileIsSetAsideReportedOnceAndReadsEmpty)
     ASSERT_TRUE(store->Sync());
     EXPECT_EQ(ReadKeys(FilePath()).value(QStringLiteral("g/k")), QVariant(5));
     EXPECT_EQ(ReadBytes(store->GetSetAsidePath()), broken);
+}
+
+// A temporary copy a killed write left behind goes at the next opening once
+// no write can still own it; a fresh one, and a name of the user's, stay.
+TEST_F(SettingsStore, ACopyAKilledWriteLeftIsRemovedOnceAbandoned)
+{
+    struct Case
+    {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"settings.xml.aB3xQz", true, true},
+        {"settings.xml.Qw7RtY", false, false},
+        {"settings.xml.backup", true, false},
+        {"other.xml.aB3xQz", true, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = FilePath(QString::fromLatin1(c.name));
+        WriteBytes(path, "<settings>");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        if (c.old)
+            ASSERT_TRUE(
+                file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    Open();
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(FilePath(QString::fromLatin1(c.name))), !c.removed) << c.name;
 }
 
 TEST_F(SettingsStore, AWriteThatFailsIsReportedAndKeepsTheChangesForTheNextSynchronisation)
