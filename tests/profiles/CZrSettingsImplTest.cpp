@@ -203,9 +203,10 @@ TEST_F(SettingsStore, ACopyAKilledWriteLeftIsRemovedOnceAbandoned)
         WriteBytes(path, "<settings>");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        if (c.old)
+        if (c.old) {
             ASSERT_TRUE(
                 file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
     }
     Open();
     for (const Case& c : cases)
