@@ -289,8 +289,9 @@ bool CZrUIGroupImpl::Load(const QString& path)
         const QFileInfo info(path);
         const QString backup =
             info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak");
-        if (!QFileInfo::exists(backup))
-            QFile::copy(path, backup);
+        // The copy is the user's alone, as the file it keeps.
+        if (!QFileInfo::exists(backup) && QFile::copy(path, backup))
+            QFile::setPermissions(backup, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return ok;
 }

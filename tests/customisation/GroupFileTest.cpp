@@ -1,8 +1,11 @@
 #include "CustomisationTestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +42,26 @@ TEST_F(GroupFileTest, AnEmptyGroupWritesEverySectionInOrderIndentedByFourWithout
     QByteArray written = ReadFile(Path("empty.xml"));
     written.replace(Q(group->GetId()).toUtf8(), "{1}");
     EXPECT_EQ(written, kEmptyGroup);
+}
+
+// A group file is the user's alone whatever the umask, and so are the folders
+// made for it; a folder that was there keeps its own permissions.
+TEST_F(GroupFileTest, AGroupFileAndTheFoldersMadeForItAreTheUsersAlone)
+{
+    std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+    group->SetName(CZrString("G"));
+    const mode_t before = ::umask(022);
+    const bool saved = group->Save(Path("made/for/it/group.xml"));
+    ::umask(before);
+    ASSERT_TRUE(saved);
+    const auto mode = [](const QString& path) {
+        struct stat status
+        {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0u;
+    };
+    EXPECT_EQ(mode(Path("made/for/it/group.xml")), 0600u);
+    for (const char* folder : {"made", "made/for", "made/for/it"})
+        EXPECT_EQ(mode(Path(folder)), 0700u) << folder;
 }
 
 TEST_F(GroupFileTest, SaveAndLoadKeepNameIdPartialFilesAndEveryItemAndKeptSectionsExactly)
