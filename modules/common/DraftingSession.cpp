@@ -3,9 +3,14 @@
 #include "platform/drawing/OdEdCommandContext.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdResBuf.h"
+#include "platform/drawing/VariableValueAsInt.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
+
+#include <algorithm>
+#include <cmath>
 
 DraftingSession::DraftingSession(OdEdCommandContext* context)
 {
@@ -29,4 +34,22 @@ OdDbObjectId DraftingSession::addEntity(OdDbEntity* entity) const
 void DraftingSession::message(const QString& text) const
 {
     m_io->putString(OdString(text));
+}
+
+double DraftingSession::pickAperture() const
+{
+    double unitsPerPixel = 1.0;
+    int pickBox = 3;
+    try {
+        const OdResBufPtr viewSize = m_database->getSysVar(OdString(u"VIEWSIZE"));
+        const OdResBufPtr screen = m_database->getSysVar(OdString(u"SCREENSIZE"));
+        const double height = viewSize.isNull() ? 0.0 : viewSize->getDouble();
+        const double pixels = screen.isNull() ? 0.0 : screen->getPoint2d().y;
+        if (height > 0.0 && pixels > 0.0 && std::isfinite(height / pixels))
+            unitsPerPixel = height / pixels;
+        pickBox = VariableValueAsInt(m_database->getSysVar(OdString(u"PICKBOX")).get(), pickBox);
+    } catch (...) {
+        // No view: a unit a pixel, as the shell's own picking takes it.
+    }
+    return std::max(1, pickBox) * unitsPerPixel;
 }

@@ -30,6 +30,11 @@ public:
     // One line on the command line.
     void message(const QString& text) const;
 
+    // Half the pick box's size in drawing units (PICKBOX pixels at the
+    // view's scale; a unit a pixel without a view): how near a pick must
+    // come to an entity to pick it.
+    double pickAperture() const;
+
 private:
     OdDbDatabase* m_database = nullptr;
     OdDbUserIO* m_io = nullptr;

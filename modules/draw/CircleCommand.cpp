@@ -13,8 +13,6 @@
 
 #include <QObject>
 
-#include <limits>
-
 namespace Circles = OdGeCircleConstruction;
 
 namespace {
@@ -113,7 +111,6 @@ void ByThreePoints(const DraftingSession& session)
 void ByTangentsAndRadius(const DraftingSession& session)
 {
     OdDbUserIO& io = session.io();
-    const double anywhere = std::numeric_limits<double>::infinity();
     std::optional<Circles::TangentObject> objects[2];
     OdGePoint3d picks[2];
     const QString prompts[2] = {QObject::tr("Specify point on object for first tangent of circle:"),
@@ -124,7 +121,7 @@ void ByTangentsAndRadius(const DraftingSession& session)
             if (!pick.hasValue())
                 return;
             picks[i] = pick.value;
-            objects[i] = TangentObjectNear(session.database(), pick.value, anywhere);
+            objects[i] = TangentObjectNear(session.database(), pick.value, session.pickAperture());
             if (!objects[i])
                 session.message(QObject::tr("No line, circle or arc to be tangent to."));
         }

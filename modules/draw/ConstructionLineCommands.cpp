@@ -16,7 +16,6 @@
 #include <QObject>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -150,12 +149,11 @@ void Parallels(const DraftingSession& session)
     // Through chosen, or given as the default by Enter.
     const bool through = !distance.hasValue();
     KeepOffsetDistance(session, through ? -1.0 : distance.value);
-    const double anywhere = std::numeric_limits<double>::infinity();
     for (;;) {
         const Answer<OdGePoint3d> pick = AskPoint(io, QObject::tr("Select a line object:"));
         if (!pick.hasValue())
             return;
-        const std::optional<LineObject> line = LineObjectNear(session.database(), pick.value, anywhere);
+        const std::optional<LineObject> line = LineObjectNear(session.database(), pick.value, session.pickAperture());
         if (!line) {
             session.message(QObject::tr("No line, ray, construction line or straight polyline segment there."));
             continue;

@@ -45,6 +45,7 @@ _3P
 320,20
 CIRCLE
 _TTR
+500,500
 50,0
 100,25
 10
@@ -165,6 +166,7 @@ _B
 XLINE
 _O
 5
+25,-40
 25,-10
 25,-20
 50,25
@@ -335,6 +337,11 @@ TEST_F(DrawingCommandsProgram, AnswerSequencesMakeTheEntitiesTheDesignNames)
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("Specify next point or [Close/Undo]:"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Specify radius of circle or [Diameter]:"))) << log.toStdString();
+    // A pick away from every entity picks none, however near the nearest:
+    // the command says so and asks again.
+    EXPECT_TRUE(log.contains(QStringLiteral("No line, circle or arc to be tangent to."))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("No line, ray, construction line or straight polyline segment there.")))
+        << log.toStdString();
 }
 
 } // namespace
