@@ -43,21 +43,7 @@ std::map<int, double> StyleVariables(OdDbObjectId styleId)
 // The values in force, by group code, as CurrentDimensionStyle reads them.
 std::map<int, double> ValuesInForce(OdDbDatabase& database)
 {
-    const DimensionStyleValues style = CurrentDimensionStyle(database);
-    return {{40, style.scale},
-            {41, style.arrowSize},
-            {42, style.extensionOffset},
-            {43, style.baselineSpacing},
-            {44, style.extensionBeyond},
-            {140, style.textHeight},
-            {141, style.centreMark},
-            {144, style.linearFactor},
-            {147, style.gap},
-            {73, style.textHorizontal ? 1.0 : 0.0},
-            {77, double(style.textAbove)},
-            {78, double(style.zeroSuppression)},
-            {179, double(style.angularDecimals)},
-            {271, double(style.decimals)}};
+    return ValuesByCode(CurrentDimensionStyle(database));
 }
 
 void ListStyles(const DraftingSession& session)

@@ -601,6 +601,8 @@ OdDbObjectId AddDimension(const DraftingSession& session, const DimensionDraft& 
                        DimensionGroups(database, draft, NameOf(blockId), NameOf(style.styleId), measurement, textAt));
     filer.setFilerType(1);
     dimension->dxfInFields(&filer);
+    if (const OdResBufPtr overrides = StyleOverrides(database, style); !overrides.isNull())
+        dimension->setXData(overrides.get());
     const OdDbObjectId id = session.addEntity(dimension.get());
     if (shown)
         *shown = text;
@@ -610,51 +612,60 @@ OdDbObjectId AddDimension(const DraftingSession& session, const DimensionDraft& 
 bool DraftOf(OdDbObjectId dimensionId, DimensionDraft& draft)
 {
     OdDbDimensionPtr dimension = OdDbDimension::cast(dimensionId.openObject());
-    if (dimension.isNull() || dimension->dimensionType() < 0 || dimension->dimensionType() > 6)
+    return !dimension.isNull() && DraftOf(*dimension, draft);
+}
+
+bool DraftOf(const OdDbDimension& dimension, DimensionDraft& draft)
+{
+    if (dimension.dimensionType() < 0 || dimension.dimensionType() > 6)
         return false;
     draft = DimensionDraft();
-    draft.kind = static_cast<DimensionDraft::Kind>(dimension->dimensionType());
-    draft.first = dimension->point(0);
-    draft.second = dimension->point(1);
-    draft.third = dimension->point(2);
-    draft.fourth = dimension->point(3);
-    draft.definition = dimension->definitionPoint();
-    draft.ordinateX = (dimension->flags() & 64) != 0;
-    draft.text = dimension->dimensionText();
-    if (dimension->textRotation() != 0)
-        draft.textAngle = dimension->textRotation();
-    if ((dimension->flags() & 128) != 0 || draft.kind == DimensionDraft::Radius ||
+    draft.kind = static_cast<DimensionDraft::Kind>(dimension.dimensionType());
+    draft.first = dimension.point(0);
+    draft.second = dimension.point(1);
+    draft.third = dimension.point(2);
+    draft.fourth = dimension.point(3);
+    draft.definition = dimension.definitionPoint();
+    draft.ordinateX = (dimension.flags() & 64) != 0;
+    draft.text = dimension.dimensionText();
+    if (dimension.textRotation() != 0)
+        draft.textAngle = dimension.textRotation();
+    if ((dimension.flags() & 128) != 0 || draft.kind == DimensionDraft::Radius ||
         draft.kind == DimensionDraft::Diameter)
-        draft.textAt = dimension->textPosition();
+        draft.textAt = dimension.textPosition();
     if (draft.kind == DimensionDraft::Rotated) {
         // The filed rotation, as its groups hold it.
-        for (const DxfItem& item : dimension->fieldImage())
+        for (const DxfItem& item : dimension.fieldImage())
             if (item.code == 50 && item.kind == DxfValueKind::Real)
                 draft.rotation = item.x * std::numbers::pi / 180;
     }
     return true;
 }
 
-bool RemakeDimension(OdDbDatabase& database, OdDbObjectId dimensionId)
+bool RemakeDimension(OdDbDimension& dimension)
 {
+    OdDbDatabase* database = dimension.database();
     DimensionDraft draft;
-    if (!DraftOf(dimensionId, draft))
+    if (!database || !DraftOf(dimension, draft))
         return false;
-    const DimensionStyleValues style = CurrentDimensionStyle(database);
-    Picture picture(database, style);
+    const DimensionStyleValues style = DimensionStyleOf(dimension);
+    Picture picture(*database, style);
     double measurement = 0;
     OdString text;
     OdGePoint3d textAt;
     if (!DrawDraft(picture, style, draft, measurement, text, textAt))
         return false;
-    OdDbDimensionPtr dimension = OdDbDimension::cast(dimensionId.openObject(OdDb::kForWrite));
-    // A picture of its own, the old one left to whoever else names it.
-    const OdDbObjectId blockId = NewAnonymousBlock(database, u"*D");
-    FillBlock(blockId, picture.entities());
-    DxfItemList groups =
-        DimensionGroups(database, draft, NameOf(blockId), NameOf(dimension->dimensionStyle()), measurement, textAt);
-    DxfItemFiler filer(&database, std::move(groups));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(dimension.dimBlockId().openObject(OdDb::kForWrite));
+    if (block.isNull() || block->isLayout())
+        return false;
+    for (OdDbObjectId id : std::vector<OdDbObjectId>(block->entityIds().begin(), block->entityIds().end()))
+        if (OdDbObjectPtr old = id.openObject(OdDb::kForWrite); !old.isNull())
+            old->erase();
+    for (OdDbEntityPtr& entity : picture.entities())
+        block->appendOdDbEntity(entity.get());
+    DxfItemFiler filer(database, DimensionGroups(*database, draft, NameOf(dimension.dimBlockId()),
+                                                 NameOf(dimension.dimensionStyle()), measurement, textAt));
     filer.setFilerType(1);
-    dimension->dxfInFields(&filer);
+    dimension.dxfInFields(&filer);
     return true;
 }

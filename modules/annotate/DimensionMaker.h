@@ -8,6 +8,7 @@
 
 class DraftingSession;
 class OdDbDatabase;
+class OdDbDimension;
 struct DimensionStyleValues;
 
 // What a dimension measures and where its lines go, in the drawing's plan.
@@ -53,11 +54,13 @@ double Measure(const DimensionDraft& draft, const DimensionStyleValues& style);
 // the user works in; answers its id, with the text shown in `shown`.
 OdDbObjectId AddDimension(const DraftingSession& session, const DimensionDraft& draft, OdString* shown = nullptr);
 
-// Makes the picture of an existing dimension again from its points, as the
-// current style draws it, and files its new measurement: after its points
-// were moved, stretched or scaled.
-bool RemakeDimension(OdDbDatabase& database, OdDbObjectId dimensionId);
+// Measures an existing dimension again from its points and fills its
+// picture block (which it must own alone) anew, by the values it was made
+// with: after its points were moved, stretched, scaled or turned. The
+// dimension is open for write; false leaves it as it was.
+bool RemakeDimension(OdDbDimension& dimension);
 
 // The draft an existing dimension's points give; false for a dimension of
 // no kind this knows.
 bool DraftOf(OdDbObjectId dimensionId, DimensionDraft& draft);
+bool DraftOf(const OdDbDimension& dimension, DimensionDraft& draft);

@@ -4,13 +4,18 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDimension.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The application whose extended data peers read a dimension's own values from.
+constexpr const char16_t* kOverridesApp = u"ACAD";
 
 constexpr DimensionVariable kVariables[] = {
     {u"DIMSCALE", 40, false}, {u"DIMASZ", 41, false},  {u"DIMEXO", 42, false},  {u"DIMDLI", 43, false},
@@ -95,20 +100,13 @@ void ApplyStyle(DimensionStyleValues& values, OdDbObjectId styleId)
             Apply(values, item.code, item.x);
         else if (item.kind == DxfValueKind::Integer)
             Apply(values, item.code, double(item.integer));
-        else if (item.code == 342 || item.code == 5 || item.code == 1)
-            ; // the arrow block is named by the drawing's own variable below
+        // The arrow block is named by the drawing's own variable.
     }
 }
 
-} // namespace
-
-const DimensionVariable* DimensionVariables(std::size_t& count)
-{
-    count = std::size(kVariables);
-    return kVariables;
-}
-
-DimensionStyleValues CurrentDimensionStyle(OdDbDatabase& database)
+// The drawing's defaults for its measurement system, then the values the
+// style record keeps.
+DimensionStyleValues RecordValues(OdDbDatabase& database, OdDbObjectId styleId)
 {
     DimensionStyleValues values;
     if (database.getMEASUREMENT() != 1) {
@@ -125,8 +123,22 @@ DimensionStyleValues CurrentDimensionStyle(OdDbDatabase& database)
         values.baselineSpacing = 0.38;
         values.centreMark = 0.09;
     }
-    values.styleId = database.getDIMSTYLE();
-    ApplyStyle(values, values.styleId);
+    values.styleId = styleId;
+    ApplyStyle(values, styleId);
+    return values;
+}
+
+} // namespace
+
+const DimensionVariable* DimensionVariables(std::size_t& count)
+{
+    count = std::size(kVariables);
+    return kVariables;
+}
+
+DimensionStyleValues CurrentDimensionStyle(OdDbDatabase& database)
+{
+    DimensionStyleValues values = RecordValues(database, database.getDIMSTYLE());
     for (const DimensionVariable& variable : kVariables) {
         const double none = std::nan("");
         const double value = DrawingNumber(database, variable.name, none);
@@ -135,6 +147,79 @@ DimensionStyleValues CurrentDimensionStyle(OdDbDatabase& database)
     }
     values.arrowBlock = DrawingText(database, u"DIMBLK", OdString());
     return values;
+}
+
+DimensionStyleValues DimensionStyleOf(const OdDbDimension& dimension)
+{
+    OdDbDatabase* database = dimension.database();
+    if (!database)
+        return DimensionStyleValues();
+    DimensionStyleValues values = RecordValues(*database, dimension.dimensionStyle());
+    // (1001 ACAD) (1000 DSTYLE) (1002 {) code value ... (1002 })
+    bool inList = false;
+    int code = 0;
+    for (OdResBufPtr rb = dimension.xData(kOverridesApp); !rb.isNull(); rb = rb->next()) {
+        const int type = rb->restype();
+        if (!inList) {
+            inList = type == 1002 && rb->getString() == OdString(u"{");
+            continue;
+        }
+        if (type == 1002)
+            break;
+        if (code == 0) {
+            code = type == 1070 ? rb->getInt16() : -1;
+            continue;
+        }
+        if (code > 0 && (type == 1040 || type == 1070 || type == 1071))
+            Apply(values, code, type == 1040 ? rb->getDouble() : double(rb->getInt()));
+        code = 0;
+    }
+    values.arrowBlock = DrawingText(*database, u"DIMBLK", OdString());
+    return values;
+}
+
+OdResBufPtr StyleOverrides(OdDbDatabase& database, const DimensionStyleValues& inForce)
+{
+    const std::map<int, double> style = ValuesByCode(RecordValues(database, inForce.styleId));
+    const std::map<int, double> now = ValuesByCode(inForce);
+    OdResBufPtr head = OdResBuf::newRb(1001, OdString(kOverridesApp));
+    OdResBufPtr tail = head;
+    auto append = [&tail](OdResBufPtr next) {
+        tail->setNext(next.get());
+        tail = next;
+    };
+    append(OdResBuf::newRb(1000, OdString(u"DSTYLE")));
+    append(OdResBuf::newRb(1002, OdString(u"{")));
+    bool any = false;
+    for (const DimensionVariable& variable : kVariables) {
+        const double value = now.at(variable.code);
+        if (std::fabs(value - style.at(variable.code)) <= 1e-12 * std::max(1.0, std::fabs(value)))
+            continue;
+        any = true;
+        append(OdResBuf::newRb(1070, std::int16_t(variable.code)));
+        append(variable.integer ? OdResBuf::newRb(1070, std::int16_t(std::lround(value)))
+                                : OdResBuf::newRb(1040, value));
+    }
+    append(OdResBuf::newRb(1002, OdString(u"}")));
+    return any ? head : OdResBufPtr();
+}
+
+std::map<int, double> ValuesByCode(const DimensionStyleValues& values)
+{
+    return {{40, values.scale},
+            {41, values.arrowSize},
+            {42, values.extensionOffset},
+            {43, values.baselineSpacing},
+            {44, values.extensionBeyond},
+            {140, values.textHeight},
+            {141, values.centreMark},
+            {144, values.linearFactor},
+            {147, values.gap},
+            {73, values.textHorizontal ? 1.0 : 0.0},
+            {77, double(values.textAbove)},
+            {78, double(values.zeroSuppression)},
+            {179, double(values.angularDecimals)},
+            {271, double(values.decimals)}};
 }
 
 OdString DimensionStyleValues::format(double value, bool angle) const

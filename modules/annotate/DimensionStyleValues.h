@@ -1,9 +1,13 @@
 #pragma once
 
 #include "platform/drawing/OdDbObjectId.h"
+#include "platform/drawing/OdResBuf.h"
 #include "platform/drawing/OdString.h"
 
+#include <map>
+
 class OdDbDatabase;
+class OdDbDimension;
 
 // The dimension variables a dimension's picture is made by, as the current
 // dimension style and the drawing's own overrides give them.
@@ -33,6 +37,19 @@ struct DimensionStyleValues
 
 // The values in force: the current style's, then the drawing's variables.
 DimensionStyleValues CurrentDimensionStyle(OdDbDatabase& database);
+
+// The values a dimension was drawn by: its style's, then the overrides it
+// carries (the "DSTYLE" list of its extended data, as peers file them).
+// The arrow block is the drawing's.
+DimensionStyleValues DimensionStyleOf(const OdDbDimension& dimension);
+
+// The extended data that keeps, for a new dimension of the style `styleId`,
+// the values in force that differ from that style's: so the dimension is
+// drawn again as it was made, here and by peers. Null when none differ.
+OdResBufPtr StyleOverrides(OdDbDatabase& database, const DimensionStyleValues& inForce);
+
+// The numeric values by the group codes of the style record.
+std::map<int, double> ValuesByCode(const DimensionStyleValues& values);
 
 // The names and group codes of the variables a style keeps, for -DIMSTYLE's
 // status and for saving the current values as a style.

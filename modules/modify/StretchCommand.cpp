@@ -13,6 +13,7 @@
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbDimension.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 
@@ -100,6 +101,18 @@ void StretchCommand(OdEdCommandContext* context)
         if (entity->getGeomExtents(box) == eOk && InsideBox(box, polygon)) {
             entity->transformBy(shift);
             ++stretched;
+        } else if (auto* dimension = OdDbDimension::cast(entity).get()) {
+            // The defining points inside move; the dimension measures again.
+            std::vector<OdGePoint3d> points;
+            dimension->getStretchPoints(points);
+            std::vector<int> inside;
+            for (std::size_t i = 0; i < points.size(); ++i)
+                if (Inside(polygon, points[i].convert2d()))
+                    inside.push_back(int(i));
+            if (!inside.empty()) {
+                dimension->moveStretchPointsAt(inside, move);
+                ++stretched;
+            }
         } else if (auto* line = OdDbLine::cast(entity).get()) {
             const bool a = Inside(polygon, line->startPoint().convert2d());
             const bool b = Inside(polygon, line->endPoint().convert2d());

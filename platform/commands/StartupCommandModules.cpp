@@ -7,6 +7,7 @@
 #include "platform/commands/ShellCommands.h"
 
 #include "modules/annotate/AnnotationCommands.h"
+#include "modules/annotate/DimensionRemeasuring.h"
 #include "modules/draw/DrawingCommands.h"
 #include "modules/layers/LayerCommands.h"
 #include "modules/modify/EditingCommands.h"
@@ -30,13 +31,33 @@ class DraftingCommandsModule : public OdRxModule
 {
 public:
     using Table = std::span<const DraftingCommandRow> (*)();
-    explicit DraftingCommandsModule(Table table) : m_table(table) {}
+    // What a module attaches to the platform's classes besides its commands
+    // (a protocol extension), for as long as it is loaded.
+    using Attach = OdRxObjectPtr (*)();
+    using Detach = void (*)(OdRxObject*);
+    explicit DraftingCommandsModule(Table table, Attach attach = nullptr, Detach detach = nullptr)
+        : m_table(table), m_attach(attach), m_detach(detach)
+    {}
 
-    void initApp() override { AddDraftingCommands(odedRegCmds(), m_table()); }
-    void uninitApp() override { RemoveDraftingCommands(odedRegCmds(), m_table()); }
+    void initApp() override
+    {
+        AddDraftingCommands(odedRegCmds(), m_table());
+        if (m_attach)
+            m_attached = m_attach();
+    }
+    void uninitApp() override
+    {
+        if (m_detach)
+            m_detach(m_attached.get());
+        m_attached = OdRxObjectPtr();
+        RemoveDraftingCommands(odedRegCmds(), m_table());
+    }
 
 private:
     Table m_table;
+    Attach m_attach;
+    Detach m_detach;
+    OdRxObjectPtr m_attached;
 };
 
 // The command module: the shell's own commands and the editing commands exist
@@ -84,6 +105,13 @@ OdRxModulePtr CreateDraftingModule()
     return OdRxObjectImpl<DraftingCommandsModule, OdRxModule>::createObject(table);
 }
 
+// The annotation module also measures edited dimensions again.
+OdRxModulePtr CreateAnnotationModule()
+{
+    return OdRxObjectImpl<DraftingCommandsModule, OdRxModule>::createObject(
+        AnnotationCommands, AttachDimensionRemeasuring, DetachDimensionRemeasuring);
+}
+
 struct ModuleRow
 {
     const char16_t* name;
@@ -97,7 +125,7 @@ const ModuleRow kModules[] = {
     {u"TD_DynBlocks", CreateEmptyModule},
     {u"ZREvalWatcher", CreateEmptyModule},
     {u"ZRCommands", CreateShellCommandsModule},
-    {u"ZRDimCommands", CreateDraftingModule<AnnotationCommands>},
+    {u"ZRDimCommands", CreateAnnotationModule},
     {u"ZrConstraints", CreateEmptyModule},
     {u"ExtCommands", CreateDraftingModule<LayerCommands>},
     {u"Zr3DConnexion", CreateEmptyModule},

@@ -8,6 +8,7 @@
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/db/OdDbDimensionRecomputePE.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/SymbolRecordReference.h"
@@ -52,6 +53,25 @@ void AppendPictureEntityCopy(OdDbDatabase* db, OdDbBlockTableRecord* into, const
         db->addOdDbObject(subCopy.get(), copyId);
         copy->appendSubentity(subCopy.get());
     }
+}
+
+// Whether the transform only shifts: no turn, scale or mirror.
+bool OnlyShifts(const OdGeMatrix3d& transform)
+{
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (transform(row, column) != (row == column ? 1.0 : 0.0))
+                return false;
+    return true;
+}
+
+// The direction `radians` takes once turned by `transform`, in the plan.
+double TurnedAngle(const OdGeMatrix3d& transform, double radians)
+{
+    const OdGeVector3d turned = transform.transformVector(OdGeVector3d(std::cos(radians), std::sin(radians), 0));
+    if (std::fabs(turned.x) + std::fabs(turned.y) <= 0)
+        return radians;
+    return std::atan2(turned.y, turned.x);
 }
 
 } // namespace
@@ -209,23 +229,30 @@ void OdDbDimension::takeOwnPicture()
         return;
     if (m_pictureMoved) {
         assertWriteEnabled(true);
-        transformPicture(m_pictureMove);
+        if (OnlyShifts(m_pictureMove) || !remeasure())
+            transformPicture(m_pictureMove);
         m_pictureMoved = false;
         m_pictureMove = OdGeMatrix3d();
     }
 }
 
+bool OdDbDimension::remeasure()
+{
+    OdDbDimensionRecomputePEPtr recompute = OdDbDimensionRecomputePE::cast(this);
+    return !recompute.isNull() && recompute->recomputeDimBlock(this);
+}
+
 OdResult OdDbDimension::transformBy(const OdGeMatrix3d& transform)
 {
     assertWriteEnabled(true);
-    bool pictureFollowed = true;
-    if (isNewObject() || !database()) {
+    const bool resident = !isNewObject() && database();
+    if (!resident) {
         m_pictureMove = transform * m_pictureMove;
         m_pictureMoved = true;
-    } else if (!CarriedPictureBlock(m_blockId, OdDb::kForRead).isNull()) {
-        // Without a copy of its own, moving the picture would move the others'.
-        pictureFollowed = (!pictureShared() || copyPicture()) && transformPicture(transform);
     }
+    const bool carried = resident && !CarriedPictureBlock(m_blockId, OdDb::kForRead).isNull();
+    // Without a copy of its own, changing the picture would change the others'.
+    const bool ownPicture = carried && (!pictureShared() || copyPicture());
     m_definitionPoint = transform.transformPoint(m_definitionPoint);
     m_textPosition = transform.transformPoint(m_textPosition);
     for (OdGePoint3d& p : m_points)
@@ -233,7 +260,52 @@ OdResult OdDbDimension::transformBy(const OdGeMatrix3d& transform)
     const OdGeVector3d n = transform.transformVector(m_normal);
     if (!n.isZeroLength())
         m_normal = n.normal();
+    // The directions the dimension files turn with it.
+    m_rotation.setRadians(TurnedAngle(transform, m_rotation.radians()));
+    if (m_textRotation.radians() != 0)
+        m_textRotation.setRadians(TurnedAngle(transform, m_textRotation.radians()));
+    if (!carried)
+        return eOk;
+    // A shift changes no measure and keeps the picture as it was drawn (a
+    // peer's too); anything else is measured and drawn again where the host
+    // can, else the old picture follows as it is.
+    const bool pictureFollowed = ownPicture && ((!OnlyShifts(transform) && remeasure()) || transformPicture(transform));
     return pictureFollowed ? eOk : eNotApplicable;
+}
+
+void OdDbDimension::getStretchPoints(std::vector<OdGePoint3d>& points) const
+{
+    points.clear();
+    points.push_back(m_definitionPoint);
+    for (int i = 0; i < pointCount(); ++i)
+        points.push_back(m_points[static_cast<std::size_t>(i)]);
+    points.push_back(m_textPosition);
+}
+
+OdResult OdDbDimension::moveStretchPointsAt(const std::vector<int>& indices, const OdGeVector3d& offset)
+{
+    const int count = pointCount() + 2;
+    for (int index : indices)
+        if (index < 0 || index >= count)
+            return eInvalidIndex;
+    assertWriteEnabled(true);
+    const bool resident = !isNewObject() && database();
+    const bool carried = resident && !CarriedPictureBlock(m_blockId, OdDb::kForRead).isNull();
+    const bool ownPicture = carried && (!pictureShared() || copyPicture());
+    for (int index : indices) {
+        if (index == 0)
+            m_definitionPoint += offset;
+        else if (index == count - 1) {
+            // Text put where the user put it keeps its place when drawn again.
+            m_textPosition += offset;
+            m_flags = static_cast<std::int16_t>(m_flags | 128);
+        } else
+            m_points[static_cast<std::size_t>(index - 1)] += offset;
+    }
+    if (!carried)
+        return eOk;
+    // A picture that cannot be drawn again stays where it was drawn.
+    return ownPicture && remeasure() ? eOk : eNotApplicable;
 }
 
 void OdDbDimension::dxfOutFields(OdDbDxfFiler* filer) const

@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 
 #include <array>
+#include <vector>
 
 // A dimension (DIMENSION): its defining points, text and style, and the
 // block that holds its picture. The seven kinds differ in the points they
@@ -53,12 +54,20 @@ public:
     OdGeVector3d normal() const { return m_normal; }
 
     OdResult getGeomExtents(OdGeExtents3d& extents) const override;
-    // Takes the picture along: a resident dimension transforms its block's
-    // entities too, after giving itself a copy of the block when another
-    // entity names it. An unresident one (a copy not yet added) keeps the
-    // transform for the picture it gets when it is added. Fails when a
-    // picture entity could not follow.
+    // Takes the picture along: a resident dimension, after giving itself a
+    // copy of the block when another entity names it, has its picture drawn
+    // anew from its moved points by the host's OdDbDimensionRecomputePE, or
+    // else transforms its block's entities. An unresident one (a copy not
+    // yet added) keeps the transform for the picture it gets when it is
+    // added. Fails when the picture could not follow.
     OdResult transformBy(const OdGeMatrix3d& transform) override;
+    // The points a stretch may move: the definition point (group 10), the
+    // points of groups 13 on that the kind uses, and the text position.
+    void getStretchPoints(std::vector<OdGePoint3d>& points) const;
+    // Moves the points of getStretchPoints at `indices` by `offset` and
+    // measures and draws the dimension again (see transformBy); fails for
+    // an index out of range, the dimension unchanged.
+    OdResult moveStretchPointsAt(const std::vector<int>& indices, const OdGeVector3d& offset);
     // Called once the dimension is added to a block: a copy that names the
     // picture of another entity gets a picture block of its own, placed as
     // the copy was moved meanwhile.
@@ -89,6 +98,9 @@ private:
     bool copyPicture();
     // Transforms the entities of the picture block; false when one refused.
     bool transformPicture(const OdGeMatrix3d& transform);
+    // Measures again and redraws the picture through the host's
+    // OdDbDimensionRecomputePE; false when none is attached or it failed.
+    bool remeasure();
 
     OdDbObjectId m_blockId;
     OdDbObjectId m_styleId;

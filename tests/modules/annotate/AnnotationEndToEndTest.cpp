@@ -43,6 +43,19 @@ for d in msp.query('DIMENSION'):
     kinds = sorted({e.dxftype() for e in block})
     texts = [e.plain_text() for e in block if e.dxftype() == 'MTEXT']
     print('DIM', d.dimtype, r(d.get_measurement()), ' '.join(kinds), '|'.join(texts))
+for d in msp.query('DIMENSION'):
+    own = d.get_acad_dstyle(d.get_dim_style())
+    if not own:
+        continue
+    block = doc.blocks.get(d.dxf.geometry)
+    ends = [p for e in block.query('LINE') for p in (e.dxf.start, e.dxf.end)]
+    texts = block.query('MTEXT')
+    print('OWN', r(d.get_measurement()), '|'.join(e.plain_text() for e in texts),
+          ' '.join('%s=%s' % (k, r(v)) for k, v in sorted(own.items())),
+          ' '.join(r(e.dxf.char_height) for e in texts),
+          '%s,%s-%s,%s' % (r(min(p.x for p in ends)), r(min(p.y for p in ends)), r(max(p.x for p in ends)),
+                           r(max(p.y for p in ends))) if ends else '-',
+          all(e.dxf.insert.isclose(d.dxf.text_midpoint) for e in texts))
 print('LEADERS', len(msp.query('LEADER')))
 print('INSBASE', r(doc.header['$INSBASE'][0]), r(doc.header['$INSBASE'][1]))
 print('DIMSTYLE', doc.header['$DIMSTYLE'], 'MINE' in doc.dimstyles)
@@ -71,7 +84,7 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
                                           "ATTDEF\n\nROOM\nRoom\n101\n0,600\n2.5\n0\n"
                                           "-BLOCK\nTAG\n0,600\nW\n-1,595\n40,610\n\n"
                                           "-INSERT\nTAG\n50,650\n1\n\n0\n204\n"
-                                          "-ATTEDIT\nN\n*\n*\n*\nN\n204\n305\n"
+                                          "-ATTEDIT\nN\n*\n*\n*\nN\n204\nRoom 305\n"
                                           // Hatches: by a point in a square of lines round a circle, by a
                                           // selected circle, and nowhere for an open outline.
                                           "-HATCH\n_P\nANSI31\n2\n0\n210,10\n\n"
@@ -90,11 +103,28 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
                                           "LEADER\n0,-400\n20,-380\n\nNote\n\n"
                                           "BASE\n5,5\n"
                                           "-DIMSTYLE\n_S\nMINE\n"
+                                          // Variables typed as commands give the next dimensions their
+                                          // own values; scaled, turned or moved, each measures again.
+                                          "DIMTXT\n5\nDIMDEC\n1\n"
+                                          "DIMLINEAR\n0,-600\n40.26,-600\n20,-620\n"
+                                          "SCALE\nL\n\n0,-600\n2\n"
+                                          "DIMLINEAR\n200,-600\n230,-600\n215,-620\n"
+                                          "ROTATE\nL\n\n200,-600\n90\n"
+                                          "DIMALIGNED\n300,-600\n330,-640\n340,-600\n"
+                                          "MOVE\nL\n\n0,0\n10,10\n"
+                                          "DIMLINEAR\n400,-600\n440,-600\n420,-620\n"
+                                          "STRETCH\n\n435,-610\n450,-590\n0,0\n20,0\n"
+                                          // A hatch edited: an unknown pattern is refused, then a new
+                                          // pattern, scale and angle taken.
+                                          "CIRCLE\n600,-800\n20\n-HATCH\n_P\nANSI31\n1\n0\n_S\nL\n\n\n"
+                                          "-HATCHEDIT\nL\n\n\nNOSUCH\n1\n0\n"
+                                          "-HATCHEDIT\nL\n\n\nHONEY\n3\n30\n"
                                           "_SAVE\n%1\n_EXIT\n")
                                .arg(saved, written);
     ASSERT_TRUE(RunTextOn(drawing, QStringLiteral("annotate.scr"), script)) << CommandLog().toStdString();
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("No valid hatch boundary found."))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Unknown pattern name \"NOSUCH\"."))) << log.toStdString();
 
     const QString described = PythonCodePrinted(QString::fromUtf8(kDescribe), {saved, written});
     if (described.isNull())
@@ -106,12 +136,13 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
         "SOURCE LEFT 0",
         "INSERT DOOR 100 100 2 2 45 ",
         "INSERT DOORFILE 0 -500 1 1 0 ",
-        "INSERT TAG 50 650 1 1 0 ROOM=305",
+        "INSERT TAG 50 650 1 1 0 ROOM=Room 305",
         // The square's four lines and the circle inside it.
         "HATCH ANSI31 0 2 0 2 200,0-300,100 230,30-270,70 SOURCES 5",
         "HATCH SOLID 1 - - 1 470,20-530,80 SOURCES 1",
         // The outer square, its island and the island's own island.
         "HATCH CROSS 0 1 0 3 0,300-100,400 20,320-80,380 40,340-60,360 SOURCES 3",
+        "HATCH HONEY 0 3 30 1 580,-820-620,-780 SOURCES 1",
         "DIM 0 100 LINE MTEXT SOLID 100",
         "DIM 1 100 LINE MTEXT SOLID 100",
         "DIM 4 20 LINE MTEXT SOLID R20",
@@ -122,13 +153,21 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
         "LEADERS 1",
         "INSBASE 5 5",
         "DIMSTYLE MINE True",
+        // Measured again at twice the length, drawn at the size it was made with.
+        "OWN 80.52 80.5 dimdec=1 dimtxt=5 5 0,-641.25-80.52,-600.625 True",
+        // Turned a quarter round: the same measure, its lines upright.
+        "OWN 30 30 dimdec=1 dimtxt=5 5 200.625,-600-221.25,-570 True",
+        // Moved: its picture went along.
+        "OWN 50 50 dimdec=1 dimtxt=5 5 310.5,-629.625-366.6,-570.05 True",
+        // Stretched by its second point: longer by as much.
+        "OWN 60 60 dimdec=1 dimtxt=5 5 400,-621.25-460,-600.625 True",
         "WRITTEN CIRCLE LINE 0",
     };
     for (const QString& line : expected)
         EXPECT_TRUE(described.contains(line + QLatin1Char('\n'))) << line.toStdString() << "\n"
                                                                   << described.toStdString();
     EXPECT_TRUE(described.contains(QStringLiteral("DIM 3 40 LINE MTEXT SOLID \u230040"))) << described.toStdString();
-    EXPECT_EQ(described.count(QStringLiteral("HATCH ")), 3) << described.toStdString();
+    EXPECT_EQ(described.count(QStringLiteral("HATCH ")), 4) << described.toStdString();
 }
 
 } // namespace
