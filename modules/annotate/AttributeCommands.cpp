@@ -3,6 +3,7 @@
 #include "modules/annotate/AnnotationPrompts.h"
 #include "modules/annotate/TextJustification.h"
 #include "modules/common/DraftingSession.h"
+#include "platform/drawing/OdEdRequestTrackers.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdWildcard.h"
@@ -57,9 +58,11 @@ void AttributeDefinitionCommand(OdEdCommandContext* context)
         session.message(AnnotateTr("A tag holds no spaces."));
     }
     const bool constant = (flags & 2) != 0;
-    const OdString prompt = constant ? OdString() : io.getString(AnnotateTr("Enter attribute prompt: "));
+    const OdString prompt =
+        constant ? OdString() : io.getString(AnnotateTr("Enter attribute prompt: "), OdEd::kGstAllowSpaces);
     const OdString value =
-        io.getString(constant ? AnnotateTr("Enter attribute value: ") : AnnotateTr("Enter default attribute value: "));
+        io.getString(constant ? AnnotateTr("Enter attribute value: ") : AnnotateTr("Enter default attribute value: "),
+                     OdEd::kGstAllowSpaces);
 
     TextJustification justification;
     OdDbObjectId style = database.getTEXTSTYLE();
@@ -167,11 +170,12 @@ void EditOneByOne(DraftingSession& session, OdDbObjectId attributeId)
             const int how = io.getKeyword(AnnotateTr("Enter type of value modification [Change/Replace] <R>: "),
                                           OdString(u"Change Replace"), 1);
             if (how == 0) {
-                const OdString from = io.getString(AnnotateTr("Enter string to change: "));
-                const OdString to = io.getString(AnnotateTr("Enter new string: "));
+                const OdString from = io.getString(AnnotateTr("Enter string to change: "), OdEd::kGstAllowSpaces);
+                const OdString to = io.getString(AnnotateTr("Enter new string: "), OdEd::kGstAllowSpaces);
                 attribute->setTextString(Replaced(attribute->textString(), from, to));
             } else {
-                attribute->setTextString(io.getString(AnnotateTr("Enter new attribute value: ")));
+                attribute->setTextString(
+                    io.getString(AnnotateTr("Enter new attribute value: "), OdEd::kGstAllowSpaces));
             }
             break;
         }
@@ -227,8 +231,8 @@ void AttributeEditCommand(OdEdCommandContext* context)
             EditOneByOne(session, id);
         return;
     }
-    const OdString from = io.getString(AnnotateTr("Enter string to change: "));
-    const OdString to = io.getString(AnnotateTr("Enter new string: "));
+    const OdString from = io.getString(AnnotateTr("Enter string to change: "), OdEd::kGstAllowSpaces);
+    const OdString to = io.getString(AnnotateTr("Enter new string: "), OdEd::kGstAllowSpaces);
     for (OdDbObjectId id : attributes) {
         OdDbAttributePtr attribute = OdDbAttribute::cast(id.openObject(OdDb::kForWrite));
         attribute->setTextString(Replaced(attribute->textString(), from, to));

@@ -2,6 +2,7 @@
 
 #include "modules/annotate/AnnotationPrompts.h"
 #include "modules/common/DraftingSession.h"
+#include "platform/drawing/OdEdRequestTrackers.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/db/OdDbAttribute.h"
 #include "platform/drawing/db/OdDbAttributeDefinition.h"
@@ -25,7 +26,7 @@ OdString AskedValue(OdDbUserIO& io, const OdDbAttributeDefinition& definition)
     const QString fallback = definition.textString().toQString();
     const QString question =
         fallback.isEmpty() ? prompt + QStringLiteral(": ") : QStringLiteral("%1 <%2>: ").arg(prompt, fallback);
-    const OdString answer = io.getString(OdString(question), 1, definition.textString());
+    const OdString answer = io.getString(OdString(question), OdEd::kGstAllowSpaces, definition.textString());
     return answer.isEmpty() ? definition.textString() : answer;
 }
 

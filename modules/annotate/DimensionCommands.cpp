@@ -4,6 +4,7 @@
 #include "modules/annotate/DimensionMaker.h"
 #include "modules/annotate/DimensionStyleValues.h"
 #include "modules/common/DraftingSession.h"
+#include "platform/drawing/OdEdRequestTrackers.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/OdDbArc.h"
@@ -38,8 +39,10 @@ bool TextOrAngle(DraftingSession& session, int keyword, DimensionDraft& draft, d
     if (keyword == 0) {
         const OdString now = style.format(measured, draft.kind == DimensionDraft::AngularByLines ||
                                                         draft.kind == DimensionDraft::AngularByPoints);
-        const OdString text = io.getString(OdString(
-            QCoreApplication::translate("AnnotationCommands", "Enter dimension text <%1>: ").arg(now.toQString())));
+        const OdString text = io.getString(
+            OdString(
+                QCoreApplication::translate("AnnotationCommands", "Enter dimension text <%1>: ").arg(now.toQString())),
+            OdEd::kGstAllowSpaces);
         draft.text = text;
         return true;
     }

@@ -2,6 +2,7 @@
 #include "modules/annotate/DimensionCommands.h"
 #include "modules/annotate/DimensionStyleValues.h"
 #include "modules/common/DraftingSession.h"
+#include "platform/drawing/OdEdRequestTrackers.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/DxfItemFiler.h"
@@ -45,7 +46,8 @@ void LeaderCommand(OdEdCommandContext* context)
     QStringList lines;
     for (;;) {
         const OdString line = io.getString(lines.isEmpty() ? AnnotateTr("Enter first line of annotation text: ")
-                                                           : AnnotateTr("Enter next line of annotation text: "));
+                                                           : AnnotateTr("Enter next line of annotation text: "),
+                                           OdEd::kGstAllowSpaces);
         if (line.isEmpty())
             break;
         lines << line.toQString();
