@@ -66,6 +66,45 @@ bool EntityLevelCode(int code)
 
 } // namespace
 
+namespace {
+
+// The box of a kind made of corner points: a SOLID's and a TRACE's corners
+// in the plane of their normal, a 3DFACE's corners, a LEADER's vertices.
+// False for other kinds and for groups without a sound corner.
+bool CornerKindExtents(const OdString& name, const DxfItemList& groups, OdGeExtents3d& extents)
+{
+    const bool planar = name.iCompare(OdString(u"SOLID")) == 0 || name.iCompare(OdString(u"TRACE")) == 0;
+    const bool face = name.iCompare(OdString(u"3DFACE")) == 0;
+    const bool leader = name.iCompare(OdString(u"LEADER")) == 0;
+    if (!planar && !face && !leader)
+        return false;
+    OdGeMatrix3d place;
+    for (const DxfItem& item : groups)
+        if (planar && item.code == 210 && item.kind == DxfValueKind::Point) {
+            const OdGeVector3d normal(item.x, item.y, item.z);
+            if (!std::isfinite(normal.length()) || !(normal.length() > 1e-12))
+                return false;
+            place = OdGeMatrix3d::planeToWorld(normal / normal.length());
+        }
+    OdGeExtents3d box;
+    for (const DxfItem& item : groups) {
+        if (item.code >= 1000)
+            break;
+        const bool corner = leader ? item.code == 10 : item.code >= 10 && item.code <= 13;
+        if (!corner || item.kind != DxfValueKind::Point)
+            continue;
+        if (!std::isfinite(item.x) || !std::isfinite(item.y) || !std::isfinite(item.z))
+            return false;
+        box.addPoint(place.transformPoint(OdGePoint3d(item.x, item.y, item.z)));
+    }
+    if (!box.isValidExtents())
+        return false;
+    extents = box;
+    return true;
+}
+
+} // namespace
+
 OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer)
 {
     const OdResult result = OdDbProxyOf<OdDbEntity>::dxfInFields(filer);
@@ -100,7 +139,7 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer)
 OdResult OdDbProxyEntity::getGeomExtents(OdGeExtents3d& extents) const
 {
     if (!m_hatch)
-        return OdDbEntity::getGeomExtents(extents);
+        return CornerKindExtents(dxfName(), keptGroups(), extents) ? eOk : OdDbEntity::getGeomExtents(extents);
     const OdGeExtents3d box = m_hatch->WorldExtents();
     if (!box.isValidExtents())
         return eNullExtents;

@@ -1,7 +1,9 @@
 // The view's picture of hatches: a solid fill leaves its island open, and
 // hatches with hostile loops (coordinates at the ends of the numbers, a
 // loop that zigzags through thousands of pattern lines) neither stop the
-// frame nor keep a sound hatch beside them from being drawn.
+// frame nor keep a sound hatch beside them from being drawn. The fills the
+// drawing keeps as groups besides hatches (a SOLID, a LEADER's arrowhead)
+// are drawn filled too.
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -52,9 +54,10 @@ protected:
         services.manager.release();
         odUninitialize();
     }
-    void Read(const QByteArray& entities)
+    void Read(const QByteArray& entities, const QByteArray& header = QByteArray())
     {
-        const QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+        const QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n" + header +
+                                "0\nENDSEC\n"
                                 "0\nSECTION\n2\nENTITIES\n" +
                                 entities + "0\nENDSEC\n0\nEOF\n";
         OdMemoryStreamPtr stream = OdMemoryStream::createNew();
@@ -119,6 +122,32 @@ TEST_F(HatchDrawingTest, HostileLoopsNeitherStopTheFrameNorHideASoundHatch)
     CZrOverallWindow view(nullptr, [this] { return db.get(); });
     const QImage image = Picture(view);
     EXPECT_TRUE(IsRed(image.pixelColor(view.WorldToScreen(OdGePoint3d(25, 75, 0)).toPoint())));
+}
+
+TEST_F(HatchDrawingTest, SolidsAndLeadersAreDrawnFilledWithTheirArrowheads)
+{
+    // A red SOLID square (corners filed crosswise), a green leader from
+    // (20, 80) to (80, 80) whose arrowhead (DIMASZ 18 long, 6 wide) points
+    // at its first point.
+    Read("0\nSOLID\n100\nAcDbEntity\n8\n0\n62\n1\n100\nAcDbTrace\n10\n10\n20\n10\n30\n0\n11\n50\n21\n10\n31\n0\n"
+         "12\n10\n22\n50\n32\n0\n13\n50\n23\n50\n33\n0\n"
+         "0\nLEADER\n100\nAcDbEntity\n8\n0\n62\n3\n100\nAcDbLeader\n3\nStandard\n71\n1\n72\n0\n76\n2\n"
+         "10\n20\n20\n80\n30\n0\n10\n80\n20\n80\n30\n0\n",
+         "9\n$DIMASZ\n40\n18\n9\n$DIMSCALE\n40\n1\n");
+    ASSERT_FALSE(db.isNull());
+    CZrOverallWindow view(nullptr, [this] { return db.get(); });
+    const QImage image = Picture(view);
+    const auto at = [&](double x, double y) {
+        return image.pixelColor(view.WorldToScreen(OdGePoint3d(x, y, 0)).toPoint());
+    };
+    const auto isGreen = [](const QColor& c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; };
+    EXPECT_TRUE(IsRed(at(30, 30))) << "the solid is not filled";
+    EXPECT_TRUE(IsRed(at(15, 45)));
+    EXPECT_FALSE(IsRed(at(55, 30))) << "fill outside the solid";
+    EXPECT_TRUE(isGreen(at(60, 80))) << "the leader's line";
+    EXPECT_TRUE(isGreen(at(34, 81.2))) << "the arrowhead is not filled";
+    EXPECT_FALSE(isGreen(at(34, 84))) << "the arrowhead is too wide";
+    EXPECT_FALSE(isGreen(at(15, 80))) << "the arrowhead reaches past the leader";
 }
 
 } // namespace
