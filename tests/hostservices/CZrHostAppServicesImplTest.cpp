@@ -382,7 +382,9 @@ TEST_F(HostServicesTest, HatchPatternsAreFoundByNameInTheShippedPatternFiles)
     {
         const char* name;
         std::size_t families;
-    } basics[] = {{"SOLID", 0}, {"line45", 1}, {"CROSS", 2}, {"BRICK", 3}, {"GRID", 2}};
+    } basics[] = {{"SOLID", 0},  {"line45", 1}, {"CROSS", 2},  {"BRICK", 3},  {"GRID", 2},     {"ANSI32", 2},
+                  {"ANSI33", 2}, {"ANSI34", 4}, {"ANSI35", 2}, {"ANSI36", 1}, {"ANSI37", 2},   {"ANSI38", 2},
+                  {"HONEY", 3},  {"GRASS", 3},  {"EARTH", 6},  {"NET", 2},    {"CONCRETE", 9}, {"DOTS", 1}};
     for (const auto& basic : basics) {
         OdHatchPattern inches;
         OdHatchPattern millimetres;
