@@ -967,7 +967,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
                   OdGePoint3d(c.x - w, c.y + h, 0)},
                  transform, true);
     } else if (const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(entity).get();
-               proxy && DrawCornerKind(*proxy, transform, colour)) {
+               proxy && DrawCornerKind(*proxy, transform, byBlock)) {
     } else if (OdDbProxyEntity::cast(entity).get()) {
         // A proxy's own graphics are not known here: its box shows where it is.
         OdGeExtents3d box;

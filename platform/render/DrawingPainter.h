@@ -262,8 +262,9 @@ private:
     bool DrawHatch(const OdDbProxyEntity& proxy, const HatchGroups& hatch, const OdGeMatrix3d& transform,
                    const QColor& byBlock);
     // A SOLID or TRACE filled between its corners, a LEADER as its line and
-    // arrowhead, from the groups the drawing keeps; false for other kinds.
-    bool DrawCornerKind(const OdDbProxyEntity& proxy, const OdGeMatrix3d& transform, const QColor& colour);
+    // arrowhead, in the layer and colour of the groups the drawing keeps;
+    // false for other kinds.
+    bool DrawCornerKind(const OdDbProxyEntity& proxy, const OdGeMatrix3d& transform, const QColor& byBlock);
     OdDbObjectId LayerNamed(const OdString& name);
     // The pattern of a hatch, asked of the manager once per name and
     // painter; null where none is found.

@@ -50,10 +50,25 @@ bool CornerPlane(const DxfItemList& groups, OdGeMatrix3d& place)
 
 } // namespace
 
-bool DrawingPainter::DrawCornerKind(const OdDbProxyEntity& proxy, const OdGeMatrix3d& transform, const QColor& colour)
+bool DrawingPainter::DrawCornerKind(const OdDbProxyEntity& proxy, const OdGeMatrix3d& transform, const QColor& byBlock)
 {
     const QString kind = proxy.dxfName().toQString().toUpper();
+    if (kind != QLatin1String("SOLID") && kind != QLatin1String("TRACE") && kind != QLatin1String("LEADER"))
+        return false;
     const DxfItemList& groups = proxy.keptGroups();
+    // Kept as groups, the entity's layer and colour are there too.
+    OdDbObjectId layerId = proxy.layerId();
+    for (const DxfItem& item : groups)
+        if (item.code == 8 && item.kind == DxfValueKind::Text && !item.text.isEmpty()) {
+            layerId = LayerNamed(item.text);
+            break;
+        }
+    if (LookOf(layerId).hidden)
+        return true;
+    const QColor colour =
+        IndexColourOf(static_cast<int>(KeptInteger(groups, 62).value_or(proxy.colorIndex())), byBlock, layerId);
+    UsePen(colour);
+    Flush();
     if (kind == QLatin1String("SOLID") || kind == QLatin1String("TRACE")) {
         std::vector<OdGePoint3d> corners;
         for (const int code : {10, 11, 12, 13})
