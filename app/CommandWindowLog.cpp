@@ -18,8 +18,14 @@ bool AppendCommandWindowLog(const QString& folder, const QString& fileName, cons
     if (!QDir(folder).exists() && !MakePrivateFolder(folder, reason))
         return false;
     QByteArray text;
-    for (const CZrString& line : htmlLines)
-        text += QTextDocumentFragment::fromHtml(line.toQString()).toPlainText().toUtf8() + '\n';
+    // A kept space (non-breaking on screen) is a plain one in the log.
+    for (const CZrString& line : htmlLines) {
+        text += QTextDocumentFragment::fromHtml(line.toQString())
+                    .toPlainText()
+                    .replace(QChar(0x00A0), QLatin1Char(' '))
+                    .toUtf8() +
+                '\n';
+    }
     QFile file(QDir(folder).filePath(name));
     const bool existed = file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {

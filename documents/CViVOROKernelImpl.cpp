@@ -31,6 +31,20 @@ namespace {
 
 constexpr int kNoDatabaseErrno = 74;
 
+// The command window holds its lines as HTML, which drops the spaces a line
+// starts with and folds a run of them into one; what a routine prints keeps
+// its spacing (`(princ "  total=")`), so those spaces go as non-breaking ones.
+std::u16string KeepSpaces(std::u16string text)
+{
+    char16_t before = u'\n';
+    for (char16_t& ch : text) {
+        if (ch == u' ' && (before == u' ' || before == u'\u00A0' || before == u'\n' || before == u'\r'))
+            ch = u'\u00A0';
+        before = ch;
+    }
+    return text;
+}
+
 // A LISP-defined command's name in upper case, letter for letter: a letter
 // whose upper case is longer (the sharp s) stays, so the name keeps the
 // spelling under which the engine defined its function and typing the name
@@ -577,7 +591,7 @@ int CViVOROKernelImpl::Print(const std::u16string& text)
 {
     if (text.empty())
         return 0;
-    CZrString encoded(text);
+    CZrString encoded(KeepSpaces(text));
     encoded.EncodeHTML();
     m_document.WriteToCommandWindow(encoded);
     return 0;

@@ -70,6 +70,13 @@ TEST_F(LispRoutines, ShiftlinesAndReportRunFromALoadedFileAndTheDrawingShowsThei
                   "(defun c:broken (/ *error*) (defun *error* (msg) (princ (strcat \"[caught \" msg \"]\"))) (/ 1 0))\n"
                   "(c:broken)\n"
                   "(princ (strcat \"[after \" (itoa (sslength (ssget \"X\"))) \"]\"))\n"
+                  // Units and coordinates by the drawing's own formatter.
+                  "(princ (strcat \"[units \" (rtos 17.5 1 3) \"|\" (rtos 17.5 2 2) \"|\" (rtos 17.5 3 2) \"|\" "
+                  "(rtos 17.5 4 2) \"|\" (rtos 17.5 5 2) \"|\" (rtos 2 2 0) \"|\" (angtos (/ pi 4) 0 2) \"|\" "
+                  "(angtos (/ pi 4) 1 4) \"|\" (angtos (/ pi 4) 2 2) \"|\" (angtos (/ pi 4) 3 4) \"|\" "
+                  "(angtos (/ pi 4) 4 2) \"]\"))\n"
+                  "(princ (list 'back (distof \"17.50\" 2) (distof \"1'-5.5\\\"\" 3) (distof \"17 1/2\" 5) "
+                  "(distof \"abc\") (angtof \"45\" 0) (angtof \"50g\" 2) (trans '(1 2 3) 0 1)))\n"
                   "_SAVE %3\n_EXIT\n")
                   .arg(library, report, drawing));
     ASSERT_TRUE(RunScript(script));
@@ -82,6 +89,11 @@ TEST_F(LispRoutines, ShiftlinesAndReportRunFromALoadedFileAndTheDrawingShowsThei
     EXPECT_TRUE(log.contains(QStringLiteral("[caught divide by zero]"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("; error: divide by zero"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("[after 4]"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("[units 1.750E+01|17.50|1'-5.50\"|1'-5 1/2\"|17 1/2|2|45.00|45d0'0\"|50.00g|0.7854r|N 45d0' E]")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("(BACK 17.5 17.5 17.5 nil 0.785398 0.785398 (1.0 2.0 3.0))")))
+        << log.toStdString();
 
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
