@@ -323,7 +323,6 @@ void DrawingPainter::UsePen(const QColor& colour)
     m_painter.setPen(pen);
     m_penColour = colour;
     m_penWidth = m_strokeWidth;
-    m_hairOnPixels = m_pixels.Usable() && pen.isCosmetic() && pen.widthF() <= 1.0;
 }
 
 QColor DrawingPainter::IndexColor(int index)
@@ -588,7 +587,7 @@ void DrawingPainter::GatherLine(QPointF a, QPointF b, const QColor& colour)
     if ((FarOff(a) || FarOff(b)) && !CutToBox(a, b, AroundView()))
         return;
     UsePen(colour);
-    m_lines.emplace_back(OnPixel(a), OnPixel(b));
+    m_lines.emplace_back(a, b);
     // A few thousand at a time: as quick to draw, and the gathering stays small.
     if (m_lines.size() + m_points.size() >= kGathered)
         Flush();
@@ -660,7 +659,7 @@ void DrawingPainter::Polyline(const std::vector<OdGePoint3d>& points, const OdGe
     std::vector<QPointF> shown;
     shown.reserve(points.size() + 1);
     for (const OdGePoint3d& point : points)
-        shown.push_back(OnPixel(Screen(point, transform)));
+        shown.push_back(Screen(point, transform));
     const bool filled = closed && m_faceFill && points.size() > 2;
     if (m_stroke) {
         if (filled) {
@@ -756,8 +755,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
     if (const OdDbPdfReference* underlay = OdDbPdfReference::cast(entity).get())
         return DrawPdfUnderlay(*underlay, transform);
     if (const OdDbLine* line = OdDbLine::cast(entity).get()) {
-        m_painter.drawLine(OnPixel(Screen(line->startPoint(), transform)),
-                           OnPixel(Screen(line->endPoint(), transform)));
+        m_painter.drawLine(Screen(line->startPoint(), transform), Screen(line->endPoint(), transform));
     } else if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
         // Angles run from the X axis of the circle's own plane, about its
         // normal: a mirrored arc (normal down) turns the other way.

@@ -18,7 +18,6 @@
 #include <QPointF>
 #include <QRectF>
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -206,18 +205,6 @@ private:
     }
     // Gathers a line for the painter in `colour`.
     void GatherLine(QPointF a, QPointF b, const QColor& colour);
-    // `point` moved to the middle of its device pixel while the pen is a
-    // hair line on pixels: a line through pixel middles covers whole pixels,
-    // where one along a pixel border is smoothed into two dim rows.
-    QPointF OnPixel(const QPointF& point) const
-    {
-        if (!m_hairOnPixels)
-            return point;
-        return QPointF((std::floor(point.x() * m_pixels.ScaleX() + m_pixels.MoveX()) + 0.5 - m_pixels.MoveX()) /
-                           m_pixels.ScaleX(),
-                       (std::floor(point.y() * m_pixels.ScaleY() + m_pixels.MoveY()) + 0.5 - m_pixels.MoveY()) /
-                           m_pixels.ScaleY());
-    }
     // The view with a margin as wide: what is drawn is cut to it.
     QRectF AroundView() const;
     void Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed);
@@ -316,9 +303,6 @@ private:
     double m_lockedFade = 0.5; // of a locked layer's colour taken away
     OdDbObjectId m_byLayerLinetype, m_byBlockLinetypeRecord;
     std::map<std::pair<const void*, double>, std::optional<LinetypeDashes>> m_dashes;
-    // Whether the pen is a hair line (a pixel wide) and the pixels are known
-    // (see OnPixel).
-    bool m_hairOnPixels = false;
     QColor m_indexColours[256]; // IndexColor, made once per index
     std::vector<QLineF> m_lines;
     std::vector<QPointF> m_points;
