@@ -2,6 +2,7 @@
 // entmod against the add-on interface's own walk of the same drawing with the
 // same operations, in the same run ("lisp_per_interface"; the aim is under 3).
 #include "bench/addon_api/AddOnBenchDrawing.h"
+#include "database/CZrBagFilerImpl.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/lisp/ViVOROInterface.h"
@@ -15,10 +16,13 @@ namespace {
 
 constexpr int kLines = 100000;
 
+// Data lists are read and written through the program's bag filer, which the
+// program registers at start-up; the bench does the same for its run.
 struct LinesDrawing : AddOnBenchDrawing
 {
     LinesDrawing()
     {
+        CZrBagFilerImpl::rxInit();
         if (database == nullptr)
             return;
         OdDbBlockTableRecordPtr model =
@@ -31,6 +35,9 @@ struct LinesDrawing : AddOnBenchDrawing
             model->appendOdDbEntity(line);
         }
     }
+    ~LinesDrawing() { CZrBagFilerImpl::rxUninit(); }
+    LinesDrawing(const LinesDrawing&) = delete;
+    LinesDrawing& operator=(const LinesDrawing&) = delete;
 };
 
 // The interface's own walk: every line's data list, its start moved up by 1.
@@ -98,6 +105,8 @@ void LispWalkAgainstTheInterfaceWalk(benchmark::State& state)
     }
     engine->documentClosing();
     destroy(engine);
+    state.counters["lisp_s"] = lispTime;
+    state.counters["interface_s"] = interfaceTime;
     state.counters["lisp_per_interface"] = interfaceTime > 0.0 ? lispTime / interfaceTime : 0.0;
 }
 
