@@ -102,11 +102,33 @@ protected:
         return window;
     }
     // Types _EXIT and waits until the program has ended; false when it had
-    // not within the patient wait.
+    // not within the patient wait. A changed drawing asks first whether its
+    // changes are saved: each such question (a box titled with the program's
+    // name alone) is answered No, leaving the drawing's file as it was.
     bool TypeExitAndWait(int milliseconds = kPatientMs)
     {
-        TypeLine(QStringLiteral("_EXIT"));
-        return program.waitForFinished(milliseconds);
+        if (this->CommandLog().isEmpty() && !TypeCommandLogOn())
+            return false;
+        const QStringList before = ShownWindows();
+        Tool("xdotool", {"type", "--delay", "30", "_EXIT"});
+        this->Key(QStringLiteral("Return"));
+        const bool ended = WaitUntil(
+            [&] {
+                if (this->Ended(program))
+                    return true;
+                for (const QString& box :
+                     Tool("xdotool", {"search", "--onlyvisible", "--name", "^Orvel$"}).split(QLatin1Char('\n'))) {
+                    if (box.isEmpty() || before.contains(box))
+                        continue;
+                    Tool("xdotool", {"windowfocus", "--sync", box});
+                    this->Key(QStringLiteral("n"));
+                    // The next question, if any, is another box.
+                    WaitUntil([&] { return !ShownWindows().contains(box); }, 3000);
+                }
+                return false;
+            },
+            milliseconds);
+        return ended && (program.state() == QProcess::NotRunning || program.waitForFinished(milliseconds));
     }
     // Types a line into the focused window and waits until the program took
     // it (see `TypeLineAndWait`); a line that ends the program is taken when
