@@ -91,6 +91,16 @@ class HatchPicture : public ProgramOnScreen
 protected:
     // The view: the box of its background's pixels in a shot.
     static QRect ViewIn(const QImage& shot) { return BoxOf(PixelsOf(shot, &IsBackground)); }
+    // The pixels of `shot` in the view that pass `test`: the tool bars' icons
+    // hold yellows, greens and blues of their own.
+    template <class Test>
+    static std::vector<QPoint> InView(const QImage& shot, Test test)
+    {
+        const QRect view = ViewIn(shot);
+        std::vector<QPoint> found = PixelsOf(shot, test);
+        std::erase_if(found, [&](const QPoint& p) { return !view.contains(p); });
+        return found;
+    }
     // Shots until `shown` holds, kept under the test's name.
     QImage ShotWhen(const std::function<bool(const QImage&)>& shown)
     {
@@ -133,14 +143,11 @@ TEST_F(HatchPicture, PatternLinesLieInsideTheBoundaryAndOutsideTheIsland)
     ASSERT_FALSE(StartForTyping(drawing).isEmpty());
     ASSERT_TRUE(TypeLine("_ZOOM _E"));
     const QImage shot = ShotWhen([](const QImage& image) {
-        return PixelsOf(image, &IsIndexYellow).size() > 2000 && !PixelsOf(image, &IsIndexCyan).empty();
+        return InView(image, &IsIndexYellow).size() > 2000 && !InView(image, &IsIndexCyan).empty();
     });
-    // In the view only (the toolbar's icons have yellow too).
-    const QRect view = ViewIn(shot);
-    std::vector<QPoint> yellow = PixelsOf(shot, &IsIndexYellow);
-    std::erase_if(yellow, [&](const QPoint& p) { return !view.contains(p); });
-    const QRect boundary = BoxOf(PixelsOf(shot, &IsIndexGreen));
-    const QRect island = BoxOf(PixelsOf(shot, &IsIndexCyan));
+    const std::vector<QPoint> yellow = InView(shot, &IsIndexYellow);
+    const QRect boundary = BoxOf(InView(shot, &IsIndexGreen));
+    const QRect island = BoxOf(InView(shot, &IsIndexCyan));
     ASSERT_GT(yellow.size(), 2000u) << "no pattern lines";
     ASSERT_GT(boundary.width(), 200);
     ASSERT_GT(island.width(), 50);
