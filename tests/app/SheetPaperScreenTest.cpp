@@ -16,7 +16,35 @@
 
 namespace {
 
-using SheetPaperOnScreen = ProgramOnScreen;
+class SheetPaperOnScreen : public ProgramOnScreen
+{
+protected:
+    // Where the view of model space shows on the screen, from shots taken
+    // until it does: the box of its background's pixels. The tabs (Model,
+    // then the sheet) lie under it from its left edge.
+    QRect ModelView()
+    {
+        QRect view;
+        ScreenShows(QStringLiteral("sheet-paper-model-first-shot.png"), [&](const QImage& shot) {
+            QRect box;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (IsModelBackground(shot.pixel(x, y)))
+                        box |= QRect(x, y, 1, 1);
+            view = box;
+            return view.width() > 400 && view.height() > 300;
+        });
+        return view;
+    }
+    static QPoint ModelTab(const QRect& view) { return QPoint(view.left() + 25, view.bottom() + 12); }
+    static QPoint SheetTab(const QRect& view) { return QPoint(view.left() + 85, view.bottom() + 12); }
+    // A point of the view near its left edge, left of the middle, which the
+    // paper's frame never crosses.
+    static QPoint NearLeftEdge(const QRect& view) { return QPoint(view.left() + 8, view.center().y()); }
+
+private:
+    static bool IsModelBackground(QRgb pixel) { return qRed(pixel) == 33 && qGreen(pixel) == 40 && qBlue(pixel) == 48; }
+};
 
 // A new metric drawing's sheet is A3 across: 420 by 297 drawing units.
 constexpr double kPaperAspect = 420.0 / 297.0;
@@ -79,12 +107,10 @@ TEST_F(SheetPaperOnScreen, ASheetShowsItsPaperWholeAndCentredAndKeepsItsView)
 {
     const QString window = StartForTypingWith({});
     ASSERT_FALSE(window.isEmpty());
-    // The tabs (Model, then the sheet) under the drawing of a 1200 by 900 window.
-    const QPoint origin = Origin(window);
-    const QPoint modelTab = origin + QPoint(25, 732);
-    const QPoint sheetTab = origin + QPoint(85, 732);
-    // A point of the view left of the middle, which the paper's frame never crosses.
-    const QPoint inView = origin + QPoint(8, 400);
+    const QRect modelView = ModelView();
+    ASSERT_TRUE(modelView.isValid()) << "no view of model space";
+    const QPoint modelTab = ModelTab(modelView), sheetTab = SheetTab(modelView);
+    const QPoint inView = NearLeftEdge(modelView);
 
     QRect view, paper;
     const auto paperShown = [&](const QImage& shot) {
@@ -137,12 +163,13 @@ TEST_F(SheetPaperOnScreen, ABareOutsideSheetShowsItsPaperWhenItBecomesCurrent)
         SCOPED_TRACE(road.road);
         const QString window = StartForTyping(drawing);
         ASSERT_FALSE(window.isEmpty());
-        const QPoint origin = Origin(window);
-        const QPoint inView = origin + QPoint(8, 400);
+        const QRect modelView = ModelView();
+        ASSERT_TRUE(modelView.isValid()) << "no view of model space";
+        const QPoint inView = NearLeftEdge(modelView);
         if (road.typed)
             ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR TILEMODE 0")));
         else
-            Click(origin + QPoint(85, 732));
+            Click(SheetTab(modelView));
         QRect view, paper;
         ASSERT_TRUE(ScreenShows(QStringLiteral("bare-sheet-paper-shot.png"), [&](const QImage& shot) {
             view = ViewArea(shot, inView);
