@@ -72,12 +72,13 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     // Menus with nothing selected and during commands, the latter with options.
     TypeLine("SETVAR SHORTCUTMENU 9");
 
-    // The option bar starts hidden: its dock, third in the frame's menu (a
-    // right click on the menu bar), shows it.
+    // The option bar starts hidden: its dock, fourth in the frame's menu (a
+    // right click on the menu bar: Properties, Layers, the command window,
+    // the option bar), shows it.
     MoveTo(QPoint(1100, 10));
     const qsizetype windows = ShownWindows().size();
     ASSERT_TRUE(ClickForMenu("3")) << "no frame menu";
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         Key("Down");
     Key("Return");
     ASSERT_TRUE(WaitForShownWindows(windows)) << "the frame menu stays";
