@@ -81,25 +81,16 @@ QString DrawingWith(const QString& entities)
            DxfDrawingOf(entities);
 }
 
-bool IsBackground(const QColor& c)
-{
-    return c.red() == 33 && c.green() == 40 && c.blue() == 48;
-}
-
 class HatchPicture : public ProgramOnScreen
 {
 protected:
     // The view: the box of its background's pixels in a shot.
-    static QRect ViewIn(const QImage& shot) { return BoxOf(PixelsOf(shot, &IsBackground)); }
-    // The pixels of `shot` in the view that pass `test`: the tool bars' icons
-    // hold yellows, greens and blues of their own.
+    static QRect ViewIn(const QImage& shot) { return ModelSpaceViewIn(shot); }
+    // The pixels of `shot` in the view that pass `test`.
     template <class Test>
     static std::vector<QPoint> InView(const QImage& shot, Test test)
     {
-        const QRect view = ViewIn(shot);
-        std::vector<QPoint> found = PixelsOf(shot, test);
-        std::erase_if(found, [&](const QPoint& p) { return !view.contains(p); });
-        return found;
+        return InTheView(shot, PixelsOf(shot, test));
     }
     // Shots until `shown` holds, kept under the test's name.
     QImage ShotWhen(const std::function<bool(const QImage&)>& shown)

@@ -55,14 +55,11 @@ TEST_F(MirroredCurvesOnScreen, CurvesATextAndABlockWithTheirNormalDownShowMirror
     ASSERT_FALSE(StartOnScreen(drawing).isEmpty());
     std::vector<QPoint> red, green, cyan, yellow, magenta;
     ScreenShows(QStringLiteral("mirrored-curves-shot.png"), [&](const QImage& shot) {
-        red = PixelsOf(shot, IsColourOneRed);
-        green = PixelsOf(shot, IsIndexGreen);
-        cyan = PixelsOf(shot, IsIndexCyan);
-        // Below the line: the tool bar's icons hold yellows of their own.
-        const int below = red.empty() ? shot.height() : BoxOf(red).bottom();
-        yellow = PixelsOf(shot, IsIndexYellow);
-        std::erase_if(yellow, [&](const QPoint& p) { return p.y() <= below; });
-        magenta = PixelsOf(shot, IsIndexMagenta);
+        red = InTheView(shot, PixelsOf(shot, IsColourOneRed));
+        green = InTheView(shot, PixelsOf(shot, IsIndexGreen));
+        cyan = InTheView(shot, PixelsOf(shot, IsIndexCyan));
+        yellow = InTheView(shot, PixelsOf(shot, IsIndexYellow));
+        magenta = InTheView(shot, PixelsOf(shot, IsIndexMagenta));
         return red.size() >= 50 && green.size() >= 20 && cyan.size() >= 10 && yellow.size() >= 20 &&
                magenta.size() >= 10;
     });
@@ -110,14 +107,14 @@ TEST_F(MirroredCurvesOnScreen, AMirroredTextsGripShowsWhereItLiesAndAMoveTakesIt
         return c.red() < 40 && c.green() > 60 && c.green() < 120 && c.blue() > 200;
     };
     QRect line, text, grip;
-    // What lies below the red line (the tool bar's icons above hold yellows
-    // and blues of their own).
+    // What lies in the view below the red line.
     const auto look = [&](const QImage& shot) {
-        const std::vector<QPoint> red = PixelsOf(shot, IsColourOneRed);
+        const std::vector<QPoint> red = InTheView(shot, PixelsOf(shot, IsColourOneRed));
         if (red.size() < 50)
             return false;
         line = BoxOf(red);
-        std::vector<QPoint> yellow = PixelsOf(shot, IsIndexYellow), blue = PixelsOf(shot, isGrip);
+        std::vector<QPoint> yellow = InTheView(shot, PixelsOf(shot, IsIndexYellow)),
+                            blue = InTheView(shot, PixelsOf(shot, isGrip));
         const auto above = [&](const QPoint& p) { return p.y() <= line.bottom(); };
         std::erase_if(yellow, above);
         std::erase_if(blue, above);
@@ -172,8 +169,8 @@ TEST_F(MirroredCurvesOnScreen, AnOldStylePolylineWithItsNormalDownShowsWhereItLi
     ASSERT_FALSE(StartOnScreen(drawing).isEmpty());
     std::vector<QPoint> red, green;
     ScreenShows(QStringLiteral("mirrored-old-polyline-shot.png"), [&](const QImage& shot) {
-        red = PixelsOf(shot, IsColourOneRed);
-        green = PixelsOf(shot, IsIndexGreen);
+        red = InTheView(shot, PixelsOf(shot, IsColourOneRed));
+        green = InTheView(shot, PixelsOf(shot, IsIndexGreen));
         return red.size() >= 50 && green.size() >= 20;
     });
     ASSERT_GE(red.size(), 50u) << "no red line (screenshot mirrored-old-polyline-shot.png)";

@@ -4,6 +4,7 @@
 // dark view: each colour by the channels that must stand out, loose enough
 // for the smoothing at a line's edges.
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 
@@ -36,4 +37,30 @@ inline QRect BoxOf(const std::vector<QPoint>& pixels)
     for (const QPoint& p : pixels)
         box |= QRect(p, QSize(1, 1));
     return box;
+}
+
+// The dark view's own ground, which model space is drawn on.
+inline bool IsModelSpaceGround(const QColor& c)
+{
+    return c.red() == 33 && c.green() == 40 && c.blue() == 48;
+}
+
+// The view in a shot of model space: the box of its ground's pixels.
+inline QRect ModelSpaceViewIn(const QImage& shot)
+{
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (IsModelSpaceGround(shot.pixelColor(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Those of `pixels` that lie in the view of `shot`: the tool bars' icons
+// hold reds, yellows, greens and blues of their own.
+inline std::vector<QPoint> InTheView(const QImage& shot, std::vector<QPoint> pixels)
+{
+    const QRect view = ModelSpaceViewIn(shot);
+    std::erase_if(pixels, [&](const QPoint& p) { return !view.contains(p); });
+    return pixels;
 }
