@@ -37,21 +37,27 @@ protected:
         return end;
     }
     // Finds the tabs in a shot of the window at `origin`: they lie right under
-    // the drawing's dark view, whose last row ends the lowest long run of dark
-    // pixels in a column the drawing leaves empty (below it lie the light
-    // command window, whose text makes only short runs, and the status bar).
+    // the drawing's dark view, from its left edge, whose last row ends the
+    // lowest long run of dark pixels in a column the drawing leaves empty
+    // (below it lie the light command window, whose text makes only short
+    // runs, and the status bar); its left edge ends the run of dark pixels
+    // leftwards along that row (the tool bars docked left of it are light).
     // False when no view shows.
     bool FindTabs(const QImage& image, const QPoint& origin)
     {
         constexpr int kViewRun = 40;
+        const auto dark = [&](int x, int y) { return QColor(image.pixel(x, y)).lightness() < 80; };
         const int column = origin.x() + 300;
         int run = 0;
         for (int y = std::min(origin.y() + 899, image.height() - 1); y > origin.y() + 100; --y) {
-            run = QColor(image.pixel(column, y)).lightness() < 80 ? run + 1 : 0;
+            run = dark(column, y) ? run + 1 : 0;
             if (run == kViewRun) {
                 const int viewBottom = y + kViewRun - 1;
-                tabRow = QRect(origin.x(), viewBottom + 4, 400, 16);
-                sheetTab = QPoint(origin.x() + 85, viewBottom + 12);
+                int viewLeft = column;
+                while (viewLeft > origin.x() && dark(viewLeft - 1, viewBottom))
+                    --viewLeft;
+                tabRow = QRect(viewLeft, viewBottom + 4, 400, 16);
+                sheetTab = QPoint(viewLeft + 85, viewBottom + 12);
                 return true;
             }
         }
@@ -167,8 +173,16 @@ namespace {
 TEST_F(SheetDialogsOnScreen, ANameTypedOverATabIsCheckedAsTheDialogChecksIt)
 {
     // The tabs: Model, then the drawing's one sheet.
-    const int end = StartOnTabs(QStringLiteral("sheet-tab-before-shot.png"));
-    ASSERT_GT(end, 100) << "no sheet tab";
+    ASSERT_GT(StartOnTabs(QStringLiteral("sheet-tab-before-shot.png")), 100) << "no sheet tab";
+    // The sheet made current first, as the double click makes it: the
+    // current tab's outline ends a pixel farther right. Its paper's light
+    // ground shows near the view's left edge.
+    Click(sheetTab);
+    int end = -1;
+    ASSERT_TRUE(ScreenShows(QStringLiteral("sheet-tab-current-shot.png"), [&](const QImage& image) {
+        end = TabsEnd(image);
+        return QColor(image.pixel(tabRow.left() + 8, tabRow.top() - 100)).lightness() > 200;
+    })) << "the sheet did not become current";
 
     for (const char* name : {"Floor:1", "A<B"}) {
         SCOPED_TRACE(name);
