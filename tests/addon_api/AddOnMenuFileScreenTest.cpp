@@ -57,33 +57,46 @@ TEST_F(MenuFileOnScreen, AnAddOnsOlderMenuFileGivesAToolbarThatRunsItsMacroAlsoI
         return QColor(image.pixel(origin + QPoint(215, 214))).lightness() > 200 &&
                HasDarkPixel(image, QRect(225, 207, 30, 14).translated(origin));
     };
-    ASSERT_TRUE(ScreenShows(QStringLiteral("menu-file-toolbar-shot.png"), floatingBar))
-        << "the converted tool bar does not show";
+    // The tool bars docked on the left end where the view begins; the Tool
+    // Matrix docks there.
+    int left = 0;
+    ASSERT_TRUE(ScreenShows(QStringLiteral("menu-file-toolbar-shot.png"), [&](const QImage& image) {
+        const int row = origin.y() + 400;
+        for (left = origin.x(); left < origin.x() + 300; ++left)
+            if (QColor(image.pixel(left, row)).lightness() < 60)
+                break;
+        return floatingBar(image);
+    })) << "the converted tool bar does not show";
+    ASSERT_LT(left, origin.x() + 300) << "no view";
     Click(origin + QPoint(236, 214));
     EXPECT_TRUE(LogShows(QStringLiteral("Enter new value for USERI2 <0>: 42"))) << CommandLog().toStdString();
 
     // The Tool Matrix, shown from the frame's menu, takes the tool bar as a
     // group: a header with its name over its button.
     Tool("xdotool", {"windowfocus", "--sync", window});
+    // Its dock is fifth in the menu, after Properties, Layers, the command
+    // window and the option bar.
     Click(origin + QPoint(600, 8), "3");
     ASSERT_TRUE(WaitForShownWindows(3)) << "the frame's menu did not open";
-    for (int entry = 0; entry < 4; ++entry)
+    for (int entry = 0; entry < 5; ++entry)
         Tool("xdotool", {"key", "Down"});
     Tool("xdotool", {"key", "Return"});
     ASSERT_TRUE(WaitForShownWindows(2));
     ASSERT_TRUE(Probe(QStringLiteral("66 \"Mine\" 0"), WithResults(QStringLiteral("({kNormal})"))))
         << CommandLog().toStdString();
-    const QRect header = QRect(0, 74, 60, 16).translated(origin);
-    const QRect entry = QRect(0, 98, 60, 16).translated(origin);
+    const QPoint matrix(left, origin.y());
+    const QRect header = QRect(0, 74, 60, 16).translated(matrix);
+    const QRect entry = QRect(0, 98, 60, 16).translated(matrix);
+    // The bar no longer floats: the main window is the only one shown.
     ASSERT_TRUE(ScreenShows(QStringLiteral("tool-matrix-group-shot.png"), [&](const QImage& image) {
-        return HasDarkPixel(image, header) && HasDarkPixel(image, entry) && !floatingBar(image);
+        return HasDarkPixel(image, header) && HasDarkPixel(image, entry) && ShownWindows().size() == 1;
     })) << "the Tool Matrix does not show the tool bar's group in its place";
     const qsizetype before = CommandLog().size();
-    Click(origin + QPoint(24, 107));
+    Click(matrix + QPoint(24, 107));
     EXPECT_TRUE(LogShows(QStringLiteral("Enter new value for USERI2 <42>: 42"), before)) << CommandLog().toStdString();
 
     // A click on the header folds the group to its header.
-    Click(origin + QPoint(20, 82));
+    Click(matrix + QPoint(20, 82));
     EXPECT_TRUE(ScreenShows(QStringLiteral("tool-matrix-folded-shot.png"), [&](const QImage& image) {
         return HasDarkPixel(image, header) && !HasDarkPixel(image, entry);
     })) << "the header does not fold the group";
