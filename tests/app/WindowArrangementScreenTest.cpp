@@ -45,7 +45,8 @@ const QPoint kCommandHistory(300, 800);
 const QPoint kRestoreDrawing(1168, 9);
 const QRect kPaletteSelectionText(912, 88, 90, 14);
 const int kFrameRight = 1199;
-// The Tool Matrix's first groups, and the grip of the first tool bar on top.
+// The Tool Matrix's first groups from the corner of the room the tool bars
+// docked on the left leave it (ViewLeft), and the grip of the first tool bar on top.
 const QRect kMatrixGroups(0, 30, 170, 130);
 const QPoint kFirstToolbarGrip(7, 36);
 // A light colour: a panel's body, the command window's history.
@@ -155,8 +156,43 @@ protected:
             return settled && PaletteFilled(image, origin);
         });
     }
+    // Where the dark view begins along a row across its middle, right of the
+    // tool bars docked on the left: a panel docked on the left starts there.
+    // -1 when no view shows.
+    int ViewLeft(const QPoint& origin)
+    {
+        int left = -1;
+        ScreenShows(QStringLiteral("view-left-shot.png"), [&](const QImage& image) {
+            for (left = origin.x(); left < origin.x() + 400; ++left)
+                if (IsDark(image, QPoint(left, origin.y() + 400)))
+                    return true;
+            left = -1;
+            return false;
+        });
+        return left;
+    }
+    // The grip of the last tool bar on the top row, in a shot of the frame
+    // at `origin`: a little left of its first button's icon, whose ink ends
+    // the row.
+    static QPoint LastTopToolbarGrip(const QImage& image, const QPoint& origin)
+    {
+        const auto inked = [&](int x) {
+            for (int y = origin.y() + 25; y <= origin.y() + 48; ++y)
+                if (QColor(image.pixel(x, y)).lightness() < 170)
+                    return true;
+            return false;
+        };
+        int x = origin.x() + kFrameRight - 1;
+        while (x > origin.x() && !inked(x))
+            --x;
+        // Leftwards across the icon, whose strokes leave gaps of a few columns.
+        for (int gap = 0; x > origin.x() && gap <= 3; --x)
+            gap = inked(x - 1) ? 0 : gap + 1;
+        return QPoint(x - 12, origin.y() + 36);
+    }
     // Opens the frame's menu over its menu bar and picks the entry `downs`
-    // steps down: 1 the palette, 4 the Tool Matrix. False when no menu came.
+    // steps down: 1 the palette, 5 the Tool Matrix (after the Layers panel,
+    // the command window and the option bar). False when no menu came.
     bool PickFromFrameMenu(const QPoint& origin, int downs)
     {
         const QImage before = Shot();
@@ -312,20 +348,23 @@ TEST_F(WindowArrangement, ToolBarsDroppedIntoTheToolMatrixComeBackThereInTheirOr
     const QString drawing = LineDrawing(QStringLiteral("matrix.dxf"));
     const QPoint origin = StartWithLog(drawing);
     ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
-    // Mine goes on top beside Standard; the Tool Matrix is the frame menu's fourth entry.
+    // Mine goes on top beside Standard; the Tool Matrix is the frame menu's fifth entry.
     TypeLine("_TOOLBARS");
     TypeLine("Mine");
     TypeLine("_Show");
-    const QRect groups = kMatrixGroups.translated(origin);
+    const int left = ViewLeft(origin);
+    ASSERT_GE(left, origin.x()) << "no view";
+    const QPoint matrix(left, origin.y());
+    const QRect groups = kMatrixGroups.translated(matrix);
     QImage last = Shot();
-    ASSERT_TRUE(PickFromFrameMenu(origin, 4)) << "no menu popped up";
+    ASSERT_TRUE(PickFromFrameMenu(origin, 5)) << "no menu popped up";
     // The panel changed and has settled: the next shot shows it unchanged
     // and, where a drop was, the dragged bar floats no more (a busy program
     // shows the bar floating along the drag until it takes the drop).
-    const QRect panel = QRect(0, 30, 170, 250).translated(origin);
+    const QRect panel = QRect(0, 30, 170, 250).translated(matrix);
     const auto changed = [&](const char* name, const QPoint& dropped) {
         const QImage before = last;
-        const QRect dropPlace = QRect(dropped - QPoint(30, 12), QSize(60, 24)).translated(origin);
+        const QRect dropPlace = QRect(dropped - QPoint(30, 12), QSize(60, 24)).translated(matrix);
         return ScreenShows(QString::fromLatin1(name), [&](const QImage& image) {
             const bool settled = Alike(last, image, panel) == 1.0;
             last = image;
@@ -337,11 +376,12 @@ TEST_F(WindowArrangement, ToolBarsDroppedIntoTheToolMatrixComeBackThereInTheirOr
         });
     };
     ASSERT_TRUE(changed("matrix-shown-shot.png", QPoint())) << "the Tool Matrix did not open";
-    // Each drag takes the first tool bar on top by its grip: Standard onto the
-    // empty panel, then Mine well below Standard's group.
-    Drag(origin + kFirstToolbarGrip, origin + QPoint(85, 125));
+    // Each drag takes a tool bar on top by its grip: Standard, the first, onto
+    // the empty panel, then Mine, shown last and so the last on the row, well
+    // below Standard's group.
+    Drag(origin + kFirstToolbarGrip, matrix + QPoint(85, 125));
     ASSERT_TRUE(changed("matrix-standard-shot.png", QPoint(85, 125))) << "Standard did not land in the Tool Matrix";
-    Drag(origin + kFirstToolbarGrip, origin + QPoint(85, 205));
+    Drag(LastTopToolbarGrip(last, origin), matrix + QPoint(85, 205));
     ASSERT_TRUE(changed("matrix-mine-shot.png", QPoint(85, 205))) << "Mine did not land in the Tool Matrix";
     const QImage before = last;
     ASSERT_TRUE(Exit());
@@ -357,7 +397,9 @@ TEST_F(WindowArrangement, ToolBarsDroppedIntoTheToolMatrixComeBackThereInTheirOr
 
     const QPoint originAgain = StartWithLog(drawing);
     ASSERT_NE(originAgain, QPoint(-1, -1));
-    const QRect groupsAgain = kMatrixGroups.translated(originAgain);
+    // The Tool Matrix shows at once now, so the view begins right of it: the
+    // tool bars on the left are as wide as before.
+    const QRect groupsAgain = kMatrixGroups.translated(matrix - origin + originAgain);
     EXPECT_TRUE(ScreenShows(QStringLiteral("matrix-again-shot.png"), [&](const QImage& image) {
         return Alike(before, groups, image, groupsAgain) > 0.97;
     })) << "the Tool Matrix does not show Standard and Mine as they were";
