@@ -20,20 +20,26 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-bool ProgramShellCommandHost::SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error)
+bool ProgramShellCommandHost::SaveDrawing(CZrDocument* document, const CZrString& path,
+                                          const std::optional<CZrSaveAsFormat>& format, CZrString& error)
 {
     CZrDatabase* database = DatabaseOf(document);
     if (!database) {
         error = CZrString("The document has no drawing.");
         return false;
     }
-    // The drawing keeps its format and version; a new name may change the
-    // format by its extension, never the version.
+    // Without a format asked for, the drawing keeps its format and version;
+    // a new name may change the format by its extension, never the version.
     CZrFileDataPtr target = CZrFileData::Create(CZrString());
     target->CopyFrom(*database->GetFileData());
     target->SetFileName(path);
     if (target->GetFileType() == CZrFileData::kNone)
         target->SetFileType(CZrFileData::kDXF);
+    if (format) {
+        target->SetFileType(format->type);
+        if (format->version != 0)
+            target->SetVersion(format->version);
+    }
     if (!database->Save(target.get(), false)) {
         // The reason goes with the failure: a run without a window shows the
         // user nothing but this.

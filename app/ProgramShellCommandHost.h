@@ -15,7 +15,8 @@ public:
         : m_services(services), m_windows(windows)
     {}
 
-    bool SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error) override;
+    bool SaveDrawing(CZrDocument* document, const CZrString& path, const std::optional<CZrSaveAsFormat>& format,
+                     CZrString& error) override;
     CZrString EmbeddedDrawingFile(CZrDocument* document) override;
     bool Undo(CZrDocument* document, int steps, CZrString& error) override;
     bool Redo(CZrDocument* document, CZrString& error) override;

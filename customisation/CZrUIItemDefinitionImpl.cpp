@@ -68,14 +68,14 @@ QIcon CZrUIItemDefinitionImpl::GetLargeIcon()
     return IconOfSize(m_largeIcon, m_largeIconName, m_smallIcon);
 }
 
-QIcon CZrUIItemDefinitionImpl::IconOfSize(QIcon& sizeIcon, CZrString& sizeName, const QIcon& otherSizeIcon)
+QIcon CZrUIItemDefinitionImpl::IconOfSize(QIcon& sizeIcon, const CZrString& sizeName, const QIcon& otherSizeIcon)
 {
     if (sizeIcon.isNull())
         sizeIcon = LoadIcon(sizeName);
     return sizeIcon.isNull() ? otherSizeIcon : sizeIcon;
 }
 
-QIcon CZrUIItemDefinitionImpl::LoadIcon(CZrString& name)
+QIcon CZrUIItemDefinitionImpl::LoadIcon(const CZrString& name)
 {
     if (!m_iconResource.isEmpty() && m_root)
         m_root->RegisterResourceFile(m_iconResource);
@@ -93,12 +93,11 @@ QIcon CZrUIItemDefinitionImpl::LoadIcon(CZrString& name)
     else if (text.startsWith(QLatin1Char('~')) && m_group)
         candidates << QFileInfo(Q(m_group->GetFileName())).absolutePath() + QLatin1Char('/') +
                           QString(text).remove(QLatin1Char('~'));
+    // The name stays as it was written (relative ones too): a profile moved
+    // to another folder or machine finds its icons there again.
     for (const QString& candidate : candidates)
-        if (QFile::exists(candidate)) {
-            // A later save writes the path the icon was found at.
-            name = CZrString(candidate);
+        if (QFile::exists(candidate))
             return QIcon(candidate);
-        }
     return {};
 }
 

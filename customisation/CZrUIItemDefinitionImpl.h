@@ -79,10 +79,10 @@ private:
     // A plain action owned by the application object, carrying this definition
     // in its data, connected to the command road; the icon is left to the caller.
     QAction* NewPlainAction();
-    QIcon LoadIcon(CZrString& name);
+    QIcon LoadIcon(const CZrString& name);
     // One size of the icon, loaded on first use; the other size's icon stands
     // in while it has none.
-    QIcon IconOfSize(QIcon& sizeIcon, CZrString& sizeName, const QIcon& otherSizeIcon);
+    QIcon IconOfSize(QIcon& sizeIcon, const CZrString& sizeName, const QIcon& otherSizeIcon);
     // A new name (and resource) for one size: its icon is loaded again on next use.
     void SetIconName(CZrString& sizeName, QIcon& sizeIcon, const CZrString& name, const CZrString& resource);
 

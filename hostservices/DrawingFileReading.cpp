@@ -137,7 +137,11 @@ OdDbDatabasePtr CZrHostAppServicesImpl::readFile(OdStreamBuf* stream, bool allow
         db.release();
         switch (error.code()) {
         case eInvalidDwgVersion:
-            ShowReadMessage(tr("This version of drawing file is not supported."), program().toQString(), kBoxStopOk);
+            // Only DWG content is refused so; the user is told what to do about it.
+            ShowReadMessage(
+                tr("%1 drawings cannot be read by %2; save the drawing as DXF in the program that made it.")
+                    .arg(extension == u".DWT" ? QStringLiteral("DWT") : QStringLiteral("DWG"), program().toQString()),
+                program().toQString(), kBoxStopOk);
             break;
         case eDwgIsEncrypted:
         case eCannotDecrypt:

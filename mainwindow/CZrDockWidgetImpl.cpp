@@ -12,6 +12,8 @@
 #include <QKeySequence>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace {
 
 QString Translate(const char* text)
@@ -78,13 +80,14 @@ void CZrDockWidgetImpl::SetFixedSize(int width, int height)
     QCoreApplication::postEvent(widget, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::DockWidgetUpdate)));
 }
 
-QByteArray CZrDockWidgetImpl::SaveState() const
+QByteArray CZrDockWidgetImpl::SaveState(int leastHeight) const
 {
     const QWidget* widget = GetQWidget();
     QByteArray record;
     QDataStream out(&record, QIODevice::WriteOnly);
+    const int height = widget->isWindow() ? widget->height() : std::max(widget->height(), leastHeight);
     out << widget->isVisible() << widget->isWindow() << qint32(widget->x()) << qint32(widget->y())
-        << qint32(widget->width()) << qint32(widget->height()) << m_onTop;
+        << qint32(widget->width()) << qint32(height) << m_onTop;
     return record;
 }
 

@@ -58,7 +58,8 @@ public:
     QSize RememberedSize() const { return QSize(m_width, m_height); }
 
     // visible, floating, x, y, width, height, on top: 19 bytes, big-endian.
-    QByteArray SaveState() const;
+    // `leastHeight`: the height recorded at the least for a docked dock.
+    QByteArray SaveState(int leastHeight = 0) const;
     void RestoreState(const QByteArray& record);
 
     // Gives every dock of the main window its remembered limits back.

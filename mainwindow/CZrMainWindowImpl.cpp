@@ -291,7 +291,7 @@ CZrMainWindowImpl::~CZrMainWindowImpl()
         m_services->RemoveDocumentManagerReactor(this);
         // Where the docks were and how big they were is the next start's layout.
         for (CZrDockWidgetImpl* dock : GetDockWidgets())
-            m_services->SaveDockState(dock->GetName(), dock->SaveState());
+            m_services->SaveDockState(dock->GetName(), DockStateToKeep(dock));
     }
     // The base classes take the children down after this body and its members
     // are gone; a signal a child sends meanwhile (the drawing area announcing

@@ -157,6 +157,8 @@ public:
     QWidget* GetMatrixPanel() const override { return m_matrixToolbar; }
     bool ExpandMatrixToolbar(const CZrString& uid, bool expand) override;
     std::vector<std::pair<QString, QByteArray>> SaveDockStates() const override;
+    // The dock's state as the next start should find it (see the definition).
+    QByteArray DockStateToKeep(const CZrDockWidgetImpl* dock) const;
     bool RestoreDockState(const QString& name, const QByteArray& state) override;
     void HideDocksButCommandWindow() override;
 

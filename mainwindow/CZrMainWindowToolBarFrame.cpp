@@ -4,6 +4,10 @@
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrMatrixToolbar.h"
 #include "mainwindow/CZrMatrixToolbarWidget.h"
+#include "mainwindow/CZrCommandWindow.h"
+
+#include <QDockWidget>
+#include <QStyle>
 
 bool CZrMainWindowImpl::HasMatrix() const
 {
@@ -44,8 +48,24 @@ std::vector<std::pair<QString, QByteArray>> CZrMainWindowImpl::SaveDockStates() 
     std::vector<std::pair<QString, QByteArray>> states;
     for (CZrDockWidgetImpl* dock : GetDockWidgets())
         if (!dock->GetName().isEmpty())
-            states.emplace_back(dock->GetName().toQString(), dock->SaveState());
+            states.emplace_back(dock->GetName().toQString(), DockStateToKeep(dock));
     return states;
+}
+
+// A window made small squeezes the docked command window down to its input
+// line: that is no height the user chose, and kept so, the next start would
+// show no history at all. The history then keeps its natural height.
+QByteArray CZrMainWindowImpl::DockStateToKeep(const CZrDockWidgetImpl* dock) const
+{
+    auto* docked = dock == m_commandDock && m_commandWindow && !m_separateWindows
+                       ? qobject_cast<QDockWidget*>(dock->GetQWidget())
+                       : nullptr;
+    if (docked == nullptr || docked->isFloating())
+        return dock->SaveState();
+    const int title = docked->titleBarWidget()
+                          ? docked->titleBarWidget()->sizeHint().height()
+                          : docked->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, docked);
+    return dock->SaveState(m_commandWindow->sizeHint().height() + title);
 }
 
 bool CZrMainWindowImpl::RestoreDockState(const QString& name, const QByteArray& state)

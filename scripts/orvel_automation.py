@@ -24,6 +24,9 @@ import time
 DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT = 1, 2, 4
 VT_EMPTY, VT_I4, VT_R8, VT_BSTR, VT_DISPATCH, VT_ERROR, VT_BOOL, VT_UNKNOWN, VT_ARRAY = 0, 3, 5, 8, 9, 10, 11, 13, 0x2000
 VT_I8 = 20
+VT_R4, VT_DATE = 4, 7
+# Reals stay reals: the channel's JSON writes a whole one as "1", which would read as an integer.
+REAL_TYPES = (VT_R4, VT_R8, VT_DATE)
 DISPID_NEWENUM = -4
 CLSID_ACAD_APPLICATION = "{723232FD-862B-46A4-8DCB-E44DC33CCE0D}"
 DISP_E_PARAMNOTFOUND = 0x80020004
@@ -203,7 +206,11 @@ class Client:
             return Object(self, value["object"]) if value.get("object") else None
         if vt & VT_ARRAY and isinstance(value.get("v"), list):
             # An array of variants holds each element with its own type.
-            return [self.from_value(item) if isinstance(item, dict) else item for item in value["v"]]
+            element = vt & ~VT_ARRAY
+            return [self.from_value(item) if isinstance(item, dict)
+                    else float(item) if element in REAL_TYPES and item is not None else item for item in value["v"]]
+        if vt in REAL_TYPES and value.get("v") is not None:
+            return float(value["v"])
         return value.get("v")
 
     def active_object(self, clsid=CLSID_ACAD_APPLICATION):

@@ -63,12 +63,18 @@ bool PlotFlagOf(const VARIANT& value, HRESULT* hr)
 // layouts say "none_device") plots to the program's PDF device, as printing
 // from the command line does; a layout that names a device not configured
 // here is refused rather than sent elsewhere.
+// The device a layout without one of its own is plotted on.
+CZrString DefaultPlotDevice()
+{
+    return CZrString(QStringLiteral("PDF"));
+}
+
 CZrString PlotDeviceOf(const OdDbLayout& layout)
 {
     const QString named = layout.getPlotCfgName().toQString().trimmed();
     const bool none = named.isEmpty() || named.compare(QLatin1String("none_device"), Qt::CaseInsensitive) == 0 ||
                       named.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0;
-    return CZrString(none ? QStringLiteral("PDF") : named);
+    return none ? DefaultPlotDevice() : CZrString(named);
 }
 
 // Ends the engine on every way out of a plot.
@@ -157,9 +163,22 @@ HRESULT CZrAcadPlot::PlotOneLayout(const OdDbLayout* layout, bool preview, int c
     if (!validator)
         return E_FAIL;
     validator->refreshLists(layout);
-    const CZrString device = PlotDeviceOf(*layout);
-    if (!GetPlotConfigManager()->FindDevice(device))
-        return E_FAIL;
+    CZrString device = PlotDeviceOf(*layout);
+    if (!GetPlotConfigManager()->FindDevice(device)) {
+        // A drawing from another program names that program's devices: it is
+        // plotted on the default device instead, and the user is told so.
+        const CZrString fallback = DefaultPlotDevice();
+        if (!GetPlotConfigManager()->FindDevice(fallback))
+            return E_FAIL;
+        if (CZrSystemServices* services = GetZrSystemServices())
+            services->WriteLineToCommandWindow(
+                CZrString(QCoreApplication::translate("CZrAcadPlot",
+                                                      "The layout %1 names the plot device %2, which this program does "
+                                                      "not have; it is plotted on %3 instead.")
+                              .arg(layout->getLayoutName().toQString(), device.toQString(), fallback.toQString())),
+                m_document);
+        device = fallback;
+    }
 
     PlotEngineHolder holder;
     const int made = preview ? CZrPlPlotFactory::createPreviewEngine(&holder.engine, 1, false, CZrString())

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/kernel/CZrFileData.h"
 #include "platform/kernel/CZrString.h"
 
 #include <QByteArray>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,10 @@ class CZrShellCommandHost
 {
 public:
     virtual ~CZrShellCommandHost() = default;
-    virtual bool SaveDrawing(CZrDocument* document, const CZrString& path, CZrString& error) = 0;
+    // Saves under `path`, in `format` where one is given, else in the
+    // drawing's own format and version (the name's extension may change the format).
+    virtual bool SaveDrawing(CZrDocument* document, const CZrString& path, const std::optional<CZrSaveAsFormat>& format,
+                             CZrString& error) = 0;
     // The file that stands for the embedded drawing the document edits, which
     // every save there writes so the edit goes back into its container;
     // empty for an ordinary drawing.

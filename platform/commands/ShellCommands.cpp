@@ -2,6 +2,7 @@
 
 #include "platform/commands/CZrShellCommand.h"
 #include "platform/commands/CZrShellCommandHost.h"
+#include "platform/commands/SaveAsAnswer.h"
 #include "platform/commands/GripCommands.h"
 #include "platform/commands/SelectionCommands.h"
 #include "platform/commands/ViewCommands.h"
@@ -409,10 +410,11 @@ OdString OfferedSaveName(CZrDocument& document)
     return OdString(QDir(folder.toQString()).filePath(QFileInfo(name).fileName()));
 }
 
-void SaveTo(CZrShellCommandHost& host, CZrDocument& document, const OdString& path)
+void SaveTo(CZrShellCommandHost& host, CZrDocument& document, const OdString& path,
+            const std::optional<CZrSaveAsFormat>& format = std::nullopt)
 {
     CZrString error;
-    if (!host.SaveDrawing(&document, CZrString(path.text()), error))
+    if (!host.SaveDrawing(&document, CZrString(path.text()), format, error))
         Refuse(error, eCantOpenFile);
     document.SetFileName(CZrString(path.text()));
 }
@@ -425,14 +427,25 @@ void SaveUnderAskedName(OdEdCommandContext* context, CZrDocument& document)
     // a question: the file dialog could only lead the edit away from its
     // container.
     const CZrString embedded = host.EmbeddedDrawingFile(&document);
-    const OdString path =
-        !embedded.isEmpty()
-            ? OdString(embedded.str())
-            : WithDrawingExtension(UserIO(context).getFilePath(Tr("Save drawing as"), OdEd::kGfpForSave, OdString(),
-                                                               OdString(u"dxf"), OfferedSaveName(document)));
+    if (!embedded.isEmpty()) {
+        SaveTo(host, document, OdString(embedded.str()));
+        return;
+    }
+    const auto askName = [&] {
+        return UserIO(context)
+            .getFilePath(Tr("Save drawing as"), OdEd::kGfpForSave, OdString(), OdString(u"dxf"),
+                         OfferedSaveName(document))
+            .toQString();
+    };
+    // A script may name the format and version before the file
+    // ("DXF 2018 plan.dxf"); given alone, they are followed by the name.
+    SaveAsAnswer answer = ReadSaveAsAnswer(askName());
+    if (answer.format && answer.path.isEmpty())
+        answer.path = askName();
+    const OdString path = WithDrawingExtension(OdString(answer.path));
     if (path.isEmpty())
         throw OdEdCancel();
-    SaveTo(host, document, path);
+    SaveTo(host, document, path, answer.format);
 }
 
 void Save(OdEdCommandContext* context)

@@ -6,6 +6,7 @@
 #include "platform/dbautomation/OdOxEdits.h"
 #include "platform/dbautomation/OdOxObjectAccess.h"
 #include "platform/dbautomation/OdOxObjects.h"
+#include "platform/dbautomation/OdOxProxyKinds.h"
 #include "platform/dbautomation/OdOxVariants.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbAttribute.h"
@@ -104,7 +105,7 @@ const OxMembers& OxEntityMembers()
     static const OxMembers members{
         {"Layer", kOxGet, 0,
          [](OxObject& self, DispatchCall& call) {
-             return OxRead<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnText(e.layer().toQString()); });
+             return OxRead<OdDbEntity>(self, [&](OdDbEntity& e) { call.ReturnText(OxEntityLayer(e)); });
          }},
         {"Layer", kOxPut, 1,
          [](OxObject& self, DispatchCall& call) {

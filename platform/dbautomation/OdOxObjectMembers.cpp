@@ -4,6 +4,7 @@
 #include "platform/dbautomation/OdOxLinkManager.h"
 #include "platform/dbautomation/OdOxObjectClass.h"
 #include "platform/dbautomation/OdOxObjects.h"
+#include "platform/dbautomation/OdOxProxyKinds.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -27,7 +28,7 @@ HRESULT ObjectName(OxObject& self, DispatchCall& call)
     OdDbObjectPtr object = self.Open();
     if (object.isNull())
         return E_FAIL;
-    call.ReturnText(object->isA()->name().toQString());
+    call.ReturnText(OxObjectName(*object));
     return S_OK;
 }
 

@@ -3,6 +3,7 @@
 // its same-user channel by dispid and by name, as another program of the user would.
 #include "platform/drawing/OdResult.h"
 #include "tests/support/AutomationClient.h"
+#include "tests/support/PythonRun.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -682,6 +683,49 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
     EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(),
               QStringLiteral("refused\nrefused\n3.0\n[True]\n0\nnames"));
     EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(Finish(), 0);
+}
+
+// A drawing another program made, read through the README's client: its
+// hatch is told as a hatch on its layer (not as the groups it is held as),
+// and a real variable comes back as a real even when it is whole.
+TEST_F(AutomationEndToEnd, ThePythonClientSeesADrawingFromAnotherProgramAsItIs)
+{
+    const QString drawing = Path("work/other.dxf");
+    if (PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                         "d = ezdxf.new('R2010')\n"
+                                         "d.layers.add('H')\n"
+                                         "h = d.modelspace().add_hatch(color=2, dxfattribs={'layer': 'H'})\n"
+                                         "h.paths.add_polyline_path([(0, 0), (10, 0), (10, 10)], is_closed=True)\n"
+                                         "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'H'})\n"
+                                         "d.saveas(sys.argv[1])\n"),
+                          {drawing})
+            .isNull())
+        GTEST_SKIP() << "python3 with ezdxf makes the drawing";
+    ASSERT_EQ(RunSwitches({"-RegServerPerUser"}), 0);
+    Start({"-nologo", drawing});
+    ChannelClient waiter;
+    ASSERT_TRUE(waiter.Connect(PublicChannel()));
+    waiter.Close();
+    const QString script = QStringLiteral("import sys, time; sys.path.insert(0, '" ORVEL_SOURCE_DIR "/scripts')\n"
+                                          "from orvel_automation import Client\n"
+                                          "with Client.connect() as orvel:\n"
+                                          "    app = orvel.active_object()\n"
+                                          "    doc = app.get('ActiveDocument')\n"
+                                          "    while doc is None:\n"
+                                          "        time.sleep(0.1)\n"
+                                          "        doc = app.get('ActiveDocument')\n"
+                                          "    for entity in doc.get('ModelSpace'):\n"
+                                          "        print(entity.get('ObjectName'), entity.get('Layer'))\n"
+                                          "    print(repr(doc.call('GetVariable', 'LTSCALE')))\n"
+                                          "    app.call('Quit')\n");
+    QProcess client;
+    client.setProcessEnvironment(ProgramEnvironment(true));
+    client.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
+    ASSERT_TRUE(client.waitForFinished(60000));
+    EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(),
+              QStringLiteral("OdDbHatch H\nOdDbLine H\n1.0"));
     EXPECT_EQ(Finish(), 0);
 }
 

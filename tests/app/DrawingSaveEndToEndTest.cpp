@@ -225,6 +225,64 @@ TEST_F(DrawingSaveProgram, AnR12DrawingThatCannotHoldWhatItWasGivenSaysWhyItIsNo
         << log.toStdString();
 }
 
+// SAVEAS takes a format and a version before the name, as scripts write it
+// ("_SAVEAS _DXF R12 plan.dxf", or the two words alone and the name on the
+// next line), and any other answer as the name, spaces and all. A file before
+// the 2007 format writes its names in one code page: a Greek layer of a
+// drawing in the Western page is written in the Greek one, so that readers
+// which check names take it, and an R12 linetype is its dashes only (no
+// element flags); names that no one page holds refuse the save and say why.
+TEST_F(DrawingSaveProgram, SaveAsTakesAFormatAndVersionAndWritesNamesInAPageThatHoldsThem)
+{
+    if (!HasDxfLibrary())
+        GTEST_SKIP() << "python3 with ezdxf checks the drawings";
+    const QString greek = Path("work/greek12.dxf");
+    const QString modern = Path("work/modern.dxf");
+    const QString spaced = Path("work/later name.dxf");
+    const QString mixed = Path("work/mixed12.dxf");
+    const QString script =
+        Script("formats.scr", QStringLiteral("SETVAR LOGFILEMODE 1\nSETVAR FILEDIA 0\n"
+                                             "LINETYPE L DASHED\n\n\n"
+                                             "-LAYER M \u039b\u0391\u0392 L DASHED \u039b\u0391\u0392\n\n"
+                                             "PLINE 0,0 10,0 10,5\n\n"
+                                             "_SAVEAS _DXF R12 %1\n"
+                                             "_SAVEAS _DXF 2018 %2\n"
+                                             "_SAVEAS DXF 2004\n%3\n"
+                                             "-LAYER M Gr\u00f6\u00dfe\n\n"
+                                             "_SAVEAS _DXF R12 %4\n"
+                                             "_EXIT\n")
+                                  .arg(greek, modern, spaced, mixed));
+    const qsizetype before = CommandLog().size();
+    EXPECT_FALSE(RunScript(script)) << "the refused save ends the unattended run";
+    const QString log = CommandLog().mid(before);
+
+    const QStringList read =
+        Python("import sys, ezdxf\n"
+               "for path in sys.argv[1:]:\n"
+               "    d = ezdxf.readfile(path)\n"
+               "    layers = [l.dxf.name for l in d.layers if l.dxf.name not in ('0', 'Defpoints')]\n"
+               "    kinds = [(e.dxftype(), e.dxf.layer) for e in d.modelspace()]\n"
+               "    print(ascii((d.acad_release, d.header.get('$DWGCODEPAGE'), layers, kinds,\n"
+               "                 len(d.audit().errors))))\n",
+               {greek, modern, spaced})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(read, QStringList({
+                        R"(('R12', 'ANSI_1253', ['\u039b\u0391\u0392'], [('POLYLINE', '\u039b\u0391\u0392')], 0))",
+                        R"(('R2018', 'ANSI_1252', ['\u039b\u0391\u0392'], [('LWPOLYLINE', '\u039b\u0391\u0392')], 0))",
+                        R"(('R2004', 'ANSI_1253', ['\u039b\u0391\u0392'], [('LWPOLYLINE', '\u039b\u0391\u0392')], 0))",
+                    }))
+        << log.toStdString();
+    EXPECT_EQ(DxfGroupsOf(greek, QStringLiteral("LTYPE"), 49).size(), 2) << "DASHED lost its dashes";
+    EXPECT_TRUE(DxfGroupsOf(greek, QStringLiteral("LTYPE"), 74).isEmpty());
+    EXPECT_FALSE(DxfGroupsOf(modern, QStringLiteral("LTYPE"), 74).isEmpty()) << "later versions keep the flags";
+
+    EXPECT_FALSE(QFileInfo::exists(mixed));
+    EXPECT_TRUE(log.contains(QStringLiteral("An R12 drawing writes its names in one code page, and none holds the "
+                                            "letters of \"\u039b\u0391\u0392\" with those of its other names; "
+                                            "save it in release 2007 or later.")))
+        << log.toStdString();
+}
+
 // DWGTITLED is 0 for a new drawing (DWGPREFIX then names a folder of the
 // settings, not the drawing's) and 1 once it is saved; an opened drawing is titled.
 TEST_F(DrawingSaveProgram, NewDrawingIsUntitledUntilItsFirstSave)

@@ -76,6 +76,8 @@ TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
     // A named pipe named like a drawing, which nobody writes to.
     const QString pipe = Path(QStringLiteral("other/pipe.dxf"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A drawing of the other format, which this program does not read.
+    const QString dwg = Write(QStringLiteral("other/plan.dwg"), QStringLiteral("AC1032"));
     struct Stop
     {
         QString line;   // what fails in the script
@@ -87,6 +89,8 @@ TEST_F(FailedCommand, AnUnattendedRunEndsWhereItsScriptStops)
         {QStringLiteral("NOSUCHCOMMAND"), QStringLiteral("Unrecognized command NOSUCHCOMMAND.")},
         {QStringLiteral("_OPEN %1").arg(Path("work/missing.dxf")), QStringLiteral("OPEN")},
         {QStringLiteral("_OPEN %1").arg(pipe), QStringLiteral("OPEN: Can't open file")},
+        {QStringLiteral("_OPEN %1").arg(dwg),
+         QStringLiteral("DWG drawings cannot be read by Orvel; save the drawing as DXF in the program that made it.")},
         {QStringLiteral("_LOADSCRIPT %1").arg(pipe), QStringLiteral("LOADSCRIPT: Cannot read the script")},
         {QStringLiteral("SETVAR LTSCALE -5"), QStringLiteral("SETVAR: ")},
         // The script starts itself again each time it gets here, each run

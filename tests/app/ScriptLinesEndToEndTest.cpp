@@ -39,7 +39,7 @@ TEST_F(ScriptLines, BlankLinesRepeatTheScriptsCommandAndLispCommandsEndAtAFailur
                                                                "\n"
                                                                "USERI2\n"
                                                                "6\n"
-                                                               "(command \"NOSUCH\" \"USERI3\" \"7\")\n"
+                                                               "(command \"NOSUCH\" \"USERI3\" \"7\" \"\")\n"
                                                                "(nosuchfunction (setvar \"USERI4\" 9))\n"
                                                                "(princ \"printed-by-lisp\")\n"
                                                                "SETVAR USERI5 11\n"

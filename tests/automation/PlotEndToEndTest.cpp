@@ -2,6 +2,7 @@
 // its Plot object, to a PDF whose pages the client can count.
 #include "tests/support/AutomationClient.h"
 #include "tests/support/PythonRun.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <QImage>
@@ -95,14 +96,22 @@ TEST_F(PlotEndToEnd, SettingsKeepTheirRulesAndBadRequestsPlotNothing)
     EXPECT_FALSE(Success(omitted));
     const QJsonObject numbers{{"vt", 0x2003}, {"v", QJsonArray{1, 2}}};
     EXPECT_EQ(ChannelClient::Hr(client.Call(plot, "SetLayoutsToPlot", {numbers})), ChannelClient::kInvalidArgument);
-    // A layout that names a device not configured here plots nothing (one
-    // that names none plots to the PDF device).
+    // A layout that names a device not configured here (a drawing from
+    // another program) plots on the default PDF device, and the command
+    // window says so (one that names none plots there too, unsaid).
+    ASSERT_EQ(ChannelClient::Hr(client.Call(doc, "SetVariable", {Text("LOGFILEMODE"), Int(1)})), 0);
     const qint64 elsewhere = DrawingPlottedOn("NoSuchPlotter");
     ASSERT_NE(elsewhere, 0);
     const QJsonObject unconfigured = client.Call(PlotOf(elsewhere), "PlotToFile", {Text(target), Empty()});
-    EXPECT_EQ(ChannelClient::Hr(unconfigured), ChannelClient::kFail);
-    EXPECT_FALSE(Success(unconfigured));
-    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(ChannelClient::Hr(unconfigured), 0);
+    EXPECT_TRUE(Success(unconfigured));
+    EXPECT_TRUE(FileBytes(target).startsWith("%PDF"));
+    // The drawing's window shows what was said for it once a command of its own runs there.
+    ASSERT_EQ(ChannelClient::Hr(client.Call(elsewhere, "SendCommand", {Text("SETVAR USERI1 5\n")})), 0);
+    ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("USERI1")); }));
+    EXPECT_TRUE(CommandLog().contains(QStringLiteral("The layout Model names the plot device NoSuchPlotter, which "
+                                                     "this program does not have; it is plotted on PDF instead.")))
+        << CommandLog().toStdString();
     program.terminate();
 }
 

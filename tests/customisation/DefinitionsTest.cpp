@@ -1,6 +1,8 @@
 #include "CustomisationTestSupport.h"
 
 #include <QAction>
+#include <QColor>
+#include <QImage>
 
 #include <memory>
 
@@ -70,7 +72,7 @@ TEST_F(DefinitionsTest, IconsFallBackToEachOtherAndATildeNameResolvesBesideTheGr
     EXPECT_FALSE(definition->GetSmallIcon().isNull());
     EXPECT_FALSE(definition->GetLargeIcon().isNull());
     CZrString resource;
-    EXPECT_EQ(Q(definition->GetSmallIconName(resource)), Path("icons/a.png"));
+    EXPECT_EQ(Q(definition->GetSmallIconName(resource)), "~icons/a.png") << "a later save writes the name as written";
 
     std::unique_ptr<QAction> action(definition->CreateMenuAction());
     EXPECT_EQ(action->data().toULongLong(), quint64(reinterpret_cast<quintptr>(definition)));
@@ -99,14 +101,16 @@ TEST_F(DefinitionsTest, ItemsOfOneGroupTakingAnotherGroupsDefinitionGetTheirOwnC
 namespace {
 
 // A bare icon name is looked for in the profile's custom icon folder, then in
-// its support folders; the name found is what a later save writes.
+// its support folders; a later save writes the name as it was written, so a
+// profile moved elsewhere finds its icons in the folders it has there.
 TEST_F(DefinitionsTest, BareIconNamesAreFoundInTheCustomIconFolderThenTheSupportFolders)
 {
     for (const char* folder : {"custom", "support1", "support2"})
         QDir(dir.path()).mkpath(folder);
     QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
+    image.fill(Qt::red);
     ASSERT_TRUE(image.save(Path("custom/a.png")));
+    image.fill(Qt::blue);
     ASSERT_TRUE(image.save(Path("support2/a.png")));
     ASSERT_TRUE(image.save(Path("support2/b.png")));
     CZrUIImpl::Environment environment;
@@ -118,9 +122,11 @@ TEST_F(DefinitionsTest, BareIconNamesAreFoundInTheCustomIconFolderThenTheSupport
     definition->SetLargeIconName(CZrString("b.png"), CZrString());
     EXPECT_FALSE(definition->GetSmallIcon().isNull());
     EXPECT_FALSE(definition->GetLargeIcon().isNull());
+    // Which of the two a.png was taken: the custom folder's red one.
+    EXPECT_EQ(definition->GetSmallIcon().pixmap(4, 4).toImage().pixelColor(0, 0), QColor(Qt::red));
     CZrString resource;
-    EXPECT_EQ(Q(definition->GetSmallIconName(resource)), Path("custom/a.png"));
-    EXPECT_EQ(Q(definition->GetLargeIconName(resource)), Path("support2/b.png"));
+    EXPECT_EQ(Q(definition->GetSmallIconName(resource)), "a.png");
+    EXPECT_EQ(Q(definition->GetLargeIconName(resource)), "b.png");
     // A name found nowhere stays as it was written.
     definition->SetSmallIconName(CZrString("nowhere.png"), CZrString());
     definition->GetSmallIcon();

@@ -78,7 +78,8 @@ public:
 
     CZrString EmbeddedDrawingFile(CZrDocument*) override { return CZrString(embeddedFile); }
 
-    bool SaveDrawing(CZrDocument*, const CZrString& path, CZrString& error) override
+    bool SaveDrawing(CZrDocument*, const CZrString& path, const std::optional<CZrSaveAsFormat>&,
+                     CZrString& error) override
     {
         if (!saveError.isEmpty()) {
             error = CZrString(saveError);

@@ -140,7 +140,8 @@ TEST_F(DrawingFileReadingTest, EveryFailureIsToldInItsOwnWords)
     // A drawing format this build does not read: no recovery question.
     EXPECT_TRUE(read(write(QStringLiteral("plan.dwg"), QByteArray("AC1032\0\0\0\0", 10))).isNull());
     const QString program = host.program().toQString();
-    EXPECT_EQ(seen.log, (QStringList{program + QStringLiteral("|0x10|This version of drawing file is not supported."),
+    EXPECT_EQ(seen.log, (QStringList{program + QStringLiteral("|0x10|DWG drawings cannot be read by ") + program +
+                                         QStringLiteral("; save the drawing as DXF in the program that made it."),
                                      QStringLiteral("Open Drawing|0x10|Unable to open file")}));
 
     // A damaged file: the error's line, the question, and No.

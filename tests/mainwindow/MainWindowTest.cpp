@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QLayout>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QMimeData>
@@ -174,6 +175,37 @@ TEST_F(MainWindowTest, SeparateWindowsPutTheStatusBarUnderTheCommandWindow)
     EXPECT_FALSE(dock->isVisible());
     frame.SetStartupComplete(true);
     EXPECT_TRUE(dock->isVisible());
+}
+
+// A window made small squeezes the docked command window down to its input
+// line; the state kept for the next start gives the history its natural
+// height back instead of that squeezed one.
+TEST_F(MainWindowTest, ASqueezedCommandWindowIsKeptAtItsNaturalHeight)
+{
+    CZrMainWindowImpl frame(&services);
+    frame.resize(900, 700);
+    frame.show();
+    frame.SetStartupComplete(true);
+    frame.layout()->activate();
+    QWidget* dock = frame.GetCommandWindowDock()->GetQWidget();
+    const int natural = dock->height();
+    frame.resize(900, 60);
+    frame.layout()->activate();
+    ASSERT_LT(dock->height(), natural) << "the small window did not squeeze the command window";
+
+    const QString name = frame.GetCommandWindowDock()->GetName().toQString();
+    QByteArray kept;
+    for (const auto& [dockName, state] : frame.SaveDockStates())
+        if (dockName == name)
+            kept = state;
+    QDataStream in(kept);
+    bool visible = false;
+    bool floating = true;
+    qint32 x = 0, y = 0, width = 0, height = 0;
+    in >> visible >> floating >> x >> y >> width >> height;
+    ASSERT_EQ(in.status(), QDataStream::Ok);
+    EXPECT_FALSE(floating);
+    EXPECT_GE(height, natural);
 }
 
 TEST_F(MainWindowTest, DocksAreAddedByNameAndANewNameNeedsContent)

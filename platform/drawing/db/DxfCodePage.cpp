@@ -133,3 +133,16 @@ std::shared_ptr<const DxfCodePage> DxfCodePage::named(const OdString& headerName
     }
     return nullptr;
 }
+
+std::vector<OdString> DxfCodePage::windowsPageNames()
+{
+    std::vector<OdString> names;
+    for (const SingleBytePageRow& row : kSingleBytePages)
+        if (std::u16string_view(row.name).substr(0, 5) == u"ANSI_")
+            names.emplace_back(row.name);
+    // Johab is left out: few readers know it.
+    for (const MultiBytePageRow& row : kMultiBytePages)
+        if (std::u16string_view(row.name).substr(0, 5) == u"ANSI_" && row.number != 1361)
+            names.emplace_back(row.name);
+    return names;
+}

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 // The code page an older drawing's text is written in, as its header names
 // it ($DWGCODEPAGE: "ANSI_1251", "DOS866" ...). The single-byte pages come
@@ -22,6 +23,9 @@ public:
     // The page a header names, compared without regard to case; null for a
     // page this build cannot convert (the caller keeps its default).
     static std::shared_ptr<const DxfCodePage> named(const OdString& headerName);
+    // The Windows pages by their header names ("ANSI_1253" ...), single-byte
+    // first: the ones other programs' readers know, which a writer may choose.
+    static std::vector<OdString> windowsPageNames();
 
     virtual ~DxfCodePage() = default;
 

@@ -10,6 +10,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/DxfNamePage.h"
 #include "platform/drawing/db/DxfR12Format.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbViewport.h"
@@ -130,8 +131,12 @@ void DxfFileWriter::write(const std::function<void(const QByteArray& piece)>& si
 {
     if (m_r12)
         refuseWhatR12CannotHold();
+    // Older formats write names in one code page, which may have to be
+    // another than the drawing's own.
+    if (m_version < OdDb::vAC21)
+        m_codePage = DxfPageForNames(*m_db, releaseName());
     m_sink = &sink;
-    DxfStreamFiler f(m_db, m_version, m_precision);
+    DxfStreamFiler f(m_db, m_version, m_precision, m_codePage);
     m_r12Handles = m_r12 && headerTurnsHandlesOn();
     f.setR12Handles(m_r12Handles);
     m_nextR12Handle = m_db->handseed().value();
@@ -151,6 +156,24 @@ void DxfFileWriter::write(const std::function<void(const QByteArray& piece)>& si
     f.groups().writeString(0, "EOF");
     passOn(f);
     m_sink = nullptr;
+}
+
+const char* DxfFileWriter::releaseName() const
+{
+    switch (m_version) {
+    case OdDb::vAC12:
+        return "R12";
+    case OdDb::vAC13:
+        return "R13";
+    case OdDb::vAC14:
+        return "R14";
+    case OdDb::vAC15:
+        return "R2000";
+    case OdDb::vAC18:
+        return "R2004";
+    default:
+        return OdDb::dxfVersionString(m_version);
+    }
 }
 
 void DxfFileWriter::writeObject(DxfStreamFiler& f, const OdDbObject* object)
@@ -197,6 +220,8 @@ void DxfFileWriter::writeHeader(DxfStreamFiler& f)
             continue;
         DxfItem item;
         m_db->getHeaderItem(i, item);
+        if (!m_codePage.isEmpty() && std::string_view(info.name) == "DWGCODEPAGE")
+            item.text = m_codePage;
         g.writeString(9, std::string("$") + info.name);
         switch (info.kind) {
         case OdDbHeaderKind::Int16:

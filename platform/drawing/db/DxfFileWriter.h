@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/OdString.h"
 #include "platform/drawing/db/OdDbEnums.h"
 
 #include <QByteArray>
@@ -62,6 +63,8 @@ private:
     // Passes the text so far on once it fills a piece.
     void passOnFullPiece(DxfStreamFiler& f);
     void passOn(DxfStreamFiler& f);
+    // The release the version is known by ("R12", "R2000" ...).
+    const char* releaseName() const;
     // What the OBJECTS section needs to know of an object's class, worked out
     // once per class rather than once per object.
     struct ClassKind
@@ -77,6 +80,8 @@ private:
     int m_precision;
     int m_formatYear; // 9, 12, 14, 15, 18, 21, 24, 27, 32: what the header table's SINCE column compares with
     bool m_r12 = false;
+    // The code page an older file is written in when not the drawing's own.
+    OdString m_codePage;
     bool m_r12Handles = false;
     std::uint64_t m_nextR12Handle = 0; // for what the R12 form adds
     // Objects other than entities already written (entities are written once

@@ -4,9 +4,10 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/SymbolRecordReference.h"
 
-DxfStreamFiler::DxfStreamFiler(OdDbDatabase* db, OdDb::DwgVersion version, int precision)
+DxfStreamFiler::DxfStreamFiler(OdDbDatabase* db, OdDb::DwgVersion version, int precision, const OdString& codePage)
     : m_db(db), m_writer(precision), m_version(version), m_escapes(version < OdDb::vAC21),
-      m_codePage(m_escapes && db ? DxfCodePage::named(db->getDWGCODEPAGE()) : nullptr), m_r12(version < OdDb::vAC13)
+      m_codePage(m_escapes && db ? DxfCodePage::named(codePage.isEmpty() ? db->getDWGCODEPAGE() : codePage) : nullptr),
+      m_r12(version < OdDb::vAC13)
 {}
 
 OdDb::DwgVersion DxfStreamFiler::dwgVersion(OdDb::MaintReleaseVer* pMaintVer) const

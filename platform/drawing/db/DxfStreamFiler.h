@@ -15,7 +15,9 @@
 class DxfStreamFiler : public DxfWritingFiler
 {
 public:
-    DxfStreamFiler(OdDbDatabase* db, OdDb::DwgVersion version, int precision);
+    // `codePage`: the page an older file is written in when it is not the
+    // drawing's own (see DxfNamePage.h); empty for the drawing's own.
+    DxfStreamFiler(OdDbDatabase* db, OdDb::DwgVersion version, int precision, const OdString& codePage = OdString());
 
     void addRef() override {}
     void release() override {}

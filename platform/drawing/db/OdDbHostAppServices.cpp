@@ -24,8 +24,6 @@ ODRX_DEFINE_MEMBERS_IMPL(OdDbHostAppServices2, OdDbHostAppServices::desc(), null
                          "", "", true)
 
 namespace {
-const char16_t kDwgRefusal[] = u"DWG and DWT drawings need the drawing platform, which this build does not include; "
-                               u"exchange drawings as DXF";
 
 // The format a drawing of this name would be refused as.
 OdString dwgFormatName(const OdString& fileName)
@@ -278,7 +276,9 @@ OdDbDatabasePtr readDxfText(OdDbHostAppServices* services, const QByteArray& hea
 void OdDbHostAppServices::refuseDwg(const QByteArray& bytes, const OdString& fileName)
 {
     if (oddbLooksLikeDwg(bytes.left(6))) {
-        warning(OdString(kDwgRefusal));
+        warning(OdString(QStringLiteral("%1 drawings cannot be read by %2; save the drawing as DXF in the program "
+                                        "that made it.")
+                             .arg(dwgFormatName(fileName).toQString(), program().toQString())));
         throw OdError(eInvalidDwgVersion, dwgFormatName(fileName));
     }
 }

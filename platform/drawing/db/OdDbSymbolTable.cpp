@@ -154,6 +154,19 @@ bool IsUnnamedShapeFile(const OdDbSymbolTableRecord* record)
     return style && style->isShapeFile() && style->getName().isEmpty();
 }
 
+// The longest record name a drawing file keeps. A name given while the
+// drawing is edited is refused beyond it, whatever road it comes by; a file
+// being read keeps the names it holds.
+constexpr int kLongestRecordName = 255;
+
+void RefuseOverlongName(const OdDbDatabase* db, const OdString& name)
+{
+    if (name.getLength() > kLongestRecordName && db != nullptr && !db->isLoading())
+        throw OdError(OdString(QStringLiteral("A name can have at most %1 characters; this one has %2.")
+                                   .arg(kLongestRecordName)
+                                   .arg(name.getLength())));
+}
+
 } // namespace
 
 OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
@@ -164,6 +177,7 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
     OdDbDatabase* db = database();
     if (!db)
         throw OdError(eNotApplicable);
+    RefuseOverlongName(db, record->getName());
     assertWriteEnabled(false, true); // the append record undoes it
     const OdDbObjectId id = db->addOdDbObject(record, objectId());
     m_records.push_back(id);
@@ -244,6 +258,7 @@ void OdDbSymbolTableRecord::setName(const OdString& name)
 {
     if (name.isEmpty())
         throw OdError(eInvalidInput);
+    RefuseOverlongName(database(), name);
     OdDbObjectPtr owner = ownerId().openObject(OdDb::kForRead);
     OdSmartPtr<OdDbSymbolTable> table = OdDbSymbolTable::cast(owner);
     if (!table.isNull()) {
@@ -404,9 +419,15 @@ double OdDbLinetypeTableRecord::patternLength() const
 
 void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
 {
+    // An R12 linetype is its dashes only: the element flags (74) and the
+    // shapes and texts they place came with R13.
+    const bool r12 = filer->dwgVersion() < OdDb::vAC13;
     if (!m_complexFiled.empty()) {
         OdDbObject::dxfOutFields(filer);
         for (DxfItem item : m_complexFiled) {
+            if (r12 && item.code != 2 && item.code != 70 && item.code != 3 && item.code != 72 && item.code != 73 &&
+                item.code != 40 && item.code != 49)
+                continue;
             if (item.code == 2)
                 item.text = m_name;
             else if (item.code == 70)
@@ -427,7 +448,8 @@ void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrDouble(40, patternLength());
     for (double d : m_dashes) {
         filer->wrDouble(49, d);
-        filer->wrInt16(74, 0);
+        if (!r12)
+            filer->wrInt16(74, 0);
     }
 }
 

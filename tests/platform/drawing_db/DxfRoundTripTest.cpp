@@ -623,7 +623,11 @@ TEST_F(DxfRoundTripTest, DwgAndDwtAreRefusedNamingTheFormat)
             EXPECT_EQ(e.argument(), OdString(QString::fromLatin1(name).endsWith(u"dwt") ? u"DWT" : u"DWG"));
         }
         ASSERT_EQ(services.warnings.size(), 1u);
-        EXPECT_TRUE(services.warnings[0].contains(u"DWG and DWT"));
+        // The warning names the format and what to do about it.
+        const QString kind = QString::fromLatin1(name).endsWith(u"dwt") ? QStringLiteral("DWT") : QStringLiteral("DWG");
+        EXPECT_TRUE(services.warnings[0].startsWith(kind + QStringLiteral(" drawings cannot be read")))
+            << services.warnings[0].toStdString();
+        EXPECT_TRUE(services.warnings[0].contains(u"save the drawing as DXF in the program that made it"));
     }
 
     OdMemoryStreamPtr out = OdMemoryStream::createNew();
