@@ -688,7 +688,9 @@ TEST_F(AutomationEndToEnd, ThePythonClientDrivesTheProgramAsTheReadmeShows)
 
 // A drawing another program made, read through the README's client: its
 // hatch is told as a hatch on its layer (not as the groups it is held as),
-// and a real variable comes back as a real even when it is whole.
+// and a real variable comes back as a real even when it is whole. A layer
+// name longer than a drawing file keeps (255) is refused, as a new name
+// and as a rename.
 TEST_F(AutomationEndToEnd, ThePythonClientSeesADrawingFromAnotherProgramAsItIs)
 {
     const QString drawing = Path("work/other.dxf");
@@ -718,6 +720,16 @@ TEST_F(AutomationEndToEnd, ThePythonClientSeesADrawingFromAnotherProgramAsItIs)
                                           "    for entity in doc.get('ModelSpace'):\n"
                                           "        print(entity.get('ObjectName'), entity.get('Layer'))\n"
                                           "    print(repr(doc.call('GetVariable', 'LTSCALE')))\n"
+                       "    layers = doc.get('Layers')\n"
+                       "    for name in ('L' * 256, 'L' * 255):\n"
+                       "        try:\n"
+                       "            print(len(layers.call('Add', name).get('Name')))\n"
+                       "        except Exception:\n"
+                       "            print('refused')\n"
+                       "    try:\n"
+                       "        layers.call('Item', 'H').put('Name', 'M' * 300)\n"
+                       "    except Exception:\n"
+                       "        print('refused')\n"
                                           "    app.call('Quit')\n");
     QProcess client;
     client.setProcessEnvironment(ProgramEnvironment(true));
@@ -725,7 +737,7 @@ TEST_F(AutomationEndToEnd, ThePythonClientSeesADrawingFromAnotherProgramAsItIs)
     ASSERT_TRUE(client.waitForFinished(60000));
     EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(),
-              QStringLiteral("OdDbHatch H\nOdDbLine H\n1.0"));
+              QStringLiteral("OdDbHatch H\nOdDbLine H\n1.0\nrefused\n255\nrefused"));
     EXPECT_EQ(Finish(), 0);
 }
 
