@@ -116,10 +116,10 @@ TEST_F(CustomisationUser, ANewProfileStartsFromTheShippedFilesAndKeepsThemWhole)
     ASSERT_TRUE(QFile::exists(MainFile()));
     EXPECT_EQ(ReadAll(Path("config/Orvel/1.0.0/UI/english/menu.bak")), ReadAll(kShippedMain));
     // Saved back at the end, it reads as it was shipped: nothing lost or
-    // reordered. The tool bar's icons were found beside the file, and their
-    // names now say where.
-    const QByteArray iconFolder = QFileInfo(MainFile()).absolutePath().toUtf8() + "/icons/";
-    EXPECT_EQ(ReadAll(MainFile()).replace(iconFolder, "~icons/"), ReadAll(kShippedMain));
+    // reordered, and the icons found beside the file keep the names they
+    // were written with (a profile moved elsewhere finds them there).
+    EXPECT_EQ(ReadAll(MainFile()), ReadAll(kShippedMain));
+    EXPECT_FALSE(ReadAll(MainFile()).contains(QFileInfo(MainFile()).absolutePath().toUtf8() + "/icons/"));
     EXPECT_FALSE(Log().contains(QStringLiteral("Xml error"))) << Log().toStdString();
 
     // A user's own shortcut key survives a session as written.
