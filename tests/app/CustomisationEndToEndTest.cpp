@@ -124,8 +124,9 @@ TEST_F(CustomisationUser, ANewProfileStartsFromTheShippedFilesAndKeepsThemWhole)
 
     // A user's own shortcut key survives a session as written.
     QByteArray edited = ReadAll(MainFile());
-    const QByteArray mine = "<shortcut_keys>\n            <shortcut uid=\"MA_1\" definition_ref=\"ID_SAVE\" name=\"Mine\" "
-                            "accelerator=\"Ctrl+Shift+S\"/>";
+    const QByteArray mine =
+        "<shortcut_keys>\n            <shortcut uid=\"MA_1\" definition_ref=\"ID_SAVE\" name=\"Mine\" "
+        "accelerator=\"Ctrl+Shift+S\"/>";
     ASSERT_TRUE(edited.contains("<shortcut_keys>"));
     edited.replace("<shortcut_keys>", mine);
     WriteAll(MainFile(), edited);
