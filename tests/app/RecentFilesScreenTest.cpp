@@ -73,6 +73,12 @@ TEST_F(RecentFilesOnScreen, AnAmpersandInARecentFilesPathIsShown)
     });
     ASSERT_GE(ends.size(), 4u) << "no menu lines (screenshot recent-files-menu.png)";
     std::sort(ends.begin(), ends.end(), std::greater<int>());
+    // Shortcut keys (Ctrl+N, Ctrl+O ...) end together in a right-aligned
+    // column, which may reach farther than the paths: those lines are left out.
+    const int column = ends[0];
+    if (std::count_if(ends.begin(), ends.end(), [column](int end) { return column - end <= 2; }) >= 3)
+        std::erase_if(ends, [column](int end) { return column - end <= 2; });
+    ASSERT_GE(ends.size(), 2u) << "no recent entries (screenshot recent-files-menu.png)";
     EXPECT_GE(ends[0] - ends[1], 25) << "the longest entries end at " << ends[0] << " and " << ends[1]
                                      << " (screenshot recent-files-menu.png)";
 }

@@ -42,11 +42,11 @@ protected:
 TEST_F(ReleaseChangeOnScreen, TheUsersOwnKeyAndButtonFromTheEarlierReleaseRunInTheNewOne)
 {
     const QByteArray shipped = ReadAll(kReleasedMenuFile);
-    ASSERT_TRUE(shipped.contains("<shortcut_keys/>"));
+    ASSERT_TRUE(shipped.contains("<shortcut_keys>"));
     QByteArray users = shipped;
     users
-        .replace("<shortcut_keys/>", "<shortcut_keys><shortcut uid=\"MA_1\" definition_ref=\"ID_MINE\" name=\"Mine\" "
-                                     "accelerator=\"F3\"/></shortcut_keys>")
+        .replace("<shortcut_keys>", "<shortcut_keys><shortcut uid=\"MA_1\" definition_ref=\"ID_MINE\" name=\"Mine\" "
+                                    "accelerator=\"F3\"/>")
         .replace("name=\"Save\" definition_ref=\"ID_SAVE\"", "name=\"Mine\" definition_ref=\"ID_MINE\"")
         .replace("<definitions>",
                  "<definitions><definition id=\"ID_MINE\" name=\"Mine\" command=\"^C^C_SETVAR USERI3 5\" "
