@@ -427,9 +427,8 @@ TEST_F(CustomisationUserOnScreen, TheMenuBarRunsItsEntriesFromTheKeyboardAndFoll
     const QString window = StartWithoutScript();
     ASSERT_FALSE(window.isEmpty());
     Screenshot(QStringLiteral("live-menus-screenshot.png"));
-    // File, then the fourth entry of the workspace's File menu: Close.
-    TypeKeys(window, {QStringLiteral("alt+f"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                      QStringLiteral("Return")});
+    // File, then the entry above Exit at the foot of the workspace's File menu: Close.
+    TypeKeys(window, {QStringLiteral("alt+f"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
     EXPECT_EQ(program.state(), QProcess::Running);
     // The start-up group's File menu has Exit as its last entry.
     TypeKeys(window, {QStringLiteral("alt+f"), QStringLiteral("Up"), QStringLiteral("Return")});
@@ -442,8 +441,9 @@ TEST_F(CustomisationUserOnScreen, AShortcutKeyFromTheUsersFileRunsItsCommand)
 {
     ASSERT_EQ(RunScript(""), 0);
     QByteArray edited = ReadAll(MainFile());
-    edited.replace("<shortcut_keys/>", "<shortcut_keys><shortcut uid=\"MA_1\" definition_ref=\"ID_QUIT\" name=\"Quit\" "
-                                       "accelerator=\"F3\"/></shortcut_keys>");
+    ASSERT_TRUE(edited.contains("<shortcut_keys>"));
+    edited.replace("<shortcut_keys>", "<shortcut_keys><shortcut uid=\"MA_1\" definition_ref=\"ID_QUIT\" name=\"Quit\" "
+                                      "accelerator=\"F3\"/>");
     WriteAll(MainFile(), edited);
     const QString window = StartWithoutScript();
     ASSERT_FALSE(window.isEmpty());

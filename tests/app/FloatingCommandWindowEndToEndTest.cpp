@@ -42,11 +42,12 @@ protected:
             return false;
         QString text = QString::fromUtf8(file.readAll());
         file.close();
-        if (!text.contains(QLatin1String("<shortcut_keys/>")))
+        // The user's key goes first among the shipped ones.
+        if (!text.contains(QLatin1String("<shortcut_keys>")))
             return false;
-        text.replace(QLatin1String("<shortcut_keys/>"),
+        text.replace(QLatin1String("<shortcut_keys>"),
                      QStringLiteral("<shortcut_keys><shortcut uid=\"MA_1\" definition_ref=\"%1\" name=\"Mine\" "
-                                    "accelerator=\"%2\"/></shortcut_keys>")
+                                    "accelerator=\"%2\"/>")
                          .arg(definition, key));
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) > 0;
     }
@@ -80,8 +81,9 @@ TEST_F(FloatingCommandWindow, EveryCharacterTypedIntoItReachesTheCommandLine)
     // F8 between them (a key of the frame's own) takes none away.
     Type("SETVAR PDMODE 3");
     Tool("xdotool", {"key", "F8"});
+    const QStringList before = ShownWindows();
     Type("_EXIT");
-    const bool ended = program.waitForFinished(kPatientMs);
+    const bool ended = EndsAnsweringNo(before);
     EXPECT_TRUE(ended) << "the typed _EXIT never reached the command line; the command log ends:\n"
                        << CommandLog().right(1500).toStdString() << "\nthe program said:\n"
                        << Errors().right(1500).toStdString();
@@ -113,8 +115,9 @@ TEST_F(FloatingCommandWindow, FunctionKeysAndTheUsersKeysActThere)
         Tool("xdotool", {"key", "Escape"});
     }
     // The user's F9 ends the program.
+    const QStringList before = ShownWindows();
     Tool("xdotool", {"key", "F9"});
-    const bool ended = program.waitForFinished(kPatientMs);
+    const bool ended = EndsAnsweringNo(before);
     const QString log = CommandLog();
     ASSERT_TRUE(ended) << "the user's F9 did not end the program\n" << log.right(2000).toStdString();
     EXPECT_EQ(program.exitCode(), 0);

@@ -52,8 +52,9 @@ TEST_F(LispInterrupt, ATypedExpressionShowsOnceWithItsValueOnALineOfItsOwn)
     ASSERT_TRUE(TypeLine("(+ 1 2)"));
     ASSERT_TRUE(TypeLine("(no-such-function)"));
     ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("NO-SUCH-FUNCTION")); }));
+    const QStringList before = ShownWindows();
     ASSERT_TRUE(TypeLine("_EXIT"));
-    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << "the typed _EXIT never ran";
+    ASSERT_TRUE(EndsAnsweringNo(before)) << "the typed _EXIT never ran";
     QStringList lines = CommandLog().split(QLatin1Char('\n'));
     for (QString& line : lines)
         line = line.trimmed();

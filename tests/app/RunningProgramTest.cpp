@@ -448,8 +448,9 @@ TEST_F(TypingIntoTheProgram, TypedTextAnswersThePromptsTokenByToken)
     ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR ZOOMFACTOR")));
     ASSERT_TRUE(TypeLine(QString()));
     ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR PREVCMD")));
+    const QStringList before = ShownWindows();
     ASSERT_TRUE(TypeLine(QStringLiteral("_EXIT")));
-    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << "the typed _EXIT never ran";
+    ASSERT_TRUE(EndsAnsweringNo(before)) << "the typed _EXIT never ran";
     EXPECT_EQ(program.exitCode(), 0);
 
     const QStringList log = CommandLog().split(QLatin1Char('\n'));

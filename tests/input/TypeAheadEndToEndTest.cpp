@@ -95,8 +95,7 @@ TEST_F(TypeAhead, LinesTypedAtFullSpeedAreTakenWordByWord)
             EXPECT_TRUE(answered.match(said).hasMatch()) << name << " " << value << ":\n" << said.toStdString();
         }
     }
-    ASSERT_TRUE(TypeLine(QStringLiteral("_EXIT")));
-    ASSERT_TRUE(program.waitForFinished(kPatientMs)) << "the typed _EXIT never ran";
+    ASSERT_TRUE(TypeExitAndWait()) << "the typed _EXIT never ran";
     EXPECT_EQ(program.exitCode(), 0);
 }
 

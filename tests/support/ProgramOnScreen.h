@@ -112,6 +112,13 @@ protected:
         const QStringList before = ShownWindows();
         Tool("xdotool", {"type", "--delay", "30", "_EXIT"});
         this->Key(QStringLiteral("Return"));
+        return EndsAnsweringNo(before, milliseconds);
+    }
+    // Waits until the program ends after an _EXIT already typed, answering No
+    // to each question (a box titled "Orvel" not among `before`) whether a
+    // changed drawing is saved.
+    bool EndsAnsweringNo(const QStringList& before, int milliseconds = kPatientMs)
+    {
         const bool ended = WaitUntil(
             [&] {
                 if (this->Ended(program))
