@@ -13,6 +13,7 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/render/CZrOverallWindow.h"
 
+#include <algorithm>
 #include <QByteArray>
 #include <QImage>
 
@@ -144,7 +145,17 @@ TEST_F(HatchDrawingTest, SolidsAndLeadersAreDrawnFilledWithTheirArrowheads)
     EXPECT_TRUE(IsRed(at(30, 30))) << "the solid is not filled";
     EXPECT_TRUE(IsRed(at(15, 45)));
     EXPECT_FALSE(IsRed(at(55, 30))) << "fill outside the solid";
-    EXPECT_TRUE(isGreen(at(60, 80))) << "the leader's line";
+    // A hair line may fall between two pixel rows and show in both, dimmer.
+    const auto lineNear = [&](double x, double y) {
+        const QPoint p = view.WorldToScreen(OdGePoint3d(x, y, 0)).toPoint();
+        for (int dy : {-1, 0, 1}) {
+            const QColor c = image.pixelColor(p + QPoint(0, dy));
+            if (c.green() > 90 && c.green() > 2 * std::max(c.red(), c.blue()))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(lineNear(60, 80)) << "the leader's line";
     EXPECT_TRUE(isGreen(at(34, 81.2))) << "the arrowhead is not filled";
     EXPECT_FALSE(isGreen(at(34, 84))) << "the arrowhead is too wide";
     EXPECT_FALSE(isGreen(at(15, 80))) << "the arrowhead reaches past the leader";
