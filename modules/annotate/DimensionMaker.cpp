@@ -23,7 +23,6 @@
 
 namespace {
 
-
 OdGeVector3d Unit(const OdGeVector3d& v)
 {
     const double length = v.length();

@@ -98,8 +98,8 @@ TEST_F(AddOnSymbolTables, TheProbeStepsThroughAndDescribesRecords)
                  "ltype=(0 LTYPE 2 DASHED3 70 0 3 Dash three 72 65 73 3 40 1.5 49 0.5 49 -0.25 49 0.75)",
                  "off=(0 LAYER 2 B 70 0 62 -5 6 DASHED3)", "afterA=B", "group0=nil", "nosuch=nil",
                  "appid=(0 APPID 2 PROBEAPP 70 0)", "key=yes", " nokey={kError}",
-                 " dimstyle=(0 DIMSTYLE 2 DS1 70 0 3 <>mm 4  5  6  7  40 2.5 41 0.18 ", " 287 4 288 0)", " vport=*ACTIVE",
-                 " good={kNormal}", " bad={kError}", " xref={kError}"});
+                 " dimstyle=(0 DIMSTYLE 2 DS1 70 0 3 <>mm 4  5  6  7  40 2.5 41 0.18 ", " 287 4 288 0)",
+                 " vport=*ACTIVE", " good={kNormal}", " bad={kError}", " xref={kError}"});
 }
 
 TEST_F(AddOnSymbolTables, TheProbeMakesChangesRenamesAndDeletesRecords)

@@ -89,8 +89,8 @@ TEST_F(LispRoutines, ShiftlinesAndReportRunFromALoadedFileAndTheDrawingShowsThei
     EXPECT_TRUE(log.contains(QStringLiteral("[caught divide by zero]"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("; error: divide by zero"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("[after 4]"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(
-        QStringLiteral("[units 1.750E+01|17.50|1'-5.50\"|1'-5 1/2\"|17 1/2|2|45.00|45d0'0\"|50.00g|0.7854r|N 45d0' E]")))
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "[units 1.750E+01|17.50|1'-5.50\"|1'-5 1/2\"|17 1/2|2|45.00|45d0'0\"|50.00g|0.7854r|N 45d0' E]")))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("(BACK 17.5 17.5 17.5 nil 0.785398 0.785398 (1.0 2.0 3.0))")))
         << log.toStdString();

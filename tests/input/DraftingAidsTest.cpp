@@ -15,7 +15,6 @@
 
 namespace {
 
-
 TEST(DraftingAidRules, TheGridTakesAPointToItsNearestCrossingExactly)
 {
     DraftingAids aids;
@@ -83,7 +82,9 @@ TEST(DraftingAidRules, PolarTrackingTakesThePointOntoANearPolarAngle)
     aids.polarExtra = {std::numbers::pi / 6};
     aids.polarSnap = true;
     aids.polarDistance = 5;
-    found = PolarPoint(OdGePoint3d(1 + 12 * std::cos(std::numbers::pi / 6), 1 + 12 * std::sin(std::numbers::pi / 6) + 0.2, 0), base, aids, 1.0);
+    found = PolarPoint(
+        OdGePoint3d(1 + 12 * std::cos(std::numbers::pi / 6), 1 + 12 * std::sin(std::numbers::pi / 6) + 0.2, 0), base,
+        aids, 1.0);
     ASSERT_TRUE(found);
     EXPECT_NEAR(found->point.distanceTo(base), 10, 1e-9);
     // Ortho wins over the grid's own rounding, from the grid point.

@@ -56,14 +56,13 @@ TEST_F(MoveDragOnScreen, TheMovedLineFollowsTheCursorAndLandsWhereTheClickPutsIt
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";
     // A green line from (0, 60) to (100, 60) shows the view's scale and where
     // the origin lies; the red one from (10, 10) to (50, 10) is moved.
-    const QString drawing = Write(QStringLiteral("work/move.dxf"),
-                                  DxfDrawingOf(DxfLine(0, 60, 100, 60, 3) + DxfLine(10, 10, 50, 10, 1)));
+    const QString drawing =
+        Write(QStringLiteral("work/move.dxf"), DxfDrawingOf(DxfLine(0, 60, 100, 60, 3) + DxfLine(10, 10, 50, 10, 1)));
     ASSERT_FALSE(StartForTyping(drawing).isEmpty());
     for (const char* line : {"SETVAR FILEDIA 0", "SETVAR OSMODE 0", "_ZOOM _W -20,-20 200,80"})
         ASSERT_TRUE(TypeLine(QString::fromLatin1(line))) << line << CommandLog().toStdString();
-    const std::vector<QPoint> green =
-        PixelsWhen(QStringLiteral("move-green.png"), &IsIndexGreen,
-                   [](const std::vector<QPoint>& found) { return found.size() > 300; });
+    const std::vector<QPoint> green = PixelsWhen(QStringLiteral("move-green.png"), &IsIndexGreen,
+                                                 [](const std::vector<QPoint>& found) { return found.size() > 300; });
     ASSERT_GT(green.size(), 300u) << "the green line is not on the screen";
     const auto [left, right] = Ends(green);
     pixelsPerUnit = (right.x() - left.x()) / 100.0;
@@ -80,15 +79,13 @@ TEST_F(MoveDragOnScreen, TheMovedLineFollowsTheCursorAndLandsWhereTheClickPutsIt
     bool dragged = false;
     ScreenShows(QStringLiteral("move-dragged.png"),
                 [&](const QImage& shot) { return dragged = RedLineAt(shot, 110, 30); });
-    ASSERT_TRUE(dragged) << "no moved line at the cursor (screenshot move-dragged.png)\n"
-                         << CommandLog().toStdString();
+    ASSERT_TRUE(dragged) << "no moved line at the cursor (screenshot move-dragged.png)\n" << CommandLog().toStdString();
 
     // The click moves it there: the red line is there alone.
     Click(At(110, 30));
     bool moved = false;
-    ScreenShows(QStringLiteral("move-done.png"), [&](const QImage& shot) {
-        return moved = RedLineAt(shot, 110, 30) && !RedLineAt(shot, 10, 10);
-    });
+    ScreenShows(QStringLiteral("move-done.png"),
+                [&](const QImage& shot) { return moved = RedLineAt(shot, 110, 30) && !RedLineAt(shot, 10, 10); });
     ASSERT_TRUE(moved) << "the line did not move (screenshot move-done.png)\n" << CommandLog().toStdString();
 
     const QString saved = Path(QStringLiteral("work/moved.dxf"));

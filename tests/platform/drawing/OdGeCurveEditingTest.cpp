@@ -67,14 +67,24 @@ TEST(OdGeCurveEditing, LinesArcsAndCirclesMeetWhereWorkedOutByHand)
         {"circles", Seg::Circle({0, 0}, 5), Seg::Circle({8, 0}, 5), false, false, {{4, 3}, {4, -3}}},
         {"circles touching", Seg::Circle({0, 0}, 5), Seg::Circle({10, 0}, 5), false, false, {{5, 0}}},
         {"concentric circles", Seg::Circle({0, 0}, 5), Seg::Circle({0, 0}, 3), false, false, {}},
-        {"upper half arc", Seg::Arc({0, 0}, 5, 0, std::numbers::pi), Seg::Line({4, -10}, {4, 10}), false, false, {{4, 3}}},
+        {"upper half arc",
+         Seg::Arc({0, 0}, 5, 0, std::numbers::pi),
+         Seg::Line({4, -10}, {4, 10}),
+         false,
+         false,
+         {{4, 3}}},
         {"upper half arc extended",
          Seg::Arc({0, 0}, 5, 0, std::numbers::pi),
          Seg::Line({4, -10}, {4, 10}),
          true,
          false,
          {{4, 3}, {4, -3}}},
-        {"clockwise arc", Seg::Arc({0, 0}, 5, std::numbers::pi, -std::numbers::pi), Seg::Line({-4, -10}, {-4, 10}), false, false, {{-4, 3}}},
+        {"clockwise arc",
+         Seg::Arc({0, 0}, 5, std::numbers::pi, -std::numbers::pi),
+         Seg::Line({-4, -10}, {-4, 10}),
+         false,
+         false,
+         {{-4, 3}}},
         {"bulge 1 is a half circle to the right",
          Seg::FromBulge({0, 0}, {10, 0}, 1.0),
          Seg::Line({5, -10}, {5, 10}),
@@ -270,8 +280,9 @@ TEST(OdGeCurveEditing, OffsetsSplitsAndJoins)
     EXPECT_EQ(line->start, P(0, 2));
     EXPECT_EQ(line->end, P(10, 2));
     EXPECT_EQ(Seg::Line({0, 0}, {0, 10}).offset(2)->start, P(-2, 0));
-    EXPECT_NEAR(Seg::Arc({0, 0}, 5, 0, std::numbers::pi).offset(2)->radius, 3, 1e-15);    // left of a ccw arc: inwards
-    EXPECT_NEAR(Seg::Arc({0, 0}, 5, std::numbers::pi, -std::numbers::pi).offset(2)->radius, 7, 1e-15); // left of a cw arc: outwards
+    EXPECT_NEAR(Seg::Arc({0, 0}, 5, 0, std::numbers::pi).offset(2)->radius, 3, 1e-15); // left of a ccw arc: inwards
+    EXPECT_NEAR(Seg::Arc({0, 0}, 5, std::numbers::pi, -std::numbers::pi).offset(2)->radius, 7,
+                1e-15); // left of a cw arc: outwards
     EXPECT_FALSE(Seg::Circle({0, 0}, 5).offset(5));
 
     struct ChainCase
