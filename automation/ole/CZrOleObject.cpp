@@ -407,7 +407,9 @@ void CZrOleObject::commandEnded(OdEdCommand* command, OdEdCommandContext*)
     QString name = command->globalName().toQString();
     if (name.startsWith(QLatin1Char('_')))
         name.remove(0, 1);
-    if (name != QStringLiteral("SAVE"))
+    // SAVE, QSAVE (the File menu's Save, Ctrl+S) and SAVEAS all save an
+    // embedded drawing into the file that stands for it.
+    if (name != QStringLiteral("SAVE") && name != QStringLiteral("QSAVE") && name != QStringLiteral("SAVEAS"))
         return;
     CComPtr<IOleObject> self(static_cast<IOleObject*>(this));
     m_savingForUser = true;
