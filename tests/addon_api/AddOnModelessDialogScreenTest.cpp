@@ -59,7 +59,10 @@ TEST_F(AddOnModelessDialogOnScreen, KeysReachTheDialogBesideTheDrawingAndItClose
     })) << "the message box stays";
     Tool("xdotool", {"windowfocus", "--sync", mainWindow});
     TypeLine("(progn (princ \"failed=\") (princ (probe-selcallback)))");
+    // The second drawing was changed: closing it asks whether it is saved.
+    const QStringList beforeClose = ShownWindows();
     TypeLine("_CLOSE");
+    ASSERT_TRUE(WaitUntil([&] { return AnswerNo(beforeClose); })) << CommandLog().right(2000).toStdString();
     // The first drawing's command line still holds what was typed to open the
     // second; Esc clears it.
     Tool("xdotool", {"key", "Escape", "Escape"});

@@ -115,27 +115,36 @@ protected:
         return EndsAnsweringNo(before, milliseconds);
     }
     // Waits until the program ends after an _EXIT already typed, answering No
-    // to each question (a box titled "Orvel" not among `before`) whether a
-    // changed drawing is saved.
+    // to each question whether a changed drawing is saved.
     bool EndsAnsweringNo(const QStringList& before, int milliseconds = kPatientMs)
     {
         const bool ended = WaitUntil(
             [&] {
                 if (this->Ended(program))
                     return true;
-                for (const QString& box :
-                     Tool("xdotool", {"search", "--onlyvisible", "--name", "^Orvel$"}).split(QLatin1Char('\n'))) {
-                    if (box.isEmpty() || before.contains(box))
-                        continue;
-                    Tool("xdotool", {"windowfocus", "--sync", box});
-                    this->Key(QStringLiteral("n"));
-                    // The next question, if any, is another box.
-                    WaitUntil([&] { return !ShownWindows().contains(box); }, 3000);
-                }
+                AnswerNo(before);
                 return false;
             },
             milliseconds);
         return ended && (program.state() == QProcess::NotRunning || program.waitForFinished(milliseconds));
+    }
+    // Answers No to each question shown now (a box titled "Orvel" not among
+    // `before`, the windows shown before the command that asks); whether
+    // there was one.
+    bool AnswerNo(const QStringList& before)
+    {
+        bool answered = false;
+        for (const QString& box :
+             Tool("xdotool", {"search", "--onlyvisible", "--name", "^Orvel$"}).split(QLatin1Char('\n'))) {
+            if (box.isEmpty() || before.contains(box))
+                continue;
+            Tool("xdotool", {"windowfocus", "--sync", box});
+            this->Key(QStringLiteral("n"));
+            // The next question, if any, is another box.
+            WaitUntil([&] { return !ShownWindows().contains(box); }, 3000);
+            answered = true;
+        }
+        return answered;
     }
     // Types a line into the focused window and waits until the program took
     // it (see `TypeLineAndWait`); a line that ends the program is taken when
