@@ -1,6 +1,7 @@
 #include "modules/annotate/DimensionCommands.h"
 
 #include "modules/annotate/AnnotationPrompts.h"
+#include "modules/annotate/DimensionAssociation.h"
 #include "modules/annotate/DimensionMaker.h"
 #include "modules/annotate/DimensionStyleValues.h"
 #include "modules/common/DraftingSession.h"
@@ -53,31 +54,77 @@ bool TextOrAngle(DraftingSession& session, int keyword, DimensionDraft& draft, d
     return false;
 }
 
-// The ends of a line, an arc or a polyline's segment picked for a linear
-// dimension; false for anything else.
-bool EndsOf(OdDbObjectId id, OdGePoint3d& a, OdGePoint3d& b)
+// A point reference of a dimension's slot.
+DimensionPointRef Ref(int slot, int snap, OdDbObjectId source, int vertex, double parameter, const OdGePoint3d& at)
+{
+    DimensionPointRef ref;
+    ref.slot = slot;
+    ref.snap = snap;
+    ref.source = source;
+    ref.vertex = vertex;
+    ref.parameter = parameter;
+    ref.point = at;
+    return ref;
+}
+
+// The ends of a line or an arc, or a circle's breadth, picked for a linear
+// dimension, with the references that tie them; false for anything else.
+bool EndsOf(OdDbObjectId id, OdGePoint3d& a, OdGePoint3d& b, std::vector<DimensionPointRef>& refs)
 {
     OdDbObjectPtr object = id.openObject();
     if (OdDbLinePtr line = OdDbLine::cast(object); !line.isNull()) {
         a = line->startPoint();
         b = line->endPoint();
+        refs = {Ref(0, 1, id, 0, 0, a), Ref(1, 1, id, 1, 0, b)};
         return true;
     }
     if (OdDbArcPtr arc = OdDbArc::cast(object); !arc.isNull()) {
         a = arc->center() + OdGeVector3d(std::cos(arc->startAngle()), std::sin(arc->startAngle()), 0) * arc->radius();
         b = arc->center() + OdGeVector3d(std::cos(arc->endAngle()), std::sin(arc->endAngle()), 0) * arc->radius();
+        refs = {Ref(0, 1, id, 0, 0, a), Ref(1, 1, id, 1, 0, b)};
         return true;
     }
     if (OdDbCirclePtr circle = OdDbCircle::cast(object); !circle.isNull()) {
         a = circle->center() - OdGeVector3d(circle->radius(), 0, 0);
         b = circle->center() + OdGeVector3d(circle->radius(), 0, 0);
+        refs = {Ref(0, 10, id, 0, kPi, a), Ref(1, 10, id, 0, 0, b)};
         return true;
     }
     return false;
 }
 
-// Two origins, picked or taken from an entity; false when none came.
-bool AskOrigins(DraftingSession& session, OdGePoint3d& first, OdGePoint3d& second)
+// Whether new dimensions are tied to what they measure.
+bool Associates(const OdDbDatabase& database)
+{
+    return DrawingNumber(database, u"DIMASSOC", 2) == 2;
+}
+
+// The entities whose points two picked origins are, the same entity for
+// both where one has both.
+std::vector<DimensionPointRef> PickedRefs(OdDbDatabase& database, const OdGePoint3d& first, const OdGePoint3d& second)
+{
+    const OdDbObjectId space = database.getActiveLayoutBTRId();
+    std::optional<DimensionPointRef> a = SnapSourceAt(database, space, first);
+    std::optional<DimensionPointRef> b =
+        SnapSourceAt(database, space, second, a ? std::vector<OdDbObjectId>{a->source} : std::vector<OdDbObjectId>{});
+    if (b && (!a || a->source != b->source))
+        if (std::optional<DimensionPointRef> again = SnapSourceAt(database, space, first, {b->source}))
+            a = again;
+    std::vector<DimensionPointRef> refs;
+    if (a) {
+        a->slot = 0;
+        refs.push_back(*a);
+    }
+    if (b) {
+        b->slot = 1;
+        refs.push_back(*b);
+    }
+    return refs;
+}
+
+// Two origins, picked or taken from an entity, with what they are points
+// of; false when none came.
+bool AskOrigins(DraftingSession& session, OdGePoint3d& first, OdGePoint3d& second, std::vector<DimensionPointRef>& refs)
 {
     OdDbUserIO& io = session.io();
     const std::optional<OdGePoint3d> picked =
@@ -85,32 +132,38 @@ bool AskOrigins(DraftingSession& session, OdGePoint3d& first, OdGePoint3d& secon
     if (picked) {
         first = *picked;
         second = io.getPoint(AnnotateTr("Specify second extension line origin: "));
+        refs = PickedRefs(session.database(), first, second);
         return true;
     }
     for (OdDbObjectId id : SelectEntities(io, AnnotateTr("Select object to dimension: ")))
-        if (EndsOf(id, first, second))
+        if (EndsOf(id, first, second, refs))
             return true;
     session.message(AnnotateTr("No line, arc or circle selected."));
     return false;
 }
 
 // The first arc or circle of a selection.
-bool PickCircle(DraftingSession& session, const OdString& prompt, OdGePoint3d& centre, double& radius)
+bool PickCircle(DraftingSession& session, const OdString& prompt, OdGePoint3d& centre, double& radius,
+                OdDbObjectId& picked)
 {
     for (OdDbObjectId id : SelectEntities(session.io(), prompt))
         if (OdDbCirclePtr circle = OdDbCircle::cast(id.openObject()); !circle.isNull()) {
             centre = circle->center();
             radius = circle->radius();
+            picked = id;
             return true;
         }
     session.message(AnnotateTr("No arc or circle selected."));
     return false;
 }
 
-void Finish(const DraftingSession& session, const DimensionDraft& draft)
+void Finish(const DraftingSession& session, const DimensionDraft& draft,
+            const std::vector<DimensionPointRef>& refs = {})
 {
     OdString shown;
-    AddDimension(session, draft, &shown);
+    const OdDbObjectId made = AddDimension(session, draft, &shown);
+    if (!made.isNull() && Associates(session.database()))
+        AssociateDimension(made, refs);
     Report(session, shown);
 }
 
@@ -121,7 +174,8 @@ void LinearDimension(DraftingSession& session, bool aligned)
     OdDbUserIO& io = session.io();
     DimensionDraft draft;
     draft.kind = aligned ? DimensionDraft::Aligned : DimensionDraft::Rotated;
-    if (!AskOrigins(session, draft.first, draft.second))
+    std::vector<DimensionPointRef> refs;
+    if (!AskOrigins(session, draft.first, draft.second, refs))
         return;
     if (draft.first.distanceTo(draft.second) <= 0) {
         session.message(AnnotateTr("The two points are the same."));
@@ -176,7 +230,7 @@ void LinearDimension(DraftingSession& session, bool aligned)
         aligned ? std::atan2(draft.second.y - draft.first.y, draft.second.x - draft.first.x) : draft.rotation;
     const OdGeVector3d across(-std::sin(angle), std::cos(angle), 0);
     draft.definition = draft.second + across * (draft.definition - draft.second).dotProduct(across);
-    Finish(session, draft);
+    Finish(session, draft, refs);
 }
 
 void RadialDimension(DraftingSession& session, bool diameter)
@@ -184,7 +238,8 @@ void RadialDimension(DraftingSession& session, bool diameter)
     OdDbUserIO& io = session.io();
     OdGePoint3d centre;
     double radius = 0;
-    if (!PickCircle(session, AnnotateTr("Select arc or circle: "), centre, radius))
+    OdDbObjectId circleId;
+    if (!PickCircle(session, AnnotateTr("Select arc or circle: "), centre, radius, circleId))
         return;
     DimensionDraft draft;
     draft.kind = diameter ? DimensionDraft::Diameter : DimensionDraft::Radius;
@@ -209,7 +264,13 @@ void RadialDimension(DraftingSession& session, bool diameter)
     if (diameter)
         draft.definition = centre - toward * radius;
     draft.textAt = at;
-    Finish(session, draft);
+    // Tied to the circle: the centre (a diameter's far end) and the point
+    // on the curve at the angle the line goes.
+    const double angle = std::atan2(toward.y, toward.x);
+    std::vector<DimensionPointRef> refs{diameter ? Ref(0, 10, circleId, 0, angle + kPi, draft.definition)
+                                                 : Ref(0, 3, circleId, 0, 0, centre),
+                                        Ref(1, 10, circleId, 0, angle, draft.third)};
+    Finish(session, draft, refs);
 }
 
 void AngularDimension(DraftingSession& session)

@@ -1,6 +1,8 @@
 #include "modules/annotate/DimensionRemeasuring.h"
 
+#include "modules/annotate/DimensionAssociationWatch.h"
 #include "modules/annotate/DimensionMaker.h"
+#include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxObjectImpl.h"
@@ -23,19 +25,40 @@ public:
             return false;
         }
     }
+
+    // The watch that keeps tied dimensions on their entities, on the
+    // command stack for as long as this extension is attached.
+    void Watch()
+    {
+        m_watch = CreateDimensionAssociationWatch();
+        if (OdEdCommandStack* stack = odedRegCmds())
+            stack->addReactor(m_watch.get());
+    }
+    void StopWatching()
+    {
+        if (OdEdCommandStack* stack = odedRegCmds(); stack && !m_watch.isNull())
+            stack->removeReactor(m_watch.get());
+        m_watch = OdSmartPtr<OdEdCommandStackReactor>();
+    }
+
+private:
+    OdSmartPtr<OdEdCommandStackReactor> m_watch;
 };
 
 } // namespace
 
 OdRxObjectPtr AttachDimensionRemeasuring()
 {
-    OdRxObjectPtr extension = OdRxObjectImpl<DimensionRemeasuring>::createObject();
+    OdSmartPtr<DimensionRemeasuring> extension = OdRxObjectImpl<DimensionRemeasuring>::createObject();
     OdDbDimension::desc()->addX(OdDbDimensionRecomputePE::desc(), extension.get());
-    return extension;
+    extension->Watch();
+    return OdRxObjectPtr(extension.get());
 }
 
 void DetachDimensionRemeasuring(OdRxObject* extension)
 {
+    if (auto* remeasuring = dynamic_cast<DimensionRemeasuring*>(extension))
+        remeasuring->StopWatching();
     OdRxClass* dimensionClass = OdDbDimension::desc();
     if (extension && dimensionClass->getX(OdDbDimensionRecomputePE::desc()).get() == extension)
         dimensionClass->delX(OdDbDimensionRecomputePE::desc());

@@ -73,6 +73,23 @@ DwgVersion dwgVersionFromDxfString(const char* acadver)
 } // namespace OdDb
 
 namespace {
+
+// Whether an owner up the object's chain is erased: what an erased entity
+// owns (its extension dictionary and what that holds) goes with it, not
+// into the file with an owner no reader finds.
+bool OwnedByErased(const OdDbObject& object)
+{
+    OdDbObjectId owner = object.ownerId();
+    for (int depth = 0; depth < 64 && !owner.isNull(); ++depth) {
+        if (owner.isErased())
+            return true;
+        OdDbObjectPtr up = owner.openObject(OdDb::kForRead, true);
+        if (up.isNull())
+            return false;
+        owner = up->ownerId();
+    }
+    return false;
+}
 int formatYearOf(OdDb::DwgVersion version)
 {
     const QByteArray v(OdDb::dxfVersionString(version));
@@ -420,7 +437,7 @@ void DxfFileWriter::writeObjects(DxfStreamFiler& f)
         if (!obj || stub->isErased() || m_written.count(obj))
             continue;
         const ClassKind& kind = classKindOf(obj);
-        if (kind.entity || kind.tableOrRecord)
+        if (kind.entity || kind.tableOrRecord || OwnedByErased(*obj))
             continue;
         rest.emplace_back(handle, OdDbObjectId(stub.get()));
     }

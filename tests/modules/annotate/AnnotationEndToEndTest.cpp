@@ -19,7 +19,8 @@ from ezdxf import recover, path
 sys.stdout.reconfigure(encoding='utf-8')
 doc = ezdxf.readfile(sys.argv[1])
 recover.readfile(sys.argv[1])
-print('AUDIT', len(doc.audit().errors))
+audit = doc.audit()
+print('AUDIT', len(audit.errors), len(audit.fixes))
 msp = doc.modelspace()
 def r(v):
     return ('%.4f' % v).rstrip('0').rstrip('.').replace('-0', '0') if abs(v) >= 5e-5 else '0'
@@ -56,6 +57,25 @@ for d in msp.query('DIMENSION'):
           '%s,%s-%s,%s' % (r(min(p.x for p in ends)), r(min(p.y for p in ends)), r(max(p.x for p in ends)),
                            r(max(p.y for p in ends))) if ends else '-',
           all(e.dxf.insert.isclose(d.dxf.text_midpoint) for e in texts))
+def at(v):
+    return '%s,%s' % (r(v.x), r(v.y))
+for d in msp.query('DIMENSION'):
+    if d.dxf.defpoint.x < 2900:
+        continue
+    tied = []
+    xdict = d.get_extension_dict() if d.has_extension_dict else None
+    if xdict is not None and 'ACAD_DIMASSOC' in xdict:
+        assoc = xdict['ACAD_DIMASSOC']
+        for tag in assoc.xtags.subclasses[1]:
+            if tag.code == 331:
+                e = doc.entitydb.get(tag.value)
+                told = e is not None and e.reactors is not None and assoc.dxf.handle in e.reactors.get()
+                tied.append(e.dxftype() if told else 'LOST')
+    linear = d.dimtype in (0, 1)
+    texts = [e.plain_text() for e in doc.blocks.get(d.dxf.geometry) if e.dxftype() == 'MTEXT']
+    print('TIED', d.dimtype, r(d.get_measurement()), at(d.dxf.defpoint),
+          at(d.dxf.defpoint2 if linear else d.dxf.defpoint4), at(d.dxf.defpoint3) if linear else '-',
+          ' '.join(tied) or 'NONE', '|'.join(texts))
 print('LEADERS', len(msp.query('LEADER')))
 print('INSBASE', r(doc.header['$INSBASE'][0]), r(doc.header['$INSBASE'][1]))
 print('DIMSTYLE', doc.header['$DIMSTYLE'], 'MINE' in doc.dimstyles)
@@ -119,6 +139,29 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
                                           "CIRCLE\n600,-800\n20\n-HATCH\n_P\nANSI31\n1\n0\n_S\nL\n\n\n"
                                           "-HATCHEDIT\nL\n\n\nNOSUCH\n1\n0\n"
                                           "-HATCHEDIT\nL\n\n\nHONEY\n3\n30\n"
+                                          // Dimensions tied to what they measure (DIMASSOC 2, the
+                                          // default): by snapped ends, a selected line, two circles;
+                                          // one untied (DIMASSOC 1), one undone, one whose line goes.
+                                          "LINE\n3000,0\n3060,0\n\n"
+                                          "DIMLINEAR\n_endp\n3000.4,0.3\n_endp\n3059.6,-0.2\n3030,-20\n"
+                                          "LINE\n3100,0\n3100,40\n\nDIMALIGNED\n\n3100,20\n\n3120,20\n"
+                                          "CIRCLE\n3200,0\n20\nDIMRADIUS\n3220,0\n\n3240,10\n"
+                                          "CIRCLE\n3300,0\n20\nDIMDIAMETER\n3320,0\n\n3340,10\n"
+                                          "SETVAR\nDIMASSOC\n1\n"
+                                          "LINE\n3400,0\n3450,0\n\nDIMLINEAR\n3400,0\n3450,0\n3425,-20\n"
+                                          "SETVAR\nDIMASSOC\n2\n"
+                                          "LINE\n3500,0\n3540,0\n\nDIMLINEAR\n3500,0\n3540,0\n3520,-20\n"
+                                          "LINE\n3600,0\n3640,0\n\nDIMLINEAR\n3600,0\n3640,0\n3620,-20\n"
+                                          // Each entity alone changed: windows that hold no dimension.
+                                          "MOVE\nW\n2990,-1\n3070,1\n\n0,0\n0,100\n"
+                                          "SCALE\nW\n3099,-1\n3101,41\n\n3100,0\n2\n"
+                                          "SCALE\nW\n3179,-21\n3221,21\n\n3200,0\n1.5\n"
+                                          "MOVE\nW\n3279,-21\n3321,21\n\n0,0\n50,0\n"
+                                          "MOVE\nW\n3399,-1\n3451,1\n\n0,0\n0,100\n"
+                                          "SCALE\nW\n3499,-1\n3541,1\n\n3500,0\n2\nUNDO\n1\n"
+                                          "ERASE\nW\n3599,-1\n3641,1\n\n"
+                                          // A tied dimension erased: what it owns is not saved.
+                                          "LINE\n3700,0\n3740,0\n\nDIMLINEAR\n3700,0\n3740,0\n3720,-20\nERASE\nL\n\n"
                                           "_SAVE\n%1\n_EXIT\n")
                                .arg(saved, written);
     ASSERT_TRUE(RunTextOn(drawing, QStringLiteral("annotate.scr"), script)) << CommandLog().toStdString();
@@ -130,7 +173,7 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
     if (described.isNull())
         GTEST_SKIP() << "python3 with the ezdxf module is not installed, or it could not read the drawing";
     const QStringList expected{
-        "AUDIT 0",
+        "AUDIT 0 0",
         "DOOR CIRCLE LINE",
         "DOOR BASE 0 0",
         "SOURCE LEFT 0",
@@ -162,6 +205,20 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
         // Stretched by its second point: longer by as much.
         "OWN 60 60 dimdec=1 dimtxt=5 5 400,-621.25-460,-600.625 True",
         "WRITTEN CIRCLE LINE 0",
+        // The line moved up: its dimension with it, the line kept below it.
+        "TIED 0 60 3060,80 3000,100 3060,100 LINE LINE 60",
+        // The upright line scaled to twice its length: the aligned line as far off as before.
+        "TIED 1 80 3120,80 3100,0 3100,80 LINE LINE 80",
+        // The circle scaled to a radius of 30: the point on it at the same angle, atan(10/40).
+        "TIED 4 30 3200,0 3229.1043,7.2761 - CIRCLE CIRCLE R30",
+        // The circle moved 50 along: both ends of the diameter with it.
+        "TIED 3 40 3330.5971,-4.8507 3369.4029,4.8507 - CIRCLE CIRCLE \u230040",
+        // Untied: the line moved up, the dimension stayed.
+        "TIED 0 50 3450,-20 3400,0 3450,0 NONE 50",
+        // The scale undone takes the dimension back with the line.
+        "TIED 0 40 3540,-20 3500,0 3540,0 LINE LINE 40",
+        // The line erased: the dimension stays, tied to nothing.
+        "TIED 0 40 3640,-20 3600,0 3640,0 NONE 40",
     };
     for (const QString& line : expected)
         EXPECT_TRUE(described.contains(line + QLatin1Char('\n'))) << line.toStdString() << "\n"
