@@ -160,6 +160,9 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
                                           "MOVE\nW\n3399,-1\n3451,1\n\n0,0\n0,100\n"
                                           "SCALE\nW\n3499,-1\n3541,1\n\n3500,0\n2\nUNDO\n1\n"
                                           "ERASE\nW\n3599,-1\n3641,1\n\n"
+                                          // The line's end grip dragged up: the aligned dimension turns with it.
+                                          "LINE\n3800,0\n3840,0\n\nDIMALIGNED\n3800,0\n3840,0\n3820,-20\n"
+                                          "_PSELECT\nW\n3799,-1\n3841,1\n\n._SNAPGRIP\n3840,0\n3840,30\n"
                                           // A tied dimension erased: what it owns is not saved.
                                           "LINE\n3700,0\n3740,0\n\nDIMLINEAR\n3700,0\n3740,0\n3720,-20\nERASE\nL\n\n"
                                           "_SAVE\n%1\n_EXIT\n")
@@ -217,6 +220,8 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
         "TIED 0 50 3450,-20 3400,0 3450,0 NONE 50",
         // The scale undone takes the dimension back with the line.
         "TIED 0 40 3540,-20 3500,0 3540,0 LINE LINE 40",
+        // Dragged to (3840,30): 50 long, the line 20 off it on the same side, (3840,30) + 20 (0.6,-0.8).
+        "TIED 1 50 3852,14 3800,0 3840,30 LINE LINE 50",
         // The line erased: the dimension stays, tied to nothing.
         "TIED 0 40 3640,-20 3600,0 3640,0 NONE 40",
     };
