@@ -2,8 +2,9 @@
 # Builds the benchmarks (build-bench/, optimised, separate from the test build) and runs them:
 #   bench/run.sh                 every Google Benchmark program, then the whole-process scripts
 #   bench/run.sh NAME [args...]  one of them, e.g. `bench/run.sh sysvars_bench` or
-#                                `bench/run.sh whole_process_bench.py`
+#                                `bench/run.sh whole_process` (NAME, NAME_bench or NAME_bench.py)
 # Benchmarks are built only here, where they run: the test build and CI leave them out.
+# ORVEL_BUILD_JOBS holds the build to that many processors (all of them otherwise).
 set -euo pipefail
 source "$(dirname "$0")/../scripts/setup.sh"
 install_missing_packages
@@ -16,7 +17,11 @@ configure_and_build -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCH=ON
 cd "$BUILD_DIR/bench"
 if [ $# -gt 0 ]; then
   name="$1"; shift
-  found="$(find . -name "$name" -type f | head -n 1)"
+  found=""
+  for candidate in "$name" "${name}_bench" "${name}_bench.py"; do
+    found="$(find . -name "$candidate" -type f | head -n 1)"
+    [ -n "$found" ] && break
+  done
   [ -n "$found" ] || { echo "No benchmark named $name in $BUILD_DIR/bench" >&2; exit 2; }
   case "$found" in
     *.py) exec python3 "$found" "$@" ;;

@@ -70,7 +70,8 @@ configure_and_build() {
     # shellcheck disable=SC2046
     cmake -S "$ORVEL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(unity_build_flags) "$@"
   fi
-  cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+  # ORVEL_BUILD_JOBS holds a build to fewer processors on a shared machine.
+  cmake --build "$BUILD_DIR" --parallel "${ORVEL_BUILD_JOBS:-$(nproc)}"
 }
 
 # What the sanitizers of an ORVEL_SANITIZE build need at run time: any finding ends the process

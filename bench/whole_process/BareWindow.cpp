@@ -27,7 +27,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
+        // The program's drawing background: a watched region of the screen
+        // sees the floor's picture arrive as it sees the program's.
+        painter.fillRect(rect(), QColor(33, 40, 48));
         if (!m_painted) {
             m_painted = true;
             std::fprintf(stderr, "frame: 0 entities in 0 ms\n");

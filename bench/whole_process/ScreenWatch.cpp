@@ -8,6 +8,9 @@
 // took, so it takes at most a third of the server's time and does not slow
 // the start of what it watches (grabbing without a pause, it held programs
 // that talk to the server at length back by a few hundred milliseconds).
+// A line "save PATH" on its input grabs the region at once and writes it to
+// PATH as a binary PPM, then answers "saved PATH": the benchmark keeps the
+// picture a program ended on and checks that it shows the drawing.
 //   screen_watch X Y WIDTH HEIGHT
 #include <QGuiApplication>
 #include <QImage>
@@ -15,6 +18,8 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+
+#include <string>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,10 +63,25 @@ int main(int argc, char** argv)
     });
     grab.start();
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    std::string pending;
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[64];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
             application.quit();
+            return;
+        }
+        pending.append(buffer, size_t(got));
+        for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (line.rfind("save ", 0) != 0)
+                continue;
+            const QString path = QString::fromStdString(line.substr(5));
+            const QImage shot = screen->grabWindow(0, x, y, w, h).toImage().convertToFormat(QImage::Format_RGB888);
+            std::printf("%s %s\n", shot.save(path, "PPM") ? "saved" : "unsaved", line.substr(5).c_str());
+            std::fflush(stdout);
+        }
     });
     return application.exec();
 }

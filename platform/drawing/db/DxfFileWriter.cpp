@@ -1,7 +1,13 @@
 #include "platform/drawing/db/DxfFileWriter.h"
 
 #include "platform/drawing/OdCmColor.h"
+#include "platform/drawing/db/DxfEntityTextWorkers.h"
 #include "platform/drawing/db/DxfStreamFiler.h"
+#include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbPoint.h"
+#include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
@@ -389,13 +395,96 @@ void DxfFileWriter::writeEntities(DxfStreamFiler& f)
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
         if (block.isNull())
             continue;
-        for (OdDbObjectId entId : block->entityIds()) {
-            OdDbObjectPtr ent = entId.openObject();
+        const OdDbEntityIdList& ids = block->entityIds();
+        const std::size_t chunks = (ids.size() + kEntitiesInChunk - 1) / kEntitiesInChunk;
+        const std::size_t workers = m_r12 ? 0 : DxfEntityTextWorkers::workersFor(chunks);
+        if (workers == 0 || chunks < kChunksForWorkers) {
+            for (OdDbObjectId entId : ids) {
+                OdDbObjectPtr ent = entId.openObject();
+                if (!ent.isNull())
+                    writeObject(f, ent);
+            }
+            continue;
+        }
+        writeEntitiesWithWorkers(f, ids, chunks, workers);
+    }
+    g.writeString(0, "ENDSEC");
+}
+
+namespace {
+// Entities whose groups are their own fields and the names of the records
+// they use (layer, linetype, text style), looked up read-only: their text may
+// be made on a worker thread while the records are held open (see below).
+// Other kinds may reach shared state as they write (a name looked up through
+// a table's cache, a curve made on first use), and their chunks are made on
+// the writer's own thread.
+bool MayBeWrittenByWorkers(const OdRxClass* cls)
+{
+    return cls == OdDbLine::desc() || cls == OdDbCircle::desc() || cls == OdDbArc::desc() ||
+           cls == OdDbPolyline::desc() || cls == OdDbText::desc() || cls == OdDbPoint::desc();
+}
+} // namespace
+
+void DxfFileWriter::writeEntitiesWithWorkers(DxfStreamFiler& f, const OdDbEntityIdList& ids, std::size_t chunks,
+                                             std::size_t workers)
+{
+    auto chunkBegin = [&ids](std::size_t chunk) { return ids.begin() + std::ptrdiff_t(chunk * kEntitiesInChunk); };
+    auto chunkEnd = [&ids](std::size_t chunk) {
+        return ids.begin() + std::ptrdiff_t(std::min(ids.size(), (chunk + 1) * kEntitiesInChunk));
+    };
+    std::vector<bool> byWorkers(chunks, true);
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+        for (auto it = chunkBegin(chunk), end = chunkEnd(chunk); it != end; ++it) {
+            OdDbObjectPtr ent = (*it).openObject();
+            if (!ent.isNull() && !MayBeWrittenByWorkers(ent->isA())) {
+                byWorkers[chunk] = false;
+                break;
+            }
+        }
+    }
+    // The records the workers' entities name stay open here while they write:
+    // a worker then only reads them and counts its references, and never
+    // closes one another thread has open.
+    std::vector<OdDbObjectPtr> heldOpen;
+    for (OdDbObjectId tableId : {m_db->getLayerTableId(), m_db->getLinetypeTableId(), m_db->getTextStyleTableId()}) {
+        OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
+        if (table.isNull())
+            continue;
+        for (OdDbObjectId recordId : table->recordIds()) {
+            OdDbObjectPtr record = recordId.openObject(OdDb::kForRead, true);
+            if (!record.isNull())
+                heldOpen.push_back(record);
+        }
+    }
+    std::vector<std::unique_ptr<DxfStreamFiler>> filers;
+    for (std::size_t i = 0; i < workers; ++i) {
+        filers.push_back(std::make_unique<DxfStreamFiler>(m_db, m_version, m_precision, m_codePage));
+        filers.back()->setR12Handles(m_r12Handles);
+    }
+    DxfEntityTextWorkers text(byWorkers, std::move(filers), [&](DxfStreamFiler& filer, std::size_t chunk) {
+        for (auto it = chunkBegin(chunk), end = chunkEnd(chunk); it != end; ++it) {
+            OdDbObjectPtr ent = (*it).openObject();
+            if (ent.isNull())
+                continue;
+            filer.groups().writeText(0, ent->dxfName().text(), false);
+            ent->dxfOut(&filer);
+        }
+    });
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+        if (byWorkers[chunk]) {
+            passOn(f);
+            const std::string& made = text.take(chunk);
+            if (!made.empty())
+                (*m_sink)(QByteArray::fromRawData(made.data(), static_cast<qsizetype>(made.size())));
+            continue;
+        }
+        text.reached(chunk);
+        for (auto it = chunkBegin(chunk), end = chunkEnd(chunk); it != end; ++it) {
+            OdDbObjectPtr ent = (*it).openObject();
             if (!ent.isNull())
                 writeObject(f, ent);
         }
     }
-    g.writeString(0, "ENDSEC");
 }
 
 void DxfFileWriter::writeObjectTree(DxfStreamFiler& f, const OdDbObjectId& root)

@@ -17,6 +17,7 @@ class OdRxClass;
 class OdDbPolyline;
 class OdDbBlockTableRecord;
 class OdDbViewport;
+class OdDbEntityIdList;
 
 // Writes a database as an ASCII DXF drawing: HEADER, CLASSES, TABLES,
 // BLOCKS, ENTITIES, OBJECTS, EOF; an R12 drawing has only HEADER, TABLES,
@@ -41,6 +42,15 @@ private:
     void writeTables(DxfStreamFiler& f);
     void writeBlocks(DxfStreamFiler& f);
     void writeEntities(DxfStreamFiler& f);
+    // A space's entities in chunks, the text of most made on worker threads
+    // (DxfEntityTextWorkers), handed on in order.
+    void writeEntitiesWithWorkers(DxfStreamFiler& f, const OdDbEntityIdList& ids, std::size_t chunks,
+                                  std::size_t workers);
+    // Large enough that a chunk's hand-over costs nothing beside its text,
+    // small enough that the chunks ahead hold little memory.
+    static constexpr std::size_t kEntitiesInChunk = 4096;
+    // A space of fewer chunks is written on the writer's thread alone.
+    static constexpr std::size_t kChunksForWorkers = 4;
     void writeObjects(DxfStreamFiler& f);
     void writeThumbnail(DxfStreamFiler& f);
     void writeDataStorage(DxfStreamFiler& f);

@@ -1124,3 +1124,91 @@ TEST_F(DxfRoundTripTest, EachObjectReadsNothingOfTheOneBefore)
     EXPECT_EQ(line->startPoint(), OdGePoint3d(7.0, 8.0, 0.0));
     EXPECT_EQ(line->endPoint(), OdGePoint3d(9.0, 10.0, 11.0));
 }
+
+// A space of many entities is written in chunks, most of them made on worker
+// threads and some (kinds only the writer's thread writes) by the writer
+// itself: every entity comes back, in its order and with its fields, on its
+// layer, and the same drawing gives the same bytes each time.
+TEST_F(DxfRoundTripTest, ASpaceWrittenInChunksOnWorkersKeepsEveryEntityInItsOrder)
+{
+    OdDbDatabasePtr db = newDrawing();
+    std::vector<OdDbObjectId> layers;
+    for (int i = 0; i < 5; ++i)
+        layers.push_back(AddLayer(*db, OdString(QStringLiteral("Läyer %1").arg(i).toStdU16String()), 1 + i));
+    OdDbRegAppTablePtr apps = OdDbRegAppTable::cast(db->getRegAppTableId().openObject(OdDb::kForWrite));
+    OdDbRegAppTableRecordPtr app = OdDbRegAppTableRecord::createObject();
+    app->setName(OdString(u"PLANAPP"));
+    apps->add(app);
+    OdDbBlockTableRecordPtr door = NewBlockDefinition(*db, OdString(u"DOOR"));
+    door->appendOdDbEntity(OdDbLine::createObject());
+
+    auto fill = [&](OdDbBlockTableRecord& space, int count) {
+        for (int i = 0; i < count; ++i) {
+            const double x = i * 0.37, y = i % 977 * 1.0 / 3.0;
+            OdDbEntityPtr made;
+            if (i == 9000) { // the writer's own thread writes this chunk
+                OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+                ellipse->set(OdGePoint3d(x, y, 0), OdGeVector3d::kZAxis, OdGeVector3d(2, 0, 0), 0.5);
+                made = ellipse;
+            } else if (i == 17000) {
+                OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+                insert->setBlockTableRecord(door->objectId());
+                insert->setPosition(OdGePoint3d(x, y, 0));
+                made = insert;
+            } else if (i % 5 == 0) {
+                OdDbLinePtr line = OdDbLine::createObject();
+                line->setStartPoint(OdGePoint3d(x, y, 0));
+                line->setEndPoint(OdGePoint3d(x + 1.0 / 7.0, y - 2e-9, 0));
+                made = line;
+            } else if (i % 5 == 1) {
+                OdDbCirclePtr circle = OdDbCircle::createObject();
+                circle->setCenter(OdGePoint3d(x, y, 0));
+                circle->setRadius(0.5 + i % 13);
+                made = circle;
+            } else if (i % 5 == 2) {
+                OdDbArcPtr arc = OdDbArc::createObject();
+                arc->setCenter(OdGePoint3d(x, y, 0));
+                arc->setRadius(1.5);
+                arc->setStartAngle(0.1 * (i % 31));
+                arc->setEndAngle(4.0);
+                made = arc;
+            } else if (i % 5 == 3) {
+                OdDbPolylinePtr pline = OdDbPolyline::createObject();
+                pline->addVertexAt(0, OdGePoint2d(x, y), 0.25);
+                pline->addVertexAt(1, OdGePoint2d(x + 3, y + 1));
+                made = pline;
+            } else {
+                OdDbTextPtr text = OdDbText::createObject();
+                text->setPosition(OdGePoint3d(x, y, 0));
+                text->setHeight(0.25);
+                text->setTextString(OdString(QStringLiteral("Raum %1 – Süd").arg(i).toStdU16String()));
+                made = text;
+            }
+            space.appendOdDbEntity(made);
+            made->setLayer(layers[std::size_t(i) % layers.size()]);
+            if (i == 21001) {
+                OdResBufPtr data = OdResBuf::newRb(1001, OdString(u"PLANAPP"));
+                data->setNext(OdResBuf::newRb(1000, OdString(u"kept")));
+                ASSERT_EQ(made->setXData(data), eOk);
+            }
+        }
+    };
+    fill(*modelSpace(db, OdDb::kForWrite), 24000);
+    fill(*OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject(OdDb::kForWrite)), 17000);
+
+    const QByteArray first = dxfOf(db);
+    OdDbDatabasePtr copy = readDxf(first);
+    EXPECT_EQ(differences(db, copy), "");
+    for (OdDbObjectId space : {db->getModelSpaceId(), db->getPaperSpaceId()}) {
+        const OdDbBlockTableRecordPtr written = OdDbBlockTableRecord::cast(space.openObject());
+        const OdDbBlockTableRecordPtr read =
+            OdDbBlockTableRecord::cast(copy->getOdDbObjectId(space.getHandle()).openObject());
+        ASSERT_FALSE(read.isNull());
+        ASSERT_EQ(read->entityIds().size(), written->entityIds().size());
+        std::size_t outOfOrder = 0;
+        for (std::size_t i = 0; i < written->entityIds().size(); ++i)
+            outOfOrder += read->entityIds()[i].getHandle() != written->entityIds()[i].getHandle();
+        EXPECT_EQ(outOfOrder, 0u);
+    }
+    EXPECT_EQ(dxfOf(copy), first);
+}
