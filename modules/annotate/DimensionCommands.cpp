@@ -1,6 +1,7 @@
 #include "modules/annotate/DimensionCommands.h"
 
 #include "modules/annotate/AnnotationPrompts.h"
+#include "modules/annotate/CirclePick.h"
 #include "modules/annotate/DimensionAssociation.h"
 #include "modules/annotate/DimensionMaker.h"
 #include "modules/annotate/DimensionStyleValues.h"
@@ -142,17 +143,19 @@ bool AskOrigins(DraftingSession& session, OdGePoint3d& first, OdGePoint3d& secon
     return false;
 }
 
-// The first arc or circle of a selection.
+// The arc or circle a single pick means; the command ends at the first
+// pick, as peers' prompt does.
 bool PickCircle(DraftingSession& session, const OdString& prompt, OdGePoint3d& centre, double& radius,
                 OdDbObjectId& picked)
 {
-    for (OdDbObjectId id : SelectEntities(session.io(), prompt))
-        if (OdDbCirclePtr circle = OdDbCircle::cast(id.openObject()); !circle.isNull()) {
-            centre = circle->center();
-            radius = circle->radius();
-            picked = id;
-            return true;
-        }
+    OdDbDatabase& database = session.database();
+    const OdGePoint3d at = session.io().getPoint(prompt);
+    picked = CircleOrArcAt(database, database.getActiveLayoutBTRId(), at, session.pickAperture());
+    if (OdDbCirclePtr circle = OdDbCircle::cast(picked.openObject()); !circle.isNull()) {
+        centre = circle->center();
+        radius = circle->radius();
+        return true;
+    }
     session.message(AnnotateTr("No arc or circle selected."));
     return false;
 }

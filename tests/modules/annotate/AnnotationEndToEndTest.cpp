@@ -114,8 +114,10 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
                                           // Dimensions.
                                           "DIMLINEAR\n0,-200\n100,-200\n50,-220\n"
                                           "DIMALIGNED\n700,0\n700,100\n720,50\n"
-                                          "DIMRADIUS\n920,0\n\n950,20\n"
-                                          "DIMDIAMETER\n900,20\n\n880,-40\n"
+                                          "DIMRADIUS\n920,0\n950,20\n"
+                                          "DIMDIAMETER\n900,20\n880,-40\n"
+                                          // Picked through a solid hatch over its edge, and by a centre snap.
+                                          "DIMRADIUS\n530,50\n560,60\nDIMDIAMETER\n_cen\n529.8,50.3\n560,80\n"
                                           "DIMANGULAR\n1150,0\n1100,50\n\n1130,30\n"
                                           "DIMLINEAR\n0,-300\n50,-300\n_T\nL=<>\n25,-320\n"
                                           "DIMCONTINUE\n150,-300\n\n"
@@ -145,8 +147,8 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
                                           "LINE\n3000,0\n3060,0\n\n"
                                           "DIMLINEAR\n_endp\n3000.4,0.3\n_endp\n3059.6,-0.2\n3030,-20\n"
                                           "LINE\n3100,0\n3100,40\n\nDIMALIGNED\n\n3100,20\n\n3120,20\n"
-                                          "CIRCLE\n3200,0\n20\nDIMRADIUS\n3220,0\n\n3240,10\n"
-                                          "CIRCLE\n3300,0\n20\nDIMDIAMETER\n3320,0\n\n3340,10\n"
+                                          "CIRCLE\n3200,0\n20\nDIMRADIUS\n3220,0\n3240,10\n"
+                                          "CIRCLE\n3300,0\n20\nDIMDIAMETER\n3320,0\n3340,10\n"
                                           "SETVAR\nDIMASSOC\n1\n"
                                           "LINE\n3400,0\n3450,0\n\nDIMLINEAR\n3400,0\n3450,0\n3425,-20\n"
                                           "SETVAR\nDIMASSOC\n2\n"
@@ -192,6 +194,7 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
         "DIM 0 100 LINE MTEXT SOLID 100",
         "DIM 1 100 LINE MTEXT SOLID 100",
         "DIM 4 20 LINE MTEXT SOLID R20",
+        "DIM 4 30 LINE MTEXT SOLID R30",
         "DIM 2 90 ARC MTEXT SOLID 90\u00B0",
         "DIM 0 50 LINE MTEXT SOLID L=50",
         "DIM 0 100 LINE MTEXT SOLID 100",
@@ -229,6 +232,7 @@ TEST_F(Annotation, BlocksHatchesAndDimensionsAreMadeAsPeersReadThem)
         EXPECT_TRUE(described.contains(line + QLatin1Char('\n'))) << line.toStdString() << "\n"
                                                                   << described.toStdString();
     EXPECT_TRUE(described.contains(QStringLiteral("DIM 3 40 LINE MTEXT SOLID \u230040"))) << described.toStdString();
+    EXPECT_TRUE(described.contains(QStringLiteral("DIM 3 60 LINE MTEXT SOLID \u230060"))) << described.toStdString();
     EXPECT_EQ(described.count(QStringLiteral("HATCH ")), 4) << described.toStdString();
 }
 

@@ -34,7 +34,7 @@ const char* const kMakePicture = "SETVAR LOGFILEMODE 1\nSETVAR FILEDIA 0\n"
                                  "-INSERT\nMARK\n120,70\n2\n\n0\n-INSERT\nMARK\n160,80\n2\n\n45\n"
                                  "SETVAR DIMTXT 5\nSETVAR DIMASZ 4\n"
                                  "DIMLINEAR\n20,20\n80,20\n50,8\nDIMALIGNED\n80,20\n80,80\n95,50\n"
-                                 "CIRCLE\n130,25\n10\nDIMRADIUS\n130,15\n\n145,45\n"
+                                 "CIRCLE\n130,25\n10\nDIMRADIUS\n130,15\n145,45\n"
                                  "ZOOM\nE\n_SAVE\n%1\n_EXIT\n";
 
 TEST_F(AnnotationPictureOnScreen, BlocksHatchesAndDimensionsLookAsEzdxfDrawsThem)
