@@ -4,6 +4,7 @@
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIImpl.h"
 #include "customisation/CZrUIIteratorImpl.h"
+#include "customisation/DeferredIconFile.h"
 #include "customisation/UIXmlNode.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ QIcon CZrUIItemDefinitionImpl::LoadIcon(const CZrString& name)
     if (text.isEmpty())
         return {};
     if (QFile::exists(text))
-        return QIcon(text);
+        return DeferredIconFile(text);
     QStringList candidates;
     if (m_root)
         for (const QString& folder : m_root->IconSearchFolders())
@@ -97,7 +98,7 @@ QIcon CZrUIItemDefinitionImpl::LoadIcon(const CZrString& name)
     // to another folder or machine finds its icons there again.
     for (const QString& candidate : candidates)
         if (QFile::exists(candidate))
-            return QIcon(candidate);
+            return DeferredIconFile(candidate);
     return {};
 }
 

@@ -79,6 +79,36 @@ TEST_F(DefinitionsTest, IconsFallBackToEachOtherAndATildeNameResolvesBesideTheGr
     EXPECT_FALSE(action->icon().isNull());
 }
 
+// An icon's file is read when the icon is first drawn; whether the file holds
+// an image at all is known at once, so a size whose file holds none still
+// falls back to the other size's icon.
+TEST_F(DefinitionsTest, IconFilesAreDrawnWhenShownAndOneHoldingNoImageFallsBack)
+{
+    QDir(dir.path()).mkpath("icons");
+    WriteFile(Path("icons/red.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                                     "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/></svg>");
+    WriteFile(Path("icons/none.svg"), "not a drawing");
+    WriteFile(Path("icons/none.png"), "not an image");
+    std::unique_ptr<CZrUIGroupImpl> group(
+        static_cast<CZrUIGroupImpl*>(root.CreateGroup(CZrString("G"), CZrString(Path("g.xml")))));
+    CZrUIItemDefinitionImpl* drawn = root.NewDefinition(CZrString("ID_DRAWN"), nullptr);
+    group->Definitions().Add(drawn);
+    drawn->SetSmallIconName(CZrString(Path("icons/red.svg")), CZrString());
+    drawn->SetLargeIconName(CZrString(Path("icons/none.png")), CZrString());
+    ASSERT_FALSE(drawn->GetSmallIcon().isNull());
+    const QIcon large = drawn->GetLargeIcon(); // the small one, its own file holding no image
+    ASSERT_FALSE(large.isNull());
+    EXPECT_EQ(QColor(large.pixmap(16, 16).toImage().pixel(8, 8)), QColor(Qt::red));
+    std::unique_ptr<QAction> action(drawn->CreateMenuAction());
+    EXPECT_EQ(QColor(action->icon().pixmap(16, 16).toImage().pixel(3, 12)), QColor(Qt::red));
+
+    CZrUIItemDefinitionImpl* blank = root.NewDefinition(CZrString("ID_BLANK"), nullptr);
+    group->Definitions().Add(blank);
+    blank->SetSmallIconName(CZrString(Path("icons/none.svg")), CZrString());
+    EXPECT_TRUE(blank->GetSmallIcon().isNull());
+    EXPECT_TRUE(blank->GetLargeIcon().isNull());
+}
+
 TEST_F(DefinitionsTest, ItemsOfOneGroupTakingAnotherGroupsDefinitionGetTheirOwnCopy)
 {
     std::unique_ptr<CZrUIGroupImpl> a(static_cast<CZrUIGroupImpl*>(root.CreateGroup(CZrString("A"), {})));

@@ -9,6 +9,8 @@
 #include "platform/commands/ShellCommands.h"
 #include "platform/drawing/OdEdCommandStack.h"
 
+#include <QImage>
+
 #include <memory>
 
 namespace {
@@ -60,8 +62,15 @@ TEST_F(ShippedFilesTest, LoadWithoutErrorAndRunOnlyKnownCommands)
             EXPECT_TRUE(name.isEmpty() || !stack->lookupCmd(OdString(name.toStdU16String().c_str())).isNull())
                 << file << ": " << Q(id).toStdString() << " " << name.toStdString();
             CZrString resource;
-            EXPECT_TRUE(definition->GetSmallIconName(resource).isEmpty() || !definition->GetSmallIcon().isNull())
-                << file << ": " << Q(id).toStdString();
+            // An icon named draws something: its file is read only when drawn.
+            if (definition->GetSmallIconName(resource).isEmpty())
+                continue;
+            const QImage drawn = definition->GetSmallIcon().pixmap(16, 16).toImage();
+            bool inked = false;
+            for (int y = 0; y < drawn.height() && !inked; ++y)
+                for (int x = 0; x < drawn.width() && !inked; ++x)
+                    inked = qAlpha(drawn.pixel(x, y)) != 0;
+            EXPECT_TRUE(inked) << file << ": " << Q(id).toStdString();
         }
         if (QLatin1String(file).startsWith(QLatin1String("Startup"))) {
             for (const char* id : {"ID_NEW", "ID_OPEN", "ID_QUIT"})

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// An icon of an image file whose file is read only when the icon is first
+// drawn or measured. The tool bars and menus of a start make dozens of icons,
+// most drawn later or never; Qt reads a vector icon through once as it is
+// made and again to draw it, and loads its image modules on the first. Made
+// here, a start reads only the icons its first picture shows.
+//
+// Whether there is an icon at all is answered at once, from the file's first
+// bytes (an image reader's own check of its header, or the opening of a
+// vector drawing), so a caller that falls back to another icon for a file
+// that holds none still does; a file that passes that check and is broken
+// further on draws nothing.
+// Null when the file holds no image this program can read.
+QIcon DeferredIconFile(const QString& path);
