@@ -16,27 +16,40 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 // A write killed before it was whole leaves its temporary copy behind,
-// "<file>." and six random letters and digits. One untouched for longer than
-// any write takes belongs to no write any more, and goes. A name whose six
-// are lower-case letters alone ("<file>.backup") may be the user's, and stays.
+// "<file>." and six random letters and digits. A write holds a lock on its
+// copy until the copy is renamed or the writer ends, however it ends: a copy
+// nobody holds belongs to no write any more, and goes. One made in the last
+// few seconds may be one whose writer has not taken its lock yet, and stays
+// for a later start; a name whose six are lower-case letters alone
+// ("<file>.backup") may be the user's, and stays.
 void RemoveLeftoverCopies(const QString& path)
 {
-    constexpr qint64 kAbandonedAfterSeconds = 10 * 60;
+    constexpr qint64 kSettledAfterSeconds = 10;
     const QFileInfo target(path);
-    const QDateTime abandoned = QDateTime::currentDateTimeUtc().addSecs(-kAbandonedAfterSeconds);
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-kSettledAfterSeconds);
     const QFileInfoList copies = target.dir().entryInfoList({target.fileName() + QStringLiteral(".??????")},
                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& copy : copies) {
-        const QString name = copy.fileName(); // the view below must not outlive it
-        const QStringView random = QStringView(name).right(6);
+        const QStringView random = QStringView(copy.fileName()).right(6);
         const bool drawn = std::all_of(random.begin(), random.end(),
                                        [](QChar c) { return c.isDigit() || (c.isLetter() && c.unicode() < 0x80); });
         const bool wordLike = std::all_of(random.begin(), random.end(), [](QChar c) { return c.isLower(); });
-        if (drawn && !wordLike && copy.lastModified() < abandoned)
-            QFile::remove(copy.filePath());
+        if (!drawn || wordLike || copy.lastModified() >= settled)
+            continue;
+        const int descriptor =
+            ::open(QFile::encodeName(copy.filePath()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (descriptor < 0)
+            continue;
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            QFile::remove(copy.filePath()); // removed while held: no write can take it meanwhile
+        ::close(descriptor);
     }
 }
 
@@ -237,7 +250,12 @@ bool CZrSettingsImpl::WriteFile(const FoldedMap& values)
         return false;
     const QByteArray& bytes = buffer.data();
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || !MakePrivate(file) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !MakePrivate(file))
+        return false;
+    // Held until the copy is whole and renamed, or the process ends: a later
+    // start removes only copies no write holds.
+    ::flock(file.handle(), LOCK_EX | LOCK_NB);
+    if (file.write(bytes) != bytes.size() || !file.commit())
         return false;
     m_known = FingerprintOf(true, bytes);
     return true;

@@ -11,6 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+#include <vector>
+
+#include <sys/file.h>
+
 namespace {
 
 class SettingsStore : public ::testing::Test
@@ -183,29 +188,35 @@ TEST_F(SettingsStore, AnUnreadableFileIsSetAsideReportedOnceAndReadsEmpty)
 }
 
 // A temporary copy a killed write left behind goes at the next opening once
-// no write can still own it; a fresh one, and a name of the user's, stay.
-TEST_F(SettingsStore, ACopyAKilledWriteLeftIsRemovedOnceAbandoned)
+// no write holds it, however recently the write was killed; one a write still
+// holds, one made this very moment, and a name of the user's stay.
+TEST_F(SettingsStore, ACopyAKilledWriteLeftIsRemovedOnceNoWriteHoldsIt)
 {
     struct Case
     {
         const char* name;
-        bool old;
+        qint64 ageSeconds;
+        bool held;
         bool removed;
     };
     const Case cases[] = {
-        {"settings.xml.aB3xQz", true, true},
-        {"settings.xml.Qw7RtY", false, false},
-        {"settings.xml.backup", true, false},
-        {"other.xml.aB3xQz", true, false},
+        {"settings.xml.aB3xQz", 3600, false, true},  {"settings.xml.Zk81mP", 60, false, true},
+        {"settings.xml.Hd4Lk9", 3600, true, false},  {"settings.xml.Qw7RtY", 0, false, false},
+        {"settings.xml.backup", 3600, false, false}, {"other.xml.aB3xQz", 3600, false, false},
     };
+    std::vector<std::unique_ptr<QFile>> holders;
     for (const Case& c : cases) {
         const QString path = FilePath(QString::fromLatin1(c.name));
         WriteBytes(path, "<settings>");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        if (c.old) {
-            ASSERT_TRUE(
-                file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        auto file = std::make_unique<QFile>(path);
+        ASSERT_TRUE(file->open(QIODevice::ReadWrite));
+        if (c.ageSeconds > 0)
+            ASSERT_TRUE(file->setFileTime(QDateTime::currentDateTimeUtc().addSecs(-c.ageSeconds),
+                                          QFileDevice::FileModificationTime));
+        // Another instance's write in progress holds its copy so.
+        if (c.held) {
+            ASSERT_EQ(::flock(file->handle(), LOCK_EX | LOCK_NB), 0);
+            holders.push_back(std::move(file));
         }
     }
     Open();
