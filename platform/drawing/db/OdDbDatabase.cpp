@@ -43,6 +43,7 @@
 #include <array>
 #include <iterator>
 #include <limits>
+#include <new>
 #include <utility>
 #include <set>
 
@@ -1950,6 +1951,10 @@ QByteArray OdDbDatabase::thumbnailBitmap()
         OdGiRasterImagePtr picture = hook->CreateThumbnail(this, kThumbnailWidth, kThumbnailHeight);
         return picture.isNull() ? QByteArray() : ThumbnailBitmap(*picture);
     } catch (const OdError&) {
+        return QByteArray();
+    } catch (const std::bad_alloc&) {
+        // Painting needs room the drawing itself does not: the save goes on
+        // without the picture rather than failing for it.
         return QByteArray();
     }
 }

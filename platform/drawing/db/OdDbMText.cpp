@@ -80,12 +80,11 @@ RunMeasure MeasureRun(std::u16string_view run, const OdGiTextStyle& style)
 // Splits a paragraph into the lines that fit `width` by whole words; a word
 // wider than the width has a line of its own. Each distinct word is measured
 // once, so the cost grows with the paragraph's length, however it wraps.
-template <class MeasureRun>
-void WrapParagraph(const std::u16string& paragraph, double width, double widthPerCharacter, MeasureRun measureRun,
-                   std::vector<OdString>& lines)
+// Each line goes to `take` as it is found.
+template <class MeasureRun, class Take>
+void WrapParagraph(std::u16string_view text, double width, double widthPerCharacter, MeasureRun measureRun, Take take)
 {
     std::unordered_map<std::u16string_view, RunMeasure> words;
-    const std::u16string_view text(paragraph);
     const auto measured = [&](std::u16string_view word) -> const RunMeasure& {
         auto found = words.find(word);
         if (found == words.end())
@@ -109,7 +108,7 @@ void WrapParagraph(const std::u16string& paragraph, double width, double widthPe
         } else {
             const LineMeasure longer = line.followedBy(space, 1).followedBy(measure, word.size());
             if (longer.width(widthPerCharacter) > width) {
-                lines.emplace_back(text.substr(lineStart, lineEnd - lineStart));
+                take(text.substr(lineStart, lineEnd - lineStart));
                 lineStart = at;
                 line = LineMeasure().followedBy(measure, word.size());
             } else {
@@ -119,7 +118,7 @@ void WrapParagraph(const std::u16string& paragraph, double width, double widthPe
         lineEnd = end;
         at = end + 1;
     }
-    lines.emplace_back(text.substr(lineStart, lineEnd - lineStart));
+    take(text.substr(lineStart, lineEnd - lineStart));
 }
 
 } // namespace mtext_entity
@@ -180,6 +179,7 @@ void OdDbMText::setContents(const OdString& contents)
 {
     assertWriteEnabled();
     m_contents = contents;
+    m_keptBox.reset();
 }
 OdString OdDbMText::text() const
 {
@@ -294,48 +294,101 @@ double OdDbMText::measure(const OdString& line) const
     return text->getGeomExtents(box) == eOk ? box.maxPoint().x : 0.0;
 }
 
-OdDbMText::Layout OdDbMText::layout() const
+namespace {
+
+bool SameDrawing(const OdGiTextStyle& a, const OdGiTextStyle& b)
 {
-    Layout out;
-    const std::u16string plain = text().text();
-    const OdGiTextStyle style = probe()->engineStyle();
-    std::vector<OdString> rows;
+    const OdTtfDescriptor& fa = a.ttfDecriptor();
+    const OdTtfDescriptor& fb = b.ttfDecriptor();
+    return fa.flags() == fb.flags() && fa.fileName() == fb.fileName() && fa.typeface() == fb.typeface() &&
+           a.textSize() == b.textSize() && a.xScale() == b.xScale() && a.obliquingAngle() == b.obliquingAngle() &&
+           a.trackingPercent() == b.trackingPercent();
+}
+
+} // namespace
+
+template <class Row>
+std::size_t OdDbMText::wrapRows(const OdGiTextStyle& style, Row row) const
+{
+    const OdString plainText = text();
+    const std::u16string& plain = plainText.text();
+    // Each row as it is found: a box keeps none of them.
+    std::size_t count = 0;
+    const auto take = [&](std::u16string_view one) {
+        row(OdString(one));
+        ++count;
+    };
     std::size_t at = 0;
     while (at <= plain.size()) {
         std::size_t end = plain.find(u'\n', at);
         if (end == std::u16string::npos)
             end = plain.size();
-        const std::u16string paragraph = plain.substr(at, end - at);
+        const std::u16string_view paragraph = std::u16string_view(plain).substr(at, end - at);
         if (m_width > 0.0 && usableHeight())
             mtext_entity::WrapParagraph(
                 paragraph, m_width, m_height * OdDbText::kCharacterWidthPerHeight,
-                [&style](std::u16string_view run) { return mtext_entity::MeasureRun(run, style); }, rows);
+                [&style](std::u16string_view run) { return mtext_entity::MeasureRun(run, style); }, take);
         else
-            rows.emplace_back(paragraph);
+            take(paragraph);
         at = end + 1;
     }
+    return count;
+}
 
+OdDbMText::Box OdDbMText::boxOfRows(std::size_t rows, double widest, const OdGiTextStyle& style) const
+{
     const double height = usableHeight() ? m_height : 0.0;
     const double step = height * mtext_entity::kLineSpacing * m_spacingFactor;
-    const double total = height + step * double(rows.size() - 1);
+    const double total = height + step * double(rows - 1);
     const int column = (int(m_attachment) - 1) % 3; // left, centre, right
     const int row = (int(m_attachment) - 1) / 3;    // top, middle, bottom
-    const double top = row == 0 ? 0.0 : row == 1 ? total / 2.0 : total;
+    Box box;
+    box.top = row == 0 ? 0.0 : row == 1 ? total / 2.0 : total;
+    const double boxWidth = std::max(m_width, widest);
+    box.left = column == 0 ? 0.0 : column == 1 ? -boxWidth / 2.0 : -boxWidth;
+    box.right = box.left + boxWidth;
+    box.bottom = box.top - total;
+    m_keptBox = KeptBox{box, m_height, m_width, m_spacingFactor, m_attachment, style};
+    return box;
+}
+
+OdDbMText::Box OdDbMText::box() const
+{
+    const OdGiTextStyle style = probe()->engineStyle();
+    if (m_keptBox && m_keptBox->height == m_height && m_keptBox->width == m_width &&
+        m_keptBox->spacingFactor == m_spacingFactor && m_keptBox->attachment == m_attachment &&
+        SameDrawing(m_keptBox->style, style))
+        return m_keptBox->box;
     double widest = 0.0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::size_t rows = wrapRows(style, [&](OdString&& row) { widest = std::max(widest, measure(row)); });
+    return boxOfRows(rows, widest, style);
+}
+
+OdDbMText::Layout OdDbMText::layout() const
+{
+    Layout out;
+    const OdGiTextStyle style = probe()->engineStyle();
+    double widest = 0.0;
+    wrapRows(style, [&](OdString&& row) {
         Line line;
-        line.text = rows[i];
-        line.width = measure(rows[i]);
-        line.x = column == 0 ? 0.0 : column == 1 ? -line.width / 2.0 : -line.width;
-        line.y = top - height - step * double(i);
+        line.width = measure(row);
+        line.text = std::move(row);
         widest = std::max(widest, line.width);
         out.lines.push_back(std::move(line));
+    });
+    const Box box = boxOfRows(out.lines.size(), widest, style);
+    const double height = usableHeight() ? m_height : 0.0;
+    const double step = height * mtext_entity::kLineSpacing * m_spacingFactor;
+    const int column = (int(m_attachment) - 1) % 3; // left, centre, right
+    for (std::size_t i = 0; i < out.lines.size(); ++i) {
+        Line& line = out.lines[i];
+        line.x = column == 0 ? 0.0 : column == 1 ? -line.width / 2.0 : -line.width;
+        line.y = box.top - height - step * double(i);
     }
-    const double boxWidth = std::max(m_width, widest);
-    out.left = column == 0 ? 0.0 : column == 1 ? -boxWidth / 2.0 : -boxWidth;
-    out.right = out.left + boxWidth;
-    out.top = top;
-    out.bottom = top - total;
+    out.left = box.left;
+    out.right = box.right;
+    out.top = box.top;
+    out.bottom = box.bottom;
     return out;
 }
 
@@ -351,6 +404,11 @@ void OdDbMText::textFrame(OdGePoint3d& origin, OdGeVector3d& u, OdGeVector3d& v)
 }
 
 std::vector<OdGePoint3d> OdDbMText::backgroundBox(const Layout& laidOut) const
+{
+    return backgroundBox(Box{laidOut.left, laidOut.bottom, laidOut.right, laidOut.top});
+}
+
+std::vector<OdGePoint3d> OdDbMText::backgroundBox(const Box& laidOut) const
 {
     OdGePoint3d origin;
     OdGeVector3d u, v;
@@ -391,7 +449,7 @@ std::vector<OdDbTextPtr> OdDbMText::lineTexts(const Layout& laidOut) const
 
 OdResult OdDbMText::getGeomExtents(OdGeExtents3d& extents) const
 {
-    const Layout laidOut = layout();
+    const Box laidOut = box();
     OdGePoint3d origin;
     OdGeVector3d u, v;
     textFrame(origin, u, v);
@@ -515,6 +573,7 @@ OdResult OdDbMText::dxfInFields(OdDbDxfFiler* filer)
     m_pendingChunks.clear();
     m_inEmbeddedObject = false;
     m_inColumns = false;
+    m_keptBox.reset();
     const OdResult res = OdDbEntity::dxfInFields(filer);
     if (!m_pendingChunks.empty()) {
         // Leading chunks without a last one: the contents are what came.

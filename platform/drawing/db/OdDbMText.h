@@ -2,6 +2,7 @@
 
 #include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/OdGePoint3d.h"
+#include "platform/drawing/OdGiTextStyle.h"
 #include "platform/drawing/OdGeVector3d.h"
 #include "platform/drawing/db/DxfAngle.h"
 #include "platform/drawing/db/OdDbEntity.h"
@@ -103,12 +104,21 @@ public:
         double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
     };
     Layout layout() const;
+    // The text's box in text coordinates, as layout() gives it, without
+    // keeping the lines: the box of the last layout or measure while neither
+    // the text nor how its style draws changed since.
+    struct Box
+    {
+        double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+    };
+    Box box() const;
     // Text coordinates to the drawing: the location and the vectors of one
     // unit along and across the lines.
     void textFrame(OdGePoint3d& origin, OdGeVector3d& u, OdGeVector3d& v) const;
     // The filled box's corners in the drawing, counter-clockwise from the
     // bottom left: the text's box grown by the scale factor's border.
     std::vector<OdGePoint3d> backgroundBox(const Layout& laidOut) const;
+    std::vector<OdGePoint3d> backgroundBox(const Box& box) const;
     // Each laid-out line as a single-line text of this text's style, height
     // and direction (not in a database; no layer or colour set).
     std::vector<OdSmartPtr<OdDbText>> lineTexts(const Layout& laidOut) const;
@@ -137,6 +147,12 @@ private:
     bool usableHeight() const;
     // The width of a line of text at this text's style and height.
     double measure(const OdString& line) const;
+    // Each row the contents wrap into, in order, to `row`; their number.
+    template <class Row>
+    std::size_t wrapRows(const OdGiTextStyle& style, Row row) const;
+    // The box of `rows` rows, the widest `widest` wide, kept for box() with
+    // what it was measured with.
+    Box boxOfRows(std::size_t rows, double widest, const OdGiTextStyle& style) const;
 
     OdGePoint3d m_location{0, 0, 0};
     double m_height = 0.2;
@@ -169,5 +185,18 @@ private:
     std::u16string m_pendingChunks;
     bool m_inEmbeddedObject = false;
     bool m_inColumns = false;
+
+    // The box last measured, with the style it was measured in; dropped
+    // when the contents change, and stale when anything else it depends on
+    // differs. The drawing's extents are taken at every save: measuring a
+    // text of millions of glyphs again would need the memory of showing it.
+    struct KeptBox
+    {
+        Box box;
+        double height, width, spacingFactor;
+        AttachmentPoint attachment;
+        OdGiTextStyle style;
+    };
+    mutable std::optional<KeptBox> m_keptBox;
 };
 using OdDbMTextPtr = OdSmartPtr<OdDbMText>;

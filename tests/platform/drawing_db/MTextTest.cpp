@@ -106,6 +106,65 @@ TEST_F(MTextTest, LinesWrapToTheWidthAndSitByTheAttachmentPoint)
     EXPECT_EQ(text->layout().lines.size(), 4u);
 }
 
+// The box is kept from one measure to the next (a save takes the drawing's
+// extents each time), yet every change that moves it is seen: after each
+// change the measured text has the box of a fresh text changed alike.
+TEST_F(MTextTest, AKeptBoxFollowsEveryChangeThatMovesIt)
+{
+    using Change = void (*)(OdDbMText&);
+    const struct
+    {
+        const char* name;
+        Change change;
+    } cases[] = {
+        {"contents", [](OdDbMText& t) { t.setContents(OdString(u"aaa bbb ccc ddd eee")); }},
+        {"height", [](OdDbMText& t) { t.setTextHeight(2.0); }},
+        {"width", [](OdDbMText& t) { t.setWidth(3.0); }},
+        {"attachment", [](OdDbMText& t) { t.setAttachment(OdDbMText::kBottomRight); }},
+        {"spacing", [](OdDbMText& t) { t.setLineSpacingFactor(2.0); }},
+        {"scaled", [](OdDbMText& t) { t.transformBy(OdGeMatrix3d::scaling(3.0)); }},
+    };
+    const auto made = [] {
+        OdDbMTextPtr text = OdDbMText::createObject();
+        text->setTextHeight(1.0);
+        text->setWidth(5.0);
+        text->setContents(OdString(u"aaa bbb ccc"));
+        return text;
+    };
+    const auto boxOf = [](const OdDbMText& text) {
+        OdGeExtents3d box;
+        EXPECT_EQ(text.getGeomExtents(box), eOk);
+        return box;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdDbMTextPtr measured = made();
+        const OdGeExtents3d before = boxOf(*measured);
+        measured->layout();
+        c.change(*measured);
+        OdDbMTextPtr fresh = made();
+        c.change(*fresh);
+        const OdGeExtents3d after = boxOf(*measured);
+        EXPECT_FALSE(after.minPoint().isEqualTo(before.minPoint()) && after.maxPoint().isEqualTo(before.maxPoint()))
+            << "the change moves the box";
+        EXPECT_TRUE(after.minPoint().isEqualTo(boxOf(*fresh).minPoint(), OdGeTol(1e-9)));
+        EXPECT_TRUE(after.maxPoint().isEqualTo(boxOf(*fresh).maxPoint(), OdGeTol(1e-9)));
+    }
+
+    // An undo restores the text from its groups: the box is the one from before.
+    OdDbDatabasePtr db = newDrawing();
+    OdDbMTextPtr text = made();
+    OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(text);
+    const OdGeExtents3d first = boxOf(*text);
+    db->startUndoRecord();
+    text->setContents(OdString(u"aaa bbb ccc ddd eee fff ggg"));
+    EXPECT_FALSE(boxOf(*text).minPoint().isEqualTo(first.minPoint()));
+    db->startUndoRecord();
+    db->undo();
+    EXPECT_TRUE(boxOf(*text).minPoint().isEqualTo(first.minPoint(), OdGeTol(1e-9)));
+    EXPECT_TRUE(boxOf(*text).maxPoint().isEqualTo(first.maxPoint(), OdGeTol(1e-9)));
+}
+
 TEST_F(MTextTest, ExtentsHoldTheFilledBoxAndFollowTransforms)
 {
     OdDbMTextPtr text = OdDbMText::createObject();
