@@ -1,4 +1,5 @@
 #include "platform/drawing/db/DxfFileReader.h"
+#include "platform/drawing/db/BlockNestingDepth.h"
 
 #include "platform/drawing/OdDxfCode.h"
 #include "platform/drawing/OdEditorImpl.h"
@@ -479,6 +480,7 @@ void DxfFileReader::readAll(DxfItemReader& reader)
     raiseHandseedToHeader();
     resolveReferencesByName();
     mendLayoutLinks();
+    refuseDeepNesting();
     if (!m_versionGiven)
         m_version = versionOfUnversionedFile();
     keepHandlesOfR12File();
@@ -546,6 +548,19 @@ void DxfFileReader::mendLayoutLinks()
     DxfLayoutLinks::mend(m_db, [&](const OdString& layout, const OdString& fix) {
         reportRepair(OdString(u"Layout without its block record"), layout, OdString(u"a block record"), fix);
     });
+}
+
+void DxfFileReader::refuseDeepNesting()
+{
+    // Deeper than this no walk into the references follows; a copy written
+    // back would hold what no reader can show. Recovery has no sound place
+    // to cut such a chain (its blocks may be anyone's), so it refuses too.
+    if (DeepestBlockNesting(*m_db, kMostBlockNesting) <= kMostBlockNesting)
+        return;
+    const OdString text(QStringLiteral("The blocks of the drawing nest deeper than %1 levels (or in a loop as long); "
+                                       "it is not opened")
+                            .arg(kMostBlockNesting));
+    throw OdError(text);
 }
 
 void DxfFileReader::resolveReferencesByName()

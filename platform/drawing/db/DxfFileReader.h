@@ -112,6 +112,8 @@ private:
     // Layouts whose block record link is broken: an error, which recovery
     // mends (DxfLayoutLinks).
     void mendLayoutLinks();
+    // Throws, with a message said, when the blocks nest deeper than a drawing is read with.
+    void refuseDeepNesting();
     // In recovery: reports the error and moves to the next object; false
     // when nothing follows. Outside recovery: rethrows.
     bool recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader);
