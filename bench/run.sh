@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (build-bench/, optimised, separate from the test build) and runs them:
 #   bench/run.sh                 every Google Benchmark program, then the whole-process scripts
-#   bench/run.sh NAME [args...]  one of them, e.g. `bench/run.sh sysvars_bench` or
-#                                `bench/run.sh whole_process` (NAME, NAME_bench or NAME_bench.py)
+#   bench/run.sh NAME [args...]  one of them, e.g. `bench/run.sh sysvars_bench`,
+#                                `bench/run.sh whole_process` (NAME, NAME_bench, NAME_bench.py or
+#                                NAME.py), or `bench/run.sh drafting`: the drafting commands'
+#                                benches in one table of ratios and goals
 # Benchmarks are built only here, where they run: the test build and CI leave them out.
 # ORVEL_BUILD_JOBS holds the build to that many processors (all of them otherwise).
 set -euo pipefail
@@ -18,7 +20,7 @@ cd "$BUILD_DIR/bench"
 if [ $# -gt 0 ]; then
   name="$1"; shift
   found=""
-  for candidate in "$name" "${name}_bench" "${name}_bench.py"; do
+  for candidate in "$name" "${name}_bench" "${name}_bench.py" "${name}.py"; do
     found="$(find . -name "$candidate" -type f | head -n 1)"
     [ -n "$found" ] && break
   done
