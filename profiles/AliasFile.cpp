@@ -1,4 +1,5 @@
 #include "profiles/AliasFile.h"
+#include "shared/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,8 @@ void ReadAliasFile(const QString& filePath, AliasTable& table)
     const QString backupPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".bak"));
     if (!QFileInfo::exists(backupPath)) {
         QSaveFile backup(backupPath);
-        if (backup.open(QIODevice::WriteOnly)) {
+        // The copy is the user's alone, as every file the program writes is.
+        if (backup.open(QIODevice::WriteOnly) && MakePrivate(backup)) {
             backup.write(content);
             backup.commit();
         }

@@ -8,6 +8,7 @@
 #include "profiles/FileLocationServices.h"
 #include "profiles/ProfileFolders.h"
 #include "shared/CZrSettings.h"
+#include "shared/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -375,7 +376,7 @@ void CZrSystemFilesImpl::CompleteDefaults()
         const QString documents = services.DocumentsFolder();
         if (!documents.isEmpty()) {
             const QString drawings = QDir::toNativeSeparators(documents + QStringLiteral("/My Drawings/"));
-            QDir().mkpath(drawings);
+            MakeMissingFolders(drawings); // those it makes are the user's alone
             list.append(drawings);
             SetDrawingsPaths(list);
         }

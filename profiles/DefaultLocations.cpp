@@ -3,6 +3,7 @@
 #include "profiles/FileLocationServices.h"
 #include "profiles/ProfileFolders.h"
 #include "shared/EntriesWithSuffixes.h"
+#include "shared/PrivateFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -36,7 +37,7 @@ QString GetDefaultUserFolder(const ProfileFolders& folders, const FileLocationSe
         return {};
     const QString result = QDir::toNativeSeparators(WithSeparator(version) + subfolder);
     if (!subfolder.isEmpty())
-        QDir(version).mkpath(subfolder); // a failure leaves the text as the default all the same
+        MakeMissingFolders(result); // a failure leaves the text as the default all the same
     if (seed && !seedFolder.isEmpty() && !HoldsAFile(result))
         CopyFolderContents(QDir::cleanPath(services.ProgramFolder() + QLatin1Char('/') + seedFolder), result);
     return WithSeparator(result);
@@ -108,18 +109,19 @@ void CopyFolderContents(const QString& source, const QString& destination)
     const QDir from(source);
     if (!from.exists())
         return;
+    // The copies are the user's alone, as everything the program writes for
+    // the user is, whatever the shipped files' modes.
+    MakeMissingFolders(destination);
     QDir to(destination);
-    if (!to.exists())
-        QDir().mkpath(destination);
     for (const QFileInfo& sub : from.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         // The whole name: "a.b" is a folder name, not a name with an extension.
         const QString name = sub.fileName();
-        to.mkdir(name);
+        MakeMissingFolders(to.filePath(name));
         CopyFolderContents(sub.canonicalFilePath(), QDir(to.canonicalPath()).filePath(name));
     }
     for (const QFileInfo& file : from.entryInfoList(QDir::Files)) {
         const QString target = to.filePath(file.fileName());
-        if (!QFileInfo::exists(target))
-            QFile::copy(file.filePath(), target);
+        if (!QFileInfo::exists(target) && QFile::copy(file.filePath(), target))
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }

@@ -34,8 +34,9 @@ QString Tr(const char* text)
 
 // Takes the name for this process by creating the file exclusively (never
 // through a link), so that the copy can only ever replace this empty file of
-// its own. The next free name when another file took it meanwhile; empty
-// when none can be made.
+// its own, and the user's alone, as the drawing's unsaved work is (the save
+// that fills it keeps the mode). The next free name when another file took
+// it meanwhile; empty when none can be made.
 QString ReserveRecoveryFile(const QString& drawing, const QStringList& drawingsFolders)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -43,7 +44,7 @@ QString ReserveRecoveryFile(const QString& drawing, const QStringList& drawingsF
         if (name.isEmpty())
             return {};
         const int descriptor =
-            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor >= 0) {
             ::close(descriptor);
             return name;

@@ -95,6 +95,8 @@ void CZrCrashManager::RunReport(const QString& reason, uint32_t code, bool inter
 
 namespace {
 
+constexpr QFileDevice::Permissions kUserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 // A name for the copy in the report folder that no earlier copy took.
 QString UniqueName(const QString& fileName, QSet<QString>& taken)
 {
@@ -166,7 +168,8 @@ bool CZrCrashManager::WriteReportFolder(const QString& reason, uint32_t code)
 
     QSet<QString> taken{QStringLiteral("crash.xml")};
     QSaveFile summary(QDir(folder).filePath(QStringLiteral("crash.xml")));
-    if (!summary.open(QIODevice::WriteOnly))
+    // A report tells of the user's work: its files are the user's alone.
+    if (!summary.open(QIODevice::WriteOnly) || !summary.setPermissions(kUserOnly))
         return false;
     QXmlStreamWriter xml(&summary);
     xml.setAutoFormatting(true);
@@ -182,7 +185,8 @@ bool CZrCrashManager::WriteReportFolder(const QString& reason, uint32_t code)
     xml.writeStartElement(QStringLiteral("files"));
     for (const AddedFile& file : m_files) {
         const QString copyName = UniqueName(QFileInfo(file.path).fileName(), taken);
-        const bool copied = QFile::copy(file.path, QDir(folder).filePath(copyName));
+        const bool copied = QFile::copy(file.path, QDir(folder).filePath(copyName)) &&
+                            QFile::setPermissions(QDir(folder).filePath(copyName), kUserOnly);
         xml.writeStartElement(QStringLiteral("file"));
         xml.writeAttribute(QStringLiteral("name"), copied ? copyName : QString());
         xml.writeAttribute(QStringLiteral("source"), file.path);
@@ -201,7 +205,7 @@ bool CZrCrashManager::WriteReportFolder(const QString& reason, uint32_t code)
     const bool written = !xml.hasError() && summary.commit();
     if (written && !m_reportsFolder.isEmpty()) {
         QSaveFile note(UntoldReportNote(m_reportsFolder));
-        if (note.open(QIODevice::WriteOnly)) {
+        if (note.open(QIODevice::WriteOnly) && note.setPermissions(kUserOnly)) {
             note.write(QFile::encodeName(folder) + '\n');
             note.commit();
         }

@@ -114,7 +114,9 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
     else
         lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    // A new settings file is the user's alone; one that exists keeps its mode.
+    if (!file.open(QIODevice::WriteOnly) ||
+        (!QFileInfo::exists(m_path) && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)))
         return false;
     file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     return file.commit();

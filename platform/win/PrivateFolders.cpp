@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <cerrno>
 
@@ -102,16 +103,24 @@ bool MakePrivateFolder(const QString& path, QString* reason)
             *reason = QCoreApplication::translate("PrivateFolders", "No folder was named.");
         return false;
     }
-    const QString clean = QDir::cleanPath(path);
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (!QFileInfo::exists(clean)) {
-        const QString parent = QFileInfo(clean).absolutePath();
-        QDir().mkpath(parent);
-        const QByteArray native = QFile::encodeName(clean);
-        // mkdir with 0700 leaves no moment in which the folder is open.
-        if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-            if (reason)
-                *reason = QCoreApplication::translate("PrivateFolders", "The folder %1 could not be made.").arg(path);
-            return false;
+        // The missing parents too (~/.local/state, say) are made closed to
+        // others; those that exist stay as they are (they may be the user's).
+        QStringList missing;
+        for (QString folder = clean; !QFileInfo::exists(folder); folder = QFileInfo(folder).path()) {
+            missing.prepend(folder);
+            if (QFileInfo(folder).path() == folder)
+                break;
+        }
+        for (const QString& folder : missing) {
+            // mkdir with 0700 leaves no moment in which the folder is open.
+            if (mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+                if (reason)
+                    *reason =
+                        QCoreApplication::translate("PrivateFolders", "The folder %1 could not be made.").arg(path);
+                return false;
+            }
         }
     }
     return IsPrivateFolder(clean, reason);

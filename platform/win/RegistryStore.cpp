@@ -1,4 +1,5 @@
 #include "platform/win/RegistryStore.h"
+#include "platform/win/PrivateFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -291,11 +292,10 @@ HRESULT RegistryStore::DeleteValue(const QString& key, const QString& name)
 
 HRESULT RegistryStore::Save() const
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    MakePrivateFolder(QFileInfo(m_path).absolutePath()); // a failure shows as the write's
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return HRESULT_FROM_WIN32(kErrorWriteFault);
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (const Key& key : m_keys) {
         QString line = Escaped(key.path);
         for (auto v = key.values.begin(); v != key.values.end(); ++v)
