@@ -4,6 +4,7 @@
 #include "modules/common/DraftingSession.h"
 #include "platform/drawing/OdEdRequestTrackers.h"
 #include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/OdGeLeaderSpline.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -17,6 +18,11 @@
 #include <vector>
 
 namespace {
+
+// The chords a spline leader is filed with between two picked points: fine
+// enough that, joined straight, they show no corners at the sizes a leader
+// is drawn.
+constexpr int kSplinePiecesPerSpan = 16;
 
 OdString NameOf(OdDbObjectId id, const char16_t* fallback)
 {
@@ -32,8 +38,29 @@ void LeaderCommand(OdEdCommandContext* context)
     OdDbUserIO& io = session.io();
     OdDbDatabase& database = session.database();
     std::vector<OdGePoint3d> points{io.getPoint(AnnotateTr("Specify leader start point: "))};
+    bool spline = false;
+    bool arrow = true;
     for (;;) {
-        const std::optional<OdGePoint3d> next = PointOrEnter(io, AnnotateTr("Specify next point: "));
+        std::optional<OdGePoint3d> next;
+        try {
+            next = PointOrEnter(io, AnnotateTr("Specify next point or [Format/Undo]: "), OdString(u"Format Undo"));
+        } catch (const OdEdKeyword& keyword) {
+            if (keyword.keywordIndex() == 1) {
+                if (points.size() > 1)
+                    points.pop_back();
+                else
+                    session.message(AnnotateTr("Nothing to undo."));
+                continue;
+            }
+            const int format =
+                io.getKeyword(AnnotateTr("Enter leader format option [Spline/STraight/Arrow/None] <Exit>: "),
+                              OdString(u"Spline STraight Arrow None"), -1);
+            if (format == 0 || format == 1)
+                spline = format == 0;
+            else if (format == 2 || format == 3)
+                arrow = format == 2;
+            continue;
+        }
         if (!next)
             break;
         if (next->distanceTo(points.back()) > 0)
@@ -55,6 +82,13 @@ void LeaderCommand(OdEdCommandContext* context)
     const DimensionStyleValues style = CurrentDimensionStyle(database);
     const double height = style.size(style.textHeight);
 
+    // A spline leader is filed as points along its curve, the picked ones
+    // among them: a reader that draws a leader's vertices as a spline draws
+    // the same curve through them, and one that joins them straight draws it
+    // as closely as a line of short chords can.
+    if (spline && points.size() > 2)
+        points = LeaderSplinePoints(points, kSplinePiecesPerSpan);
+
     // The text beside the last point, on the side the leader ends towards.
     OdDbObjectId textId;
     if (!lines.isEmpty()) {
@@ -73,8 +107,8 @@ void LeaderCommand(OdEdCommandContext* context)
                        DxfItem::makeText(8, NameOf(database.getCLAYER(), u"0")),
                        DxfItem::makeText(100, OdString(u"AcDbLeader")),
                        DxfItem::makeText(3, NameOf(database.getDIMSTYLE(), u"Standard")),
-                       DxfItem::makeInt(71, 1),
-                       DxfItem::makeInt(72, 0),
+                       DxfItem::makeInt(71, arrow ? 1 : 0),
+                       DxfItem::makeInt(72, spline ? 1 : 0),
                        DxfItem::makeInt(73, textId.isNull() ? 3 : 0),
                        DxfItem::makeInt(74, 0),
                        DxfItem::makeInt(75, 0),
@@ -92,5 +126,9 @@ void LeaderCommand(OdEdCommandContext* context)
     DxfItemFiler filer(&database, std::move(groups));
     filer.setFilerType(1);
     leader->dxfInFields(&filer);
+    // The arrowhead is sized by the dimension variables in force: those that
+    // differ from the style go with the leader, as a dimension's do.
+    if (const OdResBufPtr overrides = StyleOverrides(database, style); !overrides.isNull())
+        leader->setXData(overrides.get());
     session.addEntity(leader.get());
 }

@@ -1,8 +1,10 @@
 // The kinds the drawing keeps as their groups that are made of corner
 // points: a SOLID (or TRACE) filled between its four corners, a LEADER as
-// its line with the arrowhead at its first point.
+// its line (or the spline through its vertices) with the arrowhead at its
+// first point.
 #include "platform/render/DrawingPainter.h"
 
+#include "platform/drawing/OdGeLeaderSpline.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
 
@@ -13,6 +15,9 @@
 #include <optional>
 
 namespace {
+
+// The steps a spline leader is drawn in between two of its vertices.
+constexpr int kLeaderSplineSteps = 8;
 
 // The points of one group code, in the order filed.
 std::vector<OdGePoint3d> KeptPoints(const DxfItemList& groups, int code)
@@ -96,15 +101,22 @@ bool DrawingPainter::DrawCornerKind(const OdDbProxyEntity& proxy, const OdGeMatr
         const std::vector<OdGePoint3d> vertices = KeptPoints(groups, 10);
         if (vertices.size() < 2)
             return false;
-        Polyline(vertices, transform, false);
+        // A spline leader (path type 1) follows the curve through its vertices.
+        const bool spline = KeptInteger(groups, 72).value_or(0) == 1;
+        Polyline(spline ? LeaderSplinePoints(vertices, kLeaderSplineSteps) : vertices, transform, false);
         if (KeptInteger(groups, 71).value_or(1) == 0 || !m_database)
             return true;
         // The arrowhead by the drawing's arrow size, a third as wide as long,
-        // where the first segment can hold it.
+        // where the first segment can hold it; a spline leader's, pointing
+        // along the curve, where the whole leader can.
         const double size = m_database->getDIMASZ() * (m_database->getDIMSCALE() > 0 ? m_database->getDIMSCALE() : 1.0);
         const OdGeVector3d first = vertices[0] - vertices[1];
         const double length = first.length();
-        if (!(size > 0) || length < size)
+        double room = length;
+        if (spline)
+            for (std::size_t i = 2; i < vertices.size(); ++i)
+                room += vertices[i].distanceTo(vertices[i - 1]);
+        if (!(size > 0) || !(length > 0) || room < size)
             return true;
         const OdGeVector3d along = first / length;
         const OdGeVector3d side(-along.y, along.x, 0);
