@@ -140,6 +140,7 @@ DrawingPainter::DrawingPainter(QPainter& painter, OdDbDatabase* database, ToScre
     m_lockedFade = fade > 0 ? std::min(fade, 90) / 100.0 : 0.0;
     m_byLayerLinetype = m_database->getLinetypeByLayerId();
     m_byBlockLinetypeRecord = m_database->getLinetypeByBlockId();
+    m_layerZero = m_database->getLayerZeroId();
 }
 
 void DrawingPainter::SetPaperLinetypeScale(double modelPerPaper)
@@ -157,7 +158,7 @@ double DrawingPainter::WeightPixels(int hundredthsOfMillimetre)
 OdDbObjectId DrawingPainter::LinetypeOf(const OdDbObjectId& own, const OdDbObjectId& layerId) const
 {
     if (own.isNull() || own == m_byLayerLinetype) {
-        const auto found = m_layers.find(layerId.stub());
+        const auto found = m_layers.find(LayerSeen(layerId).stub());
         return found == m_layers.end() ? OdDbObjectId() : found->second.linetype;
     }
     if (own == m_byBlockLinetypeRecord)
@@ -203,7 +204,8 @@ void DrawingPainter::TakeStroke(const OdDbEntity* entity)
 }
 
 DrawingPainter::ByBlockStroke::ByBlockStroke(DrawingPainter& painter, const OdDbEntity& owner)
-    : m_painter(painter), m_linetype(painter.m_byBlockLinetype), m_weight(painter.m_byBlockWeight)
+    : m_painter(painter), m_linetype(painter.m_byBlockLinetype), m_weight(painter.m_byBlockWeight),
+      m_layerZeroTakes(painter.m_layerZeroTakes)
 {
     // What the block's "by block" entities take: the owner's own linetype
     // and weight, each as its layer or its own block gives them.
@@ -214,12 +216,16 @@ DrawingPainter::ByBlockStroke::ByBlockStroke(DrawingPainter& painter, const OdDb
         weight = painter.LookOf(owner.layerId()).weight;
     if (weight != OdDb::kLnWtByBlock)
         painter.m_byBlockWeight = weight;
+    // Read after the owner's own look: the owner on layer 0 is itself seen
+    // as the layer its own owner gives.
+    painter.m_layerZeroTakes = painter.LayerSeen(owner.layerId());
 }
 
 DrawingPainter::ByBlockStroke::~ByBlockStroke()
 {
     m_painter.m_byBlockLinetype = m_linetype;
     m_painter.m_byBlockWeight = m_weight;
+    m_painter.m_layerZeroTakes = m_layerZeroTakes;
 }
 
 void DrawingPainter::GatherDashed(const QPointF* shown, std::size_t count, const QColor& colour)
@@ -522,9 +528,10 @@ void DrawingPainter::DrawDot(const BlockMeasure& measure, const QPointF& at, con
 
 const DrawingPainter::LayerLook& DrawingPainter::LookOf(const OdDbObjectId& layerId)
 {
-    auto [at, added] = m_layers.try_emplace(layerId.stub());
+    const OdDbObjectId& seen = LayerSeen(layerId);
+    auto [at, added] = m_layers.try_emplace(seen.stub());
     if (added) {
-        OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(layerId.openObject());
+        OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(seen.openObject());
         if (!layer.isNull()) {
             at->second.hidden = layer->isOff() || layer->isFrozen();
             at->second.locked = layer->isLocked();

@@ -118,7 +118,8 @@ private:
     // The linetype an entity's own (by layer, by block) comes to.
     OdDbObjectId LinetypeOf(const OdDbObjectId& own, const OdDbObjectId& layerId) const;
     // The "by block" linetype and weight of a block reference's (or a
-    // dimension's) entities while they are drawn, given back after.
+    // dimension's) entities while they are drawn, and the layer their
+    // entities on layer 0 take, given back after.
     class ByBlockStroke
     {
     public:
@@ -131,6 +132,7 @@ private:
         DrawingPainter& m_painter;
         OdDbObjectId m_linetype;
         int m_weight;
+        OdDbObjectId m_layerZeroTakes;
     };
     // The pieces of the screen polyline `shown` the stroke's pattern draws,
     // each stretch cut to the view, gathered in `colour`.
@@ -302,6 +304,14 @@ private:
     double m_pointSize = 0.0;
     double m_lockedFade = 0.5; // of a locked layer's colour taken away
     OdDbObjectId m_byLayerLinetype, m_byBlockLinetypeRecord;
+    // Inside a block reference (or a dimension's block) the entities on
+    // layer 0 look as the layer of the reference does: its colour, linetype,
+    // weight and visibility. Null outside any block.
+    OdDbObjectId m_layerZero, m_layerZeroTakes;
+    const OdDbObjectId& LayerSeen(const OdDbObjectId& layerId) const
+    {
+        return !m_layerZeroTakes.isNull() && layerId == m_layerZero ? m_layerZeroTakes : layerId;
+    }
     std::map<std::pair<const void*, double>, std::optional<LinetypeDashes>> m_dashes;
     QColor m_indexColours[256]; // IndexColor, made once per index
     std::vector<QLineF> m_lines;
