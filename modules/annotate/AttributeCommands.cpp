@@ -2,6 +2,7 @@
 
 #include "modules/annotate/AnnotationPrompts.h"
 #include "modules/annotate/TextJustification.h"
+#include "modules/common/CountedText.h"
 #include "modules/common/DraftingSession.h"
 #include "platform/drawing/OdEdRequestTrackers.h"
 #include "platform/drawing/OdEdUserIO.h"
@@ -222,8 +223,8 @@ void AttributeEditCommand(OdEdCommandContext* context)
     else
         references = SelectEntities(io, AnnotateTr("Select block references: "));
     const std::vector<OdDbObjectId> attributes = MatchingAttributes(references, blockPattern, tagPattern, valuePattern);
-    session.message(OdString(
-        QCoreApplication::translate("AnnotationCommands", "%n attributes selected.", nullptr, int(attributes.size()))));
+    session.message(OdString(CountedText("AnnotationCommands", "%n attribute selected.", "%n attributes selected.",
+                                         int(attributes.size()))));
     if (attributes.empty())
         return;
     if (oneByOne) {

@@ -3,6 +3,7 @@
 #include "modules/annotate/AnnotationPrompts.h"
 #include "modules/annotate/BlockContents.h"
 #include "modules/annotate/BlockReferenceMaker.h"
+#include "modules/common/CountedText.h"
 #include "modules/common/DraftingSession.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
@@ -110,7 +111,7 @@ void DefineBlockCommand(OdEdCommandContext* context)
         placement.position = base;
         InsertBlockReference(session, blockId, placement, /*askAttributes=*/false);
     }
-    session.message(OdString(QCoreApplication::translate("AnnotationCommands", "Block %1 defined with %n entities.",
-                                                         nullptr, int(copies.size()))
+    session.message(OdString(CountedText("AnnotationCommands", "Block %1 defined with %n entity.",
+                                         "Block %1 defined with %n entities.", int(copies.size()))
                                  .arg(name.toQString())));
 }

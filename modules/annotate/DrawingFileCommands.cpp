@@ -2,6 +2,7 @@
 
 #include "modules/annotate/AnnotationPrompts.h"
 #include "modules/annotate/BlockContents.h"
+#include "modules/common/CountedText.h"
 #include "modules/common/DraftingSession.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
@@ -116,7 +117,7 @@ void WriteBlockCommand(OdEdCommandContext* context)
         return;
     }
     session.message(OdString(
-        QCoreApplication::translate("AnnotationCommands", "%n entities written to %1.", nullptr, int(ids.size()))
+        CountedText("AnnotationCommands", "%n entity written to %1.", "%n entities written to %1.", int(ids.size()))
             .arg(path)));
 }
 

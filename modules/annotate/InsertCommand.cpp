@@ -4,6 +4,7 @@
 #include "modules/annotate/BlockContents.h"
 #include "modules/annotate/BlockFromFile.h"
 #include "modules/annotate/BlockReferenceMaker.h"
+#include "modules/common/CountedText.h"
 #include "modules/common/DraftingSession.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
@@ -33,8 +34,7 @@ void ListBlocks(const DraftingSession& session)
     session.message(AnnotateTr("Defined blocks:"));
     for (const QString& name : names)
         session.message(OdString(QStringLiteral("  ") + name));
-    session.message(
-        OdString(QCoreApplication::translate("AnnotationCommands", "%n blocks.", nullptr, int(names.size()))));
+    session.message(OdString(CountedText("AnnotationCommands", "%n block.", "%n blocks.", int(names.size()))));
 }
 
 // A scale factor other than zero.

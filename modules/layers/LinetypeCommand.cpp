@@ -5,6 +5,7 @@
 #include "modules/layers/LinetypeFile.h"
 #include "modules/layers/SymbolRecords.h"
 
+#include "modules/common/CountedText.h"
 #include "modules/common/DraftingSession.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -116,7 +117,7 @@ private:
                 Say(QStringLiteral("Linetype %1 not found in %2.").arg(pattern, path));
         }
         if (loaded > 0)
-            Say(QStringLiteral("%1 linetype(s) loaded.").arg(loaded));
+            Say(CountedText("LinetypeCommand", "%n linetype loaded.", "%n linetypes loaded.", loaded));
     }
 
     // Makes or updates the drawing's linetype of that name.

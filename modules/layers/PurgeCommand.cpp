@@ -5,6 +5,7 @@
 #include "modules/layers/LayerCommandBodies.h"
 #include "modules/layers/SymbolRecords.h"
 
+#include "modules/common/CountedText.h"
 #include "modules/common/DraftingSession.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
@@ -104,5 +105,5 @@ void LayerCommandBodies::Purge(OdEdCommandContext* context)
         }
     }
     session.message(purged == 0 ? QStringLiteral("No unreferenced objects found.")
-                                : QStringLiteral("%1 object(s) deleted.").arg(purged));
+                                : CountedText("PurgeCommand", "%n object deleted.", "%n objects deleted.", purged));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/common/CountedText.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -9,8 +11,9 @@ inline QString EditText(const char* source)
     return QCoreApplication::translate("EditingCommands", source);
 }
 
-// The same with a count: "%n" in the text becomes `count`.
-inline QString EditText(const char* source, int count)
+// A message that counts: the text for one when `count` is 1, the other
+// else; "%n" in it becomes `count`.
+inline QString EditText(const char* one, const char* many, int count)
 {
-    return QCoreApplication::translate("EditingCommands", source, nullptr, count);
+    return CountedText("EditingCommands", one, many, count);
 }

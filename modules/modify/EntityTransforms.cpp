@@ -153,7 +153,8 @@ int TransformEntities(const DraftingSession& session, const std::vector<OdDbObje
         ++done;
     }
     if (refused > 0)
-        session.message(EditText("%n entities could not take the change (%1 among them).", refused)
+        session.message(EditText("%n entity could not take the change (%1).",
+                                 "%n entities could not take the change (%1 among them).", refused)
                             .arg(EntityKindName(firstRefused.get())));
     return done;
 }

@@ -13,5 +13,5 @@ void EraseCommand(OdEdCommandContext* context)
         if (!entity.isNull() && entity->erase() == eOk)
             ++erased;
     }
-    session.message(EditText("%n entities erased.", erased));
+    session.message(EditText("%n entity erased.", "%n entities erased.", erased));
 }

@@ -39,5 +39,5 @@ void ExplodeCommand(OdEdCommandContext* context)
         entity->erase();
         ++exploded;
     }
-    session.message(EditText("%n entities exploded.", exploded));
+    session.message(EditText("%n entity exploded.", "%n entities exploded.", exploded));
 }

@@ -246,8 +246,8 @@ void RunCorners(OdEdCommandContext* context, bool chamfer)
                 EditStep step;
                 step.changing(poly);
                 const int made = CornerPolyline(poly, shape, s, std::nullopt);
-                session.message(chamfer ? EditText("%n lines were chamfered.", made)
-                                        : EditText("%n lines were filleted.", made));
+                session.message(chamfer ? EditText("%n line was chamfered.", "%n lines were chamfered.", made)
+                                        : EditText("%n line was filleted.", "%n lines were filleted.", made));
                 steps.push_back(std::move(step));
                 if (!multiple)
                     return;

@@ -87,7 +87,8 @@ void JoinCommand(OdEdCommandContext* context)
         line->setStartPoint(OdGePoint3d(low.x, low.y, z));
         line->setEndPoint(OdGePoint3d(high.x, high.y, z));
         eraseOthers();
-        session.message(EditText("%n entities joined into one line.", int(pieces.size())));
+        session.message(
+            EditText("%n entity joined into one line.", "%n entities joined into one line.", int(pieces.size())));
         return;
     }
     // Otherwise a chain end to end: each entity's ends stand for it.
@@ -139,5 +140,5 @@ void JoinCommand(OdEdCommandContext* context)
     for (const OdGeChainLink& link : chain)
         if (OdDbObjectPtr used = pieces[link.index].id.openObject(OdDb::kForWrite); !used.isNull())
             used->erase();
-    session.message(EditText("%n entities joined.", int(chain.size())));
+    session.message(EditText("%n entity joined.", "%n entities joined.", int(chain.size())));
 }

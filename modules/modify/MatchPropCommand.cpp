@@ -116,5 +116,5 @@ void MatchPropCommand(OdEdCommandContext* context)
                 ++matched;
             }
         }
-    session.message(EditText("%n entities matched.", matched));
+    session.message(EditText("%n entity matched.", "%n entities matched.", matched));
 }

@@ -64,7 +64,7 @@ void MoveCommand(OdEdCommandContext* context)
     if (!move)
         return;
     const int moved = TransformEntities(session, ids, OdGeMatrix3d::translation(*move), false);
-    session.message(EditText("%n entities moved.", moved));
+    session.message(EditText("%n entity moved.", "%n entities moved.", moved));
 }
 
 void CopyCommand(OdEdCommandContext* context)

@@ -120,7 +120,7 @@ void PeditCommand(OdEdCommandContext* context)
         case 2: {
             OdDbSelectionSetPtr chosen = io.select(OdString(EditText("Select entities to join: ")));
             const int joined = chosen.isNull() ? 0 : JoinTo(poly, chosen->objectIdArray());
-            session.message(EditText("%n segments added to polyline", joined));
+            session.message(EditText("%n segment added to polyline", "%n segments added to polyline", joined));
             break;
         }
         case 3: {

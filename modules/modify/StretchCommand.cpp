@@ -159,5 +159,5 @@ void StretchCommand(OdEdCommandContext* context)
             }
         }
     }
-    session.message(EditText("%n entities stretched.", stretched));
+    session.message(EditText("%n entity stretched.", "%n entities stretched.", stretched));
 }
