@@ -1,16 +1,22 @@
 // JOIN: collinear lines into one line, arcs of one circle into one arc (a
 // circle when they close it), other curves that meet end to end (lines, arcs,
-// open polylines) into one polyline in the place of the first.
+// open polylines, light or old-style) into one polyline in the place of the
+// first, each segment keeping its bulge and widths. An old-style polyline
+// chosen first stays old-style and takes the others in; else the joined
+// polyline is a light one.
 #include "modules/common/DraftingSession.h"
 #include "modules/modify/EditSelection.h"
 #include "modules/modify/EditText.h"
 #include "modules/modify/EditingCommandBodies.h"
 #include "modules/modify/EntityPick.h"
 #include "modules/modify/EditSteps.h"
+#include "modules/modify/OldPolylineVertices.h"
 #include "modules/modify/PlanShape.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdGeCurveChain2d.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbPolyline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +27,23 @@ struct Piece
 {
     OdDbObjectId id;
     PlanShape shape;
+    // Each segment's start and end width (none for a line or an arc).
+    std::vector<std::pair<double, double>> widths;
+    bool oldStyle = false;
 };
+
+// The segments' widths of a light polyline.
+std::vector<std::pair<double, double>> WidthsOf(const OdDbPolyline& poly, std::size_t segments)
+{
+    std::vector<std::pair<double, double>> widths;
+    for (unsigned int i = 0; i < segments; ++i) {
+        double startWidth = 0.0;
+        double endWidth = 0.0;
+        poly.getWidthsAt(i, startWidth, endWidth);
+        widths.emplace_back(startWidth, endWidth);
+    }
+    return widths;
+}
 
 bool Collinear(const OdGeCurveSeg2d& a, const OdGeCurveSeg2d& b, double tol)
 {
@@ -39,7 +61,10 @@ void JoinCommand(OdEdCommandContext* context)
     std::vector<Piece> pieces;
     for (const OdDbObjectId& id : ids) {
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
-        const PlanShape shape = ShapeOf(entity.get());
+        // An old-style polyline joins as the light polyline of its vertices.
+        const auto* old = OdDb2dPolyline::cast(entity).get();
+        const OdDbPolylinePtr light = old ? LightCopyOf(*old) : OdDbPolyline::cast(entity);
+        const PlanShape shape = ShapeOf(light.isNull() ? entity.get() : light.get());
         const bool joinable =
             (shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arc || shape.kind == ShapeKind::Polyline) &&
             !shape.closed;
@@ -47,7 +72,10 @@ void JoinCommand(OdEdCommandContext* context)
             session.message(CannotBe(entity.get(), EditText("joined")));
             continue;
         }
-        pieces.push_back({id, shape});
+        pieces.push_back({id, shape,
+                          light.isNull() ? std::vector<std::pair<double, double>>(shape.segs.size())
+                                         : WidthsOf(*light, shape.segs.size()),
+                          old != nullptr});
     }
     if (pieces.size() < 2) {
         session.message(EditText("Select at least two entities to join."));
@@ -101,22 +129,29 @@ void JoinCommand(OdEdCommandContext* context)
         return;
     }
     std::vector<OdGeCurveSeg2d> segs;
+    std::vector<std::pair<double, double>> widths;
     for (const OdGeChainLink& link : chain) {
-        const std::vector<OdGeCurveSeg2d>& own = pieces[link.index].shape.segs;
-        if (link.reversed)
-            for (auto it = own.rbegin(); it != own.rend(); ++it)
-                segs.push_back(it->reversed());
-        else
-            segs.insert(segs.end(), own.begin(), own.end());
+        const Piece& piece = pieces[link.index];
+        const std::vector<OdGeCurveSeg2d>& own = piece.shape.segs;
+        for (std::size_t k = 0; k < own.size(); ++k) {
+            // A piece run backwards: its segments turned, each width's ends swapped.
+            const std::size_t i = link.reversed ? own.size() - 1 - k : k;
+            segs.push_back(link.reversed ? own[i].reversed() : own[i]);
+            const auto [startWidth, endWidth] = piece.widths[i];
+            widths.emplace_back(link.reversed ? endWidth : startWidth, link.reversed ? startWidth : endWidth);
+        }
     }
     // Neighbours meet exactly: each segment starts where the one before ends.
     for (std::size_t i = 1; i < segs.size(); ++i)
         segs[i] = OdGeWithEnds(segs[i], segs[i - 1].endPoint(), segs[i].endPoint());
     const bool closed = segs.front().startPoint().isEqualTo(segs.back().endPoint(), OdGeTol(tol * 1e3));
-    const bool arcsOfOneCircle = std::all_of(segs.begin(), segs.end(), [&](const OdGeCurveSeg2d& s) {
-        return s.isArc && s.center.isEqualTo(segs.front().center, OdGeTol(tol * 1e3)) &&
-               std::fabs(s.radius - segs.front().radius) <= tol * 1e3;
-    });
+    // Arcs alone close up or run on as one arc; polylines keep their segments.
+    const bool onlyArcs =
+        std::all_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.shape.kind == ShapeKind::Arc; });
+    const bool arcsOfOneCircle = onlyArcs && std::all_of(segs.begin(), segs.end(), [&](const OdGeCurveSeg2d& s) {
+                                     return s.isArc && s.center.isEqualTo(segs.front().center, OdGeTol(tol * 1e3)) &&
+                                            std::fabs(s.radius - segs.front().radius) <= tol * 1e3;
+                                 });
     OdDbEntityPtr joined;
     if (arcsOfOneCircle) {
         double sweep = 0.0;
@@ -133,7 +168,25 @@ void JoinCommand(OdEdCommandContext* context)
     } else {
         if (closed)
             segs.back() = OdGeWithEnds(segs.back(), segs.back().startPoint(), segs.front().startPoint());
-        joined = EntityOfSegs(segs, closed, pieces.front().shape.elevation);
+        OdDbPolylinePtr poly = OdDbPolyline::createObject();
+        for (std::size_t i = 0; i < segs.size(); ++i)
+            poly->addVertexAt(unsigned(i), segs[i].startPoint(), segs[i].bulge(), widths[i].first, widths[i].second);
+        if (closed)
+            poly->setClosed(true);
+        else
+            poly->addVertexAt(unsigned(segs.size()), segs.back().endPoint());
+        poly->setElevation(pieces.front().shape.elevation);
+        if (auto* old = OdDb2dPolyline::cast(source).get(); old && pieces.front().oldStyle) {
+            // The old-style polyline chosen first takes the others in.
+            TakeVerticesOf(old, *poly);
+            for (const OdGeChainLink& link : chain)
+                if (link.index != 0)
+                    if (OdDbObjectPtr used = pieces[link.index].id.openObject(OdDb::kForWrite); !used.isNull())
+                        used->erase();
+            session.message(EditText("%n entity joined.", "%n entities joined.", int(chain.size())));
+            return;
+        }
+        joined = poly;
     }
     joined->setPropertiesFrom(source.get());
     AddBeside(source.get(), joined.get());

@@ -1,17 +1,21 @@
-// LENGTHEN: the end of a line, an arc or an open polyline nearer the pick
-// moved along it, by a length (Delta), a share of its length (Percent), to a
-// length (Total), or (a line or an arc) to a point shown (Dynamic). A pick
+// LENGTHEN: the end of a line, an arc or an open polyline (light or
+// old-style) nearer the pick moved along it, by a length (Delta), a share of
+// its length (Percent), to a length (Total), or to a point shown (Dynamic:
+// the end segment runs on or draws back along its line or circle). A pick
 // before an option says the entity's length.
 #include "modules/common/DraftingSession.h"
 #include "modules/modify/EditSelection.h"
 #include "modules/modify/EditText.h"
 #include "modules/modify/EditingCommandBodies.h"
 #include "modules/modify/EntityPick.h"
+#include "modules/modify/OldPolylineVertices.h"
 #include "modules/modify/PlanShape.h"
 #include "modules/modify/PolylineLength.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdGeCurveChain2d.h"
 #include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 
@@ -67,7 +71,9 @@ void LengthenCommand(OdEdCommandContext* context)
         if (!pick)
             return;
         OdDbEntityPtr entity = OdDbEntity::cast(PickEntityAt(session, *pick).openObject().get());
-        const PlanShape shape = ShapeOf(entity.get());
+        const auto* old = OdDb2dPolyline::cast(entity).get();
+        const OdDbPolylinePtr light = old ? LightCopyOf(*old) : OdDbPolylinePtr();
+        const PlanShape shape = ShapeOf(light.isNull() ? entity.get() : light.get());
         if (shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arc || IsOpenPolyline(shape))
             session.message(EditText("Current length: %1").arg(LengthOf(shape), 0, 'f', 4));
         else if (!entity.isNull())
@@ -78,17 +84,30 @@ void LengthenCommand(OdEdCommandContext* context)
         if (!pick)
             return;
         OdDbEntityPtr entity = OdDbEntity::cast(PickEntityAt(session, *pick).openObject(OdDb::kForWrite).get());
-        const PlanShape shape = ShapeOf(entity.get());
-        if (IsOpenPolyline(shape) && mode != Mode::Dynamic) {
-            const double length = LengthOf(shape);
-            const double wanted = mode == Mode::Delta     ? length + value
-                                  : mode == Mode::Percent ? length * value / 100.0
-                                                          : value;
+        // A polyline, light or old-style (through a light copy written back).
+        auto* old = OdDb2dPolyline::cast(entity).get();
+        OdDbPolylinePtr poly = old ? LightCopyOf(*old) : OdDbPolyline::cast(entity);
+        if (!poly.isNull() && !poly->isClosed()) {
+            const PlanShape shape = ShapeOf(poly.get());
             const bool atStart = shape.closestParam(pick->convert2d()) < 0.5 * double(shape.segs.size());
-            if (!SetPolylineLength(OdDbPolyline::cast(entity).get(), shape, atStart, wanted))
+            bool changed = false;
+            if (mode == Mode::Dynamic) {
+                const OdGePoint3d to = io.getPoint(OdString(EditText("Specify new end point: ")));
+                changed = SetPolylineEnd(poly.get(), shape, atStart, to.convert2d());
+            } else {
+                const double length = LengthOf(shape);
+                const double wanted = mode == Mode::Delta     ? length + value
+                                      : mode == Mode::Percent ? length * value / 100.0
+                                                              : value;
+                changed = SetPolylineLength(poly.get(), shape, atStart, wanted);
+            }
+            if (!changed)
                 session.message(EditText("That length cannot be given to the entity."));
+            else if (old)
+                TakeVerticesOf(old, *poly);
             continue;
         }
+        const PlanShape shape = ShapeOf(entity.get());
         if (shape.kind != ShapeKind::Line && shape.kind != ShapeKind::Arc) {
             if (!entity.isNull())
                 session.message(CannotBe(entity.get(), EditText("lengthened")));
@@ -106,9 +125,22 @@ void LengthenCommand(OdEdCommandContext* context)
             wanted = value;
         else {
             const OdGePoint3d to = io.getPoint(OdString(EditText("Specify new end point: ")));
-            const double t = seg.isArc ? seg.paramOf(to.convert2d()) : seg.paramOf(to.convert2d());
-            wanted = seg.isArc ? length * (atEnd ? t : (kOdGeTwoPi / std::fabs(seg.sweep) - t + 1.0))
-                               : length * (atEnd ? t : 1.0 - t);
+            const std::optional<OdGeCurveSeg2d> moved = OdGeWithEndMovedTo(seg, atEnd, to.convert2d());
+            if (!moved) {
+                session.message(EditText("That length cannot be given to the entity."));
+                continue;
+            }
+            if (auto* line = OdDbLine::cast(entity).get()) {
+                // The new end exactly where the point falls on the line.
+                const OdGePoint2d end = atEnd ? moved->endPoint() : moved->startPoint();
+                const OdGePoint3d at(end.x, end.y, shape.elevation);
+                if (atEnd)
+                    line->setEndPoint(at);
+                else
+                    line->setStartPoint(at);
+                continue;
+            }
+            wanted = moved->length();
         }
         if (!(wanted > 0.0) || (seg.isArc && wanted / seg.radius >= kOdGeTwoPi)) {
             session.message(EditText("That length cannot be given to the entity."));

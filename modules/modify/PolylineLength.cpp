@@ -1,5 +1,6 @@
 #include "modules/modify/PolylineLength.h"
 
+#include "platform/drawing/OdGeCurveChain2d.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 
 #include <cmath>
@@ -58,4 +59,24 @@ bool SetPolylineLength(OdDbPolyline* poly, const PlanShape& shape, bool atStart,
         return true;
     }
     return false;
+}
+
+bool SetPolylineEnd(OdDbPolyline* poly, const PlanShape& shape, bool atStart, const OdGePoint2d& toward)
+{
+    const std::vector<OdGeCurveSeg2d>& segs = shape.segs;
+    if (shape.closed || segs.empty() || segs.size() + 1 != poly->numVerts())
+        return false;
+    const std::optional<OdGeCurveSeg2d> moved =
+        OdGeWithEndMovedTo(atStart ? segs.front() : segs.back(), !atStart, toward);
+    if (!moved)
+        return false;
+    const unsigned int last = poly->numVerts() - 1;
+    if (atStart) {
+        poly->setPointAt(0, moved->startPoint());
+        poly->setBulgeAt(0, moved->bulge());
+    } else {
+        poly->setPointAt(last, moved->endPoint());
+        poly->setBulgeAt(last - 1, moved->bulge());
+    }
+    return true;
 }

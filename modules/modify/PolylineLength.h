@@ -11,3 +11,9 @@ class OdDbPolyline;
 // False, with the polyline unchanged, when the length cannot be given (not
 // positive, or an arc that would turn a whole circle).
 bool SetPolylineLength(OdDbPolyline* poly, const PlanShape& shape, bool atStart, double wanted);
+
+// Moves the last end of an open light polyline (its first with `atStart`) to
+// the point of its end segment's line or circle nearest `toward`: the end
+// segment, straight or curved, runs on or draws back along itself. False,
+// with the polyline unchanged, when the segment would vanish or turn back.
+bool SetPolylineEnd(OdDbPolyline* poly, const PlanShape& shape, bool atStart, const OdGePoint2d& toward);

@@ -19,6 +19,21 @@ OdGeCurveSeg2d OdGeWithEnds(const OdGeCurveSeg2d& seg, const OdGePoint2d& from, 
     return arc;
 }
 
+std::optional<OdGeCurveSeg2d> OdGeWithEndMovedTo(const OdGeCurveSeg2d& seg, bool atEnd, const OdGePoint2d& toward)
+{
+    const OdGePoint2d kept = atEnd ? seg.startPoint() : seg.endPoint();
+    const OdGePoint2d moved = seg.closestPoint(toward, true);
+    if (moved.distanceTo(kept) <= OdGePlanTolerance(kept))
+        return std::nullopt;
+    if (!seg.isArc) {
+        // A line keeps its direction: the new end lies ahead of the end kept.
+        const double t = seg.paramOf(moved);
+        if (atEnd ? !(t > 0.0) : !(t < 1.0))
+            return std::nullopt;
+    }
+    return atEnd ? OdGeWithEnds(seg, kept, moved) : OdGeWithEnds(seg, moved, kept);
+}
+
 std::vector<OdGeCurveSeg2d> OdGeOffsetChain(const std::vector<OdGeCurveSeg2d>& chain, bool closed, double distance)
 {
     std::vector<OdGeCurveSeg2d> moved;

@@ -32,3 +32,9 @@ std::vector<OdGeChainLink> OdGeJoinChain(const std::vector<OdGeCurveSeg2d>& piec
 // The segment reshaped to run between new ends on its line or circle, in its
 // own sense (an arc keeps its centre and radius).
 OdGeCurveSeg2d OdGeWithEnds(const OdGeCurveSeg2d& seg, const OdGePoint2d& from, const OdGePoint2d& to);
+
+// The segment with one end (the last with `atEnd`, else the first) moved to
+// the point of its line or circle nearest `toward`, the other end kept: it
+// runs on or draws back along itself. None when it would shrink to nothing
+// or, a line, run back past its other end.
+std::optional<OdGeCurveSeg2d> OdGeWithEndMovedTo(const OdGeCurveSeg2d& seg, bool atEnd, const OdGePoint2d& toward);

@@ -149,6 +149,14 @@ OdGePoint2d OdGeCurveSeg2d::closestPoint(const OdGePoint2d& point, bool extended
         if (!extended)
             t = std::clamp(t, 0.0, 1.0);
         at = pointAt(t);
+        // On a line along an axis the nearest point keeps the line's own
+        // coordinate and the point's other one exactly.
+        if (t != 0.0 && t != 1.0 && start != end) {
+            if (start.y == end.y)
+                at = OdGePoint2d(point.x, start.y);
+            else if (start.x == end.x)
+                at = OdGePoint2d(start.x, point.y);
+        }
     } else {
         const OdGeVector2d radial = point - center;
         const double l = radial.length();

@@ -350,4 +350,60 @@ TEST(OdGeCurveEditing, OffsetsSplitsAndJoins)
     EXPECT_FALSE(chain[2].reversed);
 }
 
+// An end moved along its own segment to the point nearest the one shown: a
+// line along an axis lands on exact figures, an arc keeps its circle and
+// sense, and a move that would leave nothing or turn a line back is refused.
+TEST(OdGeCurveEditing, AnEndRunsOnOrDrawsBackAlongItsSegment)
+{
+    struct Case
+    {
+        const char* name;
+        Seg seg;
+        bool atEnd;
+        P toward;
+        std::optional<std::pair<P, P>> wantEnds;
+        double wantSweep = 0.0;
+    };
+    const double pi = std::numbers::pi;
+    const Case cases[] = {
+        {"line run on", Seg::Line({0, 0}, {50, 0}), true, {70.3, 9}, std::pair{P(0, 0), P(70.3, 0)}},
+        {"line drawn back", Seg::Line({0, 0}, {0, 50}), true, {-4, 12.1}, std::pair{P(0, 0), P(0, 12.1)}},
+        {"line start run on", Seg::Line({0, 0}, {50, 0}), false, {-30.7, 7}, std::pair{P(-30.7, 0), P(50, 0)}},
+        {"slanted line", Seg::Line({0, 0}, {3, 4}), true, {6, 8}, std::pair{P(0, 0), P(6, 8)}},
+        {"half circle run on to three quarters",
+         Seg::FromBulge({50, 100}, {50, 150}, 1.0),
+         true,
+         {0, 125},
+         std::pair{P(50, 100), P(25, 125)},
+         1.5 * pi},
+        {"half circle drawn back to a quarter",
+         Seg::FromBulge({50, 100}, {50, 150}, 1.0),
+         true,
+         {90, 125},
+         std::pair{P(50, 100), P(75, 125)},
+         0.5 * pi},
+        {"clockwise arc's start run back",
+         Seg::FromBulge({0, 0}, {20, 0}, -1.0),
+         false,
+         {10, -20},
+         std::pair{P(10, -10), P(20, 0)},
+         -1.5 * pi},
+        {"line turned back past its start", Seg::Line({0, 0}, {50, 0}), true, {-5, 0}, std::nullopt},
+        {"line shrunk to nothing", Seg::Line({0, 0}, {50, 0}), true, {0, 3}, std::nullopt},
+        {"arc shrunk to nothing", Seg::FromBulge({50, 100}, {50, 150}, 1.0), true, {50, 90}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Seg> moved = OdGeWithEndMovedTo(c.seg, c.atEnd, c.toward);
+        ASSERT_EQ(moved.has_value(), c.wantEnds.has_value()) << c.name;
+        if (!moved)
+            continue;
+        ExpectPoints({moved->startPoint(), moved->endPoint()}, {c.wantEnds->first, c.wantEnds->second},
+                     c.seg.isArc ? 1e-12 : 0.0, c.name);
+        if (c.seg.isArc) {
+            EXPECT_NEAR(moved->sweep, c.wantSweep, 1e-12) << c.name;
+            EXPECT_EQ(moved->center, c.seg.center) << c.name;
+        }
+    }
+}
+
 } // namespace
