@@ -5,6 +5,7 @@
 #include "input/CZrUserIOHost.h"
 #include "input/UserIOText.h"
 #include "input/RequestFrame.h"
+#include "platform/drawing/OdEdPickModifiers.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxDictionary.h"
@@ -60,6 +61,7 @@ CZrUserIOImpl::CZrUserIOImpl(CZrDocument* document, CZrUserIOHost* host)
 
 CZrUserIOImpl::~CZrUserIOImpl()
 {
+    OdEdSetPickModifiers(this, 0);
     PopInputContext();
 }
 
@@ -288,6 +290,7 @@ void CZrUserIOImpl::TakeAnswer(const CZrString& asked, const ReadOptions& read, 
     // of its own, not after the command's name or the last message.
     const CZrString prompt = asked.isEmpty() ? CZrString(u"\n") : asked;
     answer = nullptr;
+    OdEdSetPickModifiers(this, 0);
     while (answer.isNull()) {
         CZrExpressionParser* parser = GetParameterParser();
         OdResBufPtr token;
@@ -372,6 +375,13 @@ void CZrUserIOImpl::WaitForInput(const ReadOptions& read, OdResBufPtr& answer)
     } catch (...) {
         failure = std::current_exception();
     }
+    // The wait began with the hit-test details reset, and a typed answer
+    // leaves them so: a button press or release in them is the pick that
+    // answered, with the keys held then.
+    if (const CZrHitTestInfoImpl& hit = GetHitTestInfoImpl();
+        IsType(result, OdResBuf::kRtPoint3d) && (hit.IsLeftPress() || hit.IsLeftRelease()))
+        OdEdSetPickModifiers(this,
+                             (hit.IsShift() ? OdEdPickKeys::kShift : 0) | (hit.IsCtrl() ? OdEdPickKeys::kCtrl : 0));
     {
         CZrCustomEvent ends(m_document, CustomEventTypes::WaitEnds, nullptr);
         InitializeHitTestInfo(&ends, view);

@@ -1,8 +1,9 @@
 // TRIM and EXTEND: cutting or boundary edges picked (Enter at once takes every
 // entity, found near each pick through the spatial index), then the parts to
-// cut away or the ends to extend picked one after another. Fence crosses
-// several at once, eRase erases entities on the way, Undo takes back the
-// last pick.
+// cut away or the ends to extend picked one after another. A pick with Shift
+// held does the other command's work against the same edges (TRIM extends,
+// EXTEND trims). Fence crosses several at once, eRase erases entities on the
+// way, Undo takes back the last pick.
 #include "modules/common/DraftingSession.h"
 #include "modules/modify/EditSelection.h"
 #include "modules/modify/EditSteps.h"
@@ -12,6 +13,7 @@
 #include "modules/modify/PlanShape.h"
 #include "modules/modify/TrimCuts.h"
 #include "platform/drawing/OdDbSelectionSet.h"
+#include "platform/drawing/OdEdPickModifiers.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdGeCurveChain2d.h"
@@ -300,8 +302,9 @@ bool ExtendEntity(const DraftingSession& session, const Edges& edges, const OdDb
 
 using EditAt = bool (*)(const DraftingSession&, const Edges&, const OdDbObjectId&, const OdGePoint3d&, EditStep&);
 
-// The picking loop both commands share.
-void PickAndEdit(const DraftingSession& session, const Edges& edges, const QString& prompt, EditAt edit)
+// The picking loop both commands share: `edit` for a pick, `shifted` for one
+// with Shift held.
+void PickAndEdit(const DraftingSession& session, const Edges& edges, const QString& prompt, EditAt edit, EditAt shifted)
 {
     std::vector<EditStep> steps;
     for (;;) {
@@ -369,7 +372,9 @@ void PickAndEdit(const DraftingSession& session, const Edges& edges, const QStri
             continue;
         }
         EditStep step;
-        if (edit(session, edges, id, *pick, step))
+        const bool shift = (OdEdPickModifiers(&session.io()) & OdEdPickKeys::kShift) != 0;
+        const EditAt how = shift ? shifted : edit;
+        if (how(session, edges, id, *pick, step))
             steps.push_back(std::move(step));
     }
 }
@@ -380,12 +385,14 @@ void TrimCommand(OdEdCommandContext* context)
 {
     DraftingSession session(context);
     const Edges edges = AskEdges(session, EditText("Select cutting edges or <select all>: "));
-    PickAndEdit(session, edges, EditText("Select entity to trim or [Fence/eRase/Undo]: "), TrimEntity);
+    PickAndEdit(session, edges, EditText("Select entity to trim or shift-select to extend or [Fence/eRase/Undo]: "),
+                TrimEntity, ExtendEntity);
 }
 
 void ExtendCommand(OdEdCommandContext* context)
 {
     DraftingSession session(context);
     const Edges edges = AskEdges(session, EditText("Select boundary edges or <select all>: "));
-    PickAndEdit(session, edges, EditText("Select entity to extend or [Fence/eRase/Undo]: "), ExtendEntity);
+    PickAndEdit(session, edges, EditText("Select entity to extend or shift-select to trim or [Fence/eRase/Undo]: "),
+                ExtendEntity, TrimEntity);
 }
