@@ -11,7 +11,8 @@ class OdEdEntityDrag;
 
 // Draws a command's dragged entities (see OdEdEntityDrag) where the cursor
 // would put them, frame by frame: copies made once when the request starts
-// are moved each frame, so a frame opens no entity.
+// are moved each frame, so a frame opens no entity. Shapes the command makes
+// for the cursor's point are drawn as they come.
 class EntityDragPreview : public CZrTracker
 {
 public:
@@ -27,5 +28,6 @@ private:
     const OdEdEntityDrag& m_drag;
     std::unique_ptr<CZrDraggingPreview> m_copies;
     std::vector<OdGeMatrix3d> m_placements;
+    std::vector<OdDbEntityPtr> m_shapes;
     int m_drawn = 0;
 };

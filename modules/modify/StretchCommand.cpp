@@ -2,15 +2,17 @@
 // vertices inside it move by the displacement, the rest stays (an arc with
 // one end inside keeps its included angle); an entity wholly inside (or one
 // without ends, such as a circle or a text, whose middle is inside) moves
-// whole.
+// whole. While the second point is asked the entities are drawn stretched
+// to the cursor.
 #include "modules/common/DraftingSession.h"
-#include "modules/modify/DragCopiesTracker.h"
 #include "modules/modify/EditSelection.h"
 #include "modules/modify/EditText.h"
 #include "modules/modify/EditingCommandBodies.h"
 #include "modules/modify/EntityPick.h"
 #include "modules/modify/EntityTransforms.h"
+#include "platform/drawing/OdEdEntityDrag.h"
 #include "platform/drawing/OdEdUserIO.h"
+#include "platform/drawing/OdError.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbDimension.h"
@@ -42,6 +44,116 @@ bool InsideBox(const OdGeExtents3d& box, const std::vector<OdGePoint2d>& polygon
            Inside(polygon, {box.maxPoint().x, box.maxPoint().y}) &&
            Inside(polygon, {box.minPoint().x, box.maxPoint().y});
 }
+
+// Stretches one entity (open for write, or a copy outside the drawing) by
+// `move`: whole when its box lies inside the polygon, else its ends and
+// vertices inside. Whether it changed.
+bool StretchEntity(OdDbEntity* entity, const std::vector<OdGePoint2d>& polygon, const OdGeVector3d& move)
+{
+    const OdGeMatrix3d shift = OdGeMatrix3d::translation(move);
+    const OdGeVector2d plan(move.x, move.y);
+    OdGeExtents3d box;
+    if (entity->getGeomExtents(box) == eOk && InsideBox(box, polygon))
+        return entity->transformBy(shift) == eOk;
+    if (auto* dimension = OdDbDimension::cast(entity).get()) {
+        // The defining points inside move; the dimension measures again.
+        std::vector<OdGePoint3d> points;
+        dimension->getStretchPoints(points);
+        std::vector<int> inside;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (Inside(polygon, points[i].convert2d()))
+                inside.push_back(int(i));
+        if (inside.empty())
+            return false;
+        dimension->moveStretchPointsAt(inside, move);
+        return true;
+    }
+    if (auto* line = OdDbLine::cast(entity).get()) {
+        const bool a = Inside(polygon, line->startPoint().convert2d());
+        const bool b = Inside(polygon, line->endPoint().convert2d());
+        if (a)
+            line->setStartPoint(line->startPoint() + move);
+        if (b)
+            line->setEndPoint(line->endPoint() + move);
+        return a || b;
+    }
+    if (auto* poly = OdDbPolyline::cast(entity).get()) {
+        bool any = false;
+        for (unsigned int i = 0; i < poly->numVerts(); ++i) {
+            OdGePoint2d p;
+            poly->getPointAt(i, p);
+            if (Inside(polygon, p)) {
+                poly->setPointAt(i, p + plan);
+                any = true;
+            }
+        }
+        return any;
+    }
+    if (auto* arc = OdDbArc::cast(entity).get()) {
+        // An arc keeps its included angle, as a polyline's curved segment
+        // keeps its bulge: with one end inside it is turned and scaled
+        // about the other end so that the end inside moves with the rest.
+        const OdGePoint3d start = arc->startPoint();
+        const OdGePoint3d end = arc->endPoint();
+        const bool a = Inside(polygon, start.convert2d());
+        const bool b = Inside(polygon, end.convert2d());
+        if (a && b)
+            return arc->transformBy(shift) == eOk;
+        if (a == b)
+            return false;
+        const OdGePoint3d& fixed = a ? end : start;
+        const OdGePoint3d& moving = a ? start : end;
+        return !fixed.isEqualTo(moving + move) && arc->transformBy(PlanSimilarity(fixed, moving, moving + move)) == eOk;
+    }
+    if (!box.isValidExtents())
+        return false;
+    // A circle, a text, a block reference: moved when its middle is inside.
+    const OdGePoint3d middle = box.minPoint() + (box.maxPoint() - box.minPoint()) * 0.5;
+    return Inside(polygon, middle.convert2d()) && entity->transformBy(shift) == eOk;
+}
+
+// What STRETCH shows while the second point is asked: the entities it will
+// change, stretched by the cursor's displacement from the base point, made
+// anew from copies taken once when the request starts.
+class StretchDrag : public OdEdPointTracker, public OdEdEntityDrag
+{
+public:
+    StretchDrag(const std::vector<OdDbObjectId>& ids, std::vector<OdGePoint2d> polygon, const OdGePoint3d& base)
+        : m_polygon(std::move(polygon)), m_base(base)
+    {
+        for (const OdDbObjectId& id : ids) {
+            OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+            OdDbEntityPtr copy = entity.isNull() ? OdDbEntityPtr() : OdDbEntity::cast(entity->clone().get());
+            if (!copy.isNull())
+                m_copies.push_back(copy);
+        }
+    }
+
+    void setValue(const OdGePoint3d&) override {}
+    const std::vector<OdDbObjectId>& draggedIds() const override { return m_none; }
+    std::vector<OdGeMatrix3d> placementsAt(const OdGePoint3d&) const override { return {}; }
+    const OdGePoint3d* dragBasePoint() const override { return &m_base; }
+    std::vector<OdDbEntityPtr> shapesAt(const OdGePoint3d& point) const override
+    {
+        std::vector<OdDbEntityPtr> shapes;
+        for (const OdDbEntityPtr& copy : m_copies) {
+            try {
+                OdDbEntityPtr shape = OdDbEntity::cast(copy->clone().get());
+                if (!shape.isNull() && StretchEntity(shape.get(), m_polygon, point - m_base))
+                    shapes.push_back(shape);
+            } catch (const OdError&) {
+                // A copy that cannot take the change outside the drawing is not shown.
+            }
+        }
+        return shapes;
+    }
+
+private:
+    std::vector<OdDbEntityPtr> m_copies;
+    std::vector<OdGePoint2d> m_polygon;
+    OdGePoint3d m_base;
+    std::vector<OdDbObjectId> m_none;
+};
 
 } // namespace
 
@@ -85,79 +197,13 @@ void StretchCommand(OdEdCommandContext* context)
         return;
     }
     const OdGePoint3d base = io.getPoint(OdString(EditText("Specify base point: ")));
-    OdStaticRxObject<DragCopiesTracker> tracker(
-        ids, [base](const OdGePoint3d& p) { return std::vector<OdGeMatrix3d>{OdGeMatrix3d::translation(p - base)}; },
-        base);
+    OdStaticRxObject<StretchDrag> tracker(ids, polygon, base);
     const OdGePoint3d to = io.getPoint(OdString(EditText("Specify second point: ")), 0, nullptr, OdString(), &tracker);
-    const OdGeVector3d move = to - base;
-    const OdGeMatrix3d shift = OdGeMatrix3d::translation(move);
-    const OdGeVector2d plan(move.x, move.y);
     int stretched = 0;
     for (const OdDbObjectId& id : ids) {
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
-        if (entity.isNull())
-            continue;
-        OdGeExtents3d box;
-        if (entity->getGeomExtents(box) == eOk && InsideBox(box, polygon)) {
-            entity->transformBy(shift);
+        if (!entity.isNull() && StretchEntity(entity.get(), polygon, to - base))
             ++stretched;
-        } else if (auto* dimension = OdDbDimension::cast(entity).get()) {
-            // The defining points inside move; the dimension measures again.
-            std::vector<OdGePoint3d> points;
-            dimension->getStretchPoints(points);
-            std::vector<int> inside;
-            for (std::size_t i = 0; i < points.size(); ++i)
-                if (Inside(polygon, points[i].convert2d()))
-                    inside.push_back(int(i));
-            if (!inside.empty()) {
-                dimension->moveStretchPointsAt(inside, move);
-                ++stretched;
-            }
-        } else if (auto* line = OdDbLine::cast(entity).get()) {
-            const bool a = Inside(polygon, line->startPoint().convert2d());
-            const bool b = Inside(polygon, line->endPoint().convert2d());
-            if (a)
-                line->setStartPoint(line->startPoint() + move);
-            if (b)
-                line->setEndPoint(line->endPoint() + move);
-            stretched += (a || b) ? 1 : 0;
-        } else if (auto* poly = OdDbPolyline::cast(entity).get()) {
-            bool any = false;
-            for (unsigned int i = 0; i < poly->numVerts(); ++i) {
-                OdGePoint2d p;
-                poly->getPointAt(i, p);
-                if (Inside(polygon, p)) {
-                    poly->setPointAt(i, p + plan);
-                    any = true;
-                }
-            }
-            stretched += any ? 1 : 0;
-        } else if (auto* arc = OdDbArc::cast(entity).get()) {
-            // An arc keeps its included angle, as a polyline's curved segment
-            // keeps its bulge: with one end inside it is turned and scaled
-            // about the other end so that the end inside moves with the rest.
-            const OdGePoint3d start = arc->startPoint();
-            const OdGePoint3d end = arc->endPoint();
-            const bool a = Inside(polygon, start.convert2d());
-            const bool b = Inside(polygon, end.convert2d());
-            if (a && b) {
-                arc->transformBy(shift);
-                ++stretched;
-            } else if (a != b) {
-                const OdGePoint3d& fixed = a ? end : start;
-                const OdGePoint3d& moving = a ? start : end;
-                if (!fixed.isEqualTo(moving + move) &&
-                    arc->transformBy(PlanSimilarity(fixed, moving, moving + move)) == eOk)
-                    ++stretched;
-            }
-        } else if (box.isValidExtents()) {
-            // A circle, a text, a block reference: moved when its middle is inside.
-            const OdGePoint3d middle = box.minPoint() + (box.maxPoint() - box.minPoint()) * 0.5;
-            if (Inside(polygon, middle.convert2d())) {
-                entity->transformBy(shift);
-                ++stretched;
-            }
-        }
     }
     session.message(EditText("%n entity stretched.", "%n entities stretched.", stretched));
 }
