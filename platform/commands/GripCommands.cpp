@@ -5,11 +5,13 @@
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbCircle.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
+#include "platform/drawing/db/OdDbVertex.h"
 #include "platform/kernel/CZrEdInputTracker.h"
 #include "platform/kernel/CZrDocument.h"
 #include "platform/kernel/CZrTracker.h"
@@ -136,6 +138,29 @@ void ReportRefused(int refused)
             OdString(QCoreApplication::translate("GripCommands", "%1 objects could not be moved.").arg(refused)));
 }
 
+// Moves the vertex of an old-style polyline that lies at `grip` to `to`; a 2D
+// one keeps it in its own plane, at its elevation. False when no vertex lies
+// there.
+bool MoveComplexVertex(OdDbComplexPolyline& polyline, const OdGePoint3d& grip, const OdGePoint3d& to, double tolerance)
+{
+    for (const OdDbObjectId& id : polyline.vertexIds()) {
+        OdDbVertexPtr vertex = OdDbVertex::cast(id.openObject().get());
+        if (vertex.isNull() || !SamePoint(polyline.vertexPoint(*vertex), grip, tolerance))
+            continue;
+        vertex = OdDbVertex::cast(id.openObject(OdDb::kForWrite).get());
+        if (vertex.isNull())
+            return false;
+        if (OdDb2dPolyline::cast(&polyline).isNull()) {
+            vertex->setPosition(to);
+        } else {
+            const OdGePoint3d own = OdGeMatrix3d::planeToWorld(polyline.normal()).inverse().transformPoint(to);
+            vertex->setPosition(OdGePoint3d(own.x, own.y, vertex->position().z));
+        }
+        return true;
+    }
+    return false;
+}
+
 // Moves the grip of `entity` at `grip` to `to`.
 GripMoved MoveGrip(OdDbEntity* entity, const OdGePoint3d& grip, const OdGePoint3d& to, double tolerance)
 {
@@ -196,6 +221,11 @@ GripMoved MoveGrip(OdDbEntity* entity, const OdGePoint3d& grip, const OdGePoint3
                 polyline->setPointAt(i, OdGePoint2d(own.x, own.y));
                 return GripMoved::Moved;
             }
+    } else if (OdDbComplexPolyline* complex = OdDbComplexPolyline::cast(entity).get()) {
+        // An old-style polyline's grips are its vertices: the one dropped
+        // moves, the others stay.
+        if (MoveComplexVertex(*complex, grip, to, tolerance))
+            return GripMoved::Moved;
     }
     return entity->transformBy(OdGeMatrix3d::translation(to - grip)) == eOk ? GripMoved::Moved : GripMoved::Refused;
 }
@@ -233,15 +263,35 @@ public:
         drawing.SetPenStyle([](const QColor& colour) { return QPen(colour, 1, Qt::DashLine); });
         for (const OdDbObjectId& id : m_ids) {
             OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
-            OdDbEntityPtr copy = entity.isNull() ? OdDbEntityPtr() : OdDbEntity::cast(entity->clone());
-            if (copy.isNull())
+            if (entity.isNull())
                 continue;
-            m_edit(copy.get(), m_cursor);
-            drawing.DrawEntity(copy.get(), OdGeMatrix3d(), QColor());
+            for (const OdDbEntityPtr& copy : Copies(*entity)) {
+                m_edit(copy.get(), m_cursor);
+                drawing.DrawEntity(copy.get(), OdGeMatrix3d(), QColor());
+            }
         }
     }
 
 private:
+    // Copies of `entity` the edit may change. An old-style polyline's copy
+    // would share its vertices with the drawing: it is shown by its lines and
+    // arcs, whose ends are its vertices.
+    static std::vector<OdDbEntityPtr> Copies(const OdDbEntity& entity)
+    {
+        std::vector<OdDbEntityPtr> copies;
+        if (OdDbComplexPolyline::cast(&entity).isNull()) {
+            if (OdDbEntityPtr copy = OdDbEntity::cast(entity.clone()); !copy.isNull())
+                copies.push_back(copy);
+            return copies;
+        }
+        OdArray<OdRxObjectPtr> pieces;
+        if (entity.explode(pieces) == eOk)
+            for (const OdRxObjectPtr& piece : pieces)
+                if (OdDbEntityPtr copy = OdDbEntity::cast(piece.get()); !copy.isNull())
+                    copies.push_back(copy);
+        return copies;
+    }
+
     CZrInputPointManagerImpl& m_manager;
     std::vector<OdDbObjectId> m_ids;
     Edit m_edit;

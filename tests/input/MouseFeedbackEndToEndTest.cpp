@@ -22,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
+#include <QPointF>
 #include <QThread>
 
 #include <algorithm>
@@ -510,6 +511,89 @@ TEST_F(MouseFeedback, DraggingAGripShowsTheEntityAsTheStretchWouldLeaveIt)
         return Count(shot, above, IsColourOneRed) > 30;
     })) << "no preview of the stretched line";
     Tool("xdotool", {"key", "Escape"});
+}
+
+// A point is taken from a snap only where the aperture box shows it. The
+// red line's end grip dropped on the middle of the white line, with the end
+// snap running, stays where it was dropped: the box holds the white line,
+// but its ends lie half the view away, where the user never pointed. An
+// old-style polyline's vertex grip moves that vertex and leaves the others.
+TEST_F(MouseFeedback, AGripDroppedStaysInTheApertureAndMovesOnlyItsVertex)
+{
+    struct Case
+    {
+        const char* what;
+        QString drawing;
+    };
+    // Red: a polyline from 0,0 to 100,0 and up to 100,60; the white line of
+    // StartOnLines stands 60 above the red one.
+    const QString polyline =
+        DxfDrawingOf(DxfEntry(QStringLiteral("POLYLINE"),
+                              {"8", "0", "62", "1", "66", "1", "10", "0", "20", "0", "30", "0", "70", "0"}) +
+                     DxfEntry(QStringLiteral("VERTEX"), {"8", "0", "10", "0", "20", "0", "30", "0"}) +
+                     DxfEntry(QStringLiteral("VERTEX"), {"8", "0", "10", "100", "20", "0", "30", "0"}) +
+                     DxfEntry(QStringLiteral("VERTEX"), {"8", "0", "10", "100", "20", "60", "30", "0"}) +
+                     DxfEntry(QStringLiteral("SEQEND"), {"8", "0"}));
+    for (const bool oldStyle : {false, true}) {
+        SCOPED_TRACE(oldStyle ? "polyline vertex" : "line end over a long line");
+        if (oldStyle) {
+            ASSERT_TRUE(TypeExitAndWait());
+            ASSERT_FALSE(StartForTyping(Write(QStringLiteral("work/polyline.dxf"), polyline)).isEmpty());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(StartOnLines());
+        }
+        TypeLine("SETVAR OSMODE 1");
+        // Named points rather than a structured binding: the lambdas below capture them.
+        const auto red = RedLine(Shot());
+        const QPoint left = red.first;
+        const QPoint right = red.second;
+        ASSERT_GT(right.x() - left.x(), 100) << "the red drawing is not on the screen";
+        const double scale = (right.x() - left.x()) / 100.0; // pixels a drawing unit
+        const auto at = [&](double x, double y) {
+            return QPoint(left.x() + int(std::lround(x * scale)), left.y() - int(std::lround(y * scale)));
+        };
+        // A click on the red drawing's first stretch selects it; its grip at 100,0 is taken.
+        MoveTo(at(50, 0));
+        Tool("xdotool", {"click", "1"});
+        const QRect aroundGrip(at(100, 0) - QPoint(10, 10), QSize(21, 21));
+        ASSERT_TRUE(ShowsEventually("vertex-grip-shot.png", [&](const QImage& shot) {
+            return Count(shot, aroundGrip, [](const QColor& c) {
+                       return c.red() < 30 && c.green() > 70 && c.green() < 110 && c.blue() > 230;
+                   }) > 20;
+        })) << "no grip at 100,0";
+        MoveTo(at(100, 0));
+        Tool("xdotool", {"click", "1"});
+        // Dropped on the white line's middle, or for the polyline inside its bend.
+        const QPointF target = oldStyle ? QPointF(50, 30) : QPointF(50, 60);
+        MoveTo(at(target.x(), target.y()));
+        Tool("xdotool", {"click", "1"});
+        const QString saved = Path(QStringLiteral("work/dropped-%1.dxf").arg(oldStyle ? 2 : 1));
+        TypeLine(QStringLiteral("_SAVE %1").arg(saved));
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
+        // Within two pixels of the drop.
+        const double near = 2.0 / scale;
+        if (oldStyle) {
+            const QStringList xs = DxfGroupsOf(saved, QStringLiteral("VERTEX"), 10);
+            const QStringList ys = DxfGroupsOf(saved, QStringLiteral("VERTEX"), 20);
+            ASSERT_EQ(xs.size(), 3) << ReadAll(saved).toStdString();
+            ASSERT_EQ(ys.size(), 3);
+            EXPECT_EQ(xs[0].toDouble(), 0.0);
+            EXPECT_EQ(ys[0].toDouble(), 0.0);
+            EXPECT_NEAR(xs[1].toDouble(), target.x(), near);
+            EXPECT_NEAR(ys[1].toDouble(), target.y(), near);
+            EXPECT_EQ(xs[2].toDouble(), 100.0);
+            EXPECT_EQ(ys[2].toDouble(), 60.0);
+        } else {
+            const std::vector<DxfFileLine> lines = DxfFileLines(saved);
+            const auto stretched =
+                std::find_if(lines.begin(), lines.end(), [](const DxfFileLine& l) { return l.colour == 1; });
+            ASSERT_NE(stretched, lines.end()) << ReadAll(saved).toStdString();
+            EXPECT_EQ(stretched->ends[0], 0.0);
+            EXPECT_NEAR(stretched->ends[2], target.x(), near) << "the end went to a snap outside the aperture";
+            EXPECT_NEAR(stretched->ends[3], target.y(), near);
+        }
+    }
+    EXPECT_TRUE(TypeExitAndWait());
 }
 
 TEST_F(MouseFeedback, AClickAmidATextsWordsSelectsTheText)
