@@ -1,9 +1,13 @@
 #include "app/ProgramMainWindowLink.h"
 
 #include "app/ProgramWindows.h"
+#include "documents/CZrDocumentImpl.h"
 #include "mainwindow/CZrCommandWindow.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "mainwindow/CZrStatusBarImpl.h"
+#include "platform/kernel/CZrDocumentManager.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/ZrKernel.h"
 
 bool ProgramMainWindowLink::WriteCommandText(const QString& text, CZrDocument* document)
 {
@@ -11,6 +15,18 @@ bool ProgramMainWindowLink::WriteCommandText(const QString& text, CZrDocument* d
     if (!window)
         return false;
     window->GetCommandWindow()->WriteText(CZrString(text), document);
+    // A message of the program's own written while nothing runs (a
+    // customisation file refused, a save that failed) would leave the line to
+    // it: the drawing says its idle prompt again after it, so what is typed
+    // next starts a line of its own.
+    if (text.contains(QLatin1Char('\n'))) {
+        CZrSystemServices* services = document ? nullptr : GetZrSystemServices();
+        CZrDocumentManager* manager = services ? services->GetDocumentManager() : nullptr;
+        if (auto* written = dynamic_cast<CZrDocumentImpl*>(document  ? document
+                                                           : manager ? manager->GetCurrentDocument()
+                                                                     : nullptr))
+            written->LineWritten();
+    }
     return true;
 }
 

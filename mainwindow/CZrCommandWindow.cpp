@@ -686,11 +686,13 @@ void CZrCommandWindow::CancelCommand()
         FeedTypeAhead();
         return;
     }
+    // Esc drops what is typed or recalled: left on the line, it would run on
+    // into the "*Cancel*" the request writes after it (a word typed while a
+    // click's selection window waits for its other corner, say).
+    m_line->SetInput(CZrString(), true);
     if (IsAtCommandPrompt()) {
-        // At the prompt Esc drops what is typed or recalled, and the drawing's
-        // own Esc (its main tracker) clears the selection and its grips, as
-        // it does when the view has the keyboard.
-        m_line->SetInput(CZrString(), true);
+        // At the prompt the drawing's own Esc (its main tracker) clears the
+        // selection and its grips, as it does when the view has the keyboard.
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         m_services->DeliverDocumentEvent(m_document, &escape);
     }

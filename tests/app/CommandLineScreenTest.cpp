@@ -152,6 +152,42 @@ TEST_F(CommandLine, AMessageOfAClientsChangeAtTheIdlePromptGivesThePromptBack)
     EXPECT_TRUE(lines.contains(QStringLiteral("Command: SETVAR"))) << CommandLog().toStdString();
 }
 
+// A customisation file a client loads and the program refuses says why on a
+// line of its own (and in an alert the user closes): the idle prompt comes
+// back after it, so the command typed next starts its own line.
+TEST_F(CommandLine, ARefusedCustomisationFilesMessageStandsOnItsOwnLine)
+{
+    if (!ClientProcess::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_TRUE(StartForTypingAndClients());
+    // Menus nested deeper than a customisation file may.
+    const QString deep =
+        Write(QStringLiteral("work/deep.mnu"), QStringLiteral("***MENUGROUP=Deep\n***POP1\n**TOP\nID_Top [Top]\n") +
+                                                   QStringLiteral("[->Level]\n").repeated(100) +
+                                                   QStringLiteral("ID_Bottom [Bottom]bottom\n"));
+    const qsizetype before = CommandLog().size();
+    ClientProcess client;
+    client.Start(EnvironmentOnTheDisplay(), QStringLiteral("app.get('MenuGroups').call('Load', '%1')").arg(deep));
+    const QString alert = WindowNamed(QStringLiteral("Alert"));
+    ASSERT_FALSE(alert.isEmpty()) << "no alert showed: " << client.Errors().toStdString();
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), alert,
+                                     QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(WindowGone(QStringLiteral("Alert"))) << "the alert was not answered";
+    client.Finished();
+    // The message was written before the alert showed.
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), MainWindow()});
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR PDMODE 3")));
+    ASSERT_TRUE(WaitForLog(before, QStringLiteral("PDMODE")));
+    const QStringList lines = CommandLog().mid(before).split(QLatin1Char('\n'));
+    const auto message = std::find_if(lines.begin(), lines.end(),
+                                      [](const QString& line) { return line.contains(QStringLiteral("nest deeper")); });
+    ASSERT_NE(message, lines.end());
+    EXPECT_TRUE(message->startsWith(QStringLiteral("The menus of"))) << CommandLog().mid(before).toStdString();
+    EXPECT_TRUE(message->endsWith(QStringLiteral("nothing of it was loaded.")))
+        << CommandLog().mid(before).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Command: SETVAR"))) << CommandLog().mid(before).toStdString();
+}
+
 // Esc at a prompt of a command typed at the command line ends the prompt's
 // line with "*Cancel*", as it does for a command a menu or a client started:
 // only what was typed is left unechoed, and Esc was not typed text.
@@ -177,6 +213,29 @@ TEST_F(CommandLine, EscAtAPromptOfATypedCommandShowsTheCancel)
         EXPECT_TRUE(cancelled->startsWith(QLatin1String(c.prompt))) << cancelled->toStdString();
         EXPECT_EQ(lines.count(QStringLiteral("Command: SETVAR")), 1) << CommandLog().mid(before).toStdString();
     }
+}
+
+// A word typed while a click's selection window waits for its other corner,
+// and then Esc: the window ends with "*Cancel*" on a line of its own, the word
+// goes with it, and the command typed next has its own line too.
+TEST_F(CommandLine, AWordTypedWhileAClicksWindowWaitsGoesWithItsCancel)
+{
+    const QString window = StartForTyping(RedLineDrawing(QStringLiteral("line.dxf")));
+    ASSERT_FALSE(window.isEmpty());
+    const qsizetype before = CommandLog().size();
+    // Well above the line in the middle of the view: nothing is there to pick.
+    const QPoint empty = Origin(window) + QPoint(300, 200);
+    Click(empty);
+    MoveTo(empty + QPoint(60, 40));
+    Tool(QStringLiteral("xdotool"),
+         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("zq")});
+    Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(WaitForLog(before, QStringLiteral("*Cancel*"))) << CommandLog().mid(before).toStdString();
+    ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR PDMODE 3")));
+    const QStringList lines = CommandLog().mid(before).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("*Cancel*"))) << CommandLog().mid(before).toStdString();
+    EXPECT_FALSE(CommandLog().mid(before).contains(QStringLiteral("zq"))) << CommandLog().mid(before).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Command: SETVAR"))) << CommandLog().mid(before).toStdString();
 }
 
 // The text window's colour (0x406080 as the profile keeps it: red in the low byte).
