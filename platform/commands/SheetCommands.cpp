@@ -279,6 +279,37 @@ void SheetMode(OdEdCommandContext* context)
     SetSheetModelViewport(&database, OdDbObjectId());
 }
 
+// The block of the inserted drawing: the one of its name when the drawing
+// has one, else a new block the drawing's model space is copied into. The
+// block table is let go before the insertion point is asked for: the user
+// may change the view (another viewport) while the request waits.
+OdDbObjectId InsertedBlock(OdDbDatabase& database, const OdString& path, OdDbDatabase& source, const OdString& name)
+{
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(database.getBlockTableId().openObject(OdDb::kForWrite));
+    OdDbObjectId blockId = blocks->getAt(name);
+    if (!blockId.isNull())
+        return blockId;
+    // Copying the drawing in attaches it to this one: the editor's reactors
+    // hear of its start and of its end, or that it was abandoned.
+    const OdEditorPtr holder = odedEditor();
+    auto* editor = dynamic_cast<OdEditorImpl*>(holder.get());
+    if (editor)
+        editor->fire_beginAttach(&database, path, &source);
+    try {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+        block->setName(name);
+        blockId = blocks->add(block);
+        CopyBlockContents(source.getModelSpaceId(), blockId, &database);
+    } catch (...) {
+        if (editor)
+            editor->fire_abortAttach(&database);
+        throw;
+    }
+    if (editor)
+        editor->fire_endAttach(&database);
+    return blockId;
+}
+
 // Inserts a DXF drawing as a block named after its file at a point of the
 // current space.
 void InsertBlock(OdEdCommandContext* context)
@@ -289,30 +320,7 @@ void InsertBlock(OdEdCommandContext* context)
     const OdDbDatabasePtr source =
         ReadDxfDrawing(database, path, SheetText("Cannot insert \"%1\": only DXF drawings can be inserted.", path));
     const QFileInfo file(path.toQString());
-
-    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(database.getBlockTableId().openObject(OdDb::kForWrite));
-    const OdString name(file.completeBaseName());
-    OdDbObjectId blockId = blocks->getAt(name);
-    if (blockId.isNull()) {
-        // Copying the drawing in attaches it to this one: the editor's reactors
-        // hear of its start and of its end, or that it was abandoned.
-        const OdEditorPtr holder = odedEditor();
-        auto* editor = dynamic_cast<OdEditorImpl*>(holder.get());
-        if (editor)
-            editor->fire_beginAttach(&database, path, source.get());
-        try {
-            OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
-            block->setName(name);
-            blockId = blocks->add(block);
-            CopyBlockContents(source->getModelSpaceId(), blockId, &database);
-        } catch (...) {
-            if (editor)
-                editor->fire_abortAttach(&database);
-            throw;
-        }
-        if (editor)
-            editor->fire_endAttach(&database);
-    }
+    const OdDbObjectId blockId = InsertedBlock(database, path, *source, OdString(file.completeBaseName()));
     auto* pointIO = dynamic_cast<OdDbUserIO*>(&io);
     const OdGePoint3d origin;
     const OdGePoint3d at =

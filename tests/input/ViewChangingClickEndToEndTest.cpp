@@ -40,12 +40,9 @@ TEST_F(ViewChangingClicks, AClickInAnotherViewportSwitchesUnlessTheWaitingComman
         const char* command;
         const char* cvport;
     };
-    // Still to mend: after an insertion's point request ("_-INSERTBLOCK
-    // part.dxf", expected "3") is cancelled following a click in the other
-    // viewport, the next typed command stalls after its name; that step is
-    // left out until it is found.
     const Step steps[] = {
         {"while PAN waits for its base point", "_PAN", "2"},
+        {"while an insertion waits for its point", "_-INSERTBLOCK part.dxf", "3"},
     };
     for (const Step& step : steps) {
         TypeLine(QString::fromLatin1(step.command));
