@@ -3,6 +3,7 @@
 // folder with the history, the drawing's fact file and the variables, and a
 // recovery copy beside the drawing that holds the unsaved change, while the
 // drawing's own file stays byte for byte as it was.
+#include "tests/support/PrivateModes.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/WaitUntil.h"
 
@@ -139,6 +140,9 @@ protected:
 
 TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawingUntouched)
 {
+    // Whatever the user's umask lets others read, the copy of the unsaved
+    // work and the report are the user's alone.
+    const UmaskForRuns openUmask(022);
     for (int signalNumber : {SIGSEGV, SIGABRT}) {
         SCOPED_TRACE(signalNumber);
         QDir(Path("work")).removeRecursively();
@@ -163,11 +167,13 @@ TEST_F(CrashingProgram, AFatalSignalLeavesTheReportAndARecoveryCopyAndTheDrawing
         const QString recovery =
             Path(QStringLiteral("work/site_recover_%1.dxf").arg(QDate::currentDate().toString(Qt::ISODate)));
         EXPECT_EQ(DxfHeaderValue(recovery, QStringLiteral("$LTSCALE")), QStringLiteral("9.0"));
+        EXPECT_EQ(ModeOf(recovery), 0600);
         EXPECT_EQ(QDir(Path("work")).entryList(QDir::Files).size(), 3)
             << QDir(Path("work")).entryList(QDir::Files).join(u' ').toStdString();
 
         const QStringList reports = Found(QString(), QStringLiteral("Orvel_crash_*"), QDir::Dirs);
         ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(NotPrivateBelow(QFileInfo(reports.first()).path()), QStringList());
         const QDir report(reports.first());
         for (const char* name : {"crash.xml", "history.txt", "variables.txt", "site.txt"})
             EXPECT_TRUE(report.exists(QString::fromLatin1(name))) << name;

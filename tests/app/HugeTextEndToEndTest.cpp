@@ -135,7 +135,8 @@ TEST_F(HugeText, ATextTooLargeForTheMemoryAllowedFailsToOpenAndTheRunGoesOn)
 // A multiline text that reads within the limit but needs more than is left to
 // be set up: under limits around that point each run either opens the drawing
 // and saves it whole, or closes the half-made drawing with the platform's
-// message said once, and the script goes on in a new drawing to its own end.
+// message said once, and the script goes on in a new drawing to its own end;
+// the run ends with 0 either way.
 // The limits span the read failing, the set-up failing, and neither.
 TEST_F(HugeText, MemoryThatRunsOutAnywhereInTheOpenLeavesAWorkingDrawing)
 {
@@ -162,18 +163,11 @@ TEST_F(HugeText, MemoryThatRunsOutAnywhereInTheOpenLeavesAWorkingDrawing)
         const int status = Status(QStringLiteral("prlimit"), {QStringLiteral("--as=") + QLatin1String(limit),
                                                               OrvelProgramPath(), "-nologo", drawing, "-b", script});
         const QString log = CommandLog().mid(before);
-        if (status == 1 && log.contains(QStringLiteral("SAVE: std::bad_alloc"))) {
-            // How much room the open leaves depends on what else runs at
-            // that moment (the first frame's helpers, their heaps): a save
-            // that finds none left is refused and said, writes no copy, and
-            // ends the unattended run there, the drawing untouched.
-            EXPECT_EQ(QDir(Path("work")).entryList({QStringLiteral("copy*")}, QDir::Files), QStringList())
-                << "no part of a copy is left";
-            EXPECT_EQ(QFileInfo(drawing).size(), size);
-            EXPECT_EQ(QDir(Path("work")).entryList({QStringLiteral("words*")}, QDir::Files), QStringList{"words.dxf"});
-            continue;
-        }
+        // A save needs no more room than the open: the drawing's extents
+        // come from what the open measured, not from a new layout of every
+        // glyph, so a drawing that opened is also saved.
         ASSERT_EQ(status, 0) << log.right(1500).toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("SAVE:"))) << log.right(1500).toStdString();
         const qsizetype refusals =
             log.count(QStringLiteral("Unable to open file")) + log.count(QStringLiteral("bad_alloc"));
         if (ContentsLength(copy) == contents.size()) {
