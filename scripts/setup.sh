@@ -76,8 +76,12 @@ configure_and_build() {
 
 # What the sanitizers of an ORVEL_SANITIZE build need at run time: any finding ends the process
 # with an error, leaks included; .ci/lsan.supp lists the only tolerated leaks (third-party ones).
+# The suite starts the program about a thousand times, and each start pays for what the checker
+# keeps: a 32 MB quarantine of freed blocks (not 256) still catches a use after free anywhere near
+# the free, and ten frames of where a block was allocated still name the code at fault. Both cut
+# the suite's processor time by about an eighth, most of it page faults.
 export_sanitizer_environment() {
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:check_initialization_order=1"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:check_initialization_order=1:quarantine_size_mb=32:malloc_context_size=10"
   export LSAN_OPTIONS="suppressions=$ORVEL_ROOT/.ci/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   if command -v llvm-symbolizer >/dev/null; then
