@@ -244,6 +244,17 @@ void CZrUIImpl::UpdateToolbarIconSizes()
         for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
             if (!item->IsObsolete())
                 refresh(group, item);
+    // The Tool Matrix entries show the buttons at the new size too: each is
+    // built again where it stands, every entry's place noted first.
+    std::vector<CZrUIToolbarItemImpl*> inMatrix;
+    for (const auto& [name, group] : m_groups)
+        for (CZrUIToolbarItemImpl* item : group->Toolbars().Items())
+            if (!item->IsObsolete() && item->IsInMatrix()) {
+                item->SetMatrixIndex(MatrixIndexOf(Q(item->GetUid())));
+                inMatrix.push_back(item);
+            }
+    for (CZrUIToolbarItemImpl* item : inMatrix)
+        item->SyncMatrixEntry();
     if (!m_currentWorkspace)
         return;
     for (CZrUIToolbarItemImpl* item : m_currentWorkspace->Toolbars().Items()) {

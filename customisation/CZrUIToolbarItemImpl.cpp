@@ -7,6 +7,7 @@
 #include "customisation/CZrUIImpl.h"
 #include "customisation/CZrUIItemDefinitionImpl.h"
 #include "customisation/UIXmlNode.h"
+#include "shared/CZrToolBarFrame.h"
 
 #include <QAction>
 #include <QIcon>
@@ -97,6 +98,50 @@ bool CZrUIToolbarItemImpl::Write(UIXmlNode& parent, bool topLevel) const
     WriteObsoleteMark(element);
     m_subItems.WriteAll(element, false);
     return true;
+}
+
+namespace {
+
+// The main frame as the tool bars see it, once there is one.
+CZrToolBarFrame* FrameOf(const CZrUIImpl* root)
+{
+    return root ? dynamic_cast<CZrToolBarFrame*>(root->MainWindow()) : nullptr;
+}
+
+// Whether the user can see the Tool Matrix: its panel shows (a dock closed,
+// or behind another panel in the same place, hides it); in separate-windows
+// mode it always counts as shown, the tool bars living there.
+bool MatrixShown(const CZrToolBarFrame& frame)
+{
+    const QWidget* panel = frame.GetMatrixPanel();
+    return frame.IsSeparateWindowsMode() || (panel && panel->isVisible());
+}
+
+} // namespace
+
+bool CZrUIToolbarItemImpl::DropFromHiddenMatrix()
+{
+    CZrToolBarFrame* frame = FrameOf(m_root);
+    if (!frame || !frame->HasMatrix() || !m_inMatrix)
+        return false;
+    if (!MatrixShown(*frame)) {
+        m_inMatrix = false;
+        frame->RemoveToolbarFromMatrix(m_uid);
+    }
+    return true;
+}
+
+void CZrUIToolbarItemImpl::SyncMatrixEntry()
+{
+    CZrToolBarFrame* frame = FrameOf(m_root);
+    if (!frame || !m_inMatrix || !frame->HasMatrixEntry(m_uid))
+        return;
+    // Made again from the item at the place its index names: the buttons
+    // and their icons as they are now, folded or open as the item says.
+    const bool shown = m_visibleInMatrix;
+    frame->RemoveToolbarFromMatrix(m_uid);
+    frame->AddToolbarToMatrix(this, m_matrixIndex);
+    frame->SetMatrixToolbarVisible(m_uid, shown);
 }
 
 QString CZrUIToolbarItemImpl::MatrixSettingsGroup() const

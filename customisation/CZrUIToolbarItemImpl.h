@@ -71,14 +71,18 @@ public:
     void SetInMatrix(bool in) override { m_inMatrix = in; }
     int GetMatrixIndex() const override { return m_matrixIndex; }
     void SetMatrixIndex(int index) override { m_matrixIndex = index; }
-    // The Tool Matrix panel is built with the live interface; until then there
-    // is nothing to drop the tool bar from.
-    bool DropFromHiddenMatrix() override { return false; }
+    // A tool bar in a Tool Matrix the user cannot see leaves it (its entry
+    // goes, and it is no longer in the Tool Matrix). False without a frame or
+    // a Tool Matrix, or when the tool bar is not in it; true otherwise,
+    // whether it left or the panel shows.
+    bool DropFromHiddenMatrix() override;
     bool IsExpanded() const override { return m_expanded; }
     void SetExpanded(bool expanded) override { m_expanded = expanded; }
     int GetRows() const override { return m_rows; }
     void SetRows(int rows) override { m_rows = rows; }
-    void SyncMatrixEntry() override {}
+    // The Tool Matrix entry of the tool bar, when it has one, is built again
+    // from its buttons.
+    void SyncMatrixEntry() override;
     CZrString GetFlyout() const override { return m_flyout; }
     void SetFlyout(const CZrString& flyout) override;
     int GetDockRow() const override { return m_dockRow; }

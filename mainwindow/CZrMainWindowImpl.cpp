@@ -11,6 +11,7 @@
 #include "mainwindow/CZrTabBar.h"
 #include "mainwindow/CZrFlyoutToolButton.h"
 #include "mainwindow/CZrMatrixToolbar.h"
+#include "mainwindow/CZrMatrixToolbarWidget.h"
 #include "mainwindow/CZrPropertiesWindow.h"
 #include "mainwindow/CZrLayersPanel.h"
 #include "mainwindow/DeferredDockContent.h"
@@ -53,6 +54,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 // The palette's width when first shown, before the user has sized it.
@@ -925,6 +927,14 @@ bool CZrMainWindowImpl::ShowToolBarByTitle(const CZrString& title, bool show)
     for (CZrToolBarImpl* bar : findChildren<CZrToolBarImpl*>(Qt::FindDirectChildrenOnly)) {
         if (bar->windowTitle().compare(title.toQString(), Qt::CaseInsensitive) != 0)
             continue;
+        // Asked for while the user cannot see the Tool Matrix that holds it,
+        // the tool bar leaves the panel and shows in the frame: dragged into
+        // the panel, its bar was left floating where it was dropped, and goes
+        // back where its item places it.
+        if (CZrUIToolbarItem* item = bar->GetItem(); show && item && item->IsInMatrix() &&
+                                                     item->DropFromHiddenMatrix() && !item->IsInMatrix() &&
+                                                     bar->isFloating())
+            PlaceToolBar(item, bar);
         bar->toggleView(show);
         return true;
     }

@@ -171,6 +171,19 @@ protected:
         });
         return left;
     }
+    // Where the view's dark ground begins along the row 400 below `origin`:
+    // the first column of 20 dark ones in a row (an icon's strokes on the
+    // tool bars docked left are thinner); -1 when none is within 400.
+    static int ViewEdgeIn(const QImage& image, const QPoint& origin)
+    {
+        int run = 0;
+        for (int x = origin.x(); x < origin.x() + 400; ++x) {
+            run = IsDark(image, QPoint(x, origin.y() + 400)) ? run + 1 : 0;
+            if (run == 20)
+                return x - 19;
+        }
+        return -1;
+    }
     // The grip of the last tool bar on the top row, in a shot of the frame
     // at `origin`: a little left of its first button's icon, whose ink ends
     // the row.
@@ -404,6 +417,66 @@ TEST_F(WindowArrangement, ToolBarsDroppedIntoTheToolMatrixComeBackThereInTheirOr
         return Alike(before, groups, image, groupsAgain) > 0.97;
     })) << "the Tool Matrix does not show Standard and Mine as they were";
     EXPECT_TRUE(Exit());
+}
+
+// A tool bar in the Tool Matrix is not lost when the user closes the panel:
+// shown again by name while the panel is closed, it leaves the panel and
+// shows in the window at once, docked where its item places it (or floating).
+TEST_F(WindowArrangement, ToolBarsOfAClosedToolMatrixShowInTheFrame)
+{
+    ASSERT_TRUE(FirstRun());
+    const QString drawing = LineDrawing(QStringLiteral("closed-matrix.dxf"));
+    QPoint origin = StartWithLog(drawing);
+    ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
+    // How far the row of tool bars on top reaches: Standard, its first, in
+    // it or not.
+    const auto topRowEnd = [&](const QImage& image) {
+        const QPoint grip = LastTopToolbarGrip(image, origin);
+        return grip.x() - origin.x();
+    };
+    int withStandard = -1;
+    ASSERT_TRUE(ScreenShows(QStringLiteral("top-row-shot.png"), [&](const QImage& image) {
+        withStandard = topRowEnd(image);
+        return withStandard > 100;
+    })) << "no tool bars on top";
+    const auto floatingStandard = [&] {
+        return Tool("xdotool", {"search", "--onlyvisible", "--name", "^Standard$"}).section(QLatin1Char('\n'), 0, 0);
+    };
+    const auto standardShown = [&](const QString& name) {
+        return ScreenShows(name, [&](const QImage& image) {
+            return std::abs(topRowEnd(image) - withStandard) <= 10 || !floatingStandard().trimmed().isEmpty();
+        });
+    };
+    // Opens the panel, drags Standard in by the grip at `grip`, closes the panel.
+    const auto intoClosedMatrix = [&](const QPoint& grip, const QString& name) {
+        const int left = ViewEdgeIn(Shot(), origin);
+        if (left < origin.x() || !PickFromFrameMenu(origin, 5) ||
+            !ScreenShows(name + QStringLiteral("-open.png"),
+                         [&](const QImage& image) { return ViewEdgeIn(image, origin) > left + 50; }))
+            return false;
+        Drag(grip, QPoint(left, origin.y()) + QPoint(85, 125));
+        if (!ScreenShows(name + QStringLiteral("-in.png"), [&](const QImage& image) {
+                return topRowEnd(image) < withStandard - 40 && floatingStandard().trimmed().isEmpty();
+            }))
+            return false;
+        return PickFromFrameMenu(origin, 5) &&
+               ScreenShows(name + QStringLiteral("-closed.png"), [&](const QImage& image) {
+                   const int now = ViewEdgeIn(image, origin);
+                   return now >= 0 && now < left + 50;
+               });
+    };
+
+    ASSERT_TRUE(intoClosedMatrix(origin + kFirstToolbarGrip, QStringLiteral("matrix-first")))
+        << "Standard did not go into the Tool Matrix, or the panel did not close";
+    TypeLine("_TOOLBARS");
+    TypeLine("Standard");
+    TypeLine("_Show");
+    EXPECT_TRUE(standardShown(QStringLiteral("standard-shown-shot.png")))
+        << "_TOOLBARS Standard _Show left it in the closed Tool Matrix";
+    ASSERT_TRUE(Exit());
+    std::unique_ptr<CZrSettingsImpl> profile = Profile();
+    ASSERT_TRUE(profile);
+    EXPECT_FALSE(profile->HasGroup(QStringLiteral("preferences_matrixtoolbar/toolbars/TB_STANDARD")));
 }
 
 TEST_F(WindowArrangement, CtrlNineBringsBackTheClosedCommandWindow)
