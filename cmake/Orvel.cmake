@@ -39,10 +39,11 @@ function(orvel_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Qt6::Core Qt6::Network Qt6::Test)
   # The shared fixtures, found the same way inside and outside CTest.
   target_compile_definitions(${name} PRIVATE ORVEL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  # Under the checkers a test's own code is built unoptimised and without the fuzzers' coverage:
-  # it compiles in well under half the time, and the code under test keeps both.
+  # Under the checkers a test's own code is built unoptimised, without the fuzzers' coverage and
+  # without the undefined-behaviour checks: it compiles in well under half the time, and the code
+  # under test keeps all three (the address checks stay on the test's own code too).
   if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
-    target_compile_options(${name} PRIVATE -O0 -fno-sanitize=fuzzer-no-link)
+    target_compile_options(${name} PRIVATE -O0 -fno-sanitize=fuzzer-no-link -fno-sanitize=undefined)
   endif()
 
   orvel_test_suites_by_label("${ARG_SOURCES}" screen_suites end_to_end_suites)
