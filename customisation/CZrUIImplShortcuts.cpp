@@ -8,6 +8,8 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include <vector>
+
 namespace {
 QString KeyName(int key)
 {
@@ -40,8 +42,13 @@ void CZrUIImpl::InstallPredefinedShortcuts(QWidget* widget) const
 {
     if (!m_environment.installPredefinedShortcut)
         return;
-    // A function key the user's shortcuts leave free keeps its fixed meaning.
+    // A function key (and Ctrl+E, the next isometric plane) the user's
+    // shortcuts leave free keeps its fixed meaning.
+    std::vector<int> keys;
     for (int key = Qt::Key_F1; key <= Qt::Key_F11; ++key)
+        keys.push_back(key);
+    keys.push_back(QKeyCombination(Qt::ControlModifier, Qt::Key_E).toCombined());
+    for (const int key : keys)
         if (!widget->findChild<QShortcut*>(KeyName(key), Qt::FindDirectChildrenOnly))
             m_environment.installPredefinedShortcut(widget, key);
 }

@@ -204,7 +204,7 @@ void CZrEditorReactorImpl::sysVarChanged(const OdDbDatabase* database, const OdS
 bool CZrEditorReactorImpl::IsViewVariable(const QString& name)
 {
     // The layout and the viewport worked in, and the view's own aids.
-    for (const char* view : {"TILEMODE", "CVPORT", "SNAPMODE", "GRIDMODE", "LWDISPLAY"})
+    for (const char* view : {"TILEMODE", "CVPORT", "SNAPMODE", "GRIDMODE", "SNAPSTYL", "LWDISPLAY"})
         if (name == QLatin1String(view))
             return true;
     return false;

@@ -282,7 +282,7 @@ void CZrMacroParser::ToggleIsoPlane()
 {
     int value = 0;
     if (ReadNumber(DrawingOf(GetDocument()), u"SNAPISOPAIR", value))
-        WriteNumber(DrawingOf(GetDocument()), u"SNAPISOPAIR", value == 0 ? 1 : 0);
+        WriteNumber(DrawingOf(GetDocument()), u"SNAPISOPAIR", value >= 0 && value < 2 ? value + 1 : 0);
 }
 
 void CZrMacroParser::ToggleGrid()

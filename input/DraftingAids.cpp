@@ -12,12 +12,14 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 #include <cmath>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kRootThree = 1.73205080756887729353;
 
 // A variable's value as the variable dictionary answers it for `database`;
 // null when it is unknown or cannot be read.
@@ -86,6 +88,8 @@ DraftingAids DraftingAids::Read(const OdDbDatabase* database)
     aids.snapUnit = PointOf(database, u"SNAPUNIT", aids.snapUnit);
     aids.snapBase = PointOf(database, u"SNAPBASE", aids.snapBase);
     aids.snapAngle = RealOf(database, u"SNAPANG", 0.0);
+    aids.isometric = IntOf(database, u"SNAPSTYL", 0) == 1;
+    aids.isoPair = std::clamp(IntOf(database, u"SNAPISOPAIR", 0), 0, 2);
     // Polar tracking is the status bar's Polar switch; ortho turns it off.
     aids.polar = !aids.ortho && (IntOf(database, u"DYNASNAP", 0) & 8) != 0;
     const double increment = RealOf(database, u"POLARANG", 90.0);
@@ -139,6 +143,84 @@ OdGePoint3d OrthoPoint(const OdGePoint3d& point, const OdGePoint3d& base, double
     return OdGePoint3d(base.x + x, base.y + y, point.z);
 }
 
+OdGePoint3d SnapToIsometricGrid(const OdGePoint3d& point, const DraftingAids& aids)
+{
+    const double unit = std::fabs(aids.snapUnit.y);
+    if (!(unit > 0.0) || !std::isfinite(unit))
+        return point;
+    const double rise = unit / 2, across = unit * kRootThree / 2;
+    double x = point.x - aids.snapBase.x, y = point.y - aids.snapBase.y;
+    Turn(-aids.snapAngle, x, y);
+    // The crossings are the columns `across` apart whose rows, `rise` apart,
+    // have the column's parity: the nearest is in the nearest column or one
+    // beside it.
+    const double column = std::round(x / across);
+    if (!std::isfinite(column) || !std::isfinite(std::round(y / rise)))
+        return point;
+    double bestX = 0, bestY = 0, nearest = std::numeric_limits<double>::infinity();
+    for (const double c : {column - 1, column, column + 1}) {
+        double row = std::round(y / rise);
+        if (std::fmod(std::fabs(row - c), 2.0) != 0.0)
+            row += (y / rise > row) ? 1.0 : -1.0;
+        const double cx = c * across, cy = row * rise;
+        const double distance = std::hypot(cx - x, cy - y);
+        if (distance < nearest) {
+            nearest = distance;
+            bestX = cx;
+            bestY = cy;
+        }
+    }
+    Turn(aids.snapAngle, bestX, bestY);
+    return OdGePoint3d(aids.snapBase.x + bestX, aids.snapBase.y + bestY, point.z);
+}
+
+void IsometricAxes(int pair, double& first, double& second)
+{
+    switch (pair) {
+    case 1:
+        first = kPi / 6;
+        second = 5 * kPi / 6;
+        break;
+    case 2:
+        first = kPi / 2;
+        second = kPi / 6;
+        break;
+    default:
+        first = kPi / 2;
+        second = 5 * kPi / 6;
+        break;
+    }
+}
+
+OdGePoint3d IsometricOrthoPoint(const OdGePoint3d& point, const OdGePoint3d& base, const DraftingAids& aids,
+                                double step)
+{
+    double first = 0, second = 0;
+    IsometricAxes(aids.isoPair, first, second);
+    const double dx = point.x - base.x, dy = point.y - base.y;
+    double along = 0, nearest = std::numeric_limits<double>::infinity(), ux = 0, uy = 0;
+    for (const double axis : {first, second}) {
+        // The axes of an unturned grid climb exactly a half (30 and 150
+        // degrees) or a whole (90) of their length: no sine leaves a trace
+        // in the heights of the points along them.
+        double x = std::cos(axis + aids.snapAngle), y = std::sin(axis + aids.snapAngle);
+        if (aids.snapAngle == 0.0) {
+            x = axis == kPi / 2 ? 0.0 : (axis < kPi / 2 ? kRootThree / 2 : -kRootThree / 2);
+            y = axis == kPi / 2 ? 1.0 : 0.5;
+        }
+        const double off = std::fabs(dy * x - dx * y);
+        if (off < nearest) {
+            nearest = off;
+            ux = x;
+            uy = y;
+            along = dx * x + dy * y;
+        }
+    }
+    if (step > 0.0 && std::isfinite(step) && std::isfinite(std::round(along / step)))
+        along = std::round(along / step) * step;
+    return OdGePoint3d(ux == 0.0 ? base.x : base.x + along * ux, base.y + along * uy, point.z);
+}
+
 std::optional<PolarAlignment> PolarPoint(const OdGePoint3d& point, const OdGePoint3d& base, const DraftingAids& aids,
                                          double reach)
 {
@@ -185,6 +267,11 @@ std::optional<PolarAlignment> PolarPoint(const OdGePoint3d& point, const OdGePoi
 std::optional<AidedPoint> AidPickedPoint(const OdGePoint3d& cursor, const OdGePoint3d* base, const DraftingAids& aids,
                                          double polarReach)
 {
+    if (aids.ortho && base && aids.isometric)
+        return AidedPoint{IsometricOrthoPoint(cursor, *base, aids, aids.gridSnap ? std::fabs(aids.snapUnit.y) : 0.0),
+                          std::nullopt};
+    if (aids.gridSnap && aids.isometric)
+        return AidedPoint{SnapToIsometricGrid(cursor, aids), std::nullopt};
     if (aids.ortho && base) {
         const OdGePoint3d from = aids.gridSnap ? SnapToGrid(cursor, aids) : cursor;
         return AidedPoint{OrthoPoint(from, *base, aids.snapAngle), std::nullopt};

@@ -24,6 +24,11 @@ struct DraftingAids
     OdGePoint2d snapUnit{10.0, 10.0};
     OdGePoint2d snapBase{0.0, 0.0};
     double snapAngle = 0.0; // radians
+    // The isometric grid (SNAPSTYL 1): points SNAPUNIT's Y apart up each
+    // column and along the 30 and 150 degree axes; ortho then runs along the
+    // two axes of the plane SNAPISOPAIR names (0 left, 1 top, 2 right).
+    bool isometric = false;
+    int isoPair = 0;
     bool polar = false;
     double polarIncrement = 0.0;    // radians; 0 for none
     std::vector<double> polarExtra; // radians, each an angle of its own
@@ -42,6 +47,24 @@ OdGePoint3d SnapToGrid(const OdGePoint3d& point, const DraftingAids& aids);
 // grid's axes (horizontal and vertical while SNAPANG is 0): the coordinate
 // across the line is the base's own, exactly.
 OdGePoint3d OrthoPoint(const OdGePoint3d& point, const OdGePoint3d& base, double axisAngle);
+
+// The isometric grid's crossing nearest `point`: SNAPBASE plus a whole number
+// of half units up and of half-unit-times-root-three across (the columns),
+// turned by SNAPANG; a column's points and its neighbours' lie half a unit
+// apart in height. Exact in height where the grid is not turned.
+OdGePoint3d SnapToIsometricGrid(const OdGePoint3d& point, const DraftingAids& aids);
+
+// The directions, in radians, of the two axes of the isometric plane `pair`
+// (SNAPISOPAIR: 0 left, 90 and 150 degrees; 1 top, 30 and 150; 2 right, 90
+// and 30), before SNAPANG turns them.
+void IsometricAxes(int pair, double& first, double& second);
+
+// `point` moved onto the nearer of the two lines through `base` along the
+// isometric plane's axes. On the vertical axis the X is the base's own,
+// exactly; `step`, when positive, rounds the distance from the base along
+// the axis to whole steps (the grid's points on a line through one of them).
+OdGePoint3d IsometricOrthoPoint(const OdGePoint3d& point, const OdGePoint3d& base, const DraftingAids& aids,
+                                double step);
 
 // A point on a polar alignment: the foot of `point` on the ray from `base`
 // at the polar angle nearest its direction, when it lies within `reach` of

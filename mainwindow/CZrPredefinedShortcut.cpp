@@ -68,7 +68,8 @@ void CZrPredefinedShortcut::OnPredefinedShortcut()
     case Qt::Key_F4:
         m_services->SetVariableInt("TABMODE", flip(m_services->VariableInt("TABMODE")));
         break;
-    case Qt::Key_F5: {
+    case Qt::Key_F5:
+    case QKeyCombination(Qt::ControlModifier, Qt::Key_E).toCombined(): {
         const int value = m_services->VariableInt("SNAPISOPAIR");
         static const char* const names[] = {"IsometricPlane Top", "IsometricPlane Right", "IsometricPlane Left"};
         if (value >= 0 && value <= 2) {

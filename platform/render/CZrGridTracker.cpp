@@ -45,6 +45,43 @@ QColor Between(const QColor& from, const QColor& to, double share)
                             float(from.blueF() + (to.blueF() - from.blueF()) * share));
 }
 
+// The isometric grid's lines over `visible`: the verticals and the lines at
+// 30 and 150 degrees through its points (see the drafting aids' isometric
+// snap), each family the layout's step apart across, from the origin.
+void IsometricLines(const OdGeExtents3d& visible, const CZrGridTracker::Layout& layout,
+                    const std::function<QPointF(const OdGePoint3d&)>& toScreen, std::vector<QLineF>& minor,
+                    std::vector<QLineF>& major)
+{
+    constexpr double kHalfRootThree = 0.86602540378443864676;
+    const double spacing = layout.stepY;
+    const OdGePoint3d& low = visible.minPoint();
+    const OdGePoint3d& high = visible.maxPoint();
+    const double corners[4][2] = {{low.x, low.y}, {high.x, low.y}, {low.x, high.y}, {high.x, high.y}};
+    // Each family by its lines' direction and the unit normal across them.
+    const double families[3][4] = {
+        {0, 1, 1, 0}, {kHalfRootThree, 0.5, -0.5, kHalfRootThree}, {-kHalfRootThree, 0.5, 0.5, kHalfRootThree}};
+    for (const auto& f : families) {
+        double nearLow = 0, nearHigh = 0, alongLow = 0, alongHigh = 0;
+        for (int i = 0; i < 4; ++i) {
+            const double across = corners[i][0] * f[2] + corners[i][1] * f[3];
+            const double along = corners[i][0] * f[0] + corners[i][1] * f[1];
+            nearLow = i == 0 ? across : std::min(nearLow, across);
+            nearHigh = i == 0 ? across : std::max(nearHigh, across);
+            alongLow = i == 0 ? along : std::min(alongLow, along);
+            alongHigh = i == 0 ? along : std::max(alongHigh, along);
+        }
+        if (!(std::fabs(nearLow) / spacing < 1e15) || !(std::fabs(nearHigh) / spacing < 1e15))
+            return;
+        for (double n = std::ceil(nearLow / spacing); n <= std::floor(nearHigh / spacing); n += 1.0) {
+            const double cx = n * spacing * f[2], cy = n * spacing * f[3];
+            const OdGePoint3d a(cx + alongLow * f[0], cy + alongLow * f[1], 0);
+            const OdGePoint3d b(cx + alongHigh * f[0], cy + alongHigh * f[1], 0);
+            const bool isMajor = std::fmod(std::fabs(n), double(layout.majorEvery)) == 0.0;
+            (isMajor ? major : minor).emplace_back(toScreen(a), toScreen(b));
+        }
+    }
+}
+
 } // namespace
 
 void CZrGridTracker::GridSpacing(const OdDbDatabase* database, double& x, double& y)
@@ -85,6 +122,10 @@ bool CZrGridTracker::LayoutAt(const OdDbDatabase* database, double pixelsPerUnit
     if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit))
         return false;
     GridSpacing(database, layout.stepX, layout.stepY);
+    // The isometric grid's points lie its Y step apart up a column, so each
+    // family of its lines lies root 3 / 2 of that apart.
+    if (ViewVariable(database, u"SNAPSTYL", 0) == 1)
+        layout.stepX = layout.stepY = layout.stepY * std::sqrt(3.0) / 2;
     layout.majorEvery = std::clamp(ViewVariable(database, u"GRIDMAJOR", 3), 1, 100);
     const bool adaptive = (ViewVariable(database, u"GRIDDISPLAY", 3) & 2) != 0;
     // Thinning keeps every major line: the major lines become the minor ones.
@@ -122,7 +163,10 @@ void CZrGridTracker::Draw(QPainter& painter, const OdDbDatabase* database, const
         background.lightnessF() < 0.5 ? QColor(90, 100, 110) : Between(background, QColor(Qt::black), 0.25);
     const QColor minorColour = Between(background, majorColour, 0.5);
     std::vector<QLineF> minor, major;
-    for (int axis = 0; axis < 2; ++axis) {
+    const bool isometric = ViewVariable(database, u"SNAPSTYL", 0) == 1;
+    if (isometric)
+        IsometricLines(visible, layout, toScreen, minor, major);
+    for (int axis = 0; axis < 2 && !isometric; ++axis) {
         const double first = std::ceil(low[axis] / step[axis]);
         const double last = std::floor(high[axis] / step[axis]);
         // No more lines than the view has pixels (the layout made sure).

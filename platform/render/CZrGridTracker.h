@@ -16,7 +16,9 @@ class QPainter;
 // when a step is 0), a stronger one every GRIDMAJOR lines. Where the lines
 // would lie closer than a few pixels the grid says nothing and would cost a
 // line per pixel: an adaptive grid (GRIDDISPLAY bit 2) then shows only every
-// GRIDMAJOR-th line, as often as it takes; another is not drawn.
+// GRIDMAJOR-th line, as often as it takes; another is not drawn. With the
+// isometric snap (SNAPSTYL 1) the grid is isometric: verticals and lines at
+// 30 and 150 degrees through the isometric snap's points.
 class CZrGridTracker
 {
 public:

@@ -216,6 +216,9 @@ TEST_F(MacroRoad, ControlTokensToggleTheDrawingsVariables)
     EXPECT_EQ(Get(u"SNAPISOPAIR"), 0);
     Macro(u"^E");
     EXPECT_EQ(Get(u"SNAPISOPAIR"), 1);
+    // Through all three planes: left, top, right.
+    Macro(u"^E");
+    EXPECT_EQ(Get(u"SNAPISOPAIR"), 2);
 
     const int grid = Get(u"GRIDMODE");
     Macro(u"^G");

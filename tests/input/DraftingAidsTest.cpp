@@ -59,6 +59,69 @@ TEST(DraftingAidRules, OrthoKeepsTheBasesCoordinateAcrossTheNearerAxis)
     EXPECT_NEAR(turned.y, 9, 1e-9);
 }
 
+TEST(DraftingAidRules, TheIsometricGridTakesAPointToItsNearestCrossing)
+{
+    // Columns 10 * root 3 / 2 apart, points 5 apart in height, a column's
+    // points at odd or even fives by the column's parity.
+    DraftingAids aids;
+    aids.isometric = true;
+    aids.snapUnit = OdGePoint2d(3, 10); // the X plays no part
+    const double across = 10 * std::sqrt(3.0) / 2;
+    const struct
+    {
+        OdGePoint2d base, picked;
+        double column, height;
+    } cases[] = {
+        {{0, 0}, {0.4, 0.3}, 0, 0}, {{0, 0}, {8, 9}, 1, 5}, // the nearest row of its column has the wrong parity
+        {{0, 0}, {4.3, 2.6}, 1, 5},                         // nearer the next column's point than its own column's
+        {{0, 0}, {0, 7}, 0, 10},    {{0, 0}, {-13, -26}, -1, -25}, {{5, 5}, {5.4, 5.3}, 0, 5},
+    };
+    for (const auto& c : cases) {
+        aids.snapBase = c.base;
+        const OdGePoint3d snapped = SnapToIsometricGrid(OdGePoint3d(c.picked.x, c.picked.y, 0), aids);
+        EXPECT_DOUBLE_EQ(snapped.x, c.base.x + c.column * across) << c.picked.x << "," << c.picked.y;
+        EXPECT_EQ(snapped.y, c.height) << c.picked.x << "," << c.picked.y;
+    }
+}
+
+TEST(DraftingAidRules, IsometricOrthoRunsAlongThePlanesAxes)
+{
+    DraftingAids aids;
+    aids.isometric = true;
+    const double root3 = std::sqrt(3.0);
+    const struct
+    {
+        int pair;
+        OdGePoint3d base, picked;
+        double step;
+        OdGePoint3d expected;
+    } cases[] = {
+        // Top: 30 and 150 degrees; the foot on the nearer one.
+        {1, {0, 0, 0}, {20, 13, 0}, 0, {(20 * root3 / 2 + 6.5) * root3 / 2, (20 * root3 / 2 + 6.5) / 2, 0}},
+        {1, {0, 0, 0}, {-20, 13, 0}, 0, {-(20 * root3 / 2 + 6.5) * root3 / 2, (20 * root3 / 2 + 6.5) / 2, 0}},
+        // On the grid: a whole unit along the axis.
+        {1, {0, 0, 0}, {20, 13, 0}, 10, {10 * root3, 10, 0}},
+        // Left: 90 and 150; right: 90 and 30. Up the vertical the X is the base's.
+        {0, {2, 3, 0}, {4, 40, 0}, 0, {2, 40, 0}},
+        {0, {2, 3, 0}, {4, 40, 0}, 10, {2, 43, 0}},
+        {2, {0, 0, 0}, {30, 16, 0}, 10, {30 * root3 / 2, 30 / 2.0, 0}},
+        {2, {0, 0, 0}, {-30, 16, 0}, 10, {-20 * root3 / 2, -20 / 2.0, 0}},
+    };
+    for (const auto& c : cases) {
+        aids.isoPair = c.pair;
+        const OdGePoint3d placed = IsometricOrthoPoint(c.picked, c.base, aids, c.step);
+        EXPECT_NEAR(placed.x, c.expected.x, 1e-9) << "plane " << c.pair << " from " << c.picked.x << "," << c.picked.y;
+        EXPECT_NEAR(placed.y, c.expected.y, 1e-9) << "plane " << c.pair << " from " << c.picked.x << "," << c.picked.y;
+        // On the grid the heights are whole halves of a unit, exactly.
+        if (c.step > 0) {
+            EXPECT_EQ(placed.y, c.expected.y) << "plane " << c.pair;
+        }
+        if (c.expected.x == c.base.x) {
+            EXPECT_EQ(placed.x, c.base.x);
+        }
+    }
+}
+
 TEST(DraftingAidRules, PolarTrackingTakesThePointOntoANearPolarAngle)
 {
     DraftingAids aids;

@@ -232,4 +232,87 @@ TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBa
     EXPECT_EQ(kept[1].y2, 50);
 }
 
+// The grey the view draws its grid's major lines in (every line at
+// GRIDMAJOR 1): drawn without smoothing, exactly.
+bool IsGridGrey(const QColor& c)
+{
+    return c.red() == 90 && c.green() == 100 && c.blue() == 110;
+}
+
+TEST_F(LineOnScreen, TheIsometricGridIsDrawnAndItsSnapAndOrthoPlacePointsOnItsAxes)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    ASSERT_FALSE(StartForTyping(Write(QStringLiteral("work/iso.dxf"), ReferenceDrawing())).isEmpty());
+    for (const char* line :
+         {"SETVAR FILEDIA 0", "SETVAR OSMODE 0", "SETVAR SNAPUNIT 10,10", "SETVAR GRIDUNIT 10,10", "SETVAR GRIDMAJOR 1",
+          "SETVAR SNAPSTYL 1", "SETVAR SNAPISOPAIR 0", "SETVAR GRIDMODE 1", "_ZOOM _W 0,0 200,40"})
+        ASSERT_TRUE(TypeLine(QString::fromLatin1(line))) << line << CommandLog().toStdString();
+    const std::vector<QPoint> green = PixelsWhen(QStringLiteral("iso-green.png"), &IsGreen,
+                                                 [](const std::vector<QPoint>& found) { return found.size() > 300; });
+    ASSERT_GT(green.size(), 300u) << "the green line is not on the screen";
+    const auto [left, right] = Ends(green);
+    pixelsPerUnit = (right.x() - left.x()) / 100.0;
+    ASSERT_GT(pixelsPerUnit, 4.0);
+    origin = QPointF(left.x(), left.y() + 60 * pixelsPerUnit);
+
+    // The grid: lines up and at 30 and 150 degrees, none across. Its lines
+    // lie 10 root 3 / 2 apart, so 20 pixels along each there is more of it.
+    const QImage grid = ScreenshotWhen(QStringLiteral("iso-grid.png"),
+                                       [](const QImage& shot) { return PixelsOf(shot, &IsGridGrey).size() > 1000; });
+    const std::vector<QPoint> grey = PixelsOf(grid, &IsGridGrey);
+    ASSERT_GT(grey.size(), 1000u) << "no grid drawn (iso-grid.png)";
+    const auto greyNear = [&](const QPoint& p) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (grid.valid(p.x() + dx, p.y() + dy) && IsGridGrey(grid.pixelColor(p.x() + dx, p.y() + dy)))
+                    return true;
+        return false;
+    };
+    int up = 0, rising = 0, falling = 0, longestAcross = 0;
+    for (const QPoint& p : grey) {
+        up += greyNear(p + QPoint(0, -20));
+        rising += greyNear(p + QPoint(17, -10));
+        falling += greyNear(p + QPoint(-17, -10));
+        int run = 0;
+        while (grid.valid(p.x() + run, p.y()) && IsGridGrey(grid.pixelColor(p.x() + run, p.y())))
+            ++run;
+        longestAcross = std::max(longestAcross, run);
+    }
+    const int count = int(grey.size());
+    EXPECT_GT(up, count / 5);
+    EXPECT_GT(rising, count / 5);
+    EXPECT_GT(falling, count / 5);
+    EXPECT_LT(longestAcross, 12) << "a grid line runs across (iso-grid.png)";
+
+    // The first point clicked near (33.5, 21.2) with the snap on lands on
+    // the grid's point (20 root 3, 20). Ortho along the left plane's axes
+    // (90 and 150 degrees), then Ctrl+E to the top plane's (30 and 150):
+    // a click 26 right and 13 up of it lands on the 30 degree axis, a whole
+    // unit along it, 30 from the first point.
+    ASSERT_TRUE(TypeLine(QStringLiteral("LINE")));
+    Key(QStringLiteral("F9"));
+    ASSERT_TRUE(ClickAndWaitFor(33.5, 21.2, QStringLiteral("Specify first point:"))) << CommandLog().toStdString();
+    // The keys go to the program before the click that follows them.
+    Key(QStringLiteral("F8"));
+    Key(QStringLiteral("ctrl+e"));
+    const double root3 = std::sqrt(3.0);
+    ASSERT_TRUE(ClickAndWaitFor(20 * root3 + 26, 20 + 13, QStringLiteral("Specify next point or [Undo]:")))
+        << CommandLog().toStdString();
+    ASSERT_TRUE(TypeLine(QString()));
+    Key(QStringLiteral("F8"));
+    Key(QStringLiteral("F9"));
+    const QString drawn = Path(QStringLiteral("work/iso-drawn.dxf"));
+    ASSERT_TRUE(TypeLine(QStringLiteral("_SAVE ") + drawn));
+    ASSERT_TRUE(TypeExitAndWait());
+
+    EXPECT_TRUE(CommandLog().contains(QStringLiteral("IsometricPlane Top"))) << CommandLog().toStdString();
+    const std::vector<DrawnLine> lines = LinesSavedIn(drawn);
+    ASSERT_EQ(lines.size(), 1u) << CommandLog().toStdString();
+    EXPECT_NEAR(lines[0].x1, 20 * root3, 1e-9);
+    EXPECT_EQ(lines[0].y1, 20);
+    EXPECT_NEAR(lines[0].x2, 35 * root3, 1e-9);
+    EXPECT_EQ(lines[0].y2, 35);
+}
+
 } // namespace
