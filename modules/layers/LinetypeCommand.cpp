@@ -11,8 +11,15 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 
+#include "platform/drawing/db/DxfItemFiler.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -144,6 +151,8 @@ private:
         linetype->setNumDashes(static_cast<int>(definition.dashes.size()));
         for (std::size_t i = 0; i < definition.dashes.size(); ++i)
             linetype->setDashLengthAt(static_cast<int>(i), definition.dashes[i]);
+        if (!definition.inscriptions.empty())
+            FileInscriptions(*linetype, definition);
         if (existing.isNull()) {
             OdDbLinetypeTablePtr table =
                 OdDbLinetypeTable::cast(m_db.getLinetypeTableId().openObject(OdDb::kForWrite).get());
@@ -154,6 +163,78 @@ private:
         } else
             Say(QStringLiteral("Linetype %1 reloaded.").arg(NameOf(existing)));
         return true;
+    }
+
+    // The record takes the texts and shapes of its pattern as a drawing
+    // file gives them: each on its dash, with its style by handle. A text
+    // whose style the drawing lacks takes Standard; a shape whose file no
+    // style of the drawing loads is left out (its dash stays a gap).
+    void FileInscriptions(OdDbLinetypeTableRecord& linetype, const LinetypeDefinition& definition)
+    {
+        constexpr double kDegree = 3.14159265358979323846 / 180;
+        double length = 0.0;
+        for (const double dash : definition.dashes)
+            length += std::fabs(dash);
+        DxfItemList items{DxfItem::makeText(100, OdString(u"AcDbSymbolTableRecord")),
+                          DxfItem::makeText(100, OdString(u"AcDbLinetypeTableRecord")),
+                          DxfItem::makeText(2, linetype.getName()),
+                          DxfItem::makeInt(70, linetype.flags()),
+                          DxfItem::makeText(3, OdString(definition.description)),
+                          DxfItem::makeInt(72, 65),
+                          DxfItem::makeInt(73, std::int64_t(definition.dashes.size())),
+                          DxfItem::makeReal(40, length)};
+        for (std::size_t i = 0; i < definition.dashes.size(); ++i) {
+            items.push_back(DxfItem::makeReal(49, definition.dashes[i]));
+            const auto on = std::find_if(definition.inscriptions.begin(), definition.inscriptions.end(),
+                                         [&](const LinetypeFileInscription& one) { return one.dash == i; });
+            const OdDbObjectId style = on == definition.inscriptions.end() ? OdDbObjectId() : StyleFor(*on);
+            if (style.isNull()) {
+                items.push_back(DxfItem::makeInt(74, 0));
+                continue;
+            }
+            items.push_back(DxfItem::makeInt(74, (on->isText ? 2 : 4) | (on->absolute ? 1 : 0)));
+            items.push_back(DxfItem::makeInt(75, on->isText ? 0 : ShapeNumber(on->value)));
+            items.push_back(DxfItem::makeHandle(340, style.getHandle().value()));
+            items.push_back(DxfItem::makeReal(46, on->scale));
+            items.push_back(DxfItem::makeReal(50, on->rotation * kDegree));
+            items.push_back(DxfItem::makeReal(44, on->x));
+            items.push_back(DxfItem::makeReal(45, on->y));
+            if (on->isText)
+                items.push_back(DxfItem::makeText(9, OdString(on->value)));
+        }
+        DxfItemFiler filer(&m_db, std::move(items));
+        filer.setFilerType(1);
+        linetype.dxfInFields(&filer);
+    }
+
+    OdDbObjectId StyleFor(const LinetypeFileInscription& inscription) const
+    {
+        const OdDbObjectId table = m_db.getTextStyleTableId();
+        if (inscription.isText) {
+            const OdDbObjectId named = m_db.getSymbolTableRecordId(table, OdString(inscription.style));
+            return named.isNull() ? m_db.getSymbolTableRecordId(table, OdString(u"Standard")) : named;
+        }
+        // A shape's file is loaded by a shape style of the drawing's.
+        OdDbSymbolTablePtr styles = OdDbSymbolTable::cast(table.openObject());
+        if (styles.isNull())
+            return OdDbObjectId();
+        const QString wanted = QFileInfo(inscription.style).completeBaseName();
+        for (OdDbObjectIteratorPtr it = styles->newIterator(); !it->done(); it->step()) {
+            OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(it->objectId().openObject());
+            if (!style.isNull() && style->isShapeFile() &&
+                QFileInfo(style->fileName().toQString()).completeBaseName().compare(wanted, Qt::CaseInsensitive) == 0)
+                return it->objectId();
+        }
+        return OdDbObjectId();
+    }
+
+    // Shapes are named in a .lin file; without the shape file's names here
+    // a number stands only where the name is one.
+    static int ShapeNumber(const QString& name)
+    {
+        bool ok = false;
+        const int number = name.toInt(&ok);
+        return ok ? number : 0;
     }
 
     void Set()

@@ -32,6 +32,7 @@
 #include "platform/drawing/db/OdDbVertex.h"
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/drawing/db/PlaneCoordinates.h"
+#include "platform/drawing/db/TextStyleFont.h"
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/HatchPainter.h"
 #include "platform/render/InParts.h"
@@ -235,8 +236,11 @@ void DrawingPainter::GatherDashed(const QPointF* shown, std::size_t count, const
     double along = 0.0;
     std::vector<QLineF> dashes;
     std::vector<QPointF> dots;
+    std::vector<LinetypeDashes::PlacedText> texts;
+    const bool writes = m_stroke && !m_stroke->Inscriptions().empty();
     for (std::size_t i = 1; i < count; ++i) {
-        const QPointF a = shown[i - 1], b = shown[i];
+        QPointF a = shown[i - 1], b = shown[i];
+        OnPixels(a, b);
         const double span = std::hypot(b.x() - a.x(), b.y() - a.y());
         if (!std::isfinite(span))
             continue;
@@ -245,7 +249,7 @@ void DrawingPainter::GatherDashed(const QPointF* shown, std::size_t count, const
             const QPointF piece[2] = {from, to};
             const double phase = along + std::hypot(from.x() - a.x(), from.y() - a.y());
             if (m_stroke)
-                m_stroke->Lay(piece, 2, phase, dashes, dots);
+                m_stroke->Lay(piece, 2, phase, dashes, dots, writes ? &texts : nullptr);
             else
                 dashes.emplace_back(from, to);
         }
@@ -260,6 +264,10 @@ void DrawingPainter::GatherDashed(const QPointF* shown, std::size_t count, const
     }
     m_lines.insert(m_lines.end(), dashes.begin(), dashes.end());
     m_points.insert(m_points.end(), dots.begin(), dots.end());
+    if (!texts.empty()) {
+        Flush();
+        DrawPatternTexts(texts, colour);
+    }
     if (m_lines.size() + m_points.size() >= kGathered)
         Flush();
 }
@@ -329,6 +337,7 @@ void DrawingPainter::UsePen(const QColor& colour)
     m_painter.setPen(pen);
     m_penColour = colour;
     m_penWidth = m_strokeWidth;
+    m_hairOnPixels = m_pixels.Usable() && pen.isCosmetic() && pen.widthF() <= 1.0;
 }
 
 QColor DrawingPainter::IndexColor(int index)
@@ -594,6 +603,7 @@ void DrawingPainter::GatherLine(QPointF a, QPointF b, const QColor& colour)
     if ((FarOff(a) || FarOff(b)) && !CutToBox(a, b, AroundView()))
         return;
     UsePen(colour);
+    OnPixels(a, b);
     m_lines.emplace_back(a, b);
     // A few thousand at a time: as quick to draw, and the gathering stays small.
     if (m_lines.size() + m_points.size() >= kGathered)
@@ -659,6 +669,28 @@ QRectF DrawingPainter::AroundView() const
     return m_visible.adjusted(-margin, -margin, margin, margin);
 }
 
+void DrawingPainter::OnPixels(std::vector<QPointF>& points, bool closed) const
+{
+    if (!m_hairOnPixels || points.size() < 2)
+        return;
+    // Each side decides from the points as they fell, so that a corner
+    // takes the row of its level side and the column of its upright one.
+    const std::vector<QPointF> fell = points;
+    const std::size_t sides = closed ? points.size() : points.size() - 1;
+    for (std::size_t i = 0; i < sides; ++i) {
+        const std::size_t j = (i + 1) % points.size();
+        QPointF a = fell[i], b = fell[j];
+        OnPixels(a, b);
+        if (a.y() != fell[i].y()) {
+            points[i].setY(a.y());
+            points[j].setY(b.y());
+        } else if (a.x() != fell[i].x()) {
+            points[i].setX(a.x());
+            points[j].setX(b.x());
+        }
+    }
+}
+
 void DrawingPainter::Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed)
 {
     if (points.empty())
@@ -667,6 +699,7 @@ void DrawingPainter::Polyline(const std::vector<OdGePoint3d>& points, const OdGe
     shown.reserve(points.size() + 1);
     for (const OdGePoint3d& point : points)
         shown.push_back(Screen(point, transform));
+    OnPixels(shown, closed);
     const bool filled = closed && m_faceFill && points.size() > 2;
     if (m_stroke) {
         if (filled) {
@@ -762,7 +795,9 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
     if (const OdDbPdfReference* underlay = OdDbPdfReference::cast(entity).get())
         return DrawPdfUnderlay(*underlay, transform);
     if (const OdDbLine* line = OdDbLine::cast(entity).get()) {
-        m_painter.drawLine(Screen(line->startPoint(), transform), Screen(line->endPoint(), transform));
+        QPointF a = Screen(line->startPoint(), transform), b = Screen(line->endPoint(), transform);
+        OnPixels(a, b);
+        m_painter.drawLine(a, b);
     } else if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
         // Angles run from the X axis of the circle's own plane, about its
         // normal: a mirrored arc (normal down) turns the other way.
@@ -1439,6 +1474,46 @@ private:
     QPainterPath m_path;
 };
 } // namespace
+
+void DrawingPainter::DrawPatternTexts(const std::vector<LinetypeDashes::PlacedText>& texts, const QColor& colour)
+{
+    CZrDbRootExtension* hook = GetZrDbRootExtension();
+    if (!hook)
+        return;
+    // Laid out on the screen itself: the engine's frame is the screen's, its
+    // "up" the baseline's direction turned against the screen's Y.
+    ScreenOutlines outlines([](const OdGePoint3d& p) { return QPointF(p.x, p.y); });
+    std::map<OdDbStub*, OdGiTextStyle> styles;
+    for (const LinetypeDashes::PlacedText& placed : texts) {
+        const LinetypeDashes::Inscription& text = *placed.inscription;
+        // Under a pixel high a text is no more than a speck; far outside the
+        // view it is not seen.
+        const double reach = text.height * (text.text.size() + 1);
+        if (text.height < 1.0 || !m_visible.adjusted(-reach, -reach, reach, reach).contains(placed.at))
+            continue;
+        auto [style, added] = styles.try_emplace(text.style.stub());
+        if (added) {
+            OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(text.style.openObject());
+            if (!record.isNull() && !record->isShapeFile()) {
+                const QString file = record->fileName().toQString();
+                if (file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) ||
+                    file.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive))
+                    style->second.setTtfDecriptor(TextStyleTtfDescriptor(*record));
+                style->second.setXScale(record->xScale() > 0 ? record->xScale() : 1.0);
+                style->second.setObliquingAngle(record->obliquingAngle());
+            }
+        }
+        OdGiTextStyle sized = style->second;
+        sized.setTextSize(text.height);
+        const std::u16string chars = text.text.toStdU16String();
+        const OdGeVector3d u(placed.direction.x(), placed.direction.y(), 0);
+        const OdGeVector3d v(placed.direction.y(), -placed.direction.x(), 0);
+        hook->drawText(&outlines, OdGePoint3d(placed.at.x(), placed.at.y(), 0), u, v, chars.c_str(), int(chars.size()),
+                       false, &sized, nullptr);
+    }
+    if (!outlines.Path().isEmpty())
+        m_painter.fillPath(outlines.Path(), colour);
+}
 
 bool DrawingPainter::DrawTextOutlines(const OdDbText* text, std::size_t visible, const QColor& colour,
                                       const OdGeMatrix3d& transform)

@@ -18,6 +18,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -137,6 +138,9 @@ private:
     // The pieces of the screen polyline `shown` the stroke's pattern draws,
     // each stretch cut to the view, gathered in `colour`.
     void GatherDashed(const QPointF* shown, std::size_t count, const QColor& colour);
+    // The texts of a linetype's pattern, in their styles' fonts through the
+    // text engine; without one the pattern shows its dashes only.
+    void DrawPatternTexts(const std::vector<LinetypeDashes::PlacedText>& texts, const QColor& colour);
     // A lightweight polyline with widths, as the area it covers; false for
     // one without width, drawn as a line.
     bool DrawWidePolyline(const OdDbPolyline& polyline, const QColor& colour, const OdGeMatrix3d& transform);
@@ -207,6 +211,43 @@ private:
     }
     // Gathers a line for the painter in `colour`.
     void GatherLine(QPointF a, QPointF b, const QColor& colour);
+    // A level or upright hair line (on the screen) moved across itself to
+    // the middle of the pixel row or column it falls in, while the pen is a
+    // hair line on pixels: it then covers whole pixels, where one along a
+    // pixel border is smoothed into two dim rows. Slanted lines stay where
+    // they fall: they cover parts of pixels whatever is done, and moved they
+    // would be cut at the view's edges unlike the same line wholly inside.
+    void OnPixels(QPointF& a, QPointF& b) const
+    {
+        if (!m_hairOnPixels)
+            return;
+        constexpr double kLevel = 1e-6; // pixels
+        if (std::fabs(a.y() - b.y()) * m_pixels.ScaleY() < kLevel) {
+            const double y =
+                (PixelMiddle(a.y() * m_pixels.ScaleY() + m_pixels.MoveY()) - m_pixels.MoveY()) / m_pixels.ScaleY();
+            a.setY(y);
+            b.setY(y);
+        } else if (std::fabs(a.x() - b.x()) * m_pixels.ScaleX() < kLevel) {
+            const double x =
+                (PixelMiddle(a.x() * m_pixels.ScaleX() + m_pixels.MoveX()) - m_pixels.MoveX()) / m_pixels.ScaleX();
+            a.setX(x);
+            b.setX(x);
+        }
+    }
+    // The same for each side of the polyline `points` (closed: the last
+    // point meets the first), a corner taking both of its sides' moves.
+    void OnPixels(std::vector<QPointF>& points, bool closed) const;
+    // The middle of the device pixel a device coordinate falls in. A line
+    // on a pixel border (the common case: whole drawing units at a whole
+    // scale) goes to the pixel after it, and arithmetic noise of either sign
+    // must not change that, or a panned picture and a fresh one of the same
+    // view would put the same line a pixel apart. So the cut between pixels
+    // is moved off the border by an amount no drawing lands on by chance.
+    static double PixelMiddle(double device)
+    {
+        constexpr double kOffBorder = 0.0137;
+        return std::floor(device + kOffBorder) + 0.5;
+    }
     // The view with a margin as wide: what is drawn is cut to it.
     QRectF AroundView() const;
     void Polyline(const std::vector<OdGePoint3d>& points, const OdGeMatrix3d& transform, bool closed);
@@ -313,6 +354,9 @@ private:
         return !m_layerZeroTakes.isNull() && layerId == m_layerZero ? m_layerZeroTakes : layerId;
     }
     std::map<std::pair<const void*, double>, std::optional<LinetypeDashes>> m_dashes;
+    // Whether the pen is a hair line (a pixel wide) and the pixels are known
+    // (see OnPixels).
+    bool m_hairOnPixels = false;
     QColor m_indexColours[256]; // IndexColor, made once per index
     std::vector<QLineF> m_lines;
     std::vector<QPointF> m_points;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 
@@ -71,24 +72,33 @@ TEST_F(DraftingAidsOnScreen, ADashedLineShowsItsGapsAndASnappedClickLiesOnTheGri
     EXPECT_GT(pixelsPerUnit, 4.0);
 
     // The red row with the most red pixels: its runs are the dashes.
-    const std::vector<QPoint> red = Pixels(QStringLiteral("aids-dashes.png"), &IsColourOneRed);
+    const QImage shot = Screenshot(QStringLiteral("aids-dashes.png"));
     std::map<int, std::vector<int>> rows;
-    for (const QPoint& p : red)
+    for (const QPoint& p : PixelsOf(shot, &IsColourOneRed))
         rows[p.y()].push_back(p.x());
     std::vector<int> row;
+    int rowY = 0;
     for (auto& [y, xs] : rows)
-        if (xs.size() > row.size())
+        if (xs.size() > row.size()) {
             row = xs;
+            rowY = y;
+        }
     std::sort(row.begin(), row.end());
     int dashes = row.empty() ? 0 : 1;
     for (std::size_t i = 1; i < row.size(); ++i)
         dashes += row[i] - row[i - 1] > 1;
     EXPECT_GE(dashes, 6) << "red pixels in the row: " << row.size();
-    // About sixty dashes of two units, a unit apart: the row is two-thirds red.
+    // About sixty dashes of two units, a unit apart: two thirds of the row
+    // is red. A dash's end pixel is smoothed by how much of it the dash
+    // covers, so the red is summed by each pixel's share of it.
     ASSERT_FALSE(row.empty());
     const double span = row.back() - row.front();
     EXPECT_NEAR(span, 179 * pixelsPerUnit, 3 * pixelsPerUnit);
-    EXPECT_NEAR(double(row.size()) / span, 2.0 / 3.0, 0.1);
+    const int background = shot.pixelColor(row.front(), rowY - 5).red();
+    double covered = 0;
+    for (int x = row.front(); x <= row.back(); ++x)
+        covered += std::clamp(double(shot.pixelColor(x, rowY).red() - background) / (255 - background), 0.0, 1.0);
+    EXPECT_NEAR(covered / span, 2.0 / 3.0, 0.1);
 
     // A click near (33, 47) answers (30, 50) exactly.
     const double originX = left.x(), originY = left.y() + 60 * pixelsPerUnit;

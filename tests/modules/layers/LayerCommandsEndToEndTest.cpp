@@ -32,7 +32,14 @@ const char* const kDescribe =
     "def dashes(name):\n"
     "    lt = d.linetypes.get(name)\n"
     "    return ','.join('%g' % t.value for t in lt.pattern_tags.tags if t.code == 49)\n"
+    "def complex(name):\n"
+    "    lt = d.linetypes.get(name)\n"
+    "    tags = lt.pattern_tags.tags\n"
+    "    placed = ['%d:%s' % (t.code, t.value) for t in tags if t.code in (74, 46, 44, 45, 9)]\n"
+    "    styles = [d.entitydb[t.value].dxf.name for t in tags if t.code == 340 and t.value in d.entitydb]\n"
+    "    return ' '.join([dashes(name)] + placed + styles)\n"
     "print('DASHED', dashes('DASHED'))\n"
+    "print('GAS_LINE', complex('GAS_LINE'))\n"
     "print('ISO02', dashes('ISO02'))\n"
     "print('CLAYER', d.header.get('$CLAYER'))\n"
     "print('CELTYPE', d.header.get('$CELTYPE'))\n"
@@ -71,7 +78,7 @@ TEST_F(LayerCommandsEndToEnd, ScriptedLayersLinetypesPropertiesAndInquiry)
     const QStringList lines = {
         "SETVAR LOGFILEMODE 1", "SETVAR FILEDIA 0",
         // Linetypes from the shipped file (Enter takes it).
-        "-LINETYPE", "_L", "DASHED,ISO02", "", "_L", "NOSUCH", "", "_S", "DASHED", "",
+        "-LINETYPE", "_L", "DASHED,ISO02,GAS_LINE", "", "_L", "NOSUCH", "", "_S", "DASHED", "",
         // The layers of the line and the circle get the names the plan uses.
         "RENAME", "_LA", "L1", "WALLS", "RENAME", "_LA", "C1", "DOORS",
         // The design's keywords, and refusals that change nothing.
@@ -93,6 +100,9 @@ TEST_F(LayerCommandsEndToEnd, ScriptedLayersLinetypesPropertiesAndInquiry)
     EXPECT_EQ(Fact(facts, "audit"), "0") << facts.toStdString();
     EXPECT_EQ(Fact(facts, "DASHED"), "0.5,-0.25") << facts.toStdString();
     EXPECT_EQ(Fact(facts, "ISO02"), "12,-3");
+    // A text in the pattern: on the first gap, in the drawing's Standard style.
+    EXPECT_EQ(Fact(facts, "GAS_LINE"), "0.5,-0.2,-0.25 74:0 74:2 46:0.1 44:-0.1 45:-0.05 9:GAS 74:0 Standard")
+        << facts.toStdString();
     EXPECT_EQ(Fact(facts, "CLAYER"), "WALLS");
     EXPECT_EQ(Fact(facts, "CELTYPE"), "DASHED");
     EXPECT_EQ(Fact(facts, "CECOLOR"), "3");

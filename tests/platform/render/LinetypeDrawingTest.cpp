@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -64,6 +65,58 @@ TEST(LinetypeDashesTest, APatternIsLaidFromItsPhaseAlongEveryStretch)
     EXPECT_TRUE(LinetypeDashes(std::vector<double>{}).IsSolid());
     EXPECT_DOUBLE_EQ(DrawingPainter::WeightPixels(100), 4.0);
     EXPECT_DOUBLE_EQ(DrawingPainter::WeightPixels(25), 0.0);
+}
+
+TEST(LinetypeDashesTest, APatternsTextsFallAtTheEndsOfTheirDashesTurnedWithTheLine)
+{
+    // A dash of 10, a gap of 8 that ends in a text, a gap of 6: the text's
+    // start 6 back along the line and 2 below it, from 18 and from 42.
+    LinetypeDashes::Inscription text;
+    text.dash = 1;
+    text.along = -6;
+    text.across = -2;
+    text.height = 4;
+    text.text = QStringLiteral("GAS");
+    const struct
+    {
+        double rotation;
+        bool absolute;
+        QPointF from, to;
+        std::vector<QPointF> starts;
+        QPointF direction;
+    } cases[] = {
+        // Along the screen's X; "up" is the screen's -Y.
+        {0, false, {0, 0}, {50, 0}, {{12, 2}, {36, 2}}, {1, 0}},
+        // A quarter turn from the line: up the screen.
+        {std::numbers::pi / 2, false, {0, 0}, {50, 0}, {{12, 2}, {36, 2}}, {0, -1}},
+        // A line up the screen: its "up" is the screen's left.
+        {0, false, {0, 0}, {0, -50}, {{2, -12}, {2, -36}}, {0, -1}},
+        // Absolute: along the drawing's X whatever the line does.
+        {0, true, {0, 0}, {0, -50}, {{2, -12}, {2, -36}}, {1, 0}},
+    };
+    for (const auto& c : cases) {
+        text.rotation = c.rotation;
+        text.absolute = c.absolute;
+        const LinetypeDashes pattern(std::vector<double>{10, -8, -6}, {text});
+        const QPointF line[2] = {c.from, c.to};
+        std::vector<QLineF> dashes;
+        std::vector<QPointF> dots;
+        std::vector<LinetypeDashes::PlacedText> placed;
+        pattern.Lay(line, 2, 0, dashes, dots, &placed);
+        ASSERT_EQ(placed.size(), c.starts.size()) << c.to.x() << "," << c.to.y();
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_NEAR(placed[i].at.x(), c.starts[i].x(), 1e-9) << i;
+            EXPECT_NEAR(placed[i].at.y(), c.starts[i].y(), 1e-9) << i;
+            EXPECT_NEAR(placed[i].direction.x(), c.direction.x(), 1e-9) << i;
+            EXPECT_NEAR(placed[i].direction.y(), c.direction.y(), 1e-9) << i;
+            EXPECT_EQ(placed[i].inscription->text, QStringLiteral("GAS"));
+        }
+        // The dashes are the pattern's own: the text takes no room of them.
+        EXPECT_EQ(dashes.size(), 3u);
+    }
+    // A text on a dash the pattern does not have is dropped.
+    text.dash = 3;
+    EXPECT_TRUE(LinetypeDashes(std::vector<double>{10, -8, -6}, {text}).Inscriptions().empty());
 }
 
 class LinetypeDrawing : public ::testing::Test

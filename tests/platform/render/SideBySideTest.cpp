@@ -1,8 +1,9 @@
 // The view's pictures of small drawings side by side with those of ezdxf's
 // drawing add-on: dashed lines, line weights, points, texts in two styles,
-// hatches, dimensions, and blocks with attributes, each drawn by both at the
-// same view and compared in black and white (see side_by_side.py). Skipped
-// where the add-on's plotting library is not installed.
+// hatches, dimensions, blocks with attributes, and a linetype whose pattern
+// holds a text, each drawn by both at the same view and compared in black
+// and white (see side_by_side.py). Skipped where the add-on's plotting
+// library is not installed.
 #include "platform/drawing/OdMemoryStream.h"
 #include "platform/drawing/OdStaticRxObject.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -115,7 +116,7 @@ TEST_F(SideBySide, SmallDrawingsLookAsEzdxfDrawsThem)
     const QString made = PythonPrinted({script, QStringLiteral("make"), folder.path()}, QString(), 180000);
     ASSERT_FALSE(made.isNull()) << "the script made no drawings";
     const QStringList names = made.split(QLatin1Char('\n')).filter(QStringLiteral("dashed")).value(0).split(' ');
-    ASSERT_GE(names.size(), 7) << made.toStdString();
+    ASSERT_GE(names.size(), 8) << made.toStdString();
     for (const QString& name : names)
         ASSERT_TRUE(Picture(folder.filePath(name + ".dxf")).save(folder.filePath(name + ".orvel.png")))
             << name.toStdString();
@@ -124,15 +125,15 @@ TEST_F(SideBySide, SmallDrawingsLookAsEzdxfDrawsThem)
     // The most of one picture's ink that may lie away from the other's: two
     // renderers differ in how they round, antialias and place the dots of a
     // pattern; texts differ by their fonts' shapes above all.
-    const QMap<QString, double> tolerance{{"dashed", 0.1},  {"lineweights", 0.15}, {"points", 0.1}, {"texts", 0.3},
-                                          {"hatches", 0.1}, {"dimensions", 0.2},   {"blocks", 0.15}};
+    const QMap<QString, double> tolerance{{"dashed", 0.1},  {"lineweights", 0.15}, {"points", 0.1},  {"texts", 0.3},
+                                          {"hatches", 0.1}, {"dimensions", 0.2},   {"blocks", 0.15}, {"complex", 0.1}};
     for (const QString& line : compared.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(QLatin1Char(' '));
         if (parts.size() < 2 || !tolerance.contains(parts[0]))
             continue;
         EXPECT_LE(parts[1].toDouble(), tolerance[parts[0]]) << line.toStdString();
     }
-    EXPECT_EQ(compared.count(QLatin1Char('\n')), 7) << compared.toStdString();
+    EXPECT_EQ(compared.count(QLatin1Char('\n')), 8) << compared.toStdString();
 }
 
 } // namespace

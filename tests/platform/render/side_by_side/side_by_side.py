@@ -89,6 +89,47 @@ def blocks(doc):
         ref.add_attrib("NAME", text, (x + 2, 27), dxfattribs={"height": 3})
 
 
+# A linetype whose gaps hold a text: a dash of 0.5, a gap of 0.2 at whose end
+# "GAS" starts 0.1 back and 0.05 below the line, 0.1 high, and a gap of 0.25.
+GAS_PATTERN = 'A,.5,-.2,["GAS",LTTEXT,S=.1,R=0.0,X=-0.1,Y=-.05],-.25'
+GAS_LINES = (((5, 15), (93, 15)), ((10, 25), (90, 55)))
+
+
+def complex_linetypes(doc):
+    msp = doc.modelspace()
+    doc.header["$LTSCALE"] = 20.0
+    doc.styles.new("LTTEXT", dxfattribs={"font": "DejaVuSans.ttf"})
+    doc.linetypes.add("GASLINE", GAS_PATTERN, description="Gas line ---- GAS ----", length=0.95)
+    for start, end in GAS_LINES:
+        msp.add_line(start, end, dxfattribs={"linetype": "GASLINE"})
+
+
+def spell_gas_texts(doc):
+    """ezdxf draws a line of a pattern with texts solid: for the picture the
+    view's is compared with, the lines take a plain pattern of the same
+    dashes, and the texts are TEXT entities where the pattern places them,
+    each 0.7 into a repeat of 0.95."""
+    import math
+    scale = doc.header["$LTSCALE"]
+    msp = doc.modelspace()
+    doc.linetypes.add("GASDASHES", [0.95, 0.5, -0.45])
+    for line in msp.query("LINE"):
+        line.dxf.linetype = "GASDASHES"
+    for (x0, y0), (x1, y1) in GAS_LINES:
+        length = math.hypot(x1 - x0, y1 - y0)
+        ux, uy = (x1 - x0) / length, (y1 - y0) / length
+        end = 0.7 * scale
+        while end <= length:
+            along, across = end - 0.1 * scale, -0.05 * scale
+            at = (x0 + ux * along - uy * across, y0 + uy * along + ux * across)
+            msp.add_text("GAS", dxfattribs={"style": "LTTEXT", "height": 0.1 * scale, "insert": at,
+                                            "rotation": math.degrees(math.atan2(uy, ux))})
+            end += 0.95 * scale
+
+
+# Cases whose ezdxf picture needs what its add-on leaves out drawn in.
+REFERENCES = {"complex": spell_gas_texts}
+
 CASES = {
     "dashed": dashed,
     "lineweights": lineweights,
@@ -97,6 +138,7 @@ CASES = {
     "hatches": hatches,
     "dimensions": dimensions,
     "blocks": blocks,
+    "complex": complex_linetypes,
 }
 
 
@@ -115,6 +157,8 @@ def make(folder: Path):
         path = folder / f"{name}.dxf"
         doc.saveas(path)
         doc = ezdxf.readfile(path)
+        if name in REFERENCES:
+            REFERENCES[name](doc)
         fig = plt.figure(figsize=(WIDTH / 100, HEIGHT / 100), dpi=100)
         ax = fig.add_axes([0, 0, 1, 1])
         ax.set_axis_off()
