@@ -13,6 +13,7 @@
 #include "customisation/CZrUIMenuItemImpl.h"
 #include "customisation/CZrUIToolbarItemImpl.h"
 #include "customisation/CZrUIToolBarModelImpl.h"
+#include "customisation/ToolbarPropertyBoxesFollower.h"
 #include "platform/kernel/CZrUIReactor.h"
 #include "shared/CZrSettings.h"
 

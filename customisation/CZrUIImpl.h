@@ -22,6 +22,8 @@
 #include <vector>
 
 class CZrTempOverrideKeyWatcher;
+class CZrQtComboBox;
+class ToolbarPropertyBoxesFollower;
 class CZrUIDockableWindowImpl;
 class CZrUIGroupImpl;
 class CZrUIItemDefinitionImpl;
@@ -316,6 +318,9 @@ public:
     CZrToolBarModel* ToolBarModel();
     QSize GetToolbarIconSize() const;
     bool FillToolBar(QToolBar* toolbar, CZrUIToolbarItem* item);
+    // A tool bar's property box follows the active drawing's selection and
+    // current values from now on.
+    void FollowActiveDrawing(CZrQtComboBox* box);
     QToolBar* CreateLiveToolbar(CZrUIGroupImpl* group, CZrUIToolbarItemImpl* item);
     bool RestoreToolbars();
     void PlaceDefaultToolbars();
@@ -450,6 +455,7 @@ private:
     // drawings coming and going, clean screen): no user choice to record.
     bool m_restoring = false;
     std::unique_ptr<CZrUIToolBarModelImpl> m_toolBarModel;
+    std::unique_ptr<ToolbarPropertyBoxesFollower> m_propertyBoxes;
     std::vector<CZrUIMenuProvider*> m_defaultMenuProviders;
     std::map<QString, CZrUIMenuProvider*> m_objectMenuProviders;
     std::map<QString, CZrUIMenuProvider*> m_commandMenuProviders;

@@ -6,6 +6,7 @@
 #include "customisation/CZrUIGroupImpl.h"
 #include "customisation/CZrUIItemDefinitionImpl.h"
 #include "customisation/CZrUIToolBarModelImpl.h"
+#include "customisation/ToolbarPropertyBoxesFollower.h"
 #include "customisation/CZrUIToolbarItemImpl.h"
 #include "customisation/CZrUIWorkspaceImpl.h"
 #include "customisation/UIText.h"
@@ -90,6 +91,13 @@ void CZrUIImpl::AddLiveToolbar(CZrUIToolbarItemImpl* item)
 void CZrUIImpl::EraseLiveToolbar(const CZrUIToolbarItem* item)
 {
     m_liveToolbars.erase(std::remove(m_liveToolbars.begin(), m_liveToolbars.end(), item), m_liveToolbars.end());
+}
+
+void CZrUIImpl::FollowActiveDrawing(CZrQtComboBox* box)
+{
+    if (!m_propertyBoxes)
+        m_propertyBoxes = std::make_unique<ToolbarPropertyBoxesFollower>([this] { return ActiveDocument(); });
+    m_propertyBoxes->Follow(box);
 }
 
 bool CZrUIImpl::FillToolBar(QToolBar* toolbar, CZrUIToolbarItem* item)

@@ -125,6 +125,12 @@ QWidget* CZrUIItemDefinitionImpl::CreateControl(QToolBar* toolbar)
     box->SetDisabledOnCommand(true);
     box->SetVARIESString(QString());
     box->setFocusPolicy(Qt::NoFocus);
+    // The boxes that change objects follow the selection.
+    const bool objectBox = IdIs(m_id, "control_OPTColor") || IdIs(m_id, "control_Linetype") ||
+                           IdIs(m_id, "control_LineWeight") || IdIs(m_id, "control_Layer") ||
+                           IdIs(m_id, "control_Plotstyle");
+    if (objectBox && m_root)
+        m_root->FollowActiveDrawing(box);
     return box;
 }
 

@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "modules/layers/PropertyValues.h"
 #include "modules/layers/SymbolRecords.h"
+#include "platform/commandsbase/PropertyBoxIcons.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/kernel/CZrString.h"
@@ -46,19 +47,6 @@ QIcon Swatch(const QColor& colour)
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, 11, 11);
     return QIcon(pixmap);
-}
-
-// The colour an index colour shows as in the panel's swatch.
-QColor IndexColour(int index)
-{
-    static const QColor kFirst[] = {Qt::black, Qt::red,  Qt::yellow,  Qt::green,
-                                    Qt::cyan,  Qt::blue, Qt::magenta, Qt::white};
-    if (index >= 0 && index < 8)
-        return kFirst[index];
-    // The rest by hue, in the order the palette of index colours walks them.
-    if (index >= 10 && index < 250)
-        return QColor::fromHsv(((index - 10) / 10) * 15 % 360, 255, 255 - ((index % 10) / 2) * 40);
-    return QColor::fromRgb(index * 255 / 255, index * 255 / 255, index * 255 / 255);
 }
 
 QTableWidgetItem* Item(const QString& text, const QIcon& icon = QIcon())
@@ -168,7 +156,7 @@ void CZrLayersPanel::Refresh()
         m_table->setItem(row, kFreeze, Item(layer->isFrozen() ? tr("Frozen") : tr("Thawed")));
         m_table->setItem(row, kLock, Item(layer->isLocked() ? tr("Locked") : tr("Unlocked")));
         m_table->setItem(row, kColour,
-                         Item(PropertyValues::ColourName(std::int16_t(colour)), Swatch(IndexColour(colour))));
+                         Item(PropertyValues::ColourName(std::int16_t(colour)), Swatch(IndexColourShown(colour))));
         m_table->setItem(row, kLinetype, Item(SymbolRecords::NameOf(layer->linetypeObjectId())));
         m_table->setItem(row, kLineWeight, Item(PropertyValues::LineWeightName(layer->lineWeight())));
         m_table->setItem(row, kPlot, Item(layer->isPlottable() ? tr("Plot") : tr("No plot")));

@@ -1,27 +1,158 @@
 #include "platform/commandsbase/CZrQtColorPicker.h"
 
-#include <QComboBox>
+#include "platform/commandsbase/PropertyBoxIcons.h"
+
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
+
+namespace {
+
+constexpr int kByBlock = 0;
+constexpr int kByLayer = 256;
+
+// The grid of hues: index 10 + 10 * column + shade, shades 0-9 top to bottom.
+constexpr int kHueColumns = 24;
+constexpr int kShades = 10;
+
+QString CellStyle(const QColor& colour, bool chosen)
+{
+    return QStringLiteral("QPushButton { background-color: %1; border: %2; margin: 0px; padding: 0px; }")
+        .arg(colour.name(), chosen ? QStringLiteral("2px solid black") : QStringLiteral("1px solid #505050"));
+}
+
+const std::array<const char*, 7> kStandardNames = {"red", "yellow", "green", "cyan", "blue", "magenta", "white"};
+
+} // namespace
+
 CZrQtColorPicker::CZrQtColorPicker(QWidget* parent, const QColor& initial, bool byLogical, bool flag)
-    : CZrDialog(parent), m_initial(initial), m_flag(flag)
+    : CZrDialog(parent), m_byLogical(byLogical), m_initial(initial), m_flag(flag)
 {
     setObjectName(QStringLiteral("CZrQtColorPicker"));
     setWindowTitle(Translate("Select Color"));
-    m_choices = new QComboBox(this);
+    m_cells.assign(kByLayer + 1, nullptr);
+
+    auto* hues = new QGridLayout;
+    hues->setSpacing(1);
+    for (int column = 0; column < kHueColumns; ++column)
+        for (int shade = 0; shade < kShades; ++shade)
+            hues->addWidget(AddCell(10 + 10 * column + shade, QSize(14, 14)), shade, column);
+
+    auto* standard = new QHBoxLayout;
+    standard->setSpacing(2);
+    for (int index = 1; index <= 9; ++index)
+        standard->addWidget(AddCell(index, QSize(20, 20)));
+    standard->addSpacing(16);
+    for (int index = 250; index <= 255; ++index)
+        standard->addWidget(AddCell(index, QSize(20, 20)));
+    standard->addStretch();
+
+    auto* logical = new QHBoxLayout;
     if (byLogical) {
-        m_choices->addItem(QStringLiteral("ByLayer"));
-        m_choices->addItem(QStringLiteral("ByBlock"));
+        for (int index : {kByLayer, kByBlock}) {
+            auto* button = new QPushButton(index == kByLayer ? Translate("ByLayer") : Translate("ByBlock"), this);
+            button->setObjectName(index == kByLayer ? QStringLiteral("ByLayer") : QStringLiteral("ByBlock"));
+            connect(button, &QPushButton::clicked, this, [this, index] { Choose(index); });
+            m_cells[size_t(index)] = button;
+            logical->addWidget(button);
+        }
     }
-    for (int index = 1; index <= 255; ++index)
-        m_choices->addItem(QString::number(index));
+    logical->addStretch();
+
+    auto* typedRow = new QHBoxLayout;
+    typedRow->addWidget(new QLabel(Translate("Color:"), this));
+    m_typed = new QLineEdit(this);
+    m_typed->setObjectName(QStringLiteral("ColorText"));
+    m_typed->setToolTip(Translate("A number from 1 to 255, a standard colour's name, ByLayer or ByBlock"));
+    typedRow->addWidget(m_typed, 1);
+    m_sample = new QLabel(this);
+    m_sample->setFixedSize(40, 20);
+    typedRow->addWidget(m_sample);
+    // What is typed chooses as it is typed; a text that names no colour
+    // leaves nothing chosen, and OK waits for one.
+    connect(m_typed, &QLineEdit::textEdited, this,
+            [this](const QString& text) { Choose(ParseChoice(text, m_byLogical)); });
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (m_chosen >= 0)
+            accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_choices);
+    layout->addWidget(new QLabel(Translate("Index colors:"), this));
+    layout->addLayout(hues);
+    layout->addLayout(standard);
+    layout->addLayout(logical);
+    layout->addLayout(typedRow);
     layout->addWidget(buttons);
+    Choose(byLogical ? kByLayer : 7);
+}
+
+QPushButton* CZrQtColorPicker::AddCell(int index, const QSize& size)
+{
+    auto* cell = new QPushButton(this);
+    cell->setObjectName(QStringLiteral("Color%1").arg(index));
+    cell->setFixedSize(size);
+    cell->setFlat(true);
+    cell->setFocusPolicy(Qt::NoFocus);
+    cell->setToolTip(Translate("Index color: %1").arg(index));
+    cell->setStyleSheet(CellStyle(IndexColourShown(index), false));
+    connect(cell, &QPushButton::clicked, this, [this, index] { Choose(index); });
+    m_cells[size_t(index)] = cell;
+    return cell;
+}
+
+QPushButton* CZrQtColorPicker::cellOf(int index) const
+{
+    return index >= 0 && index <= kByLayer ? m_cells[size_t(index)] : nullptr;
+}
+
+int CZrQtColorPicker::ParseChoice(const QString& given, bool byLogical)
+{
+    const QString text = given.trimmed();
+    if (byLogical && text.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0)
+        return kByLayer;
+    if (byLogical && text.compare(QLatin1String("ByBlock"), Qt::CaseInsensitive) == 0)
+        return kByBlock;
+    for (std::size_t i = 0; i < kStandardNames.size(); ++i)
+        if (text.compare(QLatin1String(kStandardNames[i]), Qt::CaseInsensitive) == 0)
+            return int(i) + 1;
+    bool number = false;
+    const int index = text.toInt(&number);
+    return number && index >= 1 && index <= 255 ? index : -1;
+}
+
+void CZrQtColorPicker::Choose(int index)
+{
+    if (m_chosen >= 1 && m_chosen <= 255)
+        m_cells[size_t(m_chosen)]->setStyleSheet(CellStyle(IndexColourShown(m_chosen), false));
+    m_chosen = index;
+    m_ok->setEnabled(index >= 0);
+    if (index < 0) {
+        m_sample->clear();
+        return;
+    }
+    const QString text = getColor();
+    if (ParseChoice(m_typed->text(), m_byLogical) != index)
+        m_typed->setText(text);
+    if (index >= 1 && index <= 255) {
+        m_cells[size_t(index)]->setStyleSheet(CellStyle(IndexColourShown(index), true));
+        m_sample->setStyleSheet(
+            CellStyle(IndexColourShown(index), false).replace(QLatin1String("QPushButton"), QLatin1String("QLabel")));
+        m_sample->setText(QString());
+    } else {
+        m_sample->setStyleSheet(QString());
+        m_sample->setText(text);
+    }
 }
 
 void CZrQtColorPicker::setColor(const OdCmColor& colour)
@@ -36,14 +167,18 @@ void CZrQtColorPicker::setColor(const OdCmColor& colour)
 
 bool CZrQtColorPicker::setColorText(const QString& text)
 {
-    const int found = m_choices->findText(text, Qt::MatchFixedString);
-    if (found < 0)
+    const int index = ParseChoice(text, m_byLogical);
+    if (index < 0)
         return false;
-    m_choices->setCurrentIndex(found);
+    Choose(index);
     return true;
 }
 
 QString CZrQtColorPicker::getColor() const
 {
-    return m_choices->currentText();
+    if (m_chosen == kByLayer)
+        return QStringLiteral("ByLayer");
+    if (m_chosen == kByBlock)
+        return QStringLiteral("ByBlock");
+    return m_chosen > 0 ? QString::number(m_chosen) : QString();
 }

@@ -5,12 +5,18 @@
 
 #include <QColor>
 
-class QComboBox;
+#include <vector>
 
-// Picks a colour of the drawing's index palette: ByLayer, ByBlock or one of
-// the 255 indexes, OK and Cancel. exec() answers 1 when the user accepted;
-// getColor() then names the choice: "ByLayer", "ByBlock" or the index as a
-// decimal number.
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Picks a colour of the drawing's index palette: the 255 index colours in
+// their grid (the hues from 10 to 249 in columns of ten shades, the nine
+// standard colours and the six greys below them), ByLayer and ByBlock, with
+// the choice also typed as a number or a standard colour's name; OK and
+// Cancel. exec() answers 1 when the user accepted; getColor() then names the
+// choice: "ByLayer", "ByBlock" or the index as a decimal number.
 class CZrQtColorPicker : public CZrDialog
 {
     Q_OBJECT
@@ -28,11 +34,26 @@ public:
     bool callerFlag() const { return m_flag; }
     void setColor(const OdCmColor& colour);
     QString getColor() const;
-    // Chooses by the text getColor() answers; false for a text not offered.
+    // Chooses by the text getColor() answers (or a standard colour's name);
+    // false for a text not offered.
     bool setColorText(const QString& text);
 
+    // The button of an index colour in the grid (1-255), of ByLayer (256) or
+    // ByBlock (0); null for one not offered.
+    QPushButton* cellOf(int index) const;
+
 private:
-    QComboBox* m_choices = nullptr;
+    // The choice as a colour number (0 ByBlock, 256 ByLayer); -1 for none.
+    static int ParseChoice(const QString& text, bool byLogical);
+    void Choose(int index);
+    QPushButton* AddCell(int index, const QSize& size);
+
+    QLineEdit* m_typed = nullptr;
+    QLabel* m_sample = nullptr;
+    QPushButton* m_ok = nullptr;
+    std::vector<QPushButton*> m_cells; // by colour number, 0-256
+    int m_chosen = -1;
+    bool m_byLogical = true;
     QColor m_initial;
     bool m_flag = false;
     bool m_writeForeground = true;

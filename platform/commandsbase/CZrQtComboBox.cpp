@@ -70,6 +70,16 @@ QIcon CZrQtComboBox::EntryIcon(OdDbDatabase&, const Entry&) const
     return {};
 }
 
+CZrQtComboBox::Entry CZrQtComboBox::EntryOfValue(const QVariant& value) const
+{
+    return {value.toString(), value};
+}
+
+QVariant CZrQtComboBox::ResolveChoice(const QVariant& value)
+{
+    return value;
+}
+
 QVariant CZrQtComboBox::ReadObjectValue(const OdDbEntity&) const
 {
     return {};
@@ -128,17 +138,24 @@ void CZrQtComboBox::ChooseForObjects(const QVariant& value)
         m_written();
 }
 
-void CZrQtComboBox::Choose(const QVariant& value)
+void CZrQtComboBox::Choose(const QVariant& entryValue)
 {
+    const QVariant value = entryValue.isValid() ? ResolveChoice(entryValue) : entryValue;
     if (IsShowingObjects()) {
         if (value.isValid())
             ChooseForObjects(value);
+        else
+            Update();
         return;
     }
     // A value the drawing refuses leaves the current one, which the box then
-    // shows again.
-    if (OdDbDatabase* database = GetDatabase())
+    // shows again. A new current value is an undo step of its own.
+    OdDbDatabase* database = GetDatabase();
+    if (database && value.isValid() && value != ReadValue(*database)) {
+        if (auto* drawing = dynamic_cast<CZrDatabase*>(database))
+            drawing->StartCommandUndoRecord(CZrString(m_variable));
         WriteValue(*database, value);
+    }
     Update();
 }
 
@@ -170,8 +187,13 @@ void CZrQtComboBox::UpdateInternal()
                 // A value the list does not hold is shown as it is.
                 const QString variesText =
                     m_variesText.isEmpty() ? QCoreApplication::translate("CZrQtComboBox", "*VARIES*") : m_variesText;
-                addItem(!varies && common.isValid() ? common.toString() : variesText, QVariant());
-                index = count() - 1;
+                index = count() - TrailingEntries();
+                if (!varies && common.isValid()) {
+                    const Entry shown = EntryOfValue(common);
+                    insertItem(index, EntryIcon(*database, shown), shown.text, QVariant());
+                } else {
+                    insertItem(index, variesText, QVariant());
+                }
             }
             setCurrentIndex(index);
             setToolTip(currentText());
@@ -183,8 +205,9 @@ void CZrQtComboBox::UpdateInternal()
         if (index < 0 && current.typeId() == QMetaType::QString)
             index = findText(current.toString(), Qt::MatchFixedString);
         if (index < 0 && current.isValid()) {
-            addItem(m_variesText.isEmpty() ? current.toString() : m_variesText, current);
-            index = count() - 1;
+            const Entry shown = EntryOfValue(current);
+            index = count() - TrailingEntries();
+            insertItem(index, EntryIcon(*database, shown), m_variesText.isEmpty() ? shown.text : m_variesText, current);
         }
         setCurrentIndex(index);
     }

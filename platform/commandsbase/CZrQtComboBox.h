@@ -60,6 +60,16 @@ protected:
     virtual std::vector<Entry> ListEntries(OdDbDatabase& database) const = 0;
     // The picture shown beside an entry; none by default.
     virtual QIcon EntryIcon(OdDbDatabase& database, const Entry& entry) const;
+    // The entry that shows a value the list does not hold; the value as
+    // text by default.
+    virtual Entry EntryOfValue(const QVariant& value) const;
+    // How many entries at the end of the list are actions rather than values
+    // (they stay last, after the entry of a value the list does not hold).
+    virtual int TrailingEntries() const { return 0; }
+    // The value an activated entry writes: the entry's own by default; a box
+    // whose entry asks the user (a dialog) answers what was chosen there, an
+    // invalid value when nothing was.
+    virtual QVariant ResolveChoice(const QVariant& value);
 
     // The current value; by default the variable's value by name.
     virtual QVariant ReadValue(const OdDbDatabase& database) const;

@@ -1,7 +1,11 @@
 #include "platform/commandsbase/CZrQtPropertyComboBoxes.h"
 
+#include "platform/commandsbase/CZrQtColorPicker.h"
+#include "platform/commandsbase/PropertyBoxIcons.h"
 #include "platform/drawing/db/EntityPlotStyle.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
+#include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <QCoreApplication>
 
@@ -11,6 +15,22 @@ namespace {
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("CZrQtComboBox", text);
+}
+
+// The value of the entry that opens the colour dialog: no colour number.
+const QString kSelectColour = QStringLiteral("SelectColor");
+
+// Colour numbers the drawing stores: 256 follows the layer, 0 the block.
+constexpr int kByLayer = 256;
+constexpr int kByBlock = 0;
+
+OdDbLayerTableRecordPtr LayerNamed(OdDbDatabase& database, const QString& name)
+{
+    OdDbObjectPtr tableObject = database.getLayerTableId().openObject(OdDb::kForRead);
+    OdSmartPtr<OdDbSymbolTable> table = OdDbSymbolTable::cast(tableObject.get());
+    if (table.isNull())
+        return {};
+    return OdDbLayerTableRecord::cast(table->getAt(OdString(name)).openObject(OdDb::kForRead));
 }
 
 } // namespace
@@ -55,9 +75,73 @@ CZrQtStandardColorComboBox::CZrQtStandardColorComboBox(QWidget* parent, OdDbData
 
 std::vector<CZrQtComboBox::Entry> CZrQtStandardColorComboBox::ListEntries(OdDbDatabase&) const
 {
-    // The colour numbers the drawing stores: 256 follows the layer, 0 the block.
-    return {{Tr("ByLayer"), 256}, {Tr("ByBlock"), 0}, {Tr("Red"), 1},     {Tr("Yellow"), 2}, {Tr("Green"), 3},
-            {Tr("Cyan"), 4},      {Tr("Blue"), 5},    {Tr("Magenta"), 6}, {Tr("White"), 7}};
+    return {{Tr("ByLayer"), kByLayer},
+            {Tr("ByBlock"), kByBlock},
+            {Tr("Red"), 1},
+            {Tr("Yellow"), 2},
+            {Tr("Green"), 3},
+            {Tr("Cyan"), 4},
+            {Tr("Blue"), 5},
+            {Tr("Magenta"), 6},
+            {Tr("White"), 7},
+            {Tr("Select Color..."), kSelectColour}};
+}
+
+QIcon CZrQtStandardColorComboBox::EntryIcon(OdDbDatabase&, const Entry& entry) const
+{
+    if (entry.value.typeId() != QMetaType::Int)
+        return {};
+    const int index = entry.value.toInt();
+    return index >= 1 && index <= 255 ? ColourSwatchIcon(IndexColourShown(index)) : QIcon();
+}
+
+CZrQtComboBox::Entry CZrQtStandardColorComboBox::EntryOfValue(const QVariant& value) const
+{
+    if (value.typeId() == QMetaType::Int)
+        return {Tr("Color %1").arg(value.toInt()), value};
+    return CZrQtComboBox::EntryOfValue(value);
+}
+
+int CZrQtStandardColorComboBox::ShownColour() const
+{
+    const QVariant shown = itemData(currentIndex());
+    if (shown.typeId() == QMetaType::Int)
+        return shown.toInt();
+    // The entry of a value the list does not hold carries it in its text.
+    bool number = false;
+    const int index = currentText().section(QLatin1Char(' '), -1).toInt(&number);
+    return number ? index : kByLayer;
+}
+
+QVariant CZrQtStandardColorComboBox::ResolveChoice(const QVariant& value)
+{
+    if (value != QVariant(kSelectColour))
+        return value;
+    CZrQtColorPicker picker(window(), QColor(Qt::black), true, false);
+    picker.setWriteForeground(false);
+    OdCmColor shown;
+    shown.setColorIndex(static_cast<std::int16_t>(ShownColour()));
+    picker.setColor(shown);
+    if (picker.exec() != QDialog::Accepted)
+        return {};
+    const QString chosen = picker.getColor();
+    if (chosen == QLatin1String("ByLayer"))
+        return kByLayer;
+    if (chosen == QLatin1String("ByBlock"))
+        return kByBlock;
+    bool number = false;
+    const int index = chosen.toInt(&number);
+    return number ? QVariant(index) : QVariant();
+}
+
+QVariant CZrQtStandardColorComboBox::ReadObjectValue(const OdDbEntity& entity) const
+{
+    return int(entity.colorIndex());
+}
+
+bool CZrQtStandardColorComboBox::WriteObjectValue(OdDbEntity& entity, const QVariant& value)
+{
+    return value.typeId() == QMetaType::Int && entity.setColorIndex(std::int16_t(value.toInt())) == eOk;
 }
 
 CZrQtLineTypeComboBox::CZrQtLineTypeComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument)
@@ -108,7 +192,36 @@ CZrQtDetailedLayerComboBox::CZrQtDetailedLayerComboBox(QWidget* parent, OdDbData
                                                        bool followActiveDocument)
     : CZrQtSymbolTableComboBox(parent, database, followActiveDocument, "CLAYER", Table::Layers)
 {
+    setIconSize(LayerStatesIconSize());
     Update();
+}
+
+QIcon CZrQtDetailedLayerComboBox::EntryIcon(OdDbDatabase& database, const Entry& entry) const
+{
+    OdDbLayerTableRecordPtr layer = LayerNamed(database, entry.value.toString());
+    if (layer.isNull())
+        return {};
+    return LayerStatesIcon(
+        {!layer->isOff(), layer->isFrozen(), layer->isLocked(), IndexColourShown(layer->colorIndex())});
+}
+
+bool CZrQtDetailedLayerComboBox::WriteValue(OdDbDatabase& database, const QVariant& value)
+{
+    // New entities on a frozen layer would be drawn nowhere.
+    OdDbLayerTableRecordPtr layer = LayerNamed(database, value.toString());
+    if (layer.isNull() || layer->isFrozen())
+        return false;
+    return CZrQtSymbolTableComboBox::WriteValue(database, value);
+}
+
+QVariant CZrQtDetailedLayerComboBox::ReadObjectValue(const OdDbEntity& entity) const
+{
+    return entity.layer().toQString();
+}
+
+bool CZrQtDetailedLayerComboBox::WriteObjectValue(OdDbEntity& entity, const QVariant& value)
+{
+    return entity.setLayer(OdString(value.toString())) == eOk;
 }
 
 CZrQtPlotStylePropertiesComboBox::CZrQtPlotStylePropertiesComboBox(QWidget* parent, OdDbDatabase* database,

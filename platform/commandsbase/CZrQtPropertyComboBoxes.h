@@ -34,7 +34,8 @@ private:
     QString m_dictionaryName;
 };
 
-// CECOLOR: ByLayer, ByBlock and the seven standard colours.
+// CECOLOR: ByLayer, ByBlock, the seven standard colours and "Select
+// Color...", which asks the colour dialog for any index colour.
 class CZrQtStandardColorComboBox : public CZrQtComboBox
 {
 public:
@@ -42,6 +43,16 @@ public:
 
 protected:
     std::vector<Entry> ListEntries(OdDbDatabase& database) const override;
+    QIcon EntryIcon(OdDbDatabase& database, const Entry& entry) const override;
+    Entry EntryOfValue(const QVariant& value) const override;
+    int TrailingEntries() const override { return 1; }
+    QVariant ResolveChoice(const QVariant& value) override;
+    QVariant ReadObjectValue(const OdDbEntity& entity) const override;
+    bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
+
+private:
+    // The colour the dialog opens on: the objects' common one, else the current.
+    int ShownColour() const;
 };
 
 // CELTYPE: the drawing's linetypes.
@@ -75,11 +86,19 @@ protected:
     bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
 };
 
-// CLAYER: the drawing's layers.
+// CLAYER: the drawing's layers, each with its on, frozen and locked states
+// and its colour. A frozen layer is not made current; objects are moved to
+// any layer.
 class CZrQtDetailedLayerComboBox : public CZrQtSymbolTableComboBox
 {
 public:
     CZrQtDetailedLayerComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument);
+
+protected:
+    QIcon EntryIcon(OdDbDatabase& database, const Entry& entry) const override;
+    bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
+    QVariant ReadObjectValue(const OdDbEntity& entity) const override;
+    bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
 };
 
 // Which inheriting choices the plot-style list offers before the drawing's own styles.

@@ -2,6 +2,7 @@
 
 #include "customisation/CZrUIItemDefinitionImpl.h"
 #include "platform/commandsbase/CZrComponentControl.h"
+#include "platform/commandsbase/CZrQtColorPicker.h"
 #include "platform/commandsbase/CZrQtPropertyComboBoxes.h"
 #include "platform/commandsbase/CZrUndoRedoControl.h"
 #include "platform/drawing/OdEdCommand.h"
@@ -226,6 +227,64 @@ TEST_F(DrawingControlsTest, TheColourAndLineWeightBoxesWriteTheirNumbers)
     ASSERT_GE(index, 0);
     emit weights.activated(index);
     EXPECT_EQ(database->getSysVar(OdString(u"CELWEIGHT"))->getInt16(), 50);
+}
+
+TEST_F(DrawingControlsTest, AFrozenLayerIsNotMadeCurrent)
+{
+    OdDbObjectPtr tableObject = database->getLayerTableId().openObject(OdDb::kForWrite);
+    OdSmartPtr<OdDbSymbolTable> table = OdDbSymbolTable::cast(tableObject.get());
+    ASSERT_FALSE(table.isNull());
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(OdString(u"Frozen"));
+    layer->setIsFrozen(true);
+    table->add(layer);
+    const OdDbObjectId current = database->getCLAYER();
+
+    CZrQtDetailedLayerComboBox box(nullptr, database.get(), false);
+    const int frozen = box.findText("Frozen");
+    ASSERT_GE(frozen, 0);
+    box.setCurrentIndex(frozen);
+    emit box.activated(frozen);
+    EXPECT_EQ(database->getCLAYER(), current);
+    // The box shows the current layer again.
+    EXPECT_EQ(box.currentText(), "0");
+}
+
+TEST_F(DrawingControlsTest, SelectColorAsksTheDialogAndTakesItsAnswer)
+{
+    database->setSysVar(OdString(u"CECOLOR"), OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(5)).get());
+    CZrQtStandardColorComboBox colours(nullptr, database.get(), false);
+    const int select = colours.count() - 1;
+    ASSERT_EQ(colours.itemText(select), "Select Color...");
+
+    // The dialog opens on the colour the box showed.
+    struct Case
+    {
+        const char* offered;
+        const char* chosen; // null cancels
+        int cecolor;
+        const char* shown;
+    };
+    const Case cases[] = {{"5", "30", 30, "Color 30"},
+                          {"30", nullptr, 30, "Color 30"},
+                          {"30", "ByBlock", 0, "ByBlock"},
+                          {"ByBlock", "2", 2, "Yellow"}};
+    QString offered;
+    for (const Case& c : cases) {
+        CZrDialog::SetAnswerer([&](CZrDialog& dialog) {
+            auto& picker = dynamic_cast<CZrQtColorPicker&>(dialog);
+            offered = picker.getColor();
+            if (!c.chosen)
+                return int(QDialog::Rejected);
+            EXPECT_TRUE(picker.setColorText(QString::fromLatin1(c.chosen)));
+            return int(QDialog::Accepted);
+        });
+        emit colours.activated(select);
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(database->getCECOLOR().colorIndex(), c.cecolor) << (c.chosen ? c.chosen : "cancelled");
+        EXPECT_EQ(colours.currentText(), c.shown) << (c.chosen ? c.chosen : "cancelled");
+    }
+    CZrDialog::SetAnswerer({});
 }
 
 class RecordingCommand : public OdEdCommand
