@@ -8,6 +8,8 @@
 #include "automation/ole/MimeDataObject.h"
 #include "database/CZrDatabaseImpl.h"
 #include "platform/com/ClipboardFormatNames.h"
+#include "platform/commandsbase/CZrQtColorPicker.h"
+#include "platform/drawing/OdCmColor.h"
 #include "documents/CZrDocumentImpl.h"
 #include "documents/CZrScriptEngineImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
@@ -189,6 +191,28 @@ bool ProgramShellCommandHost::ShowLayersPanel()
     if (!window)
         return false;
     window->ShowLayersWindow(true);
+    return true;
+}
+
+bool ProgramShellCommandHost::PickColour(OdCmColor& colour, bool& chosen)
+{
+    CZrMainWindowImpl* window = m_windows.Main();
+    // Where the program's questions answer themselves nobody would see the dialog.
+    if (!window || CZrMessageBox::HasAnswerer())
+        return false;
+    CZrQtColorPicker picker(window, QColor(Qt::black), true, false);
+    picker.setWriteForeground(false);
+    picker.setColor(colour);
+    chosen = picker.exec() == QDialog::Accepted;
+    if (chosen) {
+        const QString text = picker.getColor();
+        if (text == QLatin1String("ByLayer"))
+            colour.setColorIndex(256);
+        else if (text == QLatin1String("ByBlock"))
+            colour.setColorIndex(0);
+        else
+            colour.setColorIndex(static_cast<std::int16_t>(text.toInt()));
+    }
     return true;
 }
 

@@ -27,6 +27,7 @@ public:
     std::vector<std::pair<CZrString, bool>> ToolBars() override;
     bool ShowToolBar(const CZrString& title, bool show) override;
     bool ShowLayersPanel() override;
+    bool PickColour(OdCmColor& colour, bool& chosen) override;
     QByteArray NewestClipboardDrawing(const QMimeData* mime) override;
 
 private:

@@ -23,7 +23,8 @@ constexpr DraftingCommandRow kCommands[] = {
     {u"-LINETYPE", kModal, Linetype},
     // Loading linetypes asks the same on every road; a dialog would add nothing.
     {u"LINETYPE", kModal, Linetype},
-    {u"COLOR", kModal, Colour},
+    // COLOR (a shell command) asks in the colour dialog and falls back to this.
+    {u"-COLOR", kModal, Colour},
     {u"LWEIGHT", kModal, LineWeight},
     {u"DIST", kInquiry, Distance},
     {u"ID", kInquiry, PointId},

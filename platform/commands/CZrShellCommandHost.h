@@ -10,6 +10,7 @@
 #include <vector>
 
 class CZrDocument;
+class OdCmColor;
 class QMimeData;
 
 // What the shell's commands need of the program beyond the document manager:
@@ -55,6 +56,11 @@ public:
     virtual bool ShowToolBar(const CZrString& /*title*/, bool /*show*/) { return false; }
     // Shows the Layers panel; false without a main frame to show it in.
     virtual bool ShowLayersPanel() { return false; }
+    // Asks for a colour in the colour dialog, opened on `colour`. False when
+    // no dialog was shown: no main frame, or nobody to answer it (no display,
+    // a process an automation client started). Otherwise `chosen` says
+    // whether the user took a colour, which is then in `colour`.
+    virtual bool PickColour(OdCmColor& /*colour*/, bool& /*chosen*/) { return false; }
     // The newest drawing data on the clipboard's mime data, read through the
     // program's clipboard converter; empty when there is none (or no converter).
     virtual QByteArray NewestClipboardDrawing(const QMimeData*) { return {}; }

@@ -10,7 +10,11 @@
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/OdSysVarInfo.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "platform/drawing/OdCmColor.h"
 #include "platform/kernel/CZrCommand.h"
+#include "platform/kernel/CZrCommandContext.h"
+#include "platform/kernel/CZrDocument.h"
+#include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
 
@@ -79,6 +83,16 @@ void ToolBars(OdEdCommandContext* context)
         ThrowRefusal(InterfaceText("Toolbar \"%1\" not found.").arg(name.toQString()), eKeyNotFound);
 }
 
+// Runs the command line's form of a command.
+void RunLineForm(OdEdCommandContext* context, const char16_t* name)
+{
+    OdEdCommandStack* stack = odedRegCmds();
+    OdEdCommandPtr lineForm = stack ? stack->lookupCmd(OdString(name)) : OdEdCommandPtr();
+    if (lineForm.isNull())
+        ThrowRefusal(InterfaceText("Unknown command \"%1\".").arg(QString::fromUtf16(name + 1)), eKeyNotFound);
+    lineForm->execute(context);
+}
+
 // LAYER opens the Layers panel; where there is no window to show it in, the
 // command line's form (-LAYER) asks instead.
 void Layer(OdEdCommandContext* context)
@@ -86,11 +100,38 @@ void Layer(OdEdCommandContext* context)
     CZrShellCommandHost* host = GetShellCommandHost();
     if (host && host->ShowLayersPanel())
         return;
-    OdEdCommandStack* stack = odedRegCmds();
-    OdEdCommandPtr lineForm = stack ? stack->lookupCmd(OdString(u"-LAYER")) : OdEdCommandPtr();
-    if (lineForm.isNull())
-        ThrowRefusal(InterfaceText("Unknown command \"LAYER\"."), eKeyNotFound);
-    lineForm->execute(context);
+    RunLineForm(context, u"-LAYER");
+}
+
+// Whether something already waits to answer the command's prompts: a
+// script, a macro or the rest of a typed line ("COLOR 3").
+bool AnswersAreWaiting()
+{
+    CZrSystemServices* services = GetZrSystemServices();
+    CZrDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    CZrDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
+    CZrCommandContext* pending = document ? document->GetCommandContext() : nullptr;
+    return !pending || !pending->IsEmpty() || pending->IsScriptRunning();
+}
+
+// COLOR asks in the colour dialog where a user can answer it and nothing
+// else waits to; otherwise the command line's form (-COLOR) asks, so that
+// scripts and unattended runs go on as they always have.
+void Colour(OdEdCommandContext* context)
+{
+    CZrShellCommandHost* host = GetShellCommandHost();
+    auto* databaseContext = dynamic_cast<OdDbCommandContext*>(context);
+    OdDbDatabase* database = databaseContext ? databaseContext->database() : nullptr;
+    if (host && database && !AnswersAreWaiting()) {
+        OdCmColor colour = database->getCECOLOR();
+        bool chosen = false;
+        if (host->PickColour(colour, chosen)) {
+            if (chosen)
+                database->setCECOLOR(colour);
+            return;
+        }
+    }
+    RunLineForm(context, u"-COLOR");
 }
 
 void Customize(OdEdCommandContext* context)
@@ -118,6 +159,7 @@ const InterfaceCommandRow kInterfaceCommands[] = {
     {u"TOOLBARS", OdEdCommand::kNoUndoMarker, ToolBars},
     {u"CUSTOMIZE", OdEdCommand::kNoUndoMarker, Customize},
     {u"LAYER", 0, Layer},
+    {u"COLOR", 0, Colour},
     {u"PROPERTIES", OdEdCommand::kTransparent | OdEdCommand::kNoUndoMarker | OdEdCommand::kUsePickset,
      [](OdEdCommandContext*) { ShowProperties(true); }},
     {u"PROPERTIESCLOSE", OdEdCommand::kTransparent | OdEdCommand::kNoUndoMarker,

@@ -1,0 +1,221 @@
+// Under Xvfb: the Properties tool bar's lists and the colour dialog. A layer
+// chosen in the layer list with a line selected moves the line (one undo
+// step); a colour chosen in the colour list with nothing selected, and one
+// picked in the colour dialog, becomes the colour of new entities. What they
+// did is read back from the saved drawing with ezdxf.
+#include "tests/support/ProgramOnScreen.h"
+#include "tests/support/PythonRun.h"
+
+#include "platform/drawing/OdCmColor.h"
+
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Layer 0 magenta and WALLS green, WALLS current; a red line on layer 0.
+const char* const kMakeDrawing = "import sys, ezdxf\n"
+                                 "d = ezdxf.new('R2018')\n"
+                                 "d.layers.get('0').color = 6\n"
+                                 "d.layers.add('WALLS', color=3)\n"
+                                 "d.header['$CLAYER'] = 'WALLS'\n"
+                                 "d.modelspace().add_line((0, 0), (100, 0), dxfattribs={'layer': '0', 'color': 1})\n"
+                                 "d.saveas(sys.argv[1])\n";
+
+const char* const kDescribe = "import sys, ezdxf\n"
+                              "d = ezdxf.readfile(sys.argv[1])\n"
+                              "print('CLAYER', d.header.get('$CLAYER'))\n"
+                              "print('CECOLOR', d.header.get('$CECOLOR'))\n"
+                              "for e in d.modelspace().query('LINE'):\n"
+                              "    print('LINE', e.dxf.layer, e.dxf.color)\n";
+
+QString Fact(const QString& facts, const QString& key)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^%1 (.*)$").arg(QRegularExpression::escape(key)),
+                           QRegularExpression::MultilineOption)
+            .match(facts);
+    return match.hasMatch() ? match.captured(1).trimmed() : QStringLiteral("<none>");
+}
+
+QColor PaletteColour(int index)
+{
+    const ODCOLORREF rgb = OdCmEntityColor::lookUpRGB(static_cast<std::uint8_t>(index));
+    return QColor(ODGETRED(rgb), ODGETGREEN(rgb), ODGETBLUE(rgb));
+}
+
+auto Exactly(const QColor& wanted)
+{
+    return [wanted](const QColor& c) { return c.rgb() == wanted.rgb(); };
+}
+
+QPoint Middle(const std::vector<QPoint>& pixels)
+{
+    QRect box;
+    for (const QPoint& p : pixels)
+        box |= QRect(p, QSize(1, 1));
+    return box.center();
+}
+
+// At least a swatch's inside.
+constexpr std::size_t kSwatch = 30;
+
+class PropertiesToolbarOnScreen : public ProgramOnScreenOf<ProgramHomeTest>
+{
+protected:
+    // Starts the program on the drawing of kMakeDrawing; false (the test
+    // skipped) without ezdxf, or failed without a window.
+    bool Start()
+    {
+        QDir().mkpath(Path(QStringLiteral("work")));
+        const QString drawing = Path(QStringLiteral("work/props.dxf"));
+        if (PythonCodePrinted(QString::fromLatin1(kMakeDrawing), {drawing}).isNull()) {
+            skipped = true;
+            return false;
+        }
+        if (StartForTyping(drawing).isEmpty())
+            return false;
+        return TypeLine(QStringLiteral("_ZOOM E")) && TypeLine(QStringLiteral("FILEDIA 0"));
+    }
+
+    // Saves under `name` and answers what ezdxf reads there.
+    QString SavedFacts(const QString& name)
+    {
+        const QString saved = Path(QStringLiteral("work/") + name);
+        if (!TypeLine(QStringLiteral("_SAVE ") + saved) || !WaitUntil([&] { return QFile::exists(saved); }))
+            return {};
+        QString facts;
+        WaitUntil([&] {
+            facts = PythonCodePrinted(QString::fromLatin1(kDescribe), {saved});
+            return !facts.isEmpty();
+        });
+        return facts;
+    }
+
+    // Waits for the pixels of `colour` that `before` did not hold: what a list
+    // or dialog just opened shows.
+    std::vector<QPoint> NewPixels(const QString& shot, const QColor& colour, const std::vector<QPoint>& before)
+    {
+        const std::set<std::pair<int, int>> old = [&] {
+            std::set<std::pair<int, int>> points;
+            for (const QPoint& p : before)
+                points.emplace(p.x(), p.y());
+            return points;
+        }();
+        std::vector<QPoint> fresh;
+        WaitUntil([&] {
+            fresh.clear();
+            for (const QPoint& p : Pixels(shot, Exactly(colour)))
+                if (!old.count({p.x(), p.y()}))
+                    fresh.push_back(p);
+            return fresh.size() >= kSwatch;
+        });
+        return fresh;
+    }
+
+    // Clicks the tool-bar list whose shown entry has a swatch of `colour`
+    // and waits until its open list shows a swatch of `choice`, which it
+    // clicks.
+    void ChooseInList(const QString& name, const QColor& shown, const QColor& choice)
+    {
+        const auto box = PixelsWhen(name + QStringLiteral("_box.png"), Exactly(shown),
+                                    [](const std::vector<QPoint>& found) { return found.size() >= kSwatch; });
+        ASSERT_GE(box.size(), kSwatch) << "no swatch of the shown entry (screenshot " << name.toStdString()
+                                       << "_box.png)";
+        const auto before = Pixels(name + QStringLiteral("_closed.png"), Exactly(choice));
+        Click(Middle(box));
+        const auto offered = NewPixels(name + QStringLiteral("_open.png"), choice, before);
+        ASSERT_GE(offered.size(), kSwatch)
+            << "the open list shows no swatch of the choice (screenshot " << name.toStdString() << "_open.png)";
+        Click(Middle(offered));
+    }
+
+    bool skipped = false;
+};
+
+TEST_F(PropertiesToolbarOnScreen, ALayerChosenWithALineSelectedMovesTheLineAsOneUndoStep)
+{
+    if (!Start()) {
+        if (skipped)
+            GTEST_SKIP() << "the independent DXF library is not at hand";
+        FAIL() << "the program did not start";
+    }
+    const QColor magenta = PaletteColour(6);
+    const QColor green = PaletteColour(3);
+    // The current layer, WALLS, is shown while nothing is selected.
+    const auto current = PixelsWhen(QStringLiteral("props_current.png"), Exactly(green),
+                                    [](const std::vector<QPoint>& found) { return found.size() >= kSwatch; });
+    ASSERT_GE(current.size(), kSwatch) << "the layer list does not show WALLS (screenshot props_current.png)";
+
+    // A click on the line selects it; the list then shows the line's layer.
+    const auto line = PixelsWhen(QStringLiteral("props_line.png"), Exactly(PaletteColour(1)),
+                                 [](const std::vector<QPoint>& found) { return found.size() >= 20; });
+    ASSERT_GE(line.size(), 20u) << "no red line in the view (screenshot props_line.png)";
+    Click(Middle(line));
+    ChooseInList(QStringLiteral("props_layer"), magenta, green);
+    // The list follows the line to its new layer.
+    EXPECT_TRUE(WaitUntil([&] { return Pixels(QStringLiteral("props_moved.png"), Exactly(magenta)).empty(); }))
+        << "the layer list still shows layer 0 (screenshot props_moved.png)";
+
+    const QString moved = SavedFacts(QStringLiteral("moved.dxf"));
+    EXPECT_EQ(Fact(moved, "LINE"), "WALLS 1") << moved.toStdString();
+    EXPECT_EQ(Fact(moved, "CLAYER"), "WALLS") << moved.toStdString();
+
+    ASSERT_TRUE(TypeLine(QStringLiteral("_U")));
+    const QString undone = SavedFacts(QStringLiteral("undone.dxf"));
+    EXPECT_EQ(Fact(undone, "LINE"), "0 1") << undone.toStdString();
+}
+
+TEST_F(PropertiesToolbarOnScreen, ColoursChosenInTheListAndInTheDialogBecomeTheCurrentColour)
+{
+    if (!Start()) {
+        if (skipped)
+            GTEST_SKIP() << "the independent DXF library is not at hand";
+        FAIL() << "the program did not start";
+    }
+    // A colour given on the command line shows in the list.
+    ASSERT_TRUE(TypeLine(QStringLiteral("-COLOR 5")));
+    ChooseInList(QStringLiteral("props_colour"), PaletteColour(5), PaletteColour(1));
+    EXPECT_EQ(Fact(SavedFacts(QStringLiteral("red.dxf")), "CECOLOR"), "1");
+
+    // COLOR typed asks in the colour dialog: a cell clicked and OK.
+    const QColor orange = PaletteColour(30);
+    const auto before = Pixels(QStringLiteral("props_no_dialog.png"), Exactly(orange));
+    ASSERT_TRUE(TypeLine(QStringLiteral("COLOR")));
+    ASSERT_FALSE(VisibleWindow(QStringLiteral("Select Color")).isEmpty()) << "no colour dialog";
+    const auto cell = NewPixels(QStringLiteral("props_dialog.png"), orange, before);
+    ASSERT_GE(cell.size(), kSwatch) << "no cell of colour 30 in the dialog (screenshot props_dialog.png)";
+    Click(Middle(cell));
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(WindowGone(QStringLiteral("Select Color")));
+    EXPECT_EQ(Fact(SavedFacts(QStringLiteral("picked.dxf")), "CECOLOR"), "30");
+
+    // "Select Color..." at the end of the list opens the dialog too.
+    const auto box = PixelsWhen(QStringLiteral("props_colour30.png"), Exactly(orange),
+                                [](const std::vector<QPoint>& found) { return found.size() >= kSwatch; });
+    ASSERT_GE(box.size(), kSwatch) << "the colour list does not show colour 30 (screenshot props_colour30.png)";
+    const QColor chosen = PaletteColour(150);
+    const auto beforeList = Pixels(QStringLiteral("props_list_closed.png"), Exactly(chosen));
+    const auto redBefore = Pixels(QStringLiteral("props_list_red.png"), Exactly(PaletteColour(1)));
+    Click(Middle(box));
+    ASSERT_GE(NewPixels(QStringLiteral("props_list_open.png"), PaletteColour(1), redBefore).size(), kSwatch)
+        << "the colour list did not open (screenshot props_list_open.png)";
+    Key(QStringLiteral("End"));
+    Key(QStringLiteral("Return"));
+    ASSERT_FALSE(VisibleWindow(QStringLiteral("Select Color")).isEmpty()) << "no colour dialog from the list";
+    const auto other = NewPixels(QStringLiteral("props_dialog150.png"), chosen, beforeList);
+    ASSERT_GE(other.size(), kSwatch) << "no cell of colour 150 in the dialog (screenshot props_dialog150.png)";
+    Click(Middle(other));
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(WindowGone(QStringLiteral("Select Color")));
+    EXPECT_EQ(Fact(SavedFacts(QStringLiteral("listed.dxf")), "CECOLOR"), "150");
+}
+
+} // namespace
