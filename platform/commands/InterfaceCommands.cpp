@@ -103,19 +103,19 @@ void Layer(OdEdCommandContext* context)
     RunLineForm(context, u"-LAYER");
 }
 
-// Whether something already waits to answer the command's prompts: a
-// script, a macro or the rest of a typed line ("COLOR 3").
+// Whether the command's prompts are answered by a script, by LISP or by the
+// command it runs inside rather than by a user at the keyboard.
 bool AnswersAreWaiting()
 {
     CZrSystemServices* services = GetZrSystemServices();
     CZrDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
     CZrDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
-    CZrCommandContext* pending = document ? document->GetCommandContext() : nullptr;
-    return !pending || !pending->IsEmpty() || pending->IsScriptRunning();
+    CZrCommandContext* running = document ? document->GetCommandContext() : nullptr;
+    return !running || running->GetCount() > 1 || running->IsScriptRunning() || running->HasLISP();
 }
 
 // COLOR asks in the colour dialog where a user can answer it and nothing
-// else waits to; otherwise the command line's form (-COLOR) asks, so that
+// else answers its prompts; otherwise the command line's form (-COLOR) asks, so that
 // scripts and unattended runs go on as they always have.
 void Colour(OdEdCommandContext* context)
 {

@@ -254,8 +254,8 @@ TEST_F(DrawingControlsTest, SelectColorAsksTheDialogAndTakesItsAnswer)
 {
     database->setSysVar(OdString(u"CECOLOR"), OdResBuf::newRb(OdResBuf::kRtInt16, std::int16_t(5)).get());
     CZrQtStandardColorComboBox colours(nullptr, database.get(), false);
-    const int select = colours.count() - 1;
-    ASSERT_EQ(colours.itemText(select), "Select Color...");
+    // It stays last, after the entry of a colour the list does not name.
+    const auto select = [&] { return colours.count() - 1; };
 
     // The dialog opens on the colour the box showed.
     struct Case
@@ -279,7 +279,8 @@ TEST_F(DrawingControlsTest, SelectColorAsksTheDialogAndTakesItsAnswer)
             EXPECT_TRUE(picker.setColorText(QString::fromLatin1(c.chosen)));
             return int(QDialog::Accepted);
         });
-        emit colours.activated(select);
+        ASSERT_EQ(colours.itemText(select()), "Select Color...");
+        emit colours.activated(select());
         EXPECT_EQ(offered, c.offered);
         EXPECT_EQ(database->getCECOLOR().colorIndex(), c.cecolor) << (c.chosen ? c.chosen : "cancelled");
         EXPECT_EQ(colours.currentText(), c.shown) << (c.chosen ? c.chosen : "cancelled");
