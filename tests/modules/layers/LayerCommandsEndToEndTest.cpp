@@ -30,6 +30,8 @@ const char* const kDescribe =
     "recover.readfile(sys.argv[1])\n"
     "print('audit', len(d.audit().errors))\n"
     "def dashes(name):\n"
+    "    if not d.linetypes.has_entry(name):\n"
+    "        return 'none'\n"
     "    lt = d.linetypes.get(name)\n"
     "    return ','.join('%g' % t.value for t in lt.pattern_tags.tags if t.code == 49)\n"
     "def complex(name):\n"
@@ -146,7 +148,8 @@ TEST_F(LayerCommandsEndToEnd, ScriptedLayersLinetypesPropertiesAndInquiry)
 TEST_F(LayerCommandsEndToEnd, ThePlanOfWallsAndDoors)
 {
     const QString saved = Path("work/walls.dxf");
-    const QStringList lines = {"SETVAR FILEDIA 0",
+    const QStringList lines = {"SETVAR LOGFILEMODE 1",
+                               "SETVAR FILEDIA 0",
                                "-LINETYPE",
                                "_L",
                                "DASHED",
@@ -184,11 +187,10 @@ TEST_F(LayerCommandsEndToEnd, ThePlanOfWallsAndDoors)
                                QStringLiteral("_SAVE %1").arg(saved),
                                "_EXIT"};
     const bool ran = RunScript(Script(QStringLiteral("walls.scr"), lines.join(QLatin1Char('\n')) + QLatin1Char('\n')));
+    ASSERT_TRUE(ran) << CommandLog().toStdString();
     const QString facts = PythonCodePrinted(QString::fromLatin1(kDescribe), {saved});
-    // Until the drawing commands are there, the script stops at LINE.
-    if (!facts.contains("entity LINE"))
-        GTEST_SKIP() << "LINE and CIRCLE are not built yet, or the independent DXF library is not at hand";
-    EXPECT_TRUE(ran) << CommandLog().toStdString();
+    if (facts.isNull())
+        GTEST_SKIP() << "the independent DXF library is not at hand";
     EXPECT_EQ(Fact(facts, "audit"), "0") << facts.toStdString();
     EXPECT_EQ(Fact(facts, "DASHED"), "0.5,-0.25");
     EXPECT_EQ(Fact(facts, "CLAYER"), "WALLS");
