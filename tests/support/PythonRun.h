@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -26,4 +27,15 @@ inline QString PythonCodePrinted(const QString& code, const QStringList& argumen
                                  const QString& folder = QString())
 {
     return PythonPrinted(QStringList{QStringLiteral("-c"), code} + arguments, folder);
+}
+
+// What a described drawing printed after `key` on a line of its own ("KEY value"),
+// or "<none>" where no line starts with it.
+inline QString PrintedFact(const QString& printed, const QString& key)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^%1 (.*)$").arg(QRegularExpression::escape(key)),
+                           QRegularExpression::MultilineOption)
+            .match(printed);
+    return match.hasMatch() ? match.captured(1).trimmed() : QStringLiteral("<none>");
 }

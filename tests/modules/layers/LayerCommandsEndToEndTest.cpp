@@ -35,6 +35,8 @@ const char* const kDescribe =
     "    lt = d.linetypes.get(name)\n"
     "    return ','.join('%g' % t.value for t in lt.pattern_tags.tags if t.code == 49)\n"
     "def complex(name):\n"
+    "    if not d.linetypes.has_entry(name):\n"
+    "        return 'none'\n"
     "    lt = d.linetypes.get(name)\n"
     "    tags = lt.pattern_tags.tags\n"
     "    placed = ['%d:%s' % (t.code, t.value) for t in tags if t.code in (74, 46, 44, 45, 9)]\n"
@@ -57,15 +59,6 @@ const char* const kDescribe =
     "print('block LONELY', 'LONELY' in d.blocks)\n"
     "for e in d.modelspace():\n"
     "    print('entity', e.dxftype(), e.dxf.layer)\n";
-
-QString Fact(const QString& facts, const QString& key)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^%1 (.*)$").arg(QRegularExpression::escape(key)),
-                           QRegularExpression::MultilineOption)
-            .match(facts);
-    return match.hasMatch() ? match.captured(1).trimmed() : QStringLiteral("<none>");
-}
 
 class LayerCommandsEndToEnd : public ::testing::Test, protected PrivateProgramHome
 {};
@@ -99,26 +92,26 @@ TEST_F(LayerCommandsEndToEnd, ScriptedLayersLinetypesPropertiesAndInquiry)
     const QString facts = PythonCodePrinted(QString::fromLatin1(kDescribe), {saved});
 
     // The drawing, as another program reads it.
-    EXPECT_EQ(Fact(facts, "audit"), "0") << facts.toStdString();
-    EXPECT_EQ(Fact(facts, "DASHED"), "0.5,-0.25") << facts.toStdString();
-    EXPECT_EQ(Fact(facts, "ISO02"), "12,-3");
+    EXPECT_EQ(PrintedFact(facts, "audit"), "0") << facts.toStdString();
+    EXPECT_EQ(PrintedFact(facts, "DASHED"), "0.5,-0.25") << facts.toStdString();
+    EXPECT_EQ(PrintedFact(facts, "ISO02"), "12,-3");
     // A text in the pattern: on the first gap, in the drawing's Standard style.
-    EXPECT_EQ(Fact(facts, "GAS_LINE"), "0.5,-0.2,-0.25 74:0 74:2 46:0.1 44:-0.1 45:-0.05 9:GAS 74:0 Standard")
+    EXPECT_EQ(PrintedFact(facts, "GAS_LINE"), "0.5,-0.2,-0.25 74:0 74:2 46:0.1 44:-0.1 45:-0.05 9:GAS 74:0 Standard")
         << facts.toStdString();
-    EXPECT_EQ(Fact(facts, "CLAYER"), "WALLS");
-    EXPECT_EQ(Fact(facts, "CELTYPE"), "DASHED");
-    EXPECT_EQ(Fact(facts, "CECOLOR"), "3");
-    EXPECT_EQ(Fact(facts, "CELWEIGHT"), "50");
+    EXPECT_EQ(PrintedFact(facts, "CLAYER"), "WALLS");
+    EXPECT_EQ(PrintedFact(facts, "CELTYPE"), "DASHED");
+    EXPECT_EQ(PrintedFact(facts, "CECOLOR"), "3");
+    EXPECT_EQ(PrintedFact(facts, "CELWEIGHT"), "50");
     // colour, linetype, lineweight, on, frozen, locked, plot
-    EXPECT_EQ(Fact(facts, "layer WALLS"), "1 Continuous -3 on thawed unlocked 1");
-    EXPECT_EQ(Fact(facts, "layer DOORS"), "7 DASHED -3 on frozen unlocked 1");
-    EXPECT_EQ(Fact(facts, "layer NEW1"), "7 Continuous 30 off thawed unlocked 1");
-    EXPECT_EQ(Fact(facts, "layer NEW2"), "7 Continuous -3 on thawed locked 0");
-    EXPECT_EQ(Fact(facts, "layer 0"), "7 Continuous -3 on thawed unlocked 1");
-    EXPECT_EQ(Fact(facts, "layer SPARE"), "none");
-    EXPECT_EQ(Fact(facts, "layer UNUSED"), "none");
-    EXPECT_EQ(Fact(facts, "layer BAD"), "none");
-    EXPECT_EQ(Fact(facts, "block LONELY"), "False");
+    EXPECT_EQ(PrintedFact(facts, "layer WALLS"), "1 Continuous -3 on thawed unlocked 1");
+    EXPECT_EQ(PrintedFact(facts, "layer DOORS"), "7 DASHED -3 on frozen unlocked 1");
+    EXPECT_EQ(PrintedFact(facts, "layer NEW1"), "7 Continuous 30 off thawed unlocked 1");
+    EXPECT_EQ(PrintedFact(facts, "layer NEW2"), "7 Continuous -3 on thawed locked 0");
+    EXPECT_EQ(PrintedFact(facts, "layer 0"), "7 Continuous -3 on thawed unlocked 1");
+    EXPECT_EQ(PrintedFact(facts, "layer SPARE"), "none");
+    EXPECT_EQ(PrintedFact(facts, "layer UNUSED"), "none");
+    EXPECT_EQ(PrintedFact(facts, "layer BAD"), "none");
+    EXPECT_EQ(PrintedFact(facts, "block LONELY"), "False");
     EXPECT_TRUE(facts.contains("entity LINE WALLS")) << facts.toStdString();
     EXPECT_TRUE(facts.contains("entity CIRCLE DOORS")) << facts.toStdString();
 
@@ -191,11 +184,11 @@ TEST_F(LayerCommandsEndToEnd, ThePlanOfWallsAndDoors)
     const QString facts = PythonCodePrinted(QString::fromLatin1(kDescribe), {saved});
     if (facts.isNull())
         GTEST_SKIP() << "the independent DXF library is not at hand";
-    EXPECT_EQ(Fact(facts, "audit"), "0") << facts.toStdString();
-    EXPECT_EQ(Fact(facts, "DASHED"), "0.5,-0.25");
-    EXPECT_EQ(Fact(facts, "CLAYER"), "WALLS");
-    EXPECT_EQ(Fact(facts, "layer WALLS"), "1 Continuous -3 on thawed unlocked 1");
-    EXPECT_EQ(Fact(facts, "layer DOORS"), "7 DASHED -3 on frozen unlocked 1");
+    EXPECT_EQ(PrintedFact(facts, "audit"), "0") << facts.toStdString();
+    EXPECT_EQ(PrintedFact(facts, "DASHED"), "0.5,-0.25");
+    EXPECT_EQ(PrintedFact(facts, "CLAYER"), "WALLS");
+    EXPECT_EQ(PrintedFact(facts, "layer WALLS"), "1 Continuous -3 on thawed unlocked 1");
+    EXPECT_EQ(PrintedFact(facts, "layer DOORS"), "7 DASHED -3 on frozen unlocked 1");
     EXPECT_TRUE(facts.contains("entity LINE WALLS")) << facts.toStdString();
     EXPECT_TRUE(facts.contains("entity CIRCLE DOORS")) << facts.toStdString();
 }

@@ -35,15 +35,6 @@ const char* const kDescribe = "import sys, ezdxf\n"
                               "for e in d.modelspace().query('LINE'):\n"
                               "    print('LINE', e.dxf.layer, e.dxf.color)\n";
 
-QString Fact(const QString& facts, const QString& key)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^%1 (.*)$").arg(QRegularExpression::escape(key)),
-                           QRegularExpression::MultilineOption)
-            .match(facts);
-    return match.hasMatch() ? match.captured(1).trimmed() : QStringLiteral("<none>");
-}
-
 QColor PaletteColour(int index)
 {
     const ODCOLORREF rgb = OdCmEntityColor::lookUpRGB(static_cast<std::uint8_t>(index));
@@ -164,8 +155,8 @@ TEST_F(PropertiesToolbarOnScreen, ALayerChosenWithALineSelectedMovesTheLine)
         << "the layer list still shows layer 0 (screenshot props_moved.png)";
 
     const QString moved = SavedFacts(QStringLiteral("moved.dxf"));
-    EXPECT_EQ(Fact(moved, "LINE"), "WALLS 1") << moved.toStdString();
-    EXPECT_EQ(Fact(moved, "CLAYER"), "WALLS") << moved.toStdString();
+    EXPECT_EQ(PrintedFact(moved, "LINE"), "WALLS 1") << moved.toStdString();
+    EXPECT_EQ(PrintedFact(moved, "CLAYER"), "WALLS") << moved.toStdString();
 }
 
 TEST_F(PropertiesToolbarOnScreen, ColoursChosenInTheListAndInTheDialogBecomeTheCurrentColour)
@@ -178,7 +169,7 @@ TEST_F(PropertiesToolbarOnScreen, ColoursChosenInTheListAndInTheDialogBecomeTheC
     // A colour given on the command line shows in the list.
     ASSERT_TRUE(TypeLine(QStringLiteral("CECOLOR 5")));
     ChooseInList(QStringLiteral("props_colour"), PaletteColour(5), PaletteColour(1));
-    EXPECT_EQ(Fact(SavedFacts(QStringLiteral("red.dxf")), "CECOLOR"), "1");
+    EXPECT_EQ(PrintedFact(SavedFacts(QStringLiteral("red.dxf")), "CECOLOR"), "1");
 
     // COLOR typed asks in the colour dialog: a cell clicked and OK.
     const QColor orange = PaletteColour(30);
@@ -193,7 +184,7 @@ TEST_F(PropertiesToolbarOnScreen, ColoursChosenInTheListAndInTheDialogBecomeTheC
     Click(Middle(cell));
     Key(QStringLiteral("Return"));
     ASSERT_TRUE(WindowGone(QStringLiteral("Select Color")));
-    EXPECT_EQ(Fact(SavedFacts(QStringLiteral("picked.dxf")), "CECOLOR"), "30");
+    EXPECT_EQ(PrintedFact(SavedFacts(QStringLiteral("picked.dxf")), "CECOLOR"), "30");
 
     // "Select Color..." at the end of the list opens the dialog too.
     const auto box = PixelsWhen(QStringLiteral("props_colour30.png"), Exactly(orange),
@@ -213,7 +204,7 @@ TEST_F(PropertiesToolbarOnScreen, ColoursChosenInTheListAndInTheDialogBecomeTheC
     Click(Middle(other));
     Key(QStringLiteral("Return"));
     ASSERT_TRUE(WindowGone(QStringLiteral("Select Color")));
-    EXPECT_EQ(Fact(SavedFacts(QStringLiteral("listed.dxf")), "CECOLOR"), "150");
+    EXPECT_EQ(PrintedFact(SavedFacts(QStringLiteral("listed.dxf")), "CECOLOR"), "150");
 }
 
 } // namespace

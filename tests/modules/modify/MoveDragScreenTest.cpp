@@ -4,6 +4,7 @@
 // with ezdxf holds it moved by what the click gave, its shape exact (skipped
 // where Xvfb, xdotool, import or ezdxf is missing).
 #include "tests/support/IndexColourPixels.h"
+#include "tests/modules/modify/ViewScaleOnScreen.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/PythonRun.h"
 
@@ -20,34 +21,15 @@
 
 namespace {
 
-class MoveDragOnScreen : public ProgramOnScreen
+class MoveDragOnScreen : public ViewScaleOnScreen<ProgramOnScreen>
 {
 protected:
-    // Where the drawing's point (x, y) lies on the screen.
-    QPoint At(double x, double y) const
-    {
-        return QPoint(int(std::lround(origin.x() + x * pixelsPerUnit)),
-                      int(std::lround(origin.y() - y * pixelsPerUnit)));
-    }
-    // Whether the shot holds red within a pixel of the drawing's (x, y).
-    bool RedNear(const QImage& shot, double x, double y) const
-    {
-        const QPoint p = At(x, y);
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                if (IsColourOneRed(shot.pixelColor(p.x() + dx, p.y() + dy)))
-                    return true;
-        return false;
-    }
     // Red along the line from (x, y) 40 units to the right, at its quarter,
     // half and three-quarter points.
     bool RedLineAt(const QImage& shot, double x, double y) const
     {
         return RedNear(shot, x + 10, y) && RedNear(shot, x + 20, y) && RedNear(shot, x + 30, y);
     }
-
-    QPointF origin;
-    double pixelsPerUnit = 0.0;
 };
 
 TEST_F(MoveDragOnScreen, TheMovedLineFollowsTheCursorAndLandsWhereTheClickPutsIt)

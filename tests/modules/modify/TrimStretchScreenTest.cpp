@@ -4,6 +4,7 @@
 // drawing the stretched line at the cursor while its second point is asked
 // (skipped where Xvfb, xdotool, import or ezdxf is missing).
 #include "tests/support/IndexColourPixels.h"
+#include "tests/modules/modify/ViewScaleOnScreen.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/PythonRun.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-class EditingClicksOnScreen : public ProgramOnScreen
+class EditingClicksOnScreen : public ViewScaleOnScreen<ProgramOnScreen>
 {
 protected:
     // Starts the program on `entities` and a green line from (0, 60) to
@@ -48,21 +49,6 @@ protected:
         origin = QPointF(left.x(), left.y() + 60 * pixelsPerUnit);
         return pixelsPerUnit > 3.0;
     }
-    // Where the drawing's point (x, y) lies on the screen.
-    QPoint At(double x, double y) const
-    {
-        return QPoint(int(std::lround(origin.x() + x * pixelsPerUnit)),
-                      int(std::lround(origin.y() - y * pixelsPerUnit)));
-    }
-    bool RedNear(const QImage& shot, double x, double y) const
-    {
-        const QPoint p = At(x, y);
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                if (IsColourOneRed(shot.pixelColor(p.x() + dx, p.y() + dy)))
-                    return true;
-        return false;
-    }
     // Clicks at (x, y), with Shift held when asked, and waits until the
     // command asks `prompt` once more than before.
     bool ClickAndWaitFor(double x, double y, bool shift, const QString& prompt)
@@ -75,9 +61,6 @@ protected:
             Tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("shift")});
         return WaitUntil([&] { return CommandLog().count(prompt) > asked; });
     }
-
-    QPointF origin;
-    double pixelsPerUnit = 0.0;
 };
 
 TEST_F(EditingClicksOnScreen, AShiftClickTrimsInExtendAndExtendsInTrim)
