@@ -1,5 +1,6 @@
 #include "platform/commandsbase/CZrQtColorPicker.h"
 
+#include "platform/commandsbase/ColourIndexes.h"
 #include "platform/commandsbase/PropertyBoxIcons.h"
 
 #include <QDialogButtonBox>
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr int kByBlock = 0;
-constexpr int kByLayer = 256;
+using ColourIndexes::kByBlock;
+using ColourIndexes::kByLayer;
 
 // The grid of hues: index 10 + 10 * column + shade, shades 0-9 top to bottom.
 constexpr int kHueColumns = 24;

@@ -1,6 +1,7 @@
 #include "platform/commandsbase/CZrQtPropertyComboBoxes.h"
 
 #include "platform/commandsbase/CZrQtColorPicker.h"
+#include "platform/commandsbase/ColourIndexes.h"
 #include "platform/commandsbase/PropertyBoxIcons.h"
 #include "platform/drawing/db/EntityPlotStyle.h"
 #include "platform/drawing/db/OdDbDatabase.h"
@@ -20,9 +21,8 @@ QString Tr(const char* text)
 // The value of the entry that opens the colour dialog: no colour number.
 const QString kSelectColour = QStringLiteral("SelectColor");
 
-// Colour numbers the drawing stores: 256 follows the layer, 0 the block.
-constexpr int kByLayer = 256;
-constexpr int kByBlock = 0;
+using ColourIndexes::kByBlock;
+using ColourIndexes::kByLayer;
 
 OdDbLayerTableRecordPtr LayerNamed(OdDbDatabase& database, const QString& name)
 {
