@@ -3,6 +3,7 @@
 // file defines commands a script runs, the last script runs again, help says
 // when none is installed, and a folder the user named for automatic saves
 // keeps the permissions the user gave it.
+#include "tests/support/PrivateModes.h"
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +51,6 @@ TEST_F(DocumentStartup, TheLastScriptRunsAgainAndHelpNamesTheProgramsOwnPage)
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("The help page is "))) << CommandLog().toStdString();
 }
 
-mode_t ModeOf(const QString& path)
-{
-    struct stat info
-    {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
-}
-
 TEST_F(DocumentStartup, AnAutomaticSaveFolderTheUserNamedKeepsItsPermissions)
 {
     const QString saves = Path("work/saves");
@@ -69,7 +63,7 @@ TEST_F(DocumentStartup, AnAutomaticSaveFolderTheUserNamedKeepsItsPermissions)
         QStringLiteral("work/keep.scr"),
         QStringLiteral("SETVAR LOGFILEMODE 1\n(princ (strcat \"path=\" (getvar \"SAVEFILEPATH\") \"|\"))\n_EXIT\n"))));
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("path=%1/|").arg(saves))) << CommandLog().toStdString();
-    EXPECT_EQ(ModeOf(saves), 0750u);
+    EXPECT_EQ(ModeOf(saves), 0750);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and with the snap grid on a click in the view answers a point prompt with
 // the grid point nearest it, exactly.
 #include "tests/support/FileContents.h"
+#include "tests/support/IndexColourPixels.h"
 #include "tests/support/ProgramOnScreen.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +38,6 @@ QString DashedDrawing()
                           "0\nENDSEC\n0\nEOF\n");
 }
 
-bool IsGreen(const QColor& c)
-{
-    return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
-}
-
 TEST_F(DraftingAidsOnScreen, ADashedLineShowsItsGapsAndASnappedClickLiesOnTheGrid)
 {
     const QString input = Write(QStringLiteral("work/dashed.dxf"), DashedDrawing());
@@ -62,7 +58,7 @@ TEST_F(DraftingAidsOnScreen, ADashedLineShowsItsGapsAndASnappedClickLiesOnTheGri
         << CommandLog().toStdString();
 
     // The green line gives the scale and where the origin lies.
-    const std::vector<QPoint> green = PixelsWhen(QStringLiteral("aids-green.png"), &IsGreen,
+    const std::vector<QPoint> green = PixelsWhen(QStringLiteral("aids-green.png"), &IsIndexGreen,
                                                  [](const std::vector<QPoint>& found) { return found.size() > 100; });
     ASSERT_GT(green.size(), 100u) << "the green line is not on the screen";
     const auto [left, right] = Ends(green);

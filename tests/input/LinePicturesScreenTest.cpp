@@ -3,6 +3,7 @@
 // middle (where the line is put) falls on a pixel's middle or on the border
 // between two rows, as it does in a view of odd and of even height; a line
 // whose linetype writes a text in its gaps shows the text there.
+#include "tests/support/IndexColourPixels.h"
 #include "tests/support/ProgramOnScreen.h"
 
 #include <gtest/gtest.h>
@@ -130,18 +131,13 @@ QString GasLineDrawing()
         "0\nENDSEC\n0\nEOF\n");
 }
 
-bool IsGreen(const QColor& c)
-{
-    return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
-}
-
 TEST_F(LinePicturesOnScreen, ALinetypesTextIsWrittenInItsGapsBetweenTheDashes)
 {
     const QString window = StartForTyping(Write(QStringLiteral("work/gas.dxf"), GasLineDrawing()));
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(TypeLine(QStringLiteral("_ZOOM _W 0,0 200,40")));
     MoveTo(Origin(window) + QPoint(5, 5));
-    const std::vector<QPoint> green = PixelsWhen(QStringLiteral("gas-green.png"), &IsGreen,
+    const std::vector<QPoint> green = PixelsWhen(QStringLiteral("gas-green.png"), &IsIndexGreen,
                                                  [](const std::vector<QPoint>& found) { return found.size() > 300; });
     ASSERT_GT(green.size(), 300u) << "the green line is not on the screen";
     const auto [left, right] = Ends(green);

@@ -43,7 +43,7 @@ const char* const kDraftPlan = "SETVAR LOGFILEMODE 1\nSETVAR FILEDIA 0\n"
                                "LEADER\n3000,2100\n_F\n_S\n3500,2800\n4300,3100\n\nColumn 200x200\n\n"
                                "ZOOM\nE\n_SAVE\n%1\n_EXIT\n";
 
-const char* const kDescribe = R"PY(
+const char* const kDescribePlan = R"PY(
 import sys, ezdxf
 from ezdxf import recover, path
 from ezdxf.entities import DimStyleOverride
@@ -86,7 +86,7 @@ TEST_F(DraftedPlan, IsSavedAsDrawnAndReadBackStrictly)
     const QString log = CommandLog();
     EXPECT_FALSE(log.contains(QStringLiteral("No valid hatch boundary found."))) << log.toStdString();
 
-    const QString described = PythonCodePrinted(QString::fromUtf8(kDescribe), {saved});
+    const QString described = PythonCodePrinted(QString::fromUtf8(kDescribePlan), {saved});
     if (described.isNull())
         GTEST_SKIP() << "python3 with the ezdxf module is not installed, or it could not read the drawing";
     const QStringList expected{

@@ -14,7 +14,7 @@ namespace {
 // One line per leader; for a spline leader, how far the curve ezdxf draws
 // strays from the leader's vertices joined straight, and how far those stray
 // from the picked points joined straight.
-const char* const kDescribe = R"PY(
+const char* const kDescribeLeader = R"PY(
 import sys, ezdxf
 from ezdxf import recover
 from ezdxf.math import Vec3
@@ -61,7 +61,7 @@ TEST_F(Leaders, SplineAndStraightLeadersAreFiledAsReadersDrawThem)
     ASSERT_TRUE(RunScript(Script(QStringLiteral("leaders.scr"), script))) << CommandLog().toStdString();
     EXPECT_TRUE(CommandLog().contains(QStringLiteral("Nothing to undo."))) << CommandLog().toStdString();
 
-    const QString described = PythonCodePrinted(QString::fromUtf8(kDescribe), {saved});
+    const QString described = PythonCodePrinted(QString::fromUtf8(kDescribeLeader), {saved});
     if (described.isNull())
         GTEST_SKIP() << "python3 with the ezdxf module is not installed, or it could not read the drawing";
     const QStringList expected{

@@ -1,6 +1,7 @@
 // Under Xvfb: the Layers panel and the drafting tool bars act at once. A
 // layer turned off by a click on its lamp in the panel leaves the view, and a
 // tool bar button clicked starts its command.
+#include "tests/support/IndexColourPixels.h"
 #include "tests/support/ProgramOnScreen.h"
 
 #include <QImage>
@@ -26,14 +27,6 @@ bool IsAllLayersOnLamp(const QColor& c)
     return c.red() == 255 && c.green() == 233 && c.blue() == 168;
 }
 
-QPoint Middle(const std::vector<QPoint>& pixels)
-{
-    QRect box;
-    for (const QPoint& p : pixels)
-        box |= QRect(p, QSize(1, 1));
-    return box.center();
-}
-
 bool IsRed(const QColor& c)
 {
     return c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
@@ -52,7 +45,7 @@ TEST_F(LayersOnScreen, ALayerTurnedOffInThePanelLeavesTheView)
     const auto red = Pixels(QStringLiteral("layers_before.png"), IsRed);
     ASSERT_GE(red.size(), 20u) << "no red line in the view (screenshot layers_before.png)";
 
-    Click(Middle(lamp));
+    Click(BoxOf(lamp).center());
     const auto after = PixelsWhen(QStringLiteral("layers_off.png"), IsRed,
                                   [](const std::vector<QPoint>& found) { return found.empty(); });
     EXPECT_TRUE(after.empty()) << "the line of the layer turned off is still drawn (screenshot layers_off.png)";
@@ -69,7 +62,7 @@ TEST_F(LayersOnScreen, AToolBarButtonStartsItsCommand)
                                  [](const std::vector<QPoint>& found) { return found.size() >= 4; });
     ASSERT_GE(lamp.size(), 4u) << "no All Layers On button on the Layers tool bar (screenshot layers_toolbar.png)";
     const qsizetype before = CommandLog().size();
-    Click(Middle(lamp));
+    Click(BoxOf(lamp).center());
     EXPECT_TRUE(WaitUntil([&] { return CommandLog().mid(before).contains("All layers have been turned on."); }))
         << CommandLog().toStdString();
 }

@@ -2,6 +2,7 @@
 // chosen in the layer list with a line selected moves the line; a colour chosen in the colour list with nothing selected, and one
 // picked in the colour dialog, becomes the colour of new entities. What they
 // did is read back from the saved drawing with ezdxf.
+#include "tests/support/IndexColourPixels.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/PythonRun.h"
 
@@ -20,20 +21,21 @@
 namespace {
 
 // Layer 0 magenta and WALLS green, WALLS current; a red line on layer 0.
-const char* const kMakeDrawing = "import sys, ezdxf\n"
-                                 "d = ezdxf.new('R2018')\n"
-                                 "d.layers.get('0').color = 6\n"
-                                 "d.layers.add('WALLS', color=3)\n"
-                                 "d.header['$CLAYER'] = 'WALLS'\n"
-                                 "d.modelspace().add_line((0, 0), (100, 0), dxfattribs={'layer': '0', 'color': 1})\n"
-                                 "d.saveas(sys.argv[1])\n";
+const char* const kMakeToolbarDrawing =
+    "import sys, ezdxf\n"
+    "d = ezdxf.new('R2018')\n"
+    "d.layers.get('0').color = 6\n"
+    "d.layers.add('WALLS', color=3)\n"
+    "d.header['$CLAYER'] = 'WALLS'\n"
+    "d.modelspace().add_line((0, 0), (100, 0), dxfattribs={'layer': '0', 'color': 1})\n"
+    "d.saveas(sys.argv[1])\n";
 
-const char* const kDescribe = "import sys, ezdxf\n"
-                              "d = ezdxf.readfile(sys.argv[1])\n"
-                              "print('CLAYER', d.header.get('$CLAYER'))\n"
-                              "print('CECOLOR', d.header.get('$CECOLOR'))\n"
-                              "for e in d.modelspace().query('LINE'):\n"
-                              "    print('LINE', e.dxf.layer, e.dxf.color)\n";
+const char* const kDescribeToolbarDrawing = "import sys, ezdxf\n"
+                                            "d = ezdxf.readfile(sys.argv[1])\n"
+                                            "print('CLAYER', d.header.get('$CLAYER'))\n"
+                                            "print('CECOLOR', d.header.get('$CECOLOR'))\n"
+                                            "for e in d.modelspace().query('LINE'):\n"
+                                            "    print('LINE', e.dxf.layer, e.dxf.color)\n";
 
 QColor PaletteColour(int index)
 {
@@ -46,27 +48,19 @@ auto Exactly(const QColor& wanted)
     return [wanted](const QColor& c) { return c.rgb() == wanted.rgb(); };
 }
 
-QPoint Middle(const std::vector<QPoint>& pixels)
-{
-    QRect box;
-    for (const QPoint& p : pixels)
-        box |= QRect(p, QSize(1, 1));
-    return box.center();
-}
-
 // At least a swatch's inside.
 constexpr std::size_t kSwatch = 30;
 
 class PropertiesToolbarOnScreen : public ProgramOnScreenOf<ProgramHomeTest>
 {
 protected:
-    // Starts the program on the drawing of kMakeDrawing; false (the test
+    // Starts the program on the drawing of kMakeToolbarDrawing; false (the test
     // skipped) without ezdxf, or failed without a window.
     bool Start()
     {
         QDir().mkpath(Path(QStringLiteral("work")));
         const QString drawing = Path(QStringLiteral("work/props.dxf"));
-        if (PythonCodePrinted(QString::fromLatin1(kMakeDrawing), {drawing}).isNull()) {
+        if (PythonCodePrinted(QString::fromLatin1(kMakeToolbarDrawing), {drawing}).isNull()) {
             skipped = true;
             return false;
         }
@@ -83,7 +77,7 @@ protected:
             return {};
         QString facts;
         WaitUntil([&] {
-            facts = PythonCodePrinted(QString::fromLatin1(kDescribe), {saved});
+            facts = PythonCodePrinted(QString::fromLatin1(kDescribeToolbarDrawing), {saved});
             return !facts.isEmpty();
         });
         return facts;
@@ -120,11 +114,11 @@ protected:
         ASSERT_GE(box.size(), kSwatch) << "no swatch of the shown entry (screenshot " << name.toStdString()
                                        << "_box.png)";
         const auto before = Pixels(name + QStringLiteral("_closed.png"), Exactly(choice));
-        Click(Middle(box));
+        Click(BoxOf(box).center());
         const auto offered = NewPixels(name + QStringLiteral("_open.png"), choice, before);
         ASSERT_GE(offered.size(), kSwatch)
             << "the open list shows no swatch of the choice (screenshot " << name.toStdString() << "_open.png)";
-        Click(Middle(offered));
+        Click(BoxOf(offered).center());
     }
 
     bool skipped = false;
@@ -148,7 +142,7 @@ TEST_F(PropertiesToolbarOnScreen, ALayerChosenWithALineSelectedMovesTheLine)
     const auto line = PixelsWhen(QStringLiteral("props_line.png"), Exactly(PaletteColour(1)),
                                  [](const std::vector<QPoint>& found) { return found.size() >= 20; });
     ASSERT_GE(line.size(), 20u) << "no red line in the view (screenshot props_line.png)";
-    Click(Middle(line));
+    Click(BoxOf(line).center());
     ChooseInList(QStringLiteral("props_layer"), magenta, green);
     // The list follows the line to its new layer.
     EXPECT_TRUE(WaitUntil([&] { return Pixels(QStringLiteral("props_moved.png"), Exactly(magenta)).empty(); }))
@@ -181,7 +175,7 @@ TEST_F(PropertiesToolbarOnScreen, ColoursChosenInTheListAndInTheDialogBecomeTheC
     ASSERT_FALSE(VisibleWindow(QStringLiteral("Select Color")).isEmpty()) << "no colour dialog";
     const auto cell = NewPixels(QStringLiteral("props_dialog.png"), orange, before);
     ASSERT_GE(cell.size(), kSwatch) << "no cell of colour 30 in the dialog (screenshot props_dialog.png)";
-    Click(Middle(cell));
+    Click(BoxOf(cell).center());
     Key(QStringLiteral("Return"));
     ASSERT_TRUE(WindowGone(QStringLiteral("Select Color")));
     EXPECT_EQ(PrintedFact(SavedFacts(QStringLiteral("picked.dxf")), "CECOLOR"), "30");
@@ -193,7 +187,7 @@ TEST_F(PropertiesToolbarOnScreen, ColoursChosenInTheListAndInTheDialogBecomeTheC
     const QColor chosen = PaletteColour(150);
     const auto beforeList = Pixels(QStringLiteral("props_list_closed.png"), Exactly(chosen));
     const auto redBefore = Pixels(QStringLiteral("props_list_red.png"), Exactly(PaletteColour(1)));
-    Click(Middle(box));
+    Click(BoxOf(box).center());
     ASSERT_GE(NewPixels(QStringLiteral("props_list_open.png"), PaletteColour(1), redBefore).size(), kSwatch)
         << "the colour list did not open (screenshot props_list_open.png)";
     Key(QStringLiteral("End"));
@@ -201,7 +195,7 @@ TEST_F(PropertiesToolbarOnScreen, ColoursChosenInTheListAndInTheDialogBecomeTheC
     ASSERT_FALSE(VisibleWindow(QStringLiteral("Select Color")).isEmpty()) << "no colour dialog from the list";
     const auto other = NewPixels(QStringLiteral("props_dialog150.png"), chosen, beforeList);
     ASSERT_GE(other.size(), kSwatch) << "no cell of colour 150 in the dialog (screenshot props_dialog150.png)";
-    Click(Middle(other));
+    Click(BoxOf(other).center());
     Key(QStringLiteral("Return"));
     ASSERT_TRUE(WindowGone(QStringLiteral("Select Color")));
     EXPECT_EQ(PrintedFact(SavedFacts(QStringLiteral("listed.dxf")), "CECOLOR"), "150");
