@@ -8,6 +8,7 @@
 // saved before and after the UNDO are read back with ezdxf (skipped where
 // Xvfb, xdotool, import or ezdxf is missing).
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/ViewScaleOnScreen.h"
 #include "tests/support/PythonRun.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +35,6 @@ QString ReferenceDrawing()
     return DxfDrawingOf(DxfLine(0, 60, 100, 60, 3) + DxfLine(120, 10, 160, 10, 5));
 }
 
-bool IsGreen(const QColor& c)
-{
-    return c.green() > 110 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
-}
-
 // The LINEs of a saved drawing that are not the reference lines, one a
 // printed line "x1 y1 x2 y2" in full precision.
 const char* const kLinesPrinter = R"(import sys, ezdxf
@@ -58,15 +54,9 @@ struct DrawnLine
     double x1, y1, x2, y2;
 };
 
-class LineOnScreen : public ProgramOnScreen
+class LineOnScreen : public ViewScaleOnScreen<ProgramOnScreen>
 {
 protected:
-    // Where the drawing's point (x, y) lies on the screen.
-    QPoint At(double x, double y) const
-    {
-        return QPoint(int(std::lround(origin.x() + x * pixelsPerUnit)),
-                      int(std::lround(origin.y() - y * pixelsPerUnit)));
-    }
     // How often the command log holds `text` so far.
     qsizetype Times(const QString& text) const { return CommandLog().count(text); }
     // Clicks at the drawing's (x, y) and waits until the prompt the click
@@ -91,9 +81,6 @@ protected:
         }
         return lines;
     }
-
-    QPointF origin;
-    double pixelsPerUnit = 0.0;
 };
 
 TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBack)
@@ -105,13 +92,7 @@ TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBa
         ASSERT_TRUE(TypeLine(QString::fromLatin1(line))) << line << CommandLog().toStdString();
 
     // The green line gives the scale and the origin.
-    const std::vector<QPoint> green = PixelsWhen(QStringLiteral("line-green.png"), &IsGreen,
-                                                 [](const std::vector<QPoint>& found) { return found.size() > 300; });
-    ASSERT_GT(green.size(), 300u) << "the green line is not on the screen";
-    const auto [left, right] = Ends(green);
-    pixelsPerUnit = (right.x() - left.x()) / 100.0;
-    ASSERT_GT(pixelsPerUnit, 4.0);
-    origin = QPointF(left.x(), left.y() + 60 * pixelsPerUnit);
+    ASSERT_TRUE(MeasureFromGreenLine(QStringLiteral("line-green.png"), 4.0));
 
     // The first point clicked near (10, 10) with the snap grid on, then the
     // rubber band from there to the cursor at (60, 30): the pixels of its
@@ -248,13 +229,7 @@ TEST_F(LineOnScreen, TheIsometricGridIsDrawnAndItsSnapAndOrthoPlacePointsOnItsAx
          {"SETVAR FILEDIA 0", "SETVAR OSMODE 0", "SETVAR SNAPUNIT 10,10", "SETVAR GRIDUNIT 10,10", "SETVAR GRIDMAJOR 1",
           "SETVAR SNAPSTYL 1", "SETVAR SNAPISOPAIR 0", "SETVAR GRIDMODE 1", "_ZOOM _W 0,0 200,40"})
         ASSERT_TRUE(TypeLine(QString::fromLatin1(line))) << line << CommandLog().toStdString();
-    const std::vector<QPoint> green = PixelsWhen(QStringLiteral("iso-green.png"), &IsGreen,
-                                                 [](const std::vector<QPoint>& found) { return found.size() > 300; });
-    ASSERT_GT(green.size(), 300u) << "the green line is not on the screen";
-    const auto [left, right] = Ends(green);
-    pixelsPerUnit = (right.x() - left.x()) / 100.0;
-    ASSERT_GT(pixelsPerUnit, 4.0);
-    origin = QPointF(left.x(), left.y() + 60 * pixelsPerUnit);
+    ASSERT_TRUE(MeasureFromGreenLine(QStringLiteral("iso-green.png"), 4.0));
 
     // The grid: lines up and at 30 and 150 degrees, none across. Its lines
     // lie 10 root 3 / 2 apart, so 20 pixels along each there is more of it.

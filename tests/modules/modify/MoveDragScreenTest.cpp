@@ -4,8 +4,8 @@
 // with ezdxf holds it moved by what the click gave, its shape exact (skipped
 // where Xvfb, xdotool, import or ezdxf is missing).
 #include "tests/support/IndexColourPixels.h"
-#include "tests/modules/modify/ViewScaleOnScreen.h"
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/ViewScaleOnScreen.h"
 #include "tests/support/PythonRun.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +43,7 @@ TEST_F(MoveDragOnScreen, TheMovedLineFollowsTheCursorAndLandsWhereTheClickPutsIt
     ASSERT_FALSE(StartForTyping(drawing).isEmpty());
     for (const char* line : {"SETVAR FILEDIA 0", "SETVAR OSMODE 0", "_ZOOM _W -20,-20 200,80"})
         ASSERT_TRUE(TypeLine(QString::fromLatin1(line))) << line << CommandLog().toStdString();
-    const std::vector<QPoint> green = PixelsWhen(QStringLiteral("move-green.png"), &IsIndexGreen,
-                                                 [](const std::vector<QPoint>& found) { return found.size() > 300; });
-    ASSERT_GT(green.size(), 300u) << "the green line is not on the screen";
-    const auto [left, right] = Ends(green);
-    pixelsPerUnit = (right.x() - left.x()) / 100.0;
-    ASSERT_GT(pixelsPerUnit, 3.0);
-    origin = QPointF(left.x(), left.y() + 60 * pixelsPerUnit);
+    ASSERT_TRUE(MeasureFromGreenLine(QStringLiteral("move-green.png"), 3.0));
 
     // The red line picked, its start the base point; the cursor at (110, 30).
     ASSERT_TRUE(TypeLine(QStringLiteral("MOVE")));

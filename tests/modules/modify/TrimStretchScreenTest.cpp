@@ -4,8 +4,8 @@
 // drawing the stretched line at the cursor while its second point is asked
 // (skipped where Xvfb, xdotool, import or ezdxf is missing).
 #include "tests/support/IndexColourPixels.h"
-#include "tests/modules/modify/ViewScaleOnScreen.h"
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/ViewScaleOnScreen.h"
 #include "tests/support/PythonRun.h"
 
 #include <gtest/gtest.h>
@@ -37,17 +37,7 @@ protected:
                 ADD_FAILURE() << line << CommandLog().toStdString();
                 return false;
             }
-        const std::vector<QPoint> green =
-            PixelsWhen(QStringLiteral("green.png"), &IsIndexGreen,
-                       [](const std::vector<QPoint>& found) { return found.size() > 300; });
-        if (green.size() <= 300) {
-            ADD_FAILURE() << "the green line is not on the screen";
-            return false;
-        }
-        const auto [left, right] = Ends(green);
-        pixelsPerUnit = (right.x() - left.x()) / 100.0;
-        origin = QPointF(left.x(), left.y() + 60 * pixelsPerUnit);
-        return pixelsPerUnit > 3.0;
+        return MeasureFromGreenLine(QStringLiteral("green.png"), 3.0);
     }
     // Clicks at (x, y), with Shift held when asked, and waits until the
     // command asks `prompt` once more than before.
