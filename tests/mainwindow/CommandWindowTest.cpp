@@ -285,8 +285,8 @@ TEST_F(CommandWindowTest, EnterSubmitsTheTypedTextAndMarksUserInput)
     EXPECT_EQ(services.runs.last(), QStringLiteral("cancel"));
 }
 
-// Esc at the prompt empties the line and hands the key to the drawing (whose
-// main tracker clears the selection); during a command it only cancels.
+// Esc empties the line and cancels; at the prompt it also hands the key to
+// the drawing (whose main tracker clears the selection).
 TEST_F(CommandWindowTest, EscAtThePromptEmptiesTheLineAndReachesTheDrawing)
 {
     window->show();
@@ -297,7 +297,7 @@ TEST_F(CommandWindowTest, EscAtThePromptEmptiesTheLineAndReachesTheDrawing)
         line->SetInput(CZrString("SETV"), true);
         QTest::keyClick(line, Qt::Key_Escape);
         EXPECT_EQ(services.runs.last(), QStringLiteral("cancel"));
-        EXPECT_EQ(line->GetInput().isEmpty(), !commandActive) << commandActive;
+        EXPECT_TRUE(line->GetInput().isEmpty()) << commandActive;
         EXPECT_EQ(services.deliveredEvents.size(), commandActive ? 0u : 1u) << commandActive;
     }
 }
