@@ -96,6 +96,10 @@ CZrQtColorPicker::CZrQtColorPicker(QWidget* parent, const QColor& initial, bool 
     layout->addLayout(typedRow);
     layout->addWidget(buttons);
     Choose(byLogical ? kByLayer : 7);
+    // The keyboard starts in the typed field, its colour selected: a number
+    // or a name typed over it and Return choose without the mouse.
+    m_typed->setFocus();
+    m_typed->selectAll();
 }
 
 QPushButton* CZrQtColorPicker::AddCell(int index, const QSize& size)
@@ -172,6 +176,7 @@ bool CZrQtColorPicker::setColorText(const QString& text)
     if (index < 0)
         return false;
     Choose(index);
+    m_typed->selectAll();
     return true;
 }
 

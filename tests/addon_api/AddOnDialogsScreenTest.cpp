@@ -133,13 +133,14 @@ TEST_F(AddOnDialogsOnScreen, TheFileDialogChecksTheTypedFileAgainstTheAddOnsExte
 TEST_F(AddOnDialogsOnScreen, TheColourDialogAnswersTheChosenIndexByLayerOrNothingWhenCancelled)
 {
     ASSERT_TRUE(Start()) << "no main window";
-    // The dialog starts at the add-on's index: one down is the next index.
+    // The dialog starts at the add-on's index, selected in the typed field:
+    // another number typed over it is the answer.
     ASSERT_FALSE(Open("(setq next (probe-doc 326 5 0))", "Select Color").isEmpty()) << "no colour dialog";
     Pixels("addon-colour-dialog.png", [](const QColor&) { return false; });
-    Keys({"Down", "Return"});
-    // The first choice offered is ByLayer.
+    Keys({"6", "Return"});
+    // ByLayer is offered by name.
     ASSERT_FALSE(Open("(setq layer (probe-doc 326 5 0))", "Select Color").isEmpty());
-    Keys({"Home", "Return"});
+    Keys({"b", "y", "l", "a", "y", "e", "r", "Return"});
     ASSERT_FALSE(Open("(setq cancelled (probe-doc 326 5 0))", "Select Color").isEmpty());
     Keys({"Escape"});
 
