@@ -37,7 +37,8 @@ void RemoveLeftoverCopies(const QString& path)
     const QFileInfoList copies = target.dir().entryInfoList({target.fileName() + QStringLiteral(".??????")},
                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& copy : copies) {
-        const QStringView random = QStringView(copy.fileName()).right(6);
+        const QString name = copy.fileName();
+        const QStringView random = QStringView(name).right(6);
         const bool drawn = std::all_of(random.begin(), random.end(),
                                        [](QChar c) { return c.isDigit() || (c.isLetter() && c.unicode() < 0x80); });
         const bool wordLike = std::all_of(random.begin(), random.end(), [](QChar c) { return c.isLower(); });
