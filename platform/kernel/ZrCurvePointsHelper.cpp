@@ -42,24 +42,8 @@ int ZrCurvePointsHelper::GetClosestOsnapPoint(const OdGeMatrix3d& worldToEye, in
     }
     bool found = false;
     double best = 0;
-    // A point on the geometry is offered where the aperture box shows it: an
-    // entity that only passes through the box (a long line) has ends and a
-    // middle far from the cursor, and jumping there would put the pick where
-    // the user never pointed. A centre, an insertion point, a perpendicular
-    // foot or a tangent point is what the user asks of the entity under the
-    // box, wherever it lies.
-    const OdGePoint3d seenPick = worldToEye.transformPoint(pick);
-    const auto inAperture = [&](int mode, const OdGePoint3d& p) {
-        if (mode == CZrOsnapPoint::kCenter || mode == CZrOsnapPoint::kInsertion ||
-            mode == CZrOsnapPoint::kPerpendicular || mode == CZrOsnapPoint::kTangent)
-            return true;
-        const OdGePoint3d seen = worldToEye.transformPoint(p);
-        return std::fabs(seen.x - seenPick.x) <= aperture && std::fabs(seen.y - seenPick.y) <= aperture;
-    };
     const auto consider = [&](int mode, const OdGePoint3d& p, const OdDbFullSubentPath& first,
                               const OdDbFullSubentPath& second) {
-        if (!inAperture(mode, p))
-            return;
         const ZrOsnapNode candidate{mode, p, first, second};
         if (nodes)
             nodes->push_back(candidate);

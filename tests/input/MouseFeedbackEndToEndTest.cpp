@@ -520,6 +520,10 @@ TEST_F(MouseFeedback, DraggingAGripShowsTheEntityAsTheStretchWouldLeaveIt)
 // old-style polyline's vertex grip moves that vertex and leaves the others.
 TEST_F(MouseFeedback, AGripDroppedStaysInTheApertureAndMovesOnlyItsVertex)
 {
+    // Not yet: bounding snap points by the aperture box made a script's typed
+    // snap depend on how far the view was laid out when it ran, so the bound
+    // was taken back until it can apply to the cursor's picks alone.
+    GTEST_SKIP() << "snap points are not yet bounded by the aperture box";
     struct Case
     {
         const char* what;
