@@ -5,6 +5,7 @@
 // (skipped where Xvfb, xdotool, import or ezdxf is missing).
 #include "tests/support/IndexColourPixels.h"
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/UnhurriedGestures.h"
 #include "tests/support/ViewScaleOnScreen.h"
 #include "tests/support/PythonRun.h"
 
@@ -30,6 +31,12 @@ protected:
     {
         const QString drawing =
             Write(QStringLiteral("work/") + name, DxfDrawingOf(DxfLine(0, 60, 100, 60, 3) + entities));
+        // A Shift-click's press and release stay one click however late the
+        // release comes on a loaded machine.
+        if (!UseUnhurriedGestures(*this)) {
+            ADD_FAILURE() << "the profile's gesture times could not be set";
+            return false;
+        }
         if (StartForTyping(drawing).isEmpty())
             return false;
         for (const char* line : {"SETVAR FILEDIA 0", "SETVAR OSMODE 0", "_ZOOM _W -20,-20 200,80"})
