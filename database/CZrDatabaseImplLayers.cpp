@@ -10,8 +10,7 @@
 #include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbObject.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
-
-#include <QCoreApplication>
+#include "shared/FrozenLayerRefusal.h"
 
 namespace {
 
@@ -71,8 +70,7 @@ void CZrDatabaseImpl::setCLAYER(const OdDbObjectId& layerId)
     if (target->isFrozen() && services.ActiveDocumentDatabase() != nullptr) {
         // Only un-isolating layers may make a frozen layer current.
         if (!current.isNull() && services.ActiveCommandName() != CZrString(u"_UNISOLATELAYER")) {
-            services.WriteLineToCommandWindow(
-                CZrString(QCoreApplication::translate("CZrDatabase", "Cannot set CLAYER to that value.")));
+            services.WriteLineToCommandWindow(CZrString(FrozenLayerCurrentRefusal(target->getName().toQString())));
             return;
         }
         target->setIsFrozen(false);

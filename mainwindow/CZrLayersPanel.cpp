@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/kernel/CZrString.h"
+#include "shared/FrozenLayerRefusal.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -315,10 +316,8 @@ void CZrLayersPanel::MakeCurrent()
     OdDbLayerTableRecordPtr layer = SymbolRecords::OpenLayer(m_rows[size_t(row)]);
     if (layer.isNull())
         return;
-    if (layer->isFrozen()) {
-        Say(tr("Cannot make frozen layer %1 current: thaw it first.").arg(layer->getName().toQString()));
-        return;
-    }
-    Say(QString());
+    // A frozen layer is still asked for: -LAYER refuses it on the command
+    // line, where every other way of making it current says why too.
+    Say(layer->isFrozen() ? FrozenLayerCurrentRefusal(layer->getName().toQString()) : QString());
     RunLayerOptions({QStringLiteral("_S"), Quoted(layer->getName().toQString())});
 }

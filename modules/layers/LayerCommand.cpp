@@ -9,6 +9,7 @@
 #include "modules/common/DraftingSession.h"
 #include "platform/drawing/OdEdUserIO.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "shared/FrozenLayerRefusal.h"
 
 #include <functional>
 
@@ -202,7 +203,7 @@ private:
             return;
         }
         if (layer->isFrozen()) {
-            Say(QStringLiteral("Cannot set frozen layer %1 current: thaw it first.").arg(layer->getName().toQString()));
+            Say(FrozenLayerCurrentRefusal(layer->getName().toQString()));
             return;
         }
         m_db.setCLAYER(id);

@@ -6,6 +6,7 @@
 
 #include "modules/common/DraftingSession.h"
 #include "platform/drawing/db/OdDbDatabase.h"
+#include "shared/FrozenLayerRefusal.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void LayerCommandBodies::MakeLayerCurrent(OdEdCommandContext* context)
     if (layer.isNull())
         return;
     if (layer->isFrozen()) {
-        session.message(QStringLiteral("Layer %1 is frozen and cannot become current.").arg(NameOf(layers.front())));
+        session.message(FrozenLayerCurrentRefusal(NameOf(layers.front())));
         return;
     }
     session.database().setCLAYER(layers.front());

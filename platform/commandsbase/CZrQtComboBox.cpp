@@ -8,6 +8,8 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/CZrSystemServices.h"
+#include "platform/kernel/ZrKernel.h"
 
 #include <QCoreApplication>
 #include <QSignalBlocker>
@@ -80,6 +82,11 @@ QVariant CZrQtComboBox::ResolveChoice(const QVariant& value)
     return value;
 }
 
+QString CZrQtComboBox::RefusalOf(OdDbDatabase&, const QVariant&) const
+{
+    return {};
+}
+
 QVariant CZrQtComboBox::ReadObjectValue(const OdDbEntity&) const
 {
     return {};
@@ -149,12 +156,19 @@ void CZrQtComboBox::Choose(const QVariant& entryValue)
         return;
     }
     // A value the drawing refuses leaves the current one, which the box then
-    // shows again. A new current value is an undo step of its own.
+    // shows again; a refusal with a reason says it on the command line, and
+    // opens no undo step that would take back nothing. A new current value is
+    // an undo step of its own, named after its variable.
     OdDbDatabase* database = GetDatabase();
     if (database && value.isValid() && value != ReadValue(*database)) {
-        if (auto* drawing = dynamic_cast<CZrDatabase*>(database))
-            drawing->StartCommandUndoRecord(CZrString(m_variable));
-        WriteValue(*database, value);
+        if (const QString refusal = RefusalOf(*database, value); !refusal.isEmpty()) {
+            if (CZrSystemServices* services = GetZrSystemServices())
+                services->PrintMessage(CZrString(refusal));
+        } else {
+            if (auto* drawing = dynamic_cast<CZrDatabase*>(database))
+                drawing->StartCommandUndoRecord(CZrString(m_variable));
+            WriteValue(*database, value);
+        }
     }
     Update();
 }

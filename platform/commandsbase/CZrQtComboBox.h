@@ -71,6 +71,9 @@ protected:
     // invalid value when nothing was.
     virtual QVariant ResolveChoice(const QVariant& value);
 
+    // Why the drawing would refuse the value as its current one; empty (the
+    // default) when nothing is known against it.
+    virtual QString RefusalOf(OdDbDatabase& database, const QVariant& value) const;
     // The current value; by default the variable's value by name.
     virtual QVariant ReadValue(const OdDbDatabase& database) const;
     // Makes the value current; false when the drawing refuses it.

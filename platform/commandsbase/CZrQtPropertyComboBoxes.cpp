@@ -7,6 +7,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "shared/FrozenLayerRefusal.h"
 
 #include <QCoreApplication>
 
@@ -205,13 +206,10 @@ QIcon CZrQtDetailedLayerComboBox::EntryIcon(OdDbDatabase& database, const Entry&
         {!layer->isOff(), layer->isFrozen(), layer->isLocked(), IndexColourShown(layer->colorIndex())});
 }
 
-bool CZrQtDetailedLayerComboBox::WriteValue(OdDbDatabase& database, const QVariant& value)
+QString CZrQtDetailedLayerComboBox::RefusalOf(OdDbDatabase& database, const QVariant& value) const
 {
-    // New entities on a frozen layer would be drawn nowhere.
     OdDbLayerTableRecordPtr layer = LayerNamed(database, value.toString());
-    if (layer.isNull() || layer->isFrozen())
-        return false;
-    return CZrQtSymbolTableComboBox::WriteValue(database, value);
+    return !layer.isNull() && layer->isFrozen() ? FrozenLayerCurrentRefusal(layer->getName().toQString()) : QString();
 }
 
 QVariant CZrQtDetailedLayerComboBox::ReadObjectValue(const OdDbEntity& entity) const

@@ -87,8 +87,8 @@ protected:
 };
 
 // CLAYER: the drawing's layers, each with its on, frozen and locked states
-// and its colour. A frozen layer is not made current; objects are moved to
-// any layer.
+// and its colour. A frozen layer is not made current (the command line says
+// why); objects are moved to any layer.
 class CZrQtDetailedLayerComboBox : public CZrQtSymbolTableComboBox
 {
 public:
@@ -96,7 +96,7 @@ public:
 
 protected:
     QIcon EntryIcon(OdDbDatabase& database, const Entry& entry) const override;
-    bool WriteValue(OdDbDatabase& database, const QVariant& value) override;
+    QString RefusalOf(OdDbDatabase& database, const QVariant& value) const override;
     QVariant ReadObjectValue(const OdDbEntity& entity) const override;
     bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
 };

@@ -37,7 +37,7 @@ TEST_F(DatabaseLayersTest, FrozenLayerBecomesCurrentOnlyWhileUnisolating)
     db->setCLAYER(frozen);
     EXPECT_EQ(db->getCLAYER(), zero);
     EXPECT_TRUE(IsFrozen(frozen));
-    EXPECT_EQ(m_services.lines, QStringList({"Cannot set CLAYER to that value."}));
+    EXPECT_EQ(m_services.lines, QStringList({"Cannot set frozen layer HIDDEN current: thaw it first."}));
 
     m_services.activeCommand = CZrString(u"_UNISOLATELAYER");
     db->setCLAYER(frozen);

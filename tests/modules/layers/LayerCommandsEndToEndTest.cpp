@@ -80,7 +80,9 @@ TEST_F(LayerCommandsEndToEnd, ScriptedLayersLinetypesPropertiesAndInquiry)
         "-LAYER", "_N", "NEW1,NEW2", "_C", "1", "WALLS", "_L", "DASHED", "DOORS", "_S", "WALLS", "_LW", "0.3", "NEW1",
         "_LO", "NEW2", "_OFF", "NEW1", "_P", "_N", "NEW2", "_N", "BAD<NAME", "_F", "WALLS", "_D", "0", "_D", "WALLS",
         "_D", "DOORS", "_R", "NEW2", "NEW1", "_C", "301", "", "-LAYER", "_S", "DOORS", "", "-LAYER", "_S", "WALLS",
-        "_F", "DOORS", "_D", "SPARE", "", "COLOR", "3", "LWEIGHT", "0.5", "SETVAR AUPREC 0",
+        "_F", "DOORS", "_D", "SPARE", "",
+        // A frozen layer is refused as the current one, by the command and by the variable alike.
+        "-LAYER", "_S", "DOORS", "", "SETVAR", "CLAYER", "DOORS", "COLOR", "3", "LWEIGHT", "0.5", "SETVAR AUPREC 0",
         // Inquiry.
         "DIST", "0,0", "30,40", "ID", "12,34", "AREA", "0,0", "100,0", "100,50", "0,50", "", "AREA", "_O", "L", "",
         "LIST", "L", "",
@@ -122,6 +124,8 @@ TEST_F(LayerCommandsEndToEnd, ScriptedLayersLinetypesPropertiesAndInquiry)
                              "Layer \"NEW1\" already exists.", "Linetype NOSUCH not found", "\"301\" is not a colour",
                              "Layer SPARE deleted."})
         EXPECT_TRUE(log.contains(QString::fromUtf8(said))) << said << "\n" << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Cannot set frozen layer DOORS current: thaw it first.")), 2)
+        << log.toStdString();
 
     // The figures in the drawing's units and precision.
     EXPECT_TRUE(log.contains("Distance = 50.0000, Angle in XY Plane = 53, Delta X = 30.0000, Delta Y = 40.0000, "
