@@ -529,6 +529,22 @@ void UndoOption(OdEdCommandContext* context, OdDbDatabase& drawing, int option)
 
 // Undo and redo replay the drawing's own undo steps; a document whose drawing is
 // not a platform database asks the program's host.
+void UndoSteps(OdEdCommandContext* context, OdDbDatabase* drawing, int steps)
+{
+    if (drawing) {
+        for (int i = 0; i < steps; ++i) {
+            if (!drawing->undo()) {
+                UserIO(context).putString(Tr("Everything has been undone."));
+                break;
+            }
+        }
+        return;
+    }
+    CZrString error;
+    if (!Host("Undo").Undo(&Document(context), steps, error))
+        Refuse(error, eInvalidInput);
+}
+
 void Undo(OdEdCommandContext* context)
 {
     OdDbDatabase* drawing = Drawing(context);
@@ -547,18 +563,13 @@ void Undo(OdEdCommandContext* context)
     if (steps < 1) {
         ThrowRefusal(Tr("Requires a positive number of operations."), eInvalidInput);
     }
-    if (drawing) {
-        for (int i = 0; i < steps; ++i) {
-            if (!drawing->undo()) {
-                UserIO(context).putString(Tr("Everything has been undone."));
-                break;
-            }
-        }
-        return;
-    }
-    CZrString error;
-    if (!Host("Undo").Undo(&Document(context), steps, error))
-        Refuse(error, eInvalidInput);
+    UndoSteps(context, drawing, steps);
+}
+
+// U: the last step back without a question, as UNDO 1 takes it.
+void UndoLastStep(OdEdCommandContext* context)
+{
+    UndoSteps(context, Drawing(context), 1);
 }
 
 void Redo(OdEdCommandContext* context)
@@ -635,6 +646,7 @@ const CommandRow kCommands[] = {
     {u"SAVEAS", kNoUndo, Save},
     {u"QSAVE", kNoUndo, QSave},
     {u"UNDO", kNoUndo, Undo},
+    {u"U", kNoUndo, UndoLastStep},
     {u"REDO", kNoUndo, Redo},
     {u"LOADSCRIPT", kNoUndo, LoadScript},
     {u"RUNLASTSCRIPT", kNoUndo, RunLastScript},

@@ -1,7 +1,8 @@
 // Under Xvfb: the Properties tool bar's lists and the colour dialog. A layer
 // chosen in the layer list with a line selected moves the line; a colour chosen in the colour list with nothing selected, and one
-// picked in the colour dialog, becomes the colour of new entities. What they
-// did is read back from the saved drawing with ezdxf.
+// picked in the colour dialog, becomes the colour of new entities; each choice
+// is one undo step. What they did is read back from the saved drawing with
+// ezdxf.
 #include "tests/support/IndexColourPixels.h"
 #include "tests/support/ProgramOnScreen.h"
 #include "tests/support/PythonRun.h"
@@ -20,12 +21,14 @@
 
 namespace {
 
-// Layer 0 magenta and WALLS green, WALLS current; a red line on layer 0.
+// Layer 0 magenta, WALLS green and current, DOORS cyan and frozen; a red line
+// on layer 0.
 const char* const kMakeToolbarDrawing =
     "import sys, ezdxf\n"
     "d = ezdxf.new('R2018')\n"
     "d.layers.get('0').color = 6\n"
     "d.layers.add('WALLS', color=3)\n"
+    "d.layers.add('DOORS', color=4).freeze()\n"
     "d.header['$CLAYER'] = 'WALLS'\n"
     "d.modelspace().add_line((0, 0), (100, 0), dxfattribs={'layer': '0', 'color': 1})\n"
     "d.saveas(sys.argv[1])\n";
@@ -151,6 +154,30 @@ TEST_F(PropertiesToolbarOnScreen, ALayerChosenWithALineSelectedMovesTheLine)
     const QString moved = SavedFacts(QStringLiteral("moved.dxf"));
     EXPECT_EQ(PrintedFact(moved, "LINE"), "WALLS 1") << moved.toStdString();
     EXPECT_EQ(PrintedFact(moved, "CLAYER"), "WALLS") << moved.toStdString();
+
+    // U takes the move back as one step and says what it undid.
+    qsizetype logged = CommandLog().size();
+    ASSERT_TRUE(TypeLine(QStringLiteral("U")));
+    EXPECT_TRUE(WaitForLog(logged, QStringLiteral("Undo PROPERTIES"))) << CommandLog().toStdString();
+    const QString undone = SavedFacts(QStringLiteral("undone.dxf"));
+    EXPECT_EQ(PrintedFact(undone, "LINE"), "0 1") << undone.toStdString();
+
+    // With nothing selected the list sets the current layer. The frozen DOORS
+    // is refused with the reason on the command line, and nothing changes.
+    Key(QStringLiteral("Escape"));
+    logged = CommandLog().size();
+    ChooseInList(QStringLiteral("props_frozen"), green, PaletteColour(4));
+    EXPECT_TRUE(WaitForLog(logged, QStringLiteral("Cannot set frozen layer DOORS current: thaw it first.")))
+        << CommandLog().toStdString();
+    // Layer 0 chosen is one step that Ctrl+Z takes back.
+    ChooseInList(QStringLiteral("props_zero"), green, magenta);
+    EXPECT_EQ(PrintedFact(SavedFacts(QStringLiteral("zero.dxf")), "CLAYER"), "0");
+    logged = CommandLog().size();
+    Key(QStringLiteral("ctrl+z"));
+    EXPECT_TRUE(WaitForLog(logged, QStringLiteral("Undo CLAYER"))) << CommandLog().toStdString();
+    const QString back = SavedFacts(QStringLiteral("back.dxf"));
+    EXPECT_EQ(PrintedFact(back, "CLAYER"), "WALLS") << back.toStdString();
+    EXPECT_EQ(PrintedFact(back, "LINE"), "0 1") << back.toStdString();
 }
 
 TEST_F(PropertiesToolbarOnScreen, ColoursChosenInTheListAndInTheDialogBecomeTheCurrentColour)
@@ -164,6 +191,13 @@ TEST_F(PropertiesToolbarOnScreen, ColoursChosenInTheListAndInTheDialogBecomeTheC
     ASSERT_TRUE(TypeLine(QStringLiteral("CECOLOR 5")));
     ChooseInList(QStringLiteral("props_colour"), PaletteColour(5), PaletteColour(1));
     EXPECT_EQ(PrintedFact(SavedFacts(QStringLiteral("red.dxf")), "CECOLOR"), "1");
+    // U gives the colour before back, and REDO the choice again.
+    const qsizetype logged = CommandLog().size();
+    ASSERT_TRUE(TypeLine(QStringLiteral("U")));
+    EXPECT_TRUE(WaitForLog(logged, QStringLiteral("Undo CECOLOR"))) << CommandLog().toStdString();
+    EXPECT_EQ(PrintedFact(SavedFacts(QStringLiteral("unred.dxf")), "CECOLOR"), "5");
+    ASSERT_TRUE(TypeLine(QStringLiteral("REDO")));
+    EXPECT_EQ(PrintedFact(SavedFacts(QStringLiteral("redone.dxf")), "CECOLOR"), "1");
 
     // COLOR typed asks in the colour dialog: a cell clicked and OK.
     const QColor orange = PaletteColour(30);

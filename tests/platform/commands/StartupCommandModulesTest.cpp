@@ -54,6 +54,7 @@ TEST_F(StartupCommandModules, TheCommandModuleBringsItsCommandsAndTakesThemAway)
         {u"OPEN", kNoUndo},
         {u"SAVE", kNoUndo},
         {u"UNDO", kNoUndo},
+        {u"U", kNoUndo},
         {u"REDO", kNoUndo},
         {u"LOADSCRIPT", kNoUndo},
         {u"REPEAT", kNoUndo},
