@@ -903,20 +903,21 @@ std::vector<OdDbObjectId> CZrSpatialIndex::Query(const OdDbObjectId& blockId, co
     return ids;
 }
 
-OdGeExtents3d CZrSpatialIndex::BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id)
+std::unordered_map<OdDbObjectId, OdGeExtents3d> CZrSpatialIndex::Boxes(const OdDbObjectId& blockId)
 {
     BlockTree& tree = TreeOf(blockId, true);
     auto asBox = [](const Entry& e) {
         return OdGeExtents3d(OdGePoint3d(e.minX, e.minY, 0), OdGePoint3d(e.maxX, e.maxY, 0));
     };
-    const std::uint32_t number = m_database->objectNumber(id);
-    if (auto loose = tree.loose.find(number); loose != tree.loose.end())
-        return asBox(loose->second);
-    if (IsPacked(number))
-        for (const Entry& e : tree.packed)
-            if (e.number == number)
-                return asBox(e);
-    return OdGeExtents3d();
+    std::unordered_map<OdDbObjectId, OdGeExtents3d> boxes;
+    // An entity changed since packing is answered by its loose entry; of the
+    // packed ones, only those still valid count.
+    for (const auto& [number, e] : tree.loose)
+        boxes.emplace(IdOf(number), asBox(e));
+    for (const Entry& e : tree.packed)
+        if (IsPacked(e.number) && !tree.loose.count(e.number))
+            boxes.emplace(IdOf(e.number), asBox(e));
+    return boxes;
 }
 
 std::size_t CZrSpatialIndex::Count(const OdDbObjectId& blockId)

@@ -102,8 +102,9 @@ public:
     // anything in the drawing changed since. A large drawing is fitted in its
     // window without being measured apart from its index.
     bool MeasuredExtents(const OdDbObjectId& blockId, OdGeExtents3d& extents);
-    // The box the index holds for an entity of `blockId`; invalid when it has none.
-    OdGeExtents3d BoxOf(const OdDbObjectId& blockId, const OdDbObjectId& id);
+    // The box the index holds for each entity of `blockId` that has one. All at
+    // once: a lookup of one entity's box passes over the block's packed entries.
+    std::unordered_map<OdDbObjectId, OdGeExtents3d> Boxes(const OdDbObjectId& blockId);
     // Number of entities indexed for the block (a tree is built if needed).
     std::size_t Count(const OdDbObjectId& blockId);
     // About how many of them lie in `box`, as if they were spread evenly over

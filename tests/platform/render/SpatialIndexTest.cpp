@@ -19,6 +19,9 @@
 #include <map>
 #include <random>
 #include <set>
+#include <utility>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -88,18 +91,32 @@ protected:
 
     // Also the count: an entity noted twice, or changed before it was ever
     // packed, must not be taken off the tree's count.
+    // Nothing changes between the queries, so each entity's box is read once
+    // and every query scans those boxes as Scan does: a scan opening all of
+    // 70,000 entities again for each query was most of the time of the tests
+    // of large blocks under the address checker.
     void ExpectSameAsScan(std::mt19937& random, int queries)
     {
         std::size_t live = 0;
+        std::vector<std::pair<OdDbObjectId, OdGeExtents3d>> boxes;
         OdDbBlockTableRecordPtr block = space.safeOpenObject();
-        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
             ++live;
+            OdGeExtents3d extents;
+            OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
+            if (entity->getGeomExtents(extents) == eOk)
+                boxes.emplace_back(it->objectId(), extents);
+        }
         ASSERT_EQ(CZrSpatialIndex::Of(db.get()).Count(space), live);
         std::uniform_real_distribution<double> at(-50, 1050), size(0, 120);
         for (int q = 0; q < queries; ++q) {
             const double x = at(random), y = at(random);
             const OdGeExtents3d box(OdGePoint3d(x, y, 0), OdGePoint3d(x + size(random), y + size(random), 0));
-            ASSERT_EQ(Indexed(box), Scan(box)) << "query " << q;
+            std::set<OdDbObjectId> scanned;
+            for (const auto& [id, extents] : boxes)
+                if (Overlaps(extents, box))
+                    scanned.insert(id);
+            ASSERT_EQ(Indexed(box), scanned) << "query " << q;
         }
     }
 
@@ -234,25 +251,29 @@ TEST_F(SpatialIndexTest, ALargeBlockDrawnBeforeItIsSortedAndEditedWhileItSorts)
 std::map<std::uint64_t, std::string> IndexOf(OdDbDatabase* database, const OdDbObjectId& block)
 {
     CZrSpatialIndex& index = CZrSpatialIndex::Of(database);
+    std::vector<CZrSpatialIndex::DrawingItem> answered;
+    index.QueryForDrawingInBatches(block, OdGeExtents3d(OdGePoint3d(-1e6, -1e6, 0), OdGePoint3d(1e6, 1e6, 0)),
+                                   [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
+                                       answered.insert(answered.end(), items, items + count);
+                                   });
+    const std::unordered_map<OdDbObjectId, OdGeExtents3d> boxes = index.Boxes(block);
     std::map<std::uint64_t, std::string> seen;
-    index.QueryForDrawingInBatches(
-        block, OdGeExtents3d(OdGePoint3d(-1e6, -1e6, 0), OdGePoint3d(1e6, 1e6, 0)),
-        [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const CZrSpatialIndex::DrawingItem& item = items[i];
-                const CZrSpatialIndex::PlainLine look = index.LookAt(item.look);
-                const OdGeExtents3d box = index.BoxOf(block, item.id);
-                std::string& text = seen[item.id.getHandle().value()];
-                text = item.bounded ? std::to_string(box.minPoint().x) + " " + std::to_string(box.minPoint().y) + " " +
-                                          std::to_string(box.maxPoint().x) + " " + std::to_string(box.maxPoint().y)
-                                    : "unbounded";
-                if (item.plain)
-                    text += " plain " + std::to_string(item.x0) + " " + std::to_string(item.y0) + " " +
-                            std::to_string(item.x1) + " " + std::to_string(item.y1) + " " +
-                            look.layer.getHandle().ascii().toQString().toStdString() + " " +
-                            std::to_string(look.colour);
-            }
-        });
+    for (const CZrSpatialIndex::DrawingItem& item : answered) {
+        const CZrSpatialIndex::PlainLine look = index.LookAt(item.look);
+        const auto box = boxes.find(item.id);
+        std::string& text = seen[item.id.getHandle().value()];
+        if (!item.bounded)
+            text = "unbounded";
+        else if (box == boxes.end())
+            text = "bounded without a box";
+        else
+            text = std::to_string(box->second.minPoint().x) + " " + std::to_string(box->second.minPoint().y) + " " +
+                   std::to_string(box->second.maxPoint().x) + " " + std::to_string(box->second.maxPoint().y);
+        if (item.plain)
+            text += " plain " + std::to_string(item.x0) + " " + std::to_string(item.y0) + " " +
+                    std::to_string(item.x1) + " " + std::to_string(item.y1) + " " +
+                    look.layer.getHandle().ascii().toQString().toStdString() + " " + std::to_string(look.colour);
+    }
     return seen;
 }
 
