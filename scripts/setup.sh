@@ -55,10 +55,10 @@ unity_build_flags() {
 configure_and_build() {
   if [ "${ORVEL_SANITIZE:-0}" = 1 ]; then
     install_missing_packages "${ORVEL_SANITIZER_PACKAGES[@]}"
-    # fuzzer-no-link adds the coverage the fuzz targets (fuzz/) steer by; the tests ignore it.
     # -O1 with line tables only: the sanitizers see optimised code, the build stays quick and the
-    # reports still name file and line.
-    local flags="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    # reports still name file and line. The coverage the fuzz targets steer by is added to the
+    # libraries they read their input with, and to those alone (fuzz/CMakeLists.txt).
+    local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
     # shellcheck disable=SC2046
     CC=clang CXX=clang++ cmake -S "$ORVEL_ROOT" -B "$BUILD_DIR" -G Ninja $(unity_build_flags) \
       -DCMAKE_BUILD_TYPE=Sanitize \
