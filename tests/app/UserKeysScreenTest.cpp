@@ -74,20 +74,14 @@ TEST_F(UserKeysOnScreen, ShortcutKeysHelpAndTheQuestionBeforeClosing)
     const QString text = QString::fromUtf8(help.readAll());
     EXPECT_TRUE(text.contains(QLatin1String("QSAVE")) && text.contains(QLatin1String("What prompts accept")));
 
-    // A close request asks about the changed drawing; Cancel keeps it all.
-    // Not yet: the request sent by the X protocol reaches no close handler
-    // here (no question shows and the program lives on); the question itself
-    // is answered by every screen test's _EXIT.
-    GTEST_SKIP() << "the window manager's close request is not heard yet";
+    // A close request from the window manager, sent as soon as a typed
+    // command is taken, asks about the changed drawing; Cancel keeps it all.
+    // The request goes to the test's display, once: the first is heard.
     ASSERT_TRUE(TypeLine(QStringLiteral("SETVAR USERI1 8")));
-    // The request is sent again until the question shows: one that comes
-    // while the program is still busy with the line before may go unheard.
     const auto askToClose = [&] {
         const qsizetype shown = ShownWindows().size();
-        return WaitUntil([&] {
-            QProcess::execute(QStringLiteral(ORVEL_WINDOW_CLOSE_REQUEST), {window});
-            return WaitUntil([&] { return ShownWindows().size() > shown; }, 3000);
-        });
+        return Tool(QStringLiteral(ORVEL_WINDOW_CLOSE_REQUEST), {window}) == QLatin1String("sent") &&
+               WaitUntil([&] { return ShownWindows().size() > shown; });
     };
     ASSERT_TRUE(askToClose()) << "the close request asked nothing";
     Tool(QStringLiteral("xdotool"),

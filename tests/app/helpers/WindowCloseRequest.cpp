@@ -1,7 +1,7 @@
 // Asks a window to close as a desktop's window manager does when its close
 // button is clicked: a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind.
 // The test's display has no window manager to draw that button.
-// Usage: window_close_request WINDOW-ID; exits 0 once the message is sent.
+// Usage: window_close_request WINDOW-ID; exits 0 once the server has the message.
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -37,7 +37,13 @@ int main(int argc, char** argv)
     message.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-    const int sent = xcb_flush(connection) > 0 ? 0 : 1;
+    // Left at once after the flush, the helper now and then lost its message
+    // while the server was busy with the program's drawing: the server has
+    // taken it once it answers a request sent after it.
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const int sent = reply ? 0 : 1;
+    std::free(reply);
     xcb_disconnect(connection);
     std::printf("%s\n", sent == 0 ? "sent" : "not sent");
     return sent;
