@@ -10,6 +10,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbObjectMemory.h"
+#include "platform/drawing/db/OdDbPagesAhead.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 
 #include <QLoggingCategory>
@@ -272,9 +273,11 @@ void CZrSpatialIndex::entitiesRead(const OdDbDatabase*, const OdDbEntity* const*
         // The model space takes room for the whole drawing with its first line;
         // a block definition, often one of hundreds with a few lines each, only
         // once it proves large.
-        if (block->entries.size() == block->entries.capacity() &&
-            (block->entries.size() >= kEntitiesForThreads || blockId == m_database->getModelSpaceId()))
-            RoomForTheRead(block->entries);
+        if (block->entries.size() == block->entries.capacity()) {
+            block->ForgetAhead(); // the room is about to move
+            if (block->entries.size() >= kEntitiesForThreads || blockId == m_database->getModelSpaceId())
+                RoomForTheRead(block->entries);
+        }
         if (block->entries.size() >= block->residentTo)
             ResidentAhead(*block);
         block->entries.push_back(entry);
@@ -303,24 +306,65 @@ void CZrSpatialIndex::RoomForTheRead(std::vector<Entry>& entries) const
     }
 }
 
+void CZrSpatialIndex::AsRead::ForgetAhead()
+{
+    if (ahead && ahead->room)
+        odForgetPagesAhead(ahead->room);
+    if (ahead)
+        ahead->room = nullptr;
+}
+
 void CZrSpatialIndex::ResidentAhead(AsRead& block)
 {
     // A step at a time, doubling up to a size the processor's cache holds, so
     // a small block takes little room ahead and the pages the system has just
-    // cleared are still in the cache when the entries are written.
+    // cleared are still in the cache when the entries are written. Once the
+    // steps are that large, the step after is made ready on the pages' helper
+    // thread meanwhile; where the helper is behind, the step is made here.
     constexpr std::size_t kFirstStep = std::size_t{4} << 10;
     constexpr std::size_t kLargestStep = std::size_t{128} << 10;
+    constexpr std::size_t kReadyAheadStep = std::size_t{64} << 10; // no more room unused than the steps leave
     std::vector<Entry>& entries = block.entries;
     if (entries.capacity() * sizeof(Entry) < kLargestStep) {
         // Small room, grown by doubling: its few pages fault in as they come.
         block.residentTo = entries.capacity();
         return;
     }
-    block.residentStep = std::clamp(block.residentStep * 2, kFirstStep, kLargestStep);
-    const std::size_t from = entries.size();
-    const std::size_t to = std::min(entries.capacity(), from + block.residentStep / sizeof(Entry));
-    odMakeResident(entries.data() + from, (to - from) * sizeof(Entry));
-    block.residentTo = to;
+    Entry* const room = entries.data();
+    if (block.ahead && block.ahead->room == room) {
+        const char* ready = block.ahead->ready.load(std::memory_order_acquire);
+        const std::size_t readyTo =
+            ready ? std::size_t(ready - reinterpret_cast<const char*>(room)) / sizeof(Entry) : 0;
+        block.residentTo = std::max(block.residentTo, std::min(readyTo, entries.capacity()));
+    }
+    if (entries.size() >= block.residentTo) {
+        const std::size_t from = entries.size();
+        std::size_t to = 0;
+        if (block.ahead && block.ahead->room == room && block.ahead->askedTo > from) {
+            to = block.ahead->askedTo; // the helper is behind: what it was asked for is made here too, and no more
+        } else {
+            block.residentStep = std::clamp(block.residentStep * 2, kFirstStep, kLargestStep);
+            to = std::min(entries.capacity(), from + block.residentStep / sizeof(Entry));
+        }
+        odMakeResident(entries.data() + from, (to - from) * sizeof(Entry));
+        block.residentTo = to;
+    }
+    if (block.residentStep < kLargestStep || block.residentTo >= entries.capacity())
+        return;
+    if (!block.ahead)
+        block.ahead = std::make_unique<AsRead::Ahead>();
+    AsRead::Ahead& ahead = *block.ahead;
+    if (ahead.room != room) {
+        ahead.room = room;
+        ahead.askedTo = 0;
+        ahead.ready.store(nullptr, std::memory_order_relaxed);
+    }
+    if (ahead.askedTo > block.residentTo)
+        return;
+    const std::size_t next = std::min(entries.capacity(), block.residentTo + kReadyAheadStep / sizeof(Entry));
+    char* const start = reinterpret_cast<char*>(room);
+    if (odAskPagesAhead(room, start + block.residentTo * sizeof(Entry), start + next * sizeof(Entry), &ahead.ready))
+        ahead.askedTo = next;
 }
 
 bool CZrSpatialIndex::TakeAsRead(const OdDbObjectId& blockId, const OdDbEntityIdList& ids, std::vector<Entry>& entries,
@@ -338,6 +382,7 @@ bool CZrSpatialIndex::TakeAsRead(const OdDbObjectId& blockId, const OdDbEntityId
     }
     AsRead read = std::move(found->second);
     m_asRead.erase(found);
+    read.ForgetAhead(); // the entries' room goes to the tree
     if (m_asRead.empty())
         m_readBits = {};
     // Every entry must still stand for one of the block's entities; a block

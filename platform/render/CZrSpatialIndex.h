@@ -4,6 +4,7 @@
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/drawing/OdGeExtents3d.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -210,6 +211,22 @@ private:
         OdGeExtents3d extents;      // of their boxes
         std::size_t residentTo = 0; // entries' room made resident ahead of the read
         std::size_t residentStep = 0;
+        // The room after that which the pages' helper thread was asked to make
+        // ready (OdDbPagesAhead.h), for the entries' room at `room`.
+        struct Ahead
+        {
+            const Entry* room = nullptr;
+            std::size_t askedTo = 0;
+            std::atomic<char*> ready{nullptr};
+        };
+        std::unique_ptr<Ahead> ahead;
+
+        AsRead() = default;
+        AsRead(AsRead&&) = default;
+        AsRead& operator=(AsRead&&) = delete;
+        // The helper is done with the entries' room before it goes.
+        ~AsRead() { ForgetAhead(); }
+        void ForgetAhead();
     };
     // Takes the block's entries as read into `entries` (and their extents
     // into `extents`), with the ids of its entities still to measure in

@@ -1,6 +1,8 @@
 #include "platform/drawing/db/OdDbObjectMemory.h"
+#include "platform/drawing/db/OdDbPagesAhead.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -66,6 +68,10 @@ constexpr std::size_t kObjectRegionBytes = std::size_t{1} << 20;
 // system has just cleared are still there when the objects are made.
 constexpr std::size_t kFirstResidentStep = std::size_t{4} << 10;
 constexpr std::size_t kLargestResidentStep = std::size_t{128} << 10;
+// What the helper thread makes ready ahead of a large class: enough for the
+// helper to stay ahead, little enough that the room left unused when the
+// read ends is no more than the steps above leave.
+constexpr std::size_t kReadyAheadStep = std::size_t{64} << 10;
 
 struct ObjectSizeClass;
 
@@ -79,6 +85,10 @@ struct ObjectRegion
     char* untouched; // the first cell never given out yet
     char* resident;  // the end of the part made resident ahead of use
     char* end;       // past the last whole cell
+    // The pages after `resident` that the helper thread was asked to make
+    // ready (OdDbPagesAhead.h), and how far it has.
+    char* askedAhead;
+    std::atomic<char*> readyAhead;
     std::size_t live;
     bool listed;
 };
@@ -151,16 +161,34 @@ ObjectRegion* newRegion(ObjectSizeClass& sizeClass)
 }
 
 // Makes the next step of the region's untouched cells resident, so the cell
-// about to be given out is among them.
+// about to be given out is among them. A class that proved large has the
+// step after that made ready on the helper thread meanwhile; where the
+// helper is behind, the step is made here as before.
 void makeResidentAhead(ObjectSizeClass& sizeClass, ObjectRegion* region)
 {
     const auto regionStart = reinterpret_cast<std::uintptr_t>(region);
-    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(region->resident);
-    const std::uintptr_t to =
-        std::min(regionStart + kObjectRegionBytes, (from + sizeClass.residentStep) & ~(kFirstResidentStep - 1));
-    sizeClass.residentStep = std::min(kLargestResidentStep, sizeClass.residentStep * 2);
-    odMakeResident(reinterpret_cast<void*>(from), to - from);
-    region->resident = reinterpret_cast<char*>(to);
+    char* const regionEnd = reinterpret_cast<char*>(regionStart + kObjectRegionBytes);
+    char* const ready = region->readyAhead.load(std::memory_order_acquire);
+    if (ready > region->resident)
+        region->resident = ready;
+    if (region->untouched > region->resident) {
+        const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(region->resident);
+        std::uintptr_t to = reinterpret_cast<std::uintptr_t>(region->askedAhead);
+        if (region->askedAhead <= region->resident) {
+            to =
+                std::min(regionStart + kObjectRegionBytes, (from + sizeClass.residentStep) & ~(kFirstResidentStep - 1));
+            sizeClass.residentStep = std::min(kLargestResidentStep, sizeClass.residentStep * 2);
+        } // else the helper is behind: what it was asked for is made here too, and no more
+        odMakeResident(reinterpret_cast<void*>(from), to - from);
+        region->resident = reinterpret_cast<char*>(to);
+    }
+    // A small class is not given room ahead that it may never use.
+    if (sizeClass.residentStep < kLargestResidentStep || region->askedAhead > region->resident ||
+        region->resident >= regionEnd)
+        return;
+    char* const next = std::min(regionEnd, region->resident + kReadyAheadStep);
+    if (odAskPagesAhead(region, region->resident, next, &region->readyAhead))
+        region->askedAhead = next;
 }
 
 } // namespace
@@ -225,6 +253,7 @@ void odDbObjectFree(void* block, std::size_t bytes)
         return;
     }
     unlinkRegion(sizeClass, region);
+    odForgetPagesAhead(region);
     region->~ObjectRegion();
     odFreeAlignedRegion(region, kObjectRegionBytes);
 #endif

@@ -1,4 +1,5 @@
 #include "platform/drawing/db/OdDbObjectMemory.h"
+#include "platform/drawing/db/OdDbPagesAhead.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,6 +82,35 @@ TEST(AlignedRegionTest, RegionsStartAtAMultipleOfTheirSize)
         }
         for (void* region : regions)
             odFreeAlignedRegion(region, bytes);
+    }
+}
+
+// The helper that makes fresh pages ready ahead of their owner: what the
+// owner stores meanwhile is kept, the work reports where it got to, and once
+// forgotten it touches nothing, so the memory can go back to the system at
+// once (a page touched after that would be a fault).
+TEST(PagesAheadTest, KeepsWhatTheOwnerStoresAndLetsGoOnceForgotten)
+{
+    constexpr std::size_t kBytes = std::size_t{1} << 20;
+    for (int round = 0; round < 8; ++round) {
+        void* region = odAllocAlignedRegion(kBytes);
+        ASSERT_NE(region, nullptr);
+        char* const start = static_cast<char*>(region);
+        std::atomic<char*> done{nullptr};
+        if (!odAskPagesAhead(region, start, start + kBytes, &done)) {
+            odFreeAlignedRegion(region, kBytes);
+            GTEST_SKIP() << "no helper thread in this process";
+        }
+        for (std::size_t i = 0; i < kBytes; i += 512) // stored while the helper works
+            start[i] = static_cast<char>(i / 512 + round);
+        if (round % 2 == 0) {
+            while (done.load(std::memory_order_acquire) != start + kBytes)
+                std::this_thread::yield();
+        }
+        odForgetPagesAhead(region);
+        for (std::size_t i = 0; i < kBytes; i += 512)
+            ASSERT_EQ(start[i], static_cast<char>(i / 512 + round)) << i;
+        odFreeAlignedRegion(region, kBytes);
     }
 }
 
