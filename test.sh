@@ -17,4 +17,8 @@ cd "$BUILD_DIR"
 # screenshot, a reply), so two tests per processor keep the processors busy; ORVEL_TEST_JOBS
 # sets another number.
 jobs="${ORVEL_TEST_JOBS:-$(($(nproc) * 2))}"
-ctest --output-on-failure --parallel "$jobs" --timeout 900 "$@"
+# One "screens" resource a processor: no more screen tests at once than processors (orvel_test).
+resources="$BUILD_DIR/ctest-resources.json"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"screens": [{"id": "0", "slots": %d}]}]}\n' "$(nproc)" \
+  > "$resources"
+ctest --output-on-failure --parallel "$jobs" --timeout 900 --resource-spec-file "$resources" "$@"

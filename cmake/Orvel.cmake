@@ -63,11 +63,16 @@ function(orvel_test name)
     set(label_properties "")
     if(label STREQUAL "screen")
       # test.sh runs two tests per processor, as most tests wait for a program
-      # they started; a screen test keeps a processor busy of its own (its X
-      # server, the program drawing, the tools taking shots), so it counts as
-      # two: parallel runs never crowd more of them onto the machine than its
-      # processors hold, and their waits need not stretch for a loaded machine.
-      set(label_properties PROCESSORS 2)
+      # they started. A screen test keeps a processor busy of its own while it
+      # draws (its X server, the program, the tools taking shots), so test.sh
+      # runs no more of them at once than the machine has processors: each takes
+      # one of the "screens" test.sh offers, one a processor. It takes one test
+      # slot like any other test, so the tests beside it fill the time it spends
+      # waiting on what it started (as two slots, two screen tests left the rest
+      # of a two-processor machine idle, and a screen test waited for two slots
+      # to come free at once). Without test.sh's offer (a plain ctest) the
+      # property is ignored.
+      set(label_properties RESOURCE_GROUPS screens:1)
     endif()
     gtest_discover_tests(${name} ${discover_options} TEST_FILTER "${filter}"
       PROPERTIES ${test_properties} LABELS ${label} ${label_properties})
