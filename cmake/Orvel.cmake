@@ -42,8 +42,12 @@ function(orvel_test name)
   # Under the checkers a test's own code is built unoptimised, without the fuzzers' coverage and
   # without the undefined-behaviour checks: it compiles in well under half the time, and the code
   # under test keeps all three (the address checks stay on the test's own code too).
+  # Linked at a fixed address: a test program holds all the libraries it tests, and as a
+  # position-independent program its loader fixed up hundreds of thousands of addresses (955,000
+  # in orvel_app_tests) in every one of the suite's two thousand processes before its first test.
   if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
     target_compile_options(${name} PRIVATE -O0 -fno-sanitize=fuzzer-no-link -fno-sanitize=undefined)
+    target_link_options(${name} PRIVATE -no-pie)
   endif()
 
   orvel_test_suites_by_label("${ARG_SOURCES}" screen_suites end_to_end_suites)
