@@ -7,6 +7,7 @@
 #include "platform/kernel/ZrKernel.h"
 #include "platform/render/CZrEditor.h"
 
+#include <QScopeGuard>
 #include <QDir>
 
 #include <clocale>
@@ -111,6 +112,8 @@ bool CZrApplication::notify(QObject* receiver, QEvent* event)
     OdSmartPtr<CZrDocument> active;
     if (GetZrSystemServices())
         active = m_composition->ActiveDocument();
+    ++m_eventsBeingDelivered;
+    const auto delivered = qScopeGuard([this] { --m_eventsBeingDelivered; });
     return QApplication::notify(receiver, event);
 }
 

@@ -54,6 +54,9 @@ public:
 
     void ReplaceTranslators(std::vector<QTranslator*> translators);
     bool notify(QObject* receiver, QEvent* event) override;
+    // How many events are being delivered now, one inside another: 0 where
+    // no event's handler (a window's, a signal's) is on the stack.
+    int EventsBeingDelivered() const { return m_eventsBeingDelivered; }
 
     // The first posted command chain, or null; it becomes the current one.
     OdResBufPtr TakePostedCommand();
@@ -76,6 +79,7 @@ private:
     OdResBufPtr m_currentPosted;
     std::list<OdResBufPtr> m_posted;
     std::unique_ptr<ProgramComposition> m_composition;
+    int m_eventsBeingDelivered = 0;
 };
 
 // The one application object while main runs, or null.

@@ -2,7 +2,8 @@
 // to the services object and to each other, and takes them down again in the
 // reverse order. The order, with why each part comes where it does:
 //
-//   1. dialogs and the unattended answers: every later step may ask a question
+//   1. dialogs and the unattended answers: every later step may ask a question;
+//      the start-up script's end and its deletions, which the documents' seams reach
 //   2. paper layouts, and the profile manager's parts (its messages,
 //      variables, file locations, preference parts and migration)
 //   3. the documents, then the profiles (they hear the documents' opens)
@@ -28,6 +29,7 @@
 #include "automation/objects/AutomationApplication.h"
 #include "app/ProgramComposition.h"
 #include "app/ProgramHelpPage.h"
+#include "app/StartupScriptDeletions.h"
 #include "app/UnattendedScriptEnd.h"
 #include "app/LispEngineWiring.h"
 #include "app/EditorReactorWiring.h"
@@ -120,6 +122,7 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_unattendedScript =
         std::make_unique<UnattendedScriptEnd>(QGuiApplication::platformName() == QLatin1String("offscreen"),
                                               [this](int exitStatus) { m_services.Quit(exitStatus); });
+    m_startupScriptDeletions = std::make_unique<StartupScriptDeletions>(m_application);
 
     // 2. What the profiles report goes the host's way: kept until a drawing shows.
     m_layoutPaper = std::make_unique<CZrLayoutPaper>();
@@ -185,7 +188,7 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
     m_applications->Environment().runScript =
         [this, run = m_applications->Environment().runScript](CZrDocument* document, const CZrString& script) {
             if (run)
-                m_unattendedScript->Run([&] { run(document, script); });
+                m_unattendedScript->Run([&] { m_startupScriptDeletions->Run([&] { run(document, script); }); });
         };
 
     // 6.
@@ -228,6 +231,10 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
                              *m_customisation, m_windows, *m_windowServices, *m_modalWait});
     m_documents->GetEnvironment().scriptStopped = [this](const CZrString& reason) {
         m_unattendedScript->Stopped(reason);
+    };
+    m_documents->GetEnvironment().scriptTokenRun = [this] {
+        m_windows.DeleteWhatClosedDrawingsLeft();
+        m_startupScriptDeletions->TokenRun();
     };
     m_lispWiring = std::make_unique<LispEngineWiring>(*m_documents, *m_applications, m_applications->Environment(),
                                                       m_documents->GetEnvironment());
@@ -294,6 +301,7 @@ ProgramComposition::~ProgramComposition()
     m_profileMessages.reset();
     m_layoutPaper.reset();
     // 1.
+    m_startupScriptDeletions.reset();
     m_unattendedScript.reset();
     m_unattendedAnswers.reset();
     m_dialogs.reset();

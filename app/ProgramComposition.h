@@ -49,6 +49,7 @@ class ProgramWindowServices;
 class ScopedDatabaseServices;
 class ServicesEnvironment;
 class ServicesMainWindow;
+class StartupScriptDeletions;
 class StatusBarProgress;
 class UnattendedScriptEnd;
 
@@ -110,6 +111,7 @@ private:
     // Answers the program's message boxes where nobody can (offscreen, embedded).
     std::unique_ptr<CZrMessageBoxAnswererScope> m_unattendedAnswers;
     // Ends a session with no display when its "-b" script stops on a failure.
+    std::unique_ptr<StartupScriptDeletions> m_startupScriptDeletions;
     std::unique_ptr<UnattendedScriptEnd> m_unattendedScript;
     std::unique_ptr<CZrLayoutPaper> m_layoutPaper;
     // The profile manager's parts come before it and go after it.

@@ -1,9 +1,13 @@
 #include "app/ProgramWindows.h"
 
+#include "mainwindow/CZrDocumentWindowManager.h"
 #include "mainwindow/CZrMainWindowImpl.h"
+#include "mainwindow/CZrWorkspaceImpl.h"
 #include "platform/render/CZrOverallWindow.h"
 
 #include <QTextDocument>
+
+#include <utility>
 
 ProgramWindows::ProgramWindows() = default;
 ProgramWindows::~ProgramWindows() = default;
@@ -39,11 +43,23 @@ QTextDocument* ProgramWindows::HistoryOf(CZrDocument* document)
 
 void ProgramWindows::Forget(CZrDocument* document)
 {
-    // The command window may still show this history while the notification
-    // goes round; it is deleted once control is back in the event loop.
     if (auto found = m_histories.find(document); found != m_histories.end()) {
-        found->second.release()->deleteLater();
+        QTextDocument* history = found->second.release();
         m_histories.erase(found);
+        history->deleteLater();
+        std::erase_if(m_closedHistories, [](const QPointer<QTextDocument>& kept) { return kept.isNull(); });
+        m_closedHistories.emplace_back(history);
     }
     m_views.erase(document);
+}
+
+void ProgramWindows::DeleteWhatClosedDrawingsLeft()
+{
+    const std::vector<QPointer<QTextDocument>> histories = std::exchange(m_closedHistories, {});
+    for (const QPointer<QTextDocument>& history : histories)
+        delete history.data();
+    if (CZrMainWindowImpl* main = Main())
+        if (CZrDocumentWindowManager* manager = main->GetDocumentWindowManager())
+            if (CZrWorkspaceImpl* workspace = manager->GetWorkspace())
+                workspace->DeleteRemovedSubWindows();
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CZrDocument;
 class CZrMainWindowImpl;
@@ -29,11 +30,21 @@ public:
     void SetView(CZrDocument* document, CZrOverallWindow* view);
     // The document's command-window history, made on first use.
     QTextDocument* HistoryOf(CZrDocument* document);
-    // The document is gone: its view and history are let go.
+    // The document is gone: its view and history are let go. The history,
+    // which the command window may show while the notification goes round,
+    // and the drawing's sub-window are deleted once control is back in the
+    // event loop, or at DeleteWhatClosedDrawingsLeft.
     void Forget(CZrDocument* document);
+    // Deletes what closed drawings left for the event loop to delete (their
+    // histories and sub-windows): for a point where none of it is on the stack
+    // and no window shows it, as between the tokens of a script, which may
+    // open and close any number of drawings before it returns to the loop.
+    void DeleteWhatClosedDrawingsLeft();
 
 private:
     QPointer<CZrMainWindowImpl> m_main;
     std::map<CZrDocument*, std::unique_ptr<QTextDocument>> m_histories;
+    // The histories of closed drawings not yet deleted.
+    std::vector<QPointer<QTextDocument>> m_closedHistories;
     std::map<CZrDocument*, QPointer<CZrOverallWindow>> m_views;
 };

@@ -164,6 +164,8 @@ OdResBufPtr RunParser(bool commandMode, CZrDocument* document, const CZrExpressi
             break;
         }
         if (scriptWasRunning) {
+            if (impl && impl->GetEnvironment().scriptTokenRun)
+                impl->GetEnvironment().scriptTokenRun();
             CZrDocument* active = ActiveDocument(document);
             if (active != document) {
                 // The script switched documents: its remaining lines run in the new one,

@@ -115,6 +115,11 @@ struct DocumentEnvironment
     // The document's start-up applications and LISP files, after a command that
     // asks for them (DOCINIT).
     std::function<void(CZrDocument* document)> loadStartupScripts;
+    // A script has run one of its tokens. Nothing of a drawing it closed is
+    // on the stack any more (the script's own road holds no window), so what
+    // such a drawing left to be deleted later can go now: a script never
+    // returns to the event loop, which would delete it, until its end.
+    std::function<void()> scriptTokenRun;
     // A running script stopped before its end: a command in it failed or was
     // cancelled, or it named no command. `reason` is the plain text the command
     // window showed about it.

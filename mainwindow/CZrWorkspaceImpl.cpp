@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <utility>
+
 CZrWorkspaceImpl::CZrWorkspaceImpl(MainWindowServices* services, QWidget* parent)
     : QMdiArea(parent), m_services(services)
 {
@@ -52,10 +54,21 @@ void CZrWorkspaceImpl::RemoveSubWindow(QWidget* documentWindow)
     blockSignals(wasBlocked);
     window->removeEventFilter(this);
     window->close();
+    // Its own close button may have asked for the close: it goes once that
+    // has returned.
     window->deleteLater();
+    std::erase_if(m_removed, [](const QPointer<QMdiSubWindow>& removed) { return removed.isNull(); });
+    m_removed.emplace_back(window);
     // A maximised layout survives closing a drawing.
     if (QMdiSubWindow* next = activeSubWindow(); next && (noted & Qt::WindowMaximized))
         next->showMaximized();
+}
+
+void CZrWorkspaceImpl::DeleteRemovedSubWindows()
+{
+    const std::vector<QPointer<QMdiSubWindow>> removed = std::exchange(m_removed, {});
+    for (const QPointer<QMdiSubWindow>& window : removed)
+        delete window.data();
 }
 
 void CZrWorkspaceImpl::showEvent(QShowEvent* event)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMdiArea>
+#include <QPointer>
+
+#include <vector>
 
 class MainWindowServices;
 class QMdiSubWindow;
@@ -18,6 +21,9 @@ public:
 
     QMdiSubWindow* AddSubWindow(QWidget* documentWindow);
     void RemoveSubWindow(QWidget* documentWindow);
+    // Deletes the removed sub-windows that are still waiting for the event
+    // loop to delete them; for a caller that knows none of them is on the stack.
+    void DeleteRemovedSubWindows();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,4 +33,6 @@ private:
     void NoteActivatingClick(QEvent* event);
 
     MainWindowServices* m_services;
+    // The removed sub-windows not yet deleted.
+    std::vector<QPointer<QMdiSubWindow>> m_removed;
 };

@@ -10,6 +10,7 @@
 #include "AddOnProbeSelection.h"
 #include "AddOnProbeCallbacks.h"
 #include "AddOnProbeModeless.h"
+#include "AddOnProbeObjects.h"
 #include "CZrAPI.h"
 #include "ProbeItems.h"
 
@@ -476,6 +477,7 @@ const ProbePart kParts[] = {
     {GraphicsProbeFunctions, ServeGraphicsProbe}, {TableProbeFunctions, ServeTableProbe},
     {ListProbeFunctions, ServeListProbe},         {SelectionProbeFunctions, ServeSelectionProbe},
     {CallbackProbeFunctions, ServeCallbackProbe}, {ModelessProbeFunctions, ServeModelessProbe},
+    {ObjectProbeFunctions, ServeObjectProbe},
 };
 
 // A function of one of the parts: false when none of them has `code`.
