@@ -1,5 +1,5 @@
 #include "platform/render/CZrSpatialIndex.h"
-#include "platform/render/InParts.h"
+#include "platform/drawing/InParts.h"
 #include "platform/render/LayoutExtents.h"
 
 #include "platform/drawing/db/OdDbLine.h"

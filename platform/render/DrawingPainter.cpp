@@ -35,7 +35,7 @@
 #include "platform/drawing/db/TextStyleFont.h"
 #include "platform/render/CZrSpatialIndex.h"
 #include "platform/render/HatchPainter.h"
-#include "platform/render/InParts.h"
+#include "platform/drawing/InParts.h"
 #include "platform/render/ViewVariable.h"
 #include "platform/render/WidePolylineBands.h"
 

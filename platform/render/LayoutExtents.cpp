@@ -1,6 +1,6 @@
 #include "platform/render/LayoutExtents.h"
 #include "platform/render/CZrSpatialIndex.h"
-#include "platform/render/InParts.h"
+#include "platform/drawing/InParts.h"
 
 #include "platform/drawing/db/OdDbLine.h"
 

@@ -2,6 +2,8 @@
 
 #include "platform/drawing/db/DxfStreamFiler.h"
 
+#include "platform/drawing/InParts.h"
+
 #include <algorithm>
 
 DxfEntityTextWorkers::DxfEntityTextWorkers(std::vector<bool> byWorkers,
@@ -27,14 +29,14 @@ DxfEntityTextWorkers::~DxfEntityTextWorkers()
         std::lock_guard<std::mutex> hold(m_lock);
         m_stopping = true;
     }
-    m_changed.notify_all();
+    m_roomFree.notify_all();
     for (std::thread& worker : m_workers)
         worker.join();
 }
 
 std::size_t DxfEntityTextWorkers::workersFor(std::size_t chunks)
 {
-    const unsigned processors = std::thread::hardware_concurrency();
+    const std::size_t processors = ProcessorsForThisProcess();
     if (processors <= 1 || chunks < 2)
         return 0;
     // The writer's thread writes the text out as the workers make it; beyond
@@ -42,30 +44,40 @@ std::size_t DxfEntityTextWorkers::workersFor(std::size_t chunks)
     return std::min<std::size_t>({3, processors - 1, chunks});
 }
 
+// Each hand-over wakes only a thread that waits for it: a wake-up is a
+// system call, and a large save hands over hundreds of chunks.
 void DxfEntityTextWorkers::reached(std::size_t chunk)
 {
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_writerAt = chunk;
-    }
-    m_changed.notify_all();
+    std::lock_guard<std::mutex> hold(m_lock);
+    moveWriterTo(chunk);
 }
 
-const std::string& DxfEntityTextWorkers::take(std::size_t chunk)
+void DxfEntityTextWorkers::moveWriterTo(std::size_t chunk)
+{
+    // One chunk more may be formatted for each one the writer has left.
+    const std::size_t freed = chunk - std::min(chunk, m_writerAt);
+    m_writerAt = chunk;
+    for (std::size_t i = 0; i < std::min(freed, m_workersWaiting); ++i)
+        m_roomFree.notify_one();
+}
+
+std::string_view DxfEntityTextWorkers::take(std::size_t chunk)
 {
     std::exception_ptr failure;
     {
         std::unique_lock<std::mutex> hold(m_lock);
-        m_writerAt = chunk;
-        m_changed.notify_all();
-        m_changed.wait(hold, [&] { return m_chunks[chunk].done; });
-        m_taken = std::move(m_chunks[chunk].text);
-        m_chunks[chunk].text = std::string();
+        moveWriterTo(chunk);
+        m_writerWaitsFor = chunk;
+        m_chunkDone.wait(hold, [&] { return m_chunks[chunk].done; });
+        m_writerWaitsFor = kNoChunk;
         failure = m_chunks[chunk].failure;
     }
     if (failure)
         std::rethrow_exception(failure);
-    return m_taken;
+    // The room is the writer's until it moves on: no worker takes the chunk
+    // that writes it again before then.
+    const DxfGroupWriter& room = roomOf(chunk);
+    return std::string_view(room.data(), room.size());
 }
 
 void DxfEntityTextWorkers::run(DxfStreamFiler& filer)
@@ -83,25 +95,28 @@ void DxfEntityTextWorkers::run(DxfStreamFiler& filer)
                     return;
                 if (m_nextClaim < m_writerAt + kChunksAhead)
                     break;
-                m_changed.wait(hold);
+                ++m_workersWaiting;
+                m_roomFree.wait(hold);
+                --m_workersWaiting;
             }
             chunk = m_nextClaim++;
         }
-        std::string text;
+        // The filer writes straight into the chunk's room, and gives it back
+        // with the text in it.
+        DxfGroupWriter& groups = filer.groups();
+        groups.swapText(roomOf(chunk));
+        groups.clear();
         std::exception_ptr failure;
         try {
             m_format(filer, chunk);
-            text.assign(filer.groups().data(), filer.groups().size());
         } catch (...) {
             failure = std::current_exception();
         }
-        filer.groups().clear();
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            m_chunks[chunk].text = std::move(text);
-            m_chunks[chunk].failure = failure;
-            m_chunks[chunk].done = true;
-        }
-        m_changed.notify_all();
+        groups.swapText(roomOf(chunk));
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_chunks[chunk].failure = failure;
+        m_chunks[chunk].done = true;
+        if (m_writerWaitsFor == chunk)
+            m_chunkDone.notify_one();
     }
 }

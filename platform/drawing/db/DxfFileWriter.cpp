@@ -432,11 +432,15 @@ void DxfFileWriter::writeEntitiesWithWorkers(DxfStreamFiler& f, const OdDbEntity
     auto chunkEnd = [&ids](std::size_t chunk) {
         return ids.begin() + std::ptrdiff_t(std::min(ids.size(), (chunk + 1) * kEntitiesInChunk));
     };
+    // Only the classes are looked at, through the slots: opening each entity
+    // here would write its reference count, which the worker formatting it
+    // then has to fetch from this thread's cache.
     std::vector<bool> byWorkers(chunks, true);
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
         for (auto it = chunkBegin(chunk), end = chunkEnd(chunk); it != end; ++it) {
-            OdDbObjectPtr ent = (*it).openObject();
-            if (!ent.isNull() && !MayBeWrittenByWorkers(ent->isA())) {
+            const OdDbStub* slot = (*it).stub();
+            const OdDbObject* ent = slot && !slot->isErased() ? slot->object() : nullptr;
+            if (ent && !MayBeWrittenByWorkers(ent->isA())) {
                 byWorkers[chunk] = false;
                 break;
             }
@@ -473,7 +477,7 @@ void DxfFileWriter::writeEntitiesWithWorkers(DxfStreamFiler& f, const OdDbEntity
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
         if (byWorkers[chunk]) {
             passOn(f);
-            const std::string& made = text.take(chunk);
+            const std::string_view made = text.take(chunk);
             if (!made.empty())
                 (*m_sink)(QByteArray::fromRawData(made.data(), static_cast<qsizetype>(made.size())));
             continue;

@@ -47,10 +47,11 @@ private:
     void writeEntitiesWithWorkers(DxfStreamFiler& f, const OdDbEntityIdList& ids, std::size_t chunks,
                                   std::size_t workers);
     // Large enough that a chunk's hand-over costs nothing beside its text,
-    // small enough that the chunks ahead hold little memory.
-    static constexpr std::size_t kEntitiesInChunk = 4096;
+    // small enough that the rooms of the chunks ahead (DxfEntityTextWorkers)
+    // are few pages, which every save touches afresh.
+    static constexpr std::size_t kEntitiesInChunk = 1024;
     // A space of fewer chunks is written on the writer's thread alone.
-    static constexpr std::size_t kChunksForWorkers = 4;
+    static constexpr std::size_t kChunksForWorkers = 16;
     void writeObjects(DxfStreamFiler& f);
     void writeThumbnail(DxfStreamFiler& f);
     void writeDataStorage(DxfStreamFiler& f);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 class DxfCodePage;
 
@@ -39,6 +40,15 @@ public:
     const char* data() const { return m_buffer.get(); }
     std::size_t size() const { return static_cast<std::size_t>(m_pos - m_buffer.get()); }
     void clear() { m_pos = m_buffer.get(); }
+    // Exchanges the text written, with the room it lies in, with `other`'s;
+    // each keeps its own precision. Text made on one thread is so handed to
+    // another without a copy, and the room is written again once it is back.
+    void swapText(DxfGroupWriter& other) noexcept
+    {
+        std::swap(m_buffer, other.m_buffer);
+        std::swap(m_pos, other.m_pos);
+        std::swap(m_end, other.m_end);
+    }
 
     static QByteArray formatDouble(double value, int precision);
 

@@ -1,4 +1,4 @@
-#include "platform/render/InParts.h"
+#include "platform/drawing/InParts.h"
 
 #include <gtest/gtest.h>
 
