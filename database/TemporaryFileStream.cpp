@@ -4,6 +4,14 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+
+namespace {
+// Large enough that the disk gets long runs, small enough that the flush at
+// the end has little left to wait for.
+constexpr std::uint64_t kHandToDiskEvery = 4 * 1024 * 1024;
+} // namespace
+
 TemporaryFileStream::TemporaryFileStream() = default;
 
 TemporaryFileStream::~TemporaryFileStream() = default;
@@ -21,6 +29,25 @@ void TemporaryFileStream::open(const QString& path)
         throw OdError(eCantOpenFile, OdString(path));
     m_file = std::move(file);
     m_fileName = OdString(path);
+    m_written = 0;
+    m_handedToDisk = 0;
+}
+
+void TemporaryFileStream::putBytes(const void* buffer, std::uint32_t count)
+{
+    WritingFileStreamBuf::putBytes(buffer, count);
+    m_written += count;
+    if (m_written - m_handedToDisk < kHandToDiskEvery)
+        return;
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Starts the writing of these bytes and returns; the flush before the
+    // file replaces anything still waits for all of them. Where the system
+    // refuses, that flush does the whole work as before.
+    if (m_file && m_file->handle() >= 0)
+        ::sync_file_range(m_file->handle(), static_cast<off64_t>(m_handedToDisk),
+                          static_cast<off64_t>(m_written - m_handedToDisk), SYNC_FILE_RANGE_WRITE);
+#endif
+    m_handedToDisk = m_written;
 }
 
 void TemporaryFileStream::close()

@@ -15,6 +15,12 @@ class QFile;
 // to create and rename on every save. A file that does not exist, or that a
 // write or close() fails on, throws OdError(eCantOpenFile); what was written
 // then is the caller's to remove.
+//
+// What is written goes to the disk while the rest is still being made: every
+// few megabytes the bytes so far are handed to the disk (without waiting for
+// them), so the caller's flush before the rename waits only for the last of
+// them. A large drawing is written out faster than the disk takes it, and the
+// flush of all of it at the end held the save up longer than the writing.
 class TemporaryFileStream : public WritingFileStreamBuf
 {
 public:
@@ -25,8 +31,12 @@ public:
     void open(const QString& path);
     void close();
 
+    void putBytes(const void* buffer, std::uint32_t count) override;
+
 private:
     QIODevice* openFile() const override;
 
     std::unique_ptr<QFile> m_file;
+    std::uint64_t m_written = 0;
+    std::uint64_t m_handedToDisk = 0;
 };

@@ -33,6 +33,25 @@ TEST(TemporaryFileStreamTest, TheFileHoldsExactlyTheWrittenBytes)
     }
 }
 
+// A large drawing's bytes are handed to the disk every few megabytes while
+// the rest is still written: the file holds every piece in its place.
+TEST(TemporaryFileStreamTest, ALargeFileHandedToTheDiskAsItIsWrittenHoldsEveryPiece)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.dxf.def456.tmp");
+    WriteAll(path, QByteArray());
+    QByteArray expected;
+    auto stream = NewStream();
+    stream->open(path);
+    for (int i = 0; expected.size() < 9 * 1024 * 1024 + 5; ++i) {
+        const QByteArray piece(64 * 1024 + i % 7, char('a' + i % 26));
+        stream->putBytes(piece.constData(), static_cast<std::uint32_t>(piece.size()));
+        expected += piece;
+    }
+    stream->close();
+    EXPECT_TRUE(ReadAll(path) == expected);
+}
+
 // The stream never makes a file of its own: its caller created the one it
 // may write, under a name nobody else uses.
 TEST(TemporaryFileStreamTest, AMissingFileIsRefusedAndNotCreated)
