@@ -30,6 +30,7 @@
 #include "platform/drawing/db/OdDbLayoutManager.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/SheetModelViewport.h"
+#include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbStub.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbTableStyle.h"
@@ -38,6 +39,8 @@
 
 #include <QScopedValueRollback>
 #include <QStringList>
+
+#include "platform/drawing/InParts.h"
 
 #include <algorithm>
 #include <array>
@@ -1825,6 +1828,77 @@ void OdDbDatabase::fireHeaderSysVarChanged(const OdString& name)
 
 // ---------------------------------------------------------------- extents
 
+namespace {
+
+// A space this large has its plain lines measured on several threads.
+constexpr std::size_t kEntitiesToMeasureInParts = 65536;
+
+void AddEntityExtents(OdGeExtents3d& all, const OdDbObjectId& id)
+{
+    // The class asked (as the platform's casts do) rather than cast to a
+    // second pointer.
+    const OdDbObjectPtr object = id.openObject();
+    if (object.isNull() || !object->isKindOf(OdDbEntity::desc()))
+        return;
+    OdGeExtents3d box;
+    if (static_cast<const OdDbEntity*>(object.get())->getGeomExtents(box) == eOk && box.isValidExtents())
+        all.addExt(box);
+}
+
+// The box of every entity of a space, as each one measures itself, once per
+// save. In a large space the lines without thickness (most of such a
+// drawing) are measured side by side as the box of their ends, which is what
+// a line measures, each read in its slot without being opened; every other
+// entity may measure through shared services (a text's font, the
+// application's curves) and is measured on this thread after them. A box is
+// the same whichever order the boxes are added in.
+OdGeExtents3d SpaceExtents(const OdDbEntityIdList& ids)
+{
+    OdGeExtents3d all;
+    const std::size_t threads = ids.size() >= kEntitiesToMeasureInParts ? PartsForLargeWork() : 1;
+    if (threads < 2) {
+        for (OdDbObjectId id : ids)
+            AddEntityExtents(all, id);
+        return all;
+    }
+    struct Share
+    {
+        OdGeExtents3d lines;
+        std::vector<OdDbObjectId> others;
+    };
+    std::vector<Share> shares(threads);
+    const OdRxClass* const lineClass = OdDbLine::desc();
+    RunInRuns(threads, ids.size(), 8192, [&](std::size_t thread, std::size_t begin, std::size_t end) {
+        Share& share = shares[thread];
+        for (std::size_t i = begin; i < end; ++i) {
+            const OdDbObjectId id = ids[i];
+            const OdDbStub* slot = id.stub();
+            const OdDbObject* object = slot && !slot->isErased() ? slot->object() : nullptr;
+            if (!object)
+                continue;
+            if (object->isA() != lineClass || static_cast<const OdDbLine*>(object)->thickness() != 0.0) {
+                share.others.push_back(id);
+                continue;
+            }
+            const auto* line = static_cast<const OdDbLine*>(object);
+            OdGeExtents3d box;
+            box.addPoint(line->startPoint());
+            box.addPoint(line->endPoint());
+            if (box.isValidExtents())
+                share.lines.addExt(box);
+        }
+    });
+    for (const Share& share : shares) {
+        if (share.lines.isValidExtents())
+            all.addExt(share.lines);
+        for (const OdDbObjectId& id : share.others)
+            AddEntityExtents(all, id);
+    }
+    return all;
+}
+
+} // namespace
+
 void OdDbDatabase::updateExt(bool)
 {
     const struct
@@ -1838,19 +1912,7 @@ void OdDbDatabase::updateExt(bool)
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(space.block.openObject());
         if (block.isNull())
             continue;
-        OdGeExtents3d all;
-        // Every entity of the drawing, once per save: the object held open
-        // once, and the class asked (as the platform's casts do) rather than
-        // cast to a second pointer.
-        OdRxClass* const entityClass = OdDbEntity::desc();
-        for (OdDbObjectId id : block->entityIds()) {
-            const OdDbObjectPtr object = id.openObject();
-            if (object.isNull() || !object->isKindOf(entityClass))
-                continue;
-            OdGeExtents3d box;
-            if (static_cast<const OdDbEntity*>(object.get())->getGeomExtents(box) == eOk && box.isValidExtents())
-                all.addExt(box);
-        }
+        const OdGeExtents3d all = SpaceExtents(block->entityIds());
         const OdGePoint3d lo = all.isValidExtents() ? all.minPoint() : OdGePoint3d(1e20, 1e20, 1e20);
         const OdGePoint3d hi = all.isValidExtents() ? all.maxPoint() : OdGePoint3d(-1e20, -1e20, -1e20);
         m_header[static_cast<std::size_t>(space.minIndex)] =
