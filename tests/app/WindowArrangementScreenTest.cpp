@@ -422,41 +422,52 @@ TEST_F(WindowArrangement, ToolBarsDroppedIntoTheToolMatrixComeBackThereInTheirOr
 // A tool bar in the Tool Matrix is not lost when the user closes the panel:
 // shown again by name while the panel is closed, it leaves the panel and
 // shows in the window at once, docked where its item places it (or floating).
+// One left in the closed panel at exit is in it again at the next start, and
+// shown by name there it shows in the window as well.
 TEST_F(WindowArrangement, ToolBarsOfAClosedToolMatrixShowInTheFrame)
 {
     ASSERT_TRUE(FirstRun());
     const QString drawing = LineDrawing(QStringLiteral("closed-matrix.dxf"));
     QPoint origin = StartWithLog(drawing);
     ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
-    // How far the row of tool bars on top reaches: Standard, its first, in
-    // it or not.
-    const auto topRowEnd = [&](const QImage& image) {
-        const QPoint grip = LastTopToolbarGrip(image, origin);
-        return grip.x() - origin.x();
-    };
-    int withStandard = -1;
+    // Standard begins the row of tool bars on top. The row is full (its last
+    // tool bar ends in an extension button), so whether Standard is in it
+    // shows where the row begins, not where it ends.
+    const QRect standardButtons(QPoint(0, 26), QSize(170, 20));
+    const QPoint firstOrigin = origin;
+    QImage withStandard;
     ASSERT_TRUE(ScreenShows(QStringLiteral("top-row-shot.png"), [&](const QImage& image) {
-        withStandard = topRowEnd(image);
-        return withStandard > 100;
+        const QRect area = standardButtons.translated(origin);
+        const bool settled = !withStandard.isNull() && Alike(withStandard, image, area) == 1.0;
+        withStandard = image;
+        return settled && HasDark(image, area);
     })) << "no tool bars on top";
+    const auto standardOnTop = [&](const QImage& image) {
+        return Alike(withStandard, standardButtons.translated(firstOrigin), image, standardButtons.translated(origin)) >
+               0.97;
+    };
     const auto floatingStandard = [&] {
         return Tool("xdotool", {"search", "--onlyvisible", "--name", "^Standard$"}).section(QLatin1Char('\n'), 0, 0);
     };
     const auto standardShown = [&](const QString& name) {
-        return ScreenShows(name, [&](const QImage& image) {
-            return std::abs(topRowEnd(image) - withStandard) <= 10 || !floatingStandard().trimmed().isEmpty();
-        });
+        return ScreenShows(
+            name, [&](const QImage& image) { return standardOnTop(image) || !floatingStandard().trimmed().isEmpty(); });
     };
-    // Opens the panel, drags Standard in by the grip at `grip`, closes the panel.
+    // Opens the panel, drags Standard in by the grip at `grip`, closes the
+    // panel. The drop is judged on a panel the next shot shows unchanged.
     const auto intoClosedMatrix = [&](const QPoint& grip, const QString& name) {
         const int left = ViewEdgeIn(Shot(), origin);
         if (left < origin.x() || !PickFromFrameMenu(origin, 5) ||
             !ScreenShows(name + QStringLiteral("-open.png"),
                          [&](const QImage& image) { return ViewEdgeIn(image, origin) > left + 50; }))
             return false;
+        const QRect groups = kMatrixGroups.translated(left, origin.y());
         Drag(grip, QPoint(left, origin.y()) + QPoint(85, 125));
+        QImage last;
         if (!ScreenShows(name + QStringLiteral("-in.png"), [&](const QImage& image) {
-                return topRowEnd(image) < withStandard - 40 && floatingStandard().trimmed().isEmpty();
+                const bool settled = !last.isNull() && Alike(last, image, groups) == 1.0;
+                last = image;
+                return settled && !standardOnTop(image) && floatingStandard().trimmed().isEmpty();
             }))
             return false;
         return PickFromFrameMenu(origin, 5) &&
@@ -465,22 +476,49 @@ TEST_F(WindowArrangement, ToolBarsOfAClosedToolMatrixShowInTheFrame)
                    return now >= 0 && now < left + 50;
                });
     };
+    const auto showStandardByName = [&] {
+        TypeLine("_TOOLBARS");
+        TypeLine("Standard");
+        TypeLine("_Show");
+    };
+    const QString matrixEntry = QStringLiteral("preferences_matrixtoolbar/toolbars/TB_STANDARD");
 
-    // Not yet: since the shipped tool bars changed (the Properties tool bar's
-    // lists), one of this test's waits for the opened, filled or closed Tool
-    // Matrix runs out; the drop itself is covered by the test before.
-    GTEST_SKIP() << "the Tool Matrix steps of this test wait in vain since the shipped tool bars changed";
     ASSERT_TRUE(intoClosedMatrix(origin + kFirstToolbarGrip, QStringLiteral("matrix-first")))
         << "Standard did not go into the Tool Matrix, or the panel did not close";
-    TypeLine("_TOOLBARS");
-    TypeLine("Standard");
-    TypeLine("_Show");
+    showStandardByName();
     EXPECT_TRUE(standardShown(QStringLiteral("standard-shown-shot.png")))
         << "_TOOLBARS Standard _Show left it in the closed Tool Matrix";
+    // Into the closed panel again, and left there at exit: taken by the grip
+    // of its floating window, or on top where it began.
+    const QString floating = floatingStandard().trimmed();
+    const QPoint grip = floating.isEmpty() ? origin + kFirstToolbarGrip : Origin(floating) + QPoint(6, 16);
+    ASSERT_TRUE(intoClosedMatrix(grip, QStringLiteral("matrix-again")))
+        << "Standard did not go into the Tool Matrix a second time, or the panel did not close";
+    ASSERT_TRUE(Exit());
+    {
+        std::unique_ptr<CZrSettingsImpl> profile = Profile();
+        ASSERT_TRUE(profile);
+        EXPECT_TRUE(profile->HasGroup(matrixEntry)) << "the Tool Matrix's Standard was not kept";
+    }
+
+    // The next start: Standard is in the closed panel, not in the window;
+    // shown by name it leaves the panel for the window.
+    origin = StartWithLog(drawing);
+    ASSERT_NE(origin, QPoint(-1, -1));
+    QImage restarted;
+    EXPECT_TRUE(ScreenShows(QStringLiteral("restart-top-row-shot.png"), [&](const QImage& image) {
+        const QRect area = standardButtons.translated(origin);
+        const bool settled = !restarted.isNull() && Alike(restarted, image, area) == 1.0;
+        restarted = image;
+        return settled && HasDark(image, area) && !standardOnTop(image) && floatingStandard().trimmed().isEmpty();
+    })) << "Standard left in the closed Tool Matrix is in the window after a restart";
+    showStandardByName();
+    EXPECT_TRUE(standardShown(QStringLiteral("restart-standard-shown-shot.png")))
+        << "after a restart _TOOLBARS Standard _Show left it in the closed Tool Matrix";
     ASSERT_TRUE(Exit());
     std::unique_ptr<CZrSettingsImpl> profile = Profile();
     ASSERT_TRUE(profile);
-    EXPECT_FALSE(profile->HasGroup(QStringLiteral("preferences_matrixtoolbar/toolbars/TB_STANDARD")));
+    EXPECT_FALSE(profile->HasGroup(matrixEntry));
 }
 
 TEST_F(WindowArrangement, CtrlNineBringsBackTheClosedCommandWindow)

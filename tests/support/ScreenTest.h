@@ -53,9 +53,14 @@ protected:
         return VirtualDisplay::RunTool(display, this->ProgramEnvironment(true), name, arguments);
     }
     void Key(const QString& key) const { Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), key}); }
-    // Moves the pointer to `at` and waits until the server has it there.
+    // Moves the pointer to `at` and waits until the server has it there. A
+    // pointer already there is left alone: xdotool's wait for a move then
+    // waits for one that never comes, a quarter of a minute.
     void MoveTo(const QPoint& at) const
     {
+        const QString here = Tool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation")});
+        if (here.startsWith(QStringLiteral("x:%1 y:%2 ").arg(at.x()).arg(at.y())))
+            return;
         Tool(QStringLiteral("xdotool"),
              {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
     }
