@@ -132,6 +132,7 @@ CZrPreferencesPlotSettings* CZrPreferencesImpl::GetPlotSettings()
 void CZrPreferencesImpl::LoadAll(CZrSettings& settings)
 {
     m_display.Load(settings);
+    m_display.TakeFormerDefaultFontAsDefault();
     m_drafting.Load(settings);
     m_openSave.Load(settings);
     m_output.Load(settings);

@@ -98,6 +98,13 @@ void ReadPreferenceInt64(const QString& key, const std::uint64_t* defaultValue, 
     {                                                                                                                  \
         if (PreferenceDisplayTarget* target = Target())                                                                \
             target->RefreshToolbarButtonSize(GetToolbarIconSize());                                                    \
+    }                                                                                                                  \
+    /* Profiles written while the command window's default was "Courier" at 10 points hold that font as saved,      \
+       though nobody chose it; it resolves to a Type 1 font that is slow to load. A font chosen otherwise stays. */  \
+    void TakeFormerDefaultFontAsDefault()                                                                              \
+    {                                                                                                                  \
+        if (m_TextFont == QLatin1String("Courier") && m_TextFontSize == 10)                                            \
+            m_TextFont = QStringLiteral("monospace");                                                                  \
     }
 #define ORVEL_PREFERENCE_EXTRA_Drafting
 #define ORVEL_PREFERENCE_EXTRA_OpenSave

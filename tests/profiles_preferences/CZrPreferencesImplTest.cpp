@@ -2,6 +2,7 @@
 
 #include "profiles/CZrSettingsImpl.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,42 @@ TEST_F(PreferencesTest, WholeFieldsSurviveASaveAndLoadThroughTheFile)
     loaded.GetDisplay()->SetLayoutDisplayPaper(true);
     loaded.SaveAll(*store);
     EXPECT_EQ(store->GetValue<int>(QStringLiteral("preferences_display"), QStringLiteral("LayoutDisplayPaper")), 1);
+}
+
+// A profile written before the command window asked for "monospace" holds
+// the former default, "Courier" at 10 points: it reads, and is saved again, as
+// the default; a font its user chose, Courier at another size among them, stays.
+TEST_F(PreferencesTest, AProfileHoldingTheFormerDefaultFontReadsAsTheDefault)
+{
+    const QString copy = dir.filePath(QStringLiteral("written_profile.xml"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEL_PROFILES_TEST_DATA "/profiles/written_profile.xml"), copy));
+    const QString group = QStringLiteral("preferences_display");
+    auto store = OpenStore(QStringLiteral("written_profile.xml"));
+    ASSERT_EQ(store->GetValue<QString>(group, QStringLiteral("TextFont")).toStdString(), "Courier");
+    preferences.LoadAll(*store);
+    EXPECT_EQ(preferences.GetDisplay()->GetTextFont().toQString().toStdString(), "monospace");
+    EXPECT_EQ(preferences.GetDisplay()->GetTextFontSize(), 10);
+    EXPECT_EQ(display.commandWindow, 0) << "a load applies nothing";
+    preferences.SaveAll(*store);
+    EXPECT_EQ(store->GetValue<QString>(group, QStringLiteral("TextFont")).toStdString(), "monospace");
+
+    struct Case
+    {
+        const char* font;
+        int size;
+        const char* read;
+    } cases[] = {
+        {"Courier", 10, "monospace"}, {"Courier", 12, "Courier"},         {"Courier", 9, "Courier"},
+        {"courier", 10, "courier"},   {"Courier New", 10, "Courier New"}, {"DejaVu Sans Mono", 10, "DejaVu Sans Mono"},
+    };
+    for (const Case& c : cases) {
+        store->SetValue(group, QStringLiteral("TextFont"), QString::fromLatin1(c.font));
+        store->SetValue(group, QStringLiteral("TextFontSize"), c.size);
+        preferences.LoadAll(*store);
+        EXPECT_EQ(preferences.GetDisplay()->GetTextFont().toQString().toStdString(), c.read)
+            << c.font << " at " << c.size;
+        EXPECT_EQ(preferences.GetDisplay()->GetTextFontSize(), c.size) << c.font;
+    }
 }
 
 TEST_F(PreferencesTest, DisplaySettersApplyOnlyWhatChanged)
