@@ -53,27 +53,32 @@ def profile_to_first_frame(program, folder):
     env["QT_LOGGING_RULES"] = "orvel.render.frames=true"
     drawing = empty_drawing(folder)
     out = os.path.join(folder, "callgrind.out")
-    # A first start makes the profile, as a user's first start does; the second is measured.
-    for measured in (False, True):
-        argv = [program, "-nologo", drawing]
-        if measured:
-            argv = ["valgrind", "--tool=callgrind", "--demangle=no", "--callgrind-out-file=" + out] + argv
-        process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        seen = b""
-        deadline = time.monotonic() + 300
-        while not FRAME.search(seen):
-            if time.monotonic() > deadline:
-                process.kill()
-                sys.exit("the program drew no frame")
-            select.select([process.stderr], [], [], 1)
-            chunk = os.read(process.stderr.fileno(), 65536)
-            if not chunk:
-                sys.exit("the program ended before its first frame")
-            seen += chunk
-        if measured:
-            subprocess.run(["callgrind_control", "--dump", str(process.pid)], stdout=subprocess.DEVNULL, check=True)
-        process.kill()
-        process.wait()
+    # A first start makes the profile and saves it as it ends, as a user's
+    # first start does (and the bench's): a start killed at its first frame
+    # saves nothing, and the next would read defaults where a user's start
+    # reads what a profile holds. The second start is measured.
+    script = os.path.join(folder, "exit.scr")
+    with open(script, "w") as f:
+        f.write("_EXIT\n")
+    subprocess.run([program, "-nologo", "-b", script], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=300, check=True)
+    argv = ["valgrind", "--tool=callgrind", "--demangle=no", "--callgrind-out-file=" + out, program, "-nologo",
+            drawing]
+    process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    seen = b""
+    deadline = time.monotonic() + 300
+    while not FRAME.search(seen):
+        if time.monotonic() > deadline:
+            process.kill()
+            sys.exit("the program drew no frame")
+        select.select([process.stderr], [], [], 1)
+        chunk = os.read(process.stderr.fileno(), 65536)
+        if not chunk:
+            sys.exit("the program ended before its first frame")
+        seen += chunk
+    subprocess.run(["callgrind_control", "--dump", str(process.pid)], stdout=subprocess.DEVNULL, check=True)
+    process.kill()
+    process.wait()
     dumps = sorted(name for name in os.listdir(folder) if name.startswith("callgrind.out."))
     if not dumps:
         sys.exit("callgrind wrote no profile")
