@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -34,10 +35,16 @@ void RemoveLeftoverCopies(const QString& path)
     constexpr qint64 kSettledAfterSeconds = 10;
     const QFileInfo target(path);
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-kSettledAfterSeconds);
-    const QFileInfoList copies = target.dir().entryInfoList({target.fileName() + QStringLiteral(".??????")},
-                                                            QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& copy : copies) {
+    // The names are matched as text, as a name filter would match them (any
+    // six characters, case aside): a filter compiles a pattern, and brought
+    // the pattern library's code into every start for these few names.
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    QDirIterator entries(target.path(), QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    while (entries.hasNext()) {
+        const QFileInfo copy = entries.nextFileInfo();
         const QString name = copy.fileName();
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
         const QStringView random = QStringView(name).right(6);
         const bool drawn = std::all_of(random.begin(), random.end(),
                                        [](QChar c) { return c.isDigit() || (c.isLetter() && c.unicode() < 0x80); });
