@@ -202,8 +202,16 @@ QIcon CZrQtDetailedLayerComboBox::EntryIcon(OdDbDatabase& database, const Entry&
     OdDbLayerTableRecordPtr layer = LayerNamed(database, entry.value.toString());
     if (layer.isNull())
         return {};
-    return LayerStatesIcon(
-        {!layer->isOff(), layer->isFrozen(), layer->isLocked(), IndexColourShown(layer->colorIndex())});
+    const LayerStates states{!layer->isOff(), layer->isFrozen(), layer->isLocked(),
+                             IndexColourShown(layer->colorIndex())};
+    for (const auto& [shown, icon] : m_statesIcons)
+        if (shown == states)
+            return icon;
+    // A drawing of many layers in many colours keeps no more than these.
+    constexpr std::size_t kMostKept = 64;
+    if (m_statesIcons.size() >= kMostKept)
+        m_statesIcons.clear();
+    return m_statesIcons.emplace_back(states, LayerStatesIcon(states)).second;
 }
 
 QString CZrQtDetailedLayerComboBox::RefusalOf(OdDbDatabase& database, const QVariant& value) const

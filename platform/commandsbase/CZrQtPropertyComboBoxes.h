@@ -1,6 +1,10 @@
 #pragma once
 
 #include "platform/commandsbase/CZrQtComboBox.h"
+#include "platform/commandsbase/PropertyBoxIcons.h"
+
+#include <utility>
+#include <vector>
 
 // The property boxes a tool bar can hold, one per current-value variable.
 
@@ -99,6 +103,12 @@ protected:
     QString RefusalOf(OdDbDatabase& database, const QVariant& value) const override;
     QVariant ReadObjectValue(const OdDbEntity& entity) const override;
     bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
+
+private:
+    // The pictures drawn so far, by the states they show: the list is filled
+    // again after every command (twice before a start's first frame), and
+    // painting a layer's picture costs far more than the rest of its entry.
+    mutable std::vector<std::pair<LayerStates, QIcon>> m_statesIcons;
 };
 
 // Which inheriting choices the plot-style list offers before the drawing's own styles.

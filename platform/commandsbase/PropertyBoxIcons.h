@@ -21,6 +21,8 @@ struct LayerStates
     bool frozen = false;
     bool locked = false;
     QColor colour;
+
+    bool operator==(const LayerStates&) const = default;
 };
 QIcon LayerStatesIcon(const LayerStates& states);
 // The size of that picture.

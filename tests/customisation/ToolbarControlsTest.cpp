@@ -213,6 +213,46 @@ TEST_F(DrawingControlsTest, TheLayerBoxListsTheLayersShowsTheCurrentOneAndWrites
     EXPECT_EQ(box.currentText(), "Walls");
 }
 
+// Each layer's entry pictures its states; the box draws a picture once for
+// every set of states, and a layer whose states change shows the new ones.
+TEST_F(DrawingControlsTest, TheLayerBoxPicturesEachLayersStatesAsTheyAreNow)
+{
+    OdDbObjectPtr tableObject = database->getLayerTableId().openObject(OdDb::kForWrite);
+    OdSmartPtr<OdDbSymbolTable> table = OdDbSymbolTable::cast(tableObject.get());
+    ASSERT_FALSE(table.isNull());
+    OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
+    walls->setName(OdString(u"Walls"));
+    table->add(walls);
+
+    CZrQtDetailedLayerComboBox box(nullptr, database.get(), false);
+    const auto picture = [&box](const char* name) {
+        const int index = box.findText(QString::fromLatin1(name));
+        return index < 0 ? QImage() : box.itemIcon(index).pixmap(LayerStatesIconSize()).toImage();
+    };
+    const QImage thawed = picture("Walls");
+    ASSERT_FALSE(thawed.isNull());
+    EXPECT_EQ(picture("0"), thawed) << "the same states, the same picture";
+
+    struct Change
+    {
+        const char* what;
+        std::function<void(bool)> set;
+    } changes[] = {
+        {"off", [&](bool on) { walls->setIsOff(on); }},
+        {"frozen", [&](bool on) { walls->setIsFrozen(on); }},
+        {"locked", [&](bool on) { walls->setIsLocked(on); }},
+    };
+    for (const Change& change : changes) {
+        change.set(true);
+        box.Update();
+        EXPECT_NE(picture("Walls"), thawed) << change.what;
+        EXPECT_EQ(picture("0"), thawed) << change.what;
+        change.set(false);
+        box.Update();
+        EXPECT_EQ(picture("Walls"), thawed) << change.what << " and back";
+    }
+}
+
 TEST_F(DrawingControlsTest, TheColourAndLineWeightBoxesWriteTheirNumbers)
 {
     CZrQtStandardColorComboBox colours(nullptr, database.get(), false);
