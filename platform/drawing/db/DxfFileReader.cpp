@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -60,6 +61,10 @@ OdString OdError_DxfRead::description() const
 {
     return OdError::description() + OdString(QStringLiteral(" (line %1)").arg(m_line));
 }
+
+// Names are compared with literals whose length is known as they are built:
+// a comparison with a bare literal measures it again for every object read.
+using namespace std::string_view_literals;
 
 namespace {
 std::int16_t flagsOf(const DxfItemList& items)
@@ -83,49 +88,49 @@ bool insertIsGrid(const DxfItemList& items)
 bool isSubentityName(const OdString& name)
 {
     const std::u16string& n = name.text();
-    return n == u"ATTRIB" || n == u"VERTEX" || n == u"SEQEND";
+    return n == u"ATTRIB"sv || n == u"VERTEX"sv || n == u"SEQEND"sv;
 }
 
 OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
 {
     const std::u16string& n = name.text();
-    if (n == u"POLYLINE")
+    if (n == u"POLYLINE"sv)
         return OdDbComplexPolyline::classForFlags(flagsOf(items));
-    if (n == u"LINE" || n == u"3DLINE")
+    if (n == u"LINE"sv || n == u"3DLINE"sv)
         return OdDbLine::desc();
-    if (n == u"CIRCLE")
+    if (n == u"CIRCLE"sv)
         return OdDbCircle::desc();
-    if (n == u"ARC")
+    if (n == u"ARC"sv)
         return OdDbArc::desc();
-    if (n == u"POINT")
+    if (n == u"POINT"sv)
         return OdDbPoint::desc();
-    if (n == u"ELLIPSE")
+    if (n == u"ELLIPSE"sv)
         return OdDbEllipse::desc();
-    if (n == u"RAY")
+    if (n == u"RAY"sv)
         return OdDbRay::desc();
-    if (n == u"SPLINE")
+    if (n == u"SPLINE"sv)
         return OdDbSpline::desc();
-    if (n == u"XLINE")
+    if (n == u"XLINE"sv)
         return OdDbXline::desc();
-    if (n == u"TEXT")
+    if (n == u"TEXT"sv)
         return OdDbText::desc();
-    if (n == u"ATTDEF")
+    if (n == u"ATTDEF"sv)
         return OdDbAttributeDefinition::desc();
-    if (n == u"MTEXT")
+    if (n == u"MTEXT"sv)
         return OdDbMText::desc();
-    if (n == u"LWPOLYLINE")
+    if (n == u"LWPOLYLINE"sv)
         return OdDbPolyline::desc();
-    if (n == u"INSERT")
+    if (n == u"INSERT"sv)
         return insertIsGrid(items) ? OdDbMInsertBlock::desc() : OdDbBlockReference::desc();
-    if (n == u"DIMENSION")
+    if (n == u"DIMENSION"sv)
         return OdDbDimension::classForFlags(flagsOf(items));
-    if (n == u"VIEWPORT")
+    if (n == u"VIEWPORT"sv)
         return OdDbViewport::desc();
-    if (n == u"OLE2FRAME")
+    if (n == u"OLE2FRAME"sv)
         return OdDbOle2Frame::desc();
-    if (n == u"IMAGE")
+    if (n == u"IMAGE"sv)
         return OdDbRasterImage::desc();
-    if (n == u"PDFUNDERLAY")
+    if (n == u"PDFUNDERLAY"sv)
         return OdDbPdfReference::desc();
     return nullptr;
 }
@@ -133,23 +138,23 @@ OdRxClass* entityClass(const OdString& name, const DxfItemList& items)
 OdRxClass* objectClass(const OdString& name)
 {
     const std::u16string& n = name.text();
-    if (n == u"DICTIONARY")
+    if (n == u"DICTIONARY"sv)
         return OdDbDictionary::desc();
-    if (n == u"LAYOUT")
+    if (n == u"LAYOUT"sv)
         return OdDbLayout::desc();
-    if (n == u"PLOTSETTINGS")
+    if (n == u"PLOTSETTINGS"sv)
         return OdDbPlotSettings::desc();
-    if (n == u"TABLESTYLE")
+    if (n == u"TABLESTYLE"sv)
         return OdDbTableStyle::desc();
-    if (n == u"ACDBPLACEHOLDER")
+    if (n == u"ACDBPLACEHOLDER"sv)
         return OdDbPlaceHolder::desc();
-    if (n == u"XRECORD")
+    if (n == u"XRECORD"sv)
         return OdDbXrecord::desc();
-    if (n == u"GROUP")
+    if (n == u"GROUP"sv)
         return OdDbGroup::desc();
-    if (n == u"IMAGEDEF")
+    if (n == u"IMAGEDEF"sv)
         return OdDbRasterImageDef::desc();
-    if (n == u"PDFDEFINITION")
+    if (n == u"PDFDEFINITION"sv)
         return OdDbPdfDefinition::desc();
     return nullptr;
 }
@@ -628,11 +633,11 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
     text.items = std::move(m_spareItems);
     text.items.reserve(16);
     text.line = reader.groups().line();
-    reader.setFiveIsText(start.text.text() == u"DIMSTYLE");
+    reader.setFiveIsText(start.text.text() == u"DIMSTYLE"sv);
     const int loneBefore = reader.loneCoordinates();
     // Where each value's place in its list counts: extended data (from the
     // first 1001 on) and a record's values (after its marker).
-    const bool isRecord = start.text.text() == u"XRECORD";
+    const bool isRecord = start.text.text() == u"XRECORD"sv;
     bool placesCount = false;
     std::size_t count = 0;
     for (;;) {
@@ -646,7 +651,7 @@ DxfFileReader::ObjectText DxfFileReader::readObjectText(DxfItemReader& reader, c
         DxfItem& item = text.items[count];
         if (item.code == 999) // a comment: its place is read over
             continue;
-        if (item.code == 1001 || (isRecord && item.code == 100 && item.text.text() == u"AcDbXrecord"))
+        if (item.code == 1001 || (isRecord && item.code == 100 && item.text.text() == u"AcDbXrecord"sv))
             placesCount = true;
         if (const int bits = bitsTooFew(item)) {
             if (placesCount) {
@@ -1095,7 +1100,7 @@ OdDbObjectId DxfFileReader::blockNamed(const OdString& name)
 void DxfFileReader::readBlocks(DxfItemReader& reader)
 {
     readObjectRun(reader, false, [&](ObjectText&& text) {
-        if (text.dxfName.text() == u"BLOCK") {
+        if (text.dxfName.text() == u"BLOCK"sv) {
             const OdString name = layoutBlockName(textOf(text.items, 2));
             // The block's record: by owner handle, else by name, else a new one
             // (older files have no BLOCK_RECORD table).
@@ -1136,7 +1141,7 @@ void DxfFileReader::readBlocks(DxfItemReader& reader)
             begin->setOwnerId(block->objectId());
             block->m_beginId = begin->objectId();
             m_currentBlock = block.get();
-        } else if (text.dxfName.text() == u"ENDBLK") {
+        } else if (text.dxfName.text() == u"ENDBLK"sv) {
             closeComplexEntity(text.line);
             if (!m_currentBlock)
                 throw DxfSyntaxError{eBadDxfSequence, text.line};
@@ -1215,7 +1220,7 @@ void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
             return;
         }
         OdRxClass* cls = OdDbAttribute::desc();
-        if (text.dxfName.text() == u"SEQEND") {
+        if (text.dxfName.text() == u"SEQEND"sv) {
             // A reference flagged as followed by attributes with none before its
             // sequence end: the end closes nothing, and the reference is plain.
             OdDbBlockReference* reference = OdDbBlockReference::cast(m_complexOwner).get();
@@ -1225,7 +1230,7 @@ void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
                 return;
             }
             cls = OdDbSequenceEnd::desc();
-        } else if (text.dxfName.text() == u"VERTEX") {
+        } else if (text.dxfName.text() == u"VERTEX"sv) {
             OdDbComplexPolyline* polyline = OdDbComplexPolyline::cast(m_complexOwner).get();
             cls = polyline ? polyline->vertexClass(flagsOf(text.items)) : nullptr;
         }
@@ -1247,7 +1252,7 @@ void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
         return;
     }
     closeComplexEntity(text.line);
-    if (text.dxfName.text() == u"HATCH" && !DxfHatchData::countsAgree(text.items)) {
+    if (text.dxfName.text() == u"HATCH"sv && !DxfHatchData::countsAgree(text.items)) {
         // Kept as read, it would be written as read, and no reader could read
         // the copy: an error, which recovery answers by leaving it out.
         if (!m_recover)
