@@ -223,7 +223,7 @@ int32_t CHRTWrapper::OsnapByMask(const hrt_point point, int16_t mask, hrt_point 
     const OdGePoint3d last = database ? database->GetLASTPOINT() : OdGePoint3d();
     ZrOsnapNode node;
     if (ZrCurvePointsHelper::GetClosestOsnapPoint(view->GetViewingMatrix(), OsmodeOf(mask), paths, node, nullptr, world,
-                                                  last, radius) != 0)
+                                                  last, radius, OsnapReach::AnyPointOfTheEntities) != 0)
         return HRT_ERROR;
     // The snap point itself lies in the aperture box: a mode whose points are
     // all elsewhere on the entity leaves the search to the next mode.

@@ -188,8 +188,14 @@ CZrGetPointModifier::ModifierOutcome CZrGetPointModifier::SnapToObject(int mode,
             return OdRoadResult::kNormal;
         }
     } else {
-        const CZrOsnapPoint* snap = m_engine->GetOsnapPoint(false);
-        if (!snap) {
+        // A click takes the snap the cursor found there, inside the aperture
+        // box as the view showed it. A typed point is a pick at that point in
+        // drawing units: any snap point of the entities under the box there,
+        // whatever the cursor found meanwhile and however the view is laid out.
+        const CZrOsnapPoint* snap = nullptr;
+        if (m_engine->IsAnswerPicked()) {
+            snap = m_engine->GetOsnapPoint(false);
+        } else {
             m_engine->SetPrimaryPoint(picked, false);
             snap = m_engine->GetOsnapPoint(true);
         }

@@ -291,6 +291,7 @@ void CZrUserIOImpl::TakeAnswer(const CZrString& asked, const ReadOptions& read, 
     const CZrString prompt = asked.isEmpty() ? CZrString(u"\n") : asked;
     answer = nullptr;
     OdEdSetPickModifiers(this, 0);
+    m_answerPicked = false;
     while (answer.isNull()) {
         CZrExpressionParser* parser = GetParameterParser();
         OdResBufPtr token;
@@ -379,9 +380,11 @@ void CZrUserIOImpl::WaitForInput(const ReadOptions& read, OdResBufPtr& answer)
     // leaves them so: a button press or release in them is the pick that
     // answered, with the keys held then.
     if (const CZrHitTestInfoImpl& hit = GetHitTestInfoImpl();
-        IsType(result, OdResBuf::kRtPoint3d) && (hit.IsLeftPress() || hit.IsLeftRelease()))
+        IsType(result, OdResBuf::kRtPoint3d) && (hit.IsLeftPress() || hit.IsLeftRelease())) {
+        m_answerPicked = true;
         OdEdSetPickModifiers(this,
                              (hit.IsShift() ? OdEdPickKeys::kShift : 0) | (hit.IsCtrl() ? OdEdPickKeys::kCtrl : 0));
+    }
     {
         CZrCustomEvent ends(m_document, CustomEventTypes::WaitEnds, nullptr);
         InitializeHitTestInfo(&ends, view);

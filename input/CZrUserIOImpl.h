@@ -372,6 +372,9 @@ public:
     // How many answers the requests have taken so far; the command parser stops
     // repeating a command that asked for nothing.
     int GetAnswerCount() const { return m_answerCount; }
+    // Whether the last answer taken was a click on the view, not typed, read
+    // from a script or handed over by a program.
+    bool IsAnswerPicked() const { return m_answerPicked; }
     CZrDatabase* GetDatabase() const;
 
 protected:
@@ -441,6 +444,7 @@ private:
     CZrString m_keywordPromptText;
     bool m_echoSelectionResults = true;
     int m_answerCount = 0;
+    bool m_answerPicked = false;
     // The OSMODE the requests took when they began: the running snaps.
     int m_runningSnaps = 0;
     // The code page chosen at a file-names prompt, handed out by pointer.

@@ -21,7 +21,7 @@ double SeenDistance(const OdGeMatrix3d& worldToEye, const OdGePoint3d& a, const 
 int ZrCurvePointsHelper::GetClosestOsnapPoint(const OdGeMatrix3d& worldToEye, int mask,
                                               const std::vector<OdDbFullSubentPath>& paths, ZrOsnapNode& node,
                                               std::vector<ZrOsnapNode>* nodes, const OdGePoint3d& pick,
-                                              const OdGePoint3d& lastPoint, double aperture)
+                                              const OdGePoint3d& lastPoint, double aperture, OsnapReach reach)
 {
     if (mask & CZrUtils::kOsnapSuppressBit)
         return -1;
@@ -42,8 +42,23 @@ int ZrCurvePointsHelper::GetClosestOsnapPoint(const OdGeMatrix3d& worldToEye, in
     }
     bool found = false;
     double best = 0;
+    // For the cursor, a point on the geometry is offered where the aperture
+    // box shows it: an entity that only passes through the box (a long line)
+    // has ends and a middle far from the cursor, and jumping there would put
+    // the pick where the user never pointed.
+    const OdGePoint3d seenPick = worldToEye.transformPoint(pick);
+    const auto inReach = [&](int mode, const OdGePoint3d& p) {
+        if (reach == OsnapReach::AnyPointOfTheEntities || mode == CZrOsnapPoint::kCenter ||
+            mode == CZrOsnapPoint::kInsertion || mode == CZrOsnapPoint::kPerpendicular ||
+            mode == CZrOsnapPoint::kTangent)
+            return true;
+        const OdGePoint3d seen = worldToEye.transformPoint(p);
+        return std::fabs(seen.x - seenPick.x) <= aperture && std::fabs(seen.y - seenPick.y) <= aperture;
+    };
     const auto consider = [&](int mode, const OdGePoint3d& p, const OdDbFullSubentPath& first,
                               const OdDbFullSubentPath& second) {
+        if (!inReach(mode, p))
+            return;
         const ZrOsnapNode candidate{mode, p, first, second};
         if (nodes)
             nodes->push_back(candidate);

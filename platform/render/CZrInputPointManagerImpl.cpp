@@ -114,6 +114,7 @@ void CZrInputPointManagerImpl::UpdateFinalPoint()
     // The running snap answers the pick: the primary point follows the
     // cursor, and a snap point found there becomes the final point.
     m_primary = m_hitTest.GetCursorPoint();
+    m_primaryAtCursor = true;
     m_aided.reset();
     const CZrOsnapPoint* snap = m_osnapOn && m_osmode != 0 ? GetOsnapPoint(true) : nullptr;
     if (snap)
@@ -168,6 +169,7 @@ bool CZrInputPointManagerImpl::GetBasePoint(OdGePoint3d& point) const
 void CZrInputPointManagerImpl::SetPrimaryPoint(const OdGePoint3d& point, bool)
 {
     m_primary = point;
+    m_primaryAtCursor = false;
 }
 
 void CZrInputPointManagerImpl::SetWorkingPlane(const OdGePoint3d& origin, const OdGeVector3d& normal)

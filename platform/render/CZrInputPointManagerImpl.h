@@ -78,7 +78,10 @@ public:
     // The snap point of the running request, held by the innermost input
     // context (a request starts with none). With `compute` it is first looked
     // for at the primary point: the current OSMODE over the entities under the
-    // aperture, while snap calculation is on. Null when there is none.
+    // aperture, while snap calculation is on. Where the cursor set the primary
+    // point, only snap points the aperture box shows count (see OsnapReach);
+    // a point set by SetPrimaryPoint (typed or handed over) takes any point of
+    // the entities under the box. Null when there is none.
     const CZrOsnapPoint* GetOsnapPoint(bool compute);
     void SetOsnapPoint(const CZrOsnapPoint* point);
     void SetOsnapPoint(int mode, const OdGePoint3d& point, const OdDbFullSubentPath& first,
@@ -230,6 +233,9 @@ private:
     bool m_otrackOn = true;
     std::optional<OdGePoint3d> m_base;
     OdGePoint3d m_primary;
+    // Whether the cursor set the primary point (a hover or a click) rather
+    // than SetPrimaryPoint: its snap points stay inside the aperture box.
+    bool m_primaryAtCursor = false;
     // The cursor's point as the drafting aids placed it; none while they left it.
     std::optional<OdGePoint3d> m_aided;
     int m_aperture = 10;

@@ -120,8 +120,11 @@ const CZrOsnapPoint* CZrInputPointManagerImpl::GetOsnapPoint(bool compute)
                     from = database->GetLASTPOINT();
             }
             ZrOsnapNode node;
-            if (!paths.empty() && ZrCurvePointsHelper::GetClosestOsnapPoint(m_view.GetViewingMatrix(), m_osmode, paths,
-                                                                            node, nullptr, m_primary, from, half) == 0)
+            const OsnapReach reach =
+                m_primaryAtCursor ? OsnapReach::InsideTheAperture : OsnapReach::AnyPointOfTheEntities;
+            if (!paths.empty() &&
+                ZrCurvePointsHelper::GetClosestOsnapPoint(m_view.GetViewingMatrix(), m_osmode, paths, node, nullptr,
+                                                          m_primary, from, half, reach) == 0)
                 found = std::make_unique<CZrOsnapPointImpl>(node.mode, node.point, node.first, node.second);
         }
         if (context)

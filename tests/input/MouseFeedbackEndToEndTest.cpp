@@ -9,7 +9,9 @@
 // running object
 // snaps survive the typed requests before a click, show their marker near
 // a line's end and take the end exactly, and F3 at a point prompt switches
-// that prompt's snapping; a click amid a text's words selects it; the middle
+// that prompt's snapping; a grip dropped or a click at a snap's prompt takes
+// no snap point outside the aperture box, while a point typed at that prompt
+// takes its own; a click amid a text's words selects it; the middle
 // button drags the picture; a typed answer at a prompt a click started shows
 // once, on its own line. Skipped where Xvfb, xdotool or import is missing.
 #include "tests/support/FileContents.h"
@@ -520,10 +522,6 @@ TEST_F(MouseFeedback, DraggingAGripShowsTheEntityAsTheStretchWouldLeaveIt)
 // old-style polyline's vertex grip moves that vertex and leaves the others.
 TEST_F(MouseFeedback, AGripDroppedStaysInTheApertureAndMovesOnlyItsVertex)
 {
-    // Not yet: bounding snap points by the aperture box made a script's typed
-    // snap depend on how far the view was laid out when it ran, so the bound
-    // was taken back until it can apply to the cursor's picks alone.
-    GTEST_SKIP() << "snap points are not yet bounded by the aperture box";
     struct Case
     {
         const char* what;
@@ -597,6 +595,41 @@ TEST_F(MouseFeedback, AGripDroppedStaysInTheApertureAndMovesOnlyItsVertex)
             EXPECT_NEAR(stretched->ends[3], target.y(), near);
         }
     }
+    EXPECT_TRUE(TypeExitAndWait());
+}
+
+// The same bound holds for a click at an end snap's own prompt: a click on
+// the middle of the red line finds no end there. A point typed at that prompt
+// is a pick at that point in drawing units: 99,0.2 takes the end at 100,0,
+// whatever end the cursor rests on meanwhile.
+TEST_F(MouseFeedback, AnEndSnapClickedStaysInTheApertureATypedOneTakesItsOwnPoint)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnLines());
+    const auto red = RedLine(Shot());
+    const QPoint left = red.first;
+    const QPoint right = red.second;
+    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    TypeLine("SETVAR");
+    TypeLine("INSBASE");
+    TypeLine("_end");
+    const qsizetype logged = CommandLog().size();
+    MoveTo(QPoint((left.x() + right.x()) / 2, left.y()));
+    Tool("xdotool", {"click", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return CommandLog().mid(logged).contains("No End point found"); }))
+        << "the click took an end outside the aperture\n"
+        << CommandLog().mid(logged).toStdString();
+    TypeLine("_end");
+    MoveTo(left + QPoint(3, 3));
+    const QRect aroundLeft(left.x() - 20, left.y() - 20, 41, 41);
+    ASSERT_TRUE(ShowsEventually("left-end-marker-shot.png", [&](const QImage& shot) {
+        return Count(shot, aroundLeft, IsMarkerAmber) > 10;
+    })) << "no snap marker at the left end under the cursor";
+    TypeLine("99,0.2");
+    const QString saved = Path(QStringLiteral("work/typed-end.dxf"));
+    TypeLine(QStringLiteral("_SAVE %1").arg(saved));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); })) << CommandLog().right(1500).toStdString();
+    EXPECT_EQ(DxfHeaderPoint(QString::fromUtf8(ReadAll(saved)), "$INSBASE"), (QList<double>{100, 0, 0}))
+        << CommandLog().right(1500).toStdString();
     EXPECT_TRUE(TypeExitAndWait());
 }
 
