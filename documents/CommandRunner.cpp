@@ -100,40 +100,114 @@ OdResBufPtr RunExpression(bool commandMode, CZrDocument* document, const CZrExpr
 
 namespace {
 
+// The parser of a run's chain in `document`; null when the run has nothing
+// to do, with its result in `result`: the chain is empty, or it starts with a
+// cancel that comes while the document's LISP is busy (not waiting for an
+// answer), which stops the evaluation (nothing else of the run is for now).
+std::unique_ptr<CZrExpressionParser> StartParser(bool commandMode, CZrDocument* document,
+                                                 const CZrExpressionParserData* options, const OdResBufPtr& chain,
+                                                 OdResBufPtr& result)
+{
+    if (chain.isNull()) {
+        result = OdResBuf::newRb(OdRoadResult::kDone);
+        return nullptr;
+    }
+    auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
+    if (impl && !impl->GetInputEngine().IsPending() && StartsWithCancel(chain) &&
+        impl->GetLISPKernel().RequestInterrupt()) {
+        result = OdResBuf::newRb(OdRoadResult::kCancel);
+        return nullptr;
+    }
+    std::unique_ptr<CZrExpressionParser> parser = MakeParser(commandMode, document, chain);
+    parser->SetIgnoreMacroSymbols(commandMode);
+    ApplyOptions(*parser, options);
+    return parser;
+}
+
 // `restOfScript`: the chain is what is left of a script that switched documents.
 OdResBufPtr RunChain(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options, OdResBufPtr chain,
                      bool restOfScript)
 {
-    if (chain.isNull())
-        return OdResBuf::newRb(OdRoadResult::kDone);
-
-    auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
-    // A cancel that comes while the document's LISP is busy (not waiting for an
-    // answer) stops the evaluation; nothing else of the run is for now.
-    if (impl && !impl->GetInputEngine().IsPending() && StartsWithCancel(chain) &&
-        impl->GetLISPKernel().RequestInterrupt())
-        return OdResBuf::newRb(OdRoadResult::kCancel);
-    std::unique_ptr<CZrExpressionParser> parser = MakeParser(commandMode, document, chain);
-    parser->SetIgnoreMacroSymbols(commandMode);
-    ApplyOptions(*parser, options);
+    OdResBufPtr result;
+    std::unique_ptr<CZrExpressionParser> parser = StartParser(commandMode, document, options, chain, result);
+    if (!parser)
+        return result;
     return RunParser(commandMode, document, options, std::move(parser), restOfScript);
 }
+
+// A request of the document waits for input: the parser's tokens answer it,
+// after what it already has. True when the parser was handed over so.
+bool HandToWaitingRequest(CZrDocument* document, std::unique_ptr<CZrExpressionParser>& parser)
+{
+    auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
+    CZrExpressionParser* waiting = impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
+    if (waiting == nullptr || !impl->GetInputEngine().IsPending())
+        return false;
+    waiting->SetNextParser(parser.release());
+    if (QObject* receiver = impl->GetEnvironment().mainWindow) {
+        CZrCustomEvent ready(document, CustomEventTypes::InputTokenReady, nullptr);
+        QCoreApplication::sendEvent(receiver, &ready);
+    }
+    return true;
+}
+
+// Once the session is ending (the script's own exit, or a stop that ends an
+// unattended run) nothing more of a script runs: a later line would otherwise
+// still change and save drawings, and its exit would report the stopped run
+// as a success.
+bool SessionEnding(const CZrDocumentImpl* impl)
+{
+    if (impl == nullptr) {
+        CZrSystemServices* services = GetZrSystemServices();
+        return services != nullptr && services->IsQuitting();
+    }
+    const auto& quitting = impl->GetEnvironment().isQuitting;
+    return quitting && quitting();
+}
+
+// The document the rest of a script moved to runs it as the script's; the
+// mark is put back as it was when the rest leaves the document, which stays
+// alive until then (the rest may close it).
+class RestOfScriptMark
+{
+public:
+    RestOfScriptMark() = default;
+    ~RestOfScriptMark() { Leave(); }
+    RestOfScriptMark(const RestOfScriptMark&) = delete;
+    RestOfScriptMark& operator=(const RestOfScriptMark&) = delete;
+
+    void Enter(CZrDocument* document)
+    {
+        Leave();
+        m_document = document;
+        m_impl = dynamic_cast<CZrDocumentImpl*>(document);
+        if (m_impl) {
+            m_was = m_impl->GetContext().RunsRestOfScript();
+            m_impl->GetContext().SetRunsRestOfScript(true);
+        }
+    }
+    void Leave()
+    {
+        if (m_impl)
+            m_impl->GetContext().SetRunsRestOfScript(m_was);
+        m_impl = nullptr;
+        m_document = nullptr;
+    }
+
+private:
+    OdSmartPtr<CZrDocument> m_document;
+    CZrDocumentImpl* m_impl = nullptr;
+    bool m_was = false;
+};
 
 OdResBufPtr RunParser(bool commandMode, CZrDocument* document, const CZrExpressionParserData* options,
                       std::unique_ptr<CZrExpressionParser> parser, bool restOfScript)
 {
-    // A command may close the run's document; it stays alive until the run ends.
-    const OdSmartPtr<CZrDocument> keepAlive(document);
-    auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
-    CZrExpressionParser* waiting = impl ? impl->GetInputEngine().GetParameterParser() : nullptr;
-    if (waiting != nullptr && impl->GetInputEngine().IsPending()) {
-        waiting->SetNextParser(parser.release());
-        if (QObject* receiver = impl->GetEnvironment().mainWindow) {
-            CZrCustomEvent ready(document, CustomEventTypes::InputTokenReady, nullptr);
-            QCoreApplication::sendEvent(receiver, &ready);
-        }
+    // A command may close the run's document; it stays alive while the run is in it.
+    OdSmartPtr<CZrDocument> keepAlive(document);
+    if (HandToWaitingRequest(document, parser))
         return OdResBuf::newRb(OdRoadResult::kDone);
-    }
+    auto* impl = dynamic_cast<CZrDocumentImpl*>(document);
 
     // The rest of a script moved here follows the active document again, so that
     // a second switch (the close of this document among them) does not lose it.
@@ -141,48 +215,57 @@ OdResBufPtr RunParser(bool commandMode, CZrDocument* document, const CZrExpressi
         restOfScript || (impl && (impl->GetContext().IsScriptRunning() || impl->GetContext().RunsRestOfScript()));
     OdResBufPtr result = OdResBuf::newRb(OdRoadResult::kDone);
     OdResBufPtr token;
-    // Once the session is ending (the script's own exit, or a stop that ends
-    // an unattended run) nothing more of a script runs: a later line would
-    // otherwise still change and save drawings, and its exit would report
-    // the stopped run as a success.
-    const auto sessionEnding = [impl] {
-        if (impl == nullptr) {
-            CZrSystemServices* services = GetZrSystemServices();
-            return services != nullptr && services->IsQuitting();
-        }
-        const auto& quitting = impl->GetEnvironment().isQuitting;
-        return quitting && quitting();
-    };
-    while (parser->GetToken(token)) {
-        if (scriptWasRunning && sessionEnding()) {
-            result = OdResBuf::newRb(OdRoadResult::kCancel);
-            break;
-        }
-        parser->ProcessToken(token, result);
-        if (result.isNull()) {
-            result = OdResBuf::newRb(OdRoadResult::kError);
-            break;
-        }
-        if (scriptWasRunning) {
-            if (impl && impl->GetEnvironment().scriptTokenRun)
-                impl->GetEnvironment().scriptTokenRun();
-            CZrDocument* active = ActiveDocument(document);
-            if (active != document) {
-                // The script switched documents: its remaining lines run in the new one,
-                // still as the script, so that a failure there stops it as it would here.
-                OdResBufPtr rest = parser->GetBuffer();
-                parser->ClearBuffer();
-                // Held until the flag is put back: the rest may close the drawing.
-                const OdSmartPtr<CZrDocument> held(active);
-                auto* next = dynamic_cast<CZrDocumentImpl*>(active);
-                const auto script = SetForScope(next && next->GetContext().RunsRestOfScript(), true, [next](bool runs) {
-                    if (next)
-                        next->GetContext().SetRunsRestOfScript(runs);
-                });
-                result = RunChain(commandMode, active, options, rest, true);
+    RestOfScriptMark movedTo;
+    for (;;) {
+        // Where the script went; null when it closed the last drawing.
+        CZrDocument* switchedTo = nullptr;
+        bool switched = false;
+        while (!switched && parser->GetToken(token)) {
+            if (scriptWasRunning && SessionEnding(impl)) {
+                result = OdResBuf::newRb(OdRoadResult::kCancel);
+                break;
+            }
+            parser->ProcessToken(token, result);
+            token = nullptr;
+            if (result.isNull()) {
+                result = OdResBuf::newRb(OdRoadResult::kError);
+                break;
+            }
+            if (scriptWasRunning) {
+                if (impl && impl->GetEnvironment().scriptTokenRun)
+                    impl->GetEnvironment().scriptTokenRun();
+                switchedTo = ActiveDocument(document);
+                switched = switchedTo != document;
             }
         }
-        token = nullptr;
+        if (!switched)
+            break;
+        // The script switched documents: its remaining lines run in the new one,
+        // still as the script, so that a failure there stops it as it would here.
+        OdResBufPtr rest = parser->GetBuffer();
+        parser->ClearBuffer();
+        if (!parser->IsEmpty()) {
+            // Input queued behind the script in this document stays this
+            // document's: the rest runs apart, and this parser then goes on.
+            RestOfScriptMark rests;
+            rests.Enter(switchedTo);
+            result = RunChain(commandMode, switchedTo, options, rest, true);
+            continue;
+        }
+        // Nothing is left here: the run moves on with the rest, in place, so
+        // that a batch of any length leaves no frame (and no document it
+        // closed) behind.
+        movedTo.Enter(switchedTo);
+        parser = StartParser(commandMode, switchedTo, options, rest, result);
+        keepAlive = switchedTo;
+        document = switchedTo;
+        impl = dynamic_cast<CZrDocumentImpl*>(document);
+        if (!parser)
+            break;
+        if (HandToWaitingRequest(document, parser)) {
+            result = OdResBuf::newRb(OdRoadResult::kDone);
+            break;
+        }
     }
     return result;
 }
