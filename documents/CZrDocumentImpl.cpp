@@ -190,6 +190,7 @@ void CZrDocumentImpl::CloseDocument()
     }
     DetachDatabase();
     m_closed = true;
+    m_idlePromptCheck.reset();
 }
 
 void CZrDocumentImpl::BeginQuiescentState()
@@ -217,17 +218,19 @@ void CZrDocumentImpl::LineWritten()
 {
     m_showsIdlePrompt = false;
     QCoreApplication* application = QCoreApplication::instance();
-    if (m_idlePromptCheckPosted || !application)
+    if (m_idlePromptCheckPosted || !application || m_closed)
         return;
     m_idlePromptCheckPosted = true;
     // Checked from the event loop: a command or prompt that wrote the text
     // says its own prompt when it ends, and many lines written at once get
-    // one prompt after them.
-    const OdSmartPtr<CZrDocument> keepAlive(this);
+    // one prompt after them. The check never outlives the document, nor
+    // keeps it: a batch that closes drawings returns to the loop only at its
+    // end.
+    if (!m_idlePromptCheck)
+        m_idlePromptCheck = std::make_unique<QObject>();
     QMetaObject::invokeMethod(
-        application,
-        [keepAlive] {
-            auto* document = static_cast<CZrDocumentImpl*>(keepAlive.get());
+        m_idlePromptCheck.get(),
+        [document = this] {
             document->m_idlePromptCheckPosted = false;
             if (document->m_showsIdlePrompt || document->m_closed || !document->m_manager ||
                 !document->m_manager->IsListed(document) || document->GetZrDatabase().isNull())

@@ -14,6 +14,7 @@
 #include "platform/kernel/CZrDocument.h"
 #include "platform/render/CZrDisplayDeviceImpl.h"
 
+#include <QObject>
 #include <QStringList>
 
 #include <memory>
@@ -137,5 +138,8 @@ private:
     // it again only when something did.
     bool m_showsIdlePrompt = false;
     bool m_idlePromptCheckPosted = false;
+    // The idle prompt's check is posted to this object: deleting it at the
+    // close drops a check that still waits, and the closed document with it.
+    std::unique_ptr<QObject> m_idlePromptCheck;
     bool m_titled = false;
 };

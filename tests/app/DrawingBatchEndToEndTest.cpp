@@ -2,8 +2,9 @@
 // windows of the drawings it closed. The script returns to the event loop only
 // at its end, and what waits for the loop to delete it (a closed drawing's
 // command-window history and sub-window, the main window's layout animations
-// its coming and going started) goes between the script's lines instead. The
-// probe add-on counts the program's live objects of each kind.
+// its coming and going started) goes between the script's lines instead, and
+// nothing else keeps the closed drawing. The probe add-on counts the program's
+// live objects of each kind.
 #include "tests/support/PrivateProgramHome.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,9 @@ TEST_F(DrawingBatch, ClosedDrawingsLeaveNoWindowsBehind)
     const QString drawing = Path(QStringLiteral("work/cycled.dxf"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEL_SOURCE_DIR "/tests/data/dxf/builtin_arrows_r12.dxf"), drawing));
     const QString cycle = QStringLiteral("_OPEN %1\n_CLOSE\n").arg(drawing);
+    // "QObject" stands for every object (a closed drawing's own among them).
     const QStringList kinds = {QStringLiteral("QTextDocument"), QStringLiteral("QMdiSubWindow"),
-                               QStringLiteral("QPropertyAnimation")};
+                               QStringLiteral("QPropertyAnimation"), QStringLiteral("QObject")};
     const auto counts = [&kinds](const QString& when) {
         QString lines;
         for (const QString& kind : kinds)
