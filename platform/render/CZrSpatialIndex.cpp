@@ -153,12 +153,13 @@ namespace {
 
 // A line drawn as its layer draws it: the layer's linetype at the scale of 1
 // and the layer's line weight. Only such a line is drawn from the index,
-// whose look knows a line's layer and colour and nothing else.
+// whose look knows a line's layer and colour index and nothing else (a true
+// colour is drawn from the entity).
 bool DrawnAsItsLayer(const OdDbEntity* line, const OdDbObjectId& byLayer)
 {
     const OdDbObjectId linetype = line->linetypeId();
     return (linetype.isNull() || linetype == byLayer) && line->linetypeScale() == 1.0 &&
-           line->lineWeight() == OdDb::kLnWtByLayer;
+           line->lineWeight() == OdDb::kLnWtByLayer && !line->hasTrueColor();
 }
 
 } // namespace

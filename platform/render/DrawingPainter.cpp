@@ -46,6 +46,7 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -519,17 +520,17 @@ void DrawingPainter::DrawDot(const BlockMeasure& measure, const QPointF& at, con
     // Its colour and layer as it would be drawn (a hatch kept as its groups
     // has them there).
     OdDbObjectId layerId = entity->layerId();
-    int colourIndex = entity->colorIndex();
+    std::optional<int> hatchColour;
     if (const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(entity).get(); proxy && proxy->hatch()) {
         const HatchGroups& hatch = *proxy->hatch();
         if (!hatch.visible)
             return;
         layerId = hatch.layer.isEmpty() ? proxy->layerId() : LayerNamed(hatch.layer);
-        colourIndex = hatch.colour;
+        hatchColour = hatch.colour;
     }
     if (LookOf(layerId).hidden)
         return;
-    UsePen(IndexColourOf(colourIndex, byBlock, layerId));
+    UsePen(hatchColour ? IndexColourOf(*hatchColour, byBlock, layerId) : ColourOf(entity.get(), byBlock));
     m_points.push_back(at);
     if (m_lines.size() + m_points.size() >= kGathered)
         Flush();
@@ -559,6 +560,10 @@ bool DrawingPainter::LayerHidden(const OdDbEntity* entity)
 
 QColor DrawingPainter::ColourOf(const OdDbEntity* entity, const QColor& byBlock)
 {
+    if (entity->hasTrueColor()) {
+        const OdCmEntityColor colour = entity->entityColor();
+        return QColor(colour.red(), colour.green(), colour.blue());
+    }
     return IndexColourOf(entity->colorIndex(), byBlock, entity->layerId());
 }
 

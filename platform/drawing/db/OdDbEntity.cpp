@@ -36,7 +36,9 @@ void OdDbEntity::setDatabaseDefaults(OdDbDatabase* db, bool)
     assertWriteEnabled();
     m_layerId = db->getCLAYER();
     m_linetypeId = db->getCELTYPE();
-    m_color = db->getCECOLOR().colorIndex();
+    const OdCmColor current = db->getCECOLOR();
+    m_color = current.colorIndex();
+    keepTrueColor(current.isByColor() ? current.color() : 0);
     keepLinetypeScale(db->getCELTSCALE());
     keepLineWeight(static_cast<std::int16_t>(db->getCELWEIGHT()));
 }
@@ -49,6 +51,7 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool)
     m_layerId = other->m_layerId;
     m_linetypeId = other->m_linetypeId;
     m_color = other->m_color;
+    keepTrueColor(other->extras() ? other->extras()->trueColor : 0);
     keepLinetypeScale(other->linetypeScale());
     keepLineWeight(static_cast<std::int16_t>(other->lineWeight()));
     setClassFlag(other->classFlag());
@@ -86,7 +89,41 @@ OdResult OdDbEntity::setColorIndex(std::int16_t color, bool)
         return eInvalidInput;
     assertWriteEnabled();
     m_color = color;
+    keepTrueColor(0);
     return eOk;
+}
+
+OdCmEntityColor OdDbEntity::entityColor() const
+{
+    OdCmEntityColor color;
+    if (hasTrueColor())
+        color.setColor(extras()->trueColor);
+    else
+        color.setColorIndex(m_color);
+    return color;
+}
+
+OdResult OdDbEntity::setColor(const OdCmColor& color, bool doSubents)
+{
+    if (!color.isByColor())
+        return setColorIndex(color.colorIndex(), doSubents);
+    assertWriteEnabled();
+    m_color = color.colorIndex();
+    keepTrueColor(color.color());
+    return eOk;
+}
+
+bool OdDbEntity::hasTrueColor() const
+{
+    return extras() && extras()->trueColor != 0;
+}
+
+void OdDbEntity::keepTrueColor(std::uint32_t packed)
+{
+    if (packed == 0 && !extras())
+        return;
+    extrasForChange().trueColor = packed;
+    dropEmptyExtras();
 }
 
 OdString OdDbEntity::linetype() const
@@ -200,6 +237,9 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
     }
     if (all || m_color != 256)
         filer->wrInt16(62, m_color);
+    // Files older than release 2004 know indexes only: they get the nearest.
+    if (hasTrueColor() && filer->dwgVersion() >= OdDb::vAC18)
+        filer->wrInt32(420, static_cast<std::int32_t>(extras()->trueColor & 0xFFFFFF));
     if (all || lineWeight() != OdDb::kLnWtByLayer)
         filer->wrInt16(370, static_cast<std::int16_t>(lineWeight()));
     filer->wrDoubleOrDefault(48, linetypeScale(), 1.0);
@@ -222,8 +262,24 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcl
         return true;
     }
     case 62:
+        // The index comes before the RGB that may refine it: an index alone
+        // (an undo image of an index colour) leaves no true colour behind.
         m_color = filer->rdInt16();
+        keepTrueColor(0);
         return true;
+    case 420: {
+        // The entity's own true colour; a kind's group of that number is its own.
+        if (!subclass.isEmpty() && subclass.iCompare(OdString(u"AcDbEntity")) != 0)
+            return OdDbObject::dxfInField(filer, code, subclass);
+        OdCmEntityColor color;
+        const auto rgb = static_cast<std::uint32_t>(filer->rdInt32());
+        color.setRGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                     static_cast<std::uint8_t>(rgb));
+        keepTrueColor(color.color());
+        if (m_color == 256 || m_color == 0)
+            m_color = color.colorIndex();
+        return true;
+    }
     case 370:
         keepLineWeight(filer->rdInt16());
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdArray.h"
+#include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/db/OdDbEnums.h"
@@ -34,9 +35,18 @@ public:
     // A name that is no layer of the database answers eKeyNotFound.
     OdResult setLayer(const OdString& layerName, bool doSubents = true, bool allowHiddenLayer = false);
 
+    // The index colour; for a true colour its nearest index, as files give
+    // it beside the RGB for readers that know indexes only.
     std::int16_t colorIndex() const { return m_color; }
-    // 0 ByBlock, 1..255, 256 ByLayer; others answer eInvalidInput.
+    // 0 ByBlock, 1..255, 256 ByLayer; others answer eInvalidInput. An index
+    // replaces a true colour.
     OdResult setColorIndex(std::int16_t color, bool doSubents = true);
+    // The colour with its method: a true colour (24-bit RGB, filed as group
+    // 420) or the index.
+    OdCmEntityColor entityColor() const;
+    // A true colour keeps its RGB; the other methods give their index.
+    OdResult setColor(const OdCmColor& color, bool doSubents = true);
+    bool hasTrueColor() const;
 
     OdDbObjectId linetypeId() const { return m_linetypeId; }
     OdString linetype() const;
@@ -106,7 +116,7 @@ protected:
     // linetype scale and visibility.
     static bool isCommonEntityCode(int code)
     {
-        return code == 8 || code == 6 || code == 62 || code == 370 || code == 48 || code == 60;
+        return code == 8 || code == 6 || code == 62 || code == 420 || code == 370 || code == 48 || code == 60;
     }
     void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
 
@@ -118,6 +128,8 @@ private:
     // Any line weight a file gives is kept as it came: the usual ones in a
     // byte here, the rest in the extras.
     void keepLineWeight(std::int16_t weight);
+    // A true colour lives in the extras: few entities of a drawing have one.
+    void keepTrueColor(std::uint32_t packed);
 
     // The small members first: they fill the room after the object's own, so
     // an entity's common part takes 32 bytes. The invisibility is the

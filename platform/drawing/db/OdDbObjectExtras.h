@@ -27,6 +27,9 @@ struct OdDbObjectExtras
     // An entity's line weight when it lies outside the entity's byte for it
     // (none of the weights in use does); 0 while the byte holds it.
     std::int16_t lineWeight = 0;
+    // An entity's true colour as a packed OdCmEntityColor (by colour, RGB);
+    // 0 while the entity has an index colour only.
+    std::uint32_t trueColor = 0;
     // A line's thickness and normal: nearly every line is flat in the plan.
     double thickness = 0.0;
     OdGeVector3d normal{0, 0, 1};
@@ -37,8 +40,8 @@ struct OdDbObjectExtras
     bool isEmpty() const
     {
         return extDictId.isNull() && persistentReactors.empty() && xdata.empty() && keptGroups.empty() &&
-               linetypeScale == 1.0 && plotStyleName.isEmpty() && lineWeight == 0 && thickness == 0.0 &&
-               normal == OdGeVector3d(0, 0, 1) && lineStartZ == 0.0 && !std::signbit(lineStartZ) && lineEndZ == 0.0 &&
-               !std::signbit(lineEndZ);
+               linetypeScale == 1.0 && plotStyleName.isEmpty() && lineWeight == 0 && trueColor == 0 &&
+               thickness == 0.0 && normal == OdGeVector3d(0, 0, 1) && lineStartZ == 0.0 && !std::signbit(lineStartZ) &&
+               lineEndZ == 0.0 && !std::signbit(lineEndZ);
     }
 };

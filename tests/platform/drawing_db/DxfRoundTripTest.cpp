@@ -424,6 +424,47 @@ TEST_F(DxfRoundTripTest, EntityLineWeightColourAndVisibilityComeBackAsFiled)
     EXPECT_EQ(dxfOf(back.get()), written);
 }
 
+// A true colour is filed as its RGB (group 420) beside its nearest index
+// (62), which a release older than 2004 gets alone; an index given after it
+// replaces it.
+TEST_F(DxfRoundTripTest, ATrueColourComesBackBesideItsNearestIndex)
+{
+    OdDbDatabasePtr db = services.createDatabase(true);
+    OdCmColor orange;
+    orange.setRGB(200, 120, 40);
+    std::vector<OdDbHandle> handles;
+    for (bool replaced : {false, true}) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        modelSpace(db.get(), OdDb::kForWrite)->appendOdDbEntity(line);
+        ASSERT_EQ(line->setColor(orange), eOk);
+        if (replaced) {
+            ASSERT_EQ(line->setColorIndex(3), eOk);
+        }
+        handles.push_back(line->objectId().getHandle());
+    }
+    const std::int16_t nearest = orange.colorIndex();
+    const QByteArray written = dxfOf(db.get());
+    EXPECT_EQ(written.count("\r\n420\r\n13137960\r\n"), 1) << "200 * 65536 + 120 * 256 + 40";
+    OdDbDatabasePtr back = readDxf(written);
+    OdDbEntityPtr kept = OdDbEntity::cast(back->getOdDbObjectId(handles[0]).openObject());
+    OdDbEntityPtr replaced = OdDbEntity::cast(back->getOdDbObjectId(handles[1]).openObject());
+    ASSERT_FALSE(kept.isNull());
+    ASSERT_FALSE(replaced.isNull());
+    EXPECT_TRUE(kept->hasTrueColor());
+    EXPECT_EQ(kept->entityColor(), orange.entityColor());
+    EXPECT_EQ(kept->colorIndex(), nearest);
+    EXPECT_FALSE(replaced->hasTrueColor());
+    EXPECT_EQ(replaced->colorIndex(), 3);
+    EXPECT_EQ(dxfOf(back.get()), written);
+
+    const QByteArray older = dxfOf(db.get(), OdDb::vAC15);
+    EXPECT_FALSE(older.contains("\r\n420\r\n"));
+    OdDbEntityPtr indexOnly = OdDbEntity::cast(readDxf(older)->getOdDbObjectId(handles[0]).openObject());
+    ASSERT_FALSE(indexOnly.isNull());
+    EXPECT_FALSE(indexOnly->hasTrueColor());
+    EXPECT_EQ(indexOnly->colorIndex(), nearest);
+}
+
 // A file leaves out the optional groups that hold their default (a reader
 // takes the default for an absent group); every other value is written and
 // comes back, whichever groups a line left out before it.

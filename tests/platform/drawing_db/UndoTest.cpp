@@ -146,6 +146,29 @@ TEST_F(UndoTest, ErasedAndModifiedEntitiesComeBack)
     EXPECT_TRUE(gone.isErased());
 }
 
+// A true colour is part of the entity's image: an index given over it is
+// undone back to the true colour, and redone to the index alone.
+TEST_F(UndoTest, ATrueColourComesBackAfterAnIndexGivenOverIt)
+{
+    OdDbDatabasePtr db = newDrawing();
+    const OdDbObjectId id = appendLine(db, OdGePoint3d(1, 0, 0));
+    OdCmColor orange;
+    orange.setRGB(200, 120, 40);
+    db->startUndoRecord();
+    OdDbLine::cast(id.openObject(OdDb::kForWrite))->setColor(orange);
+    db->startUndoRecord();
+    OdDbLine::cast(id.openObject(OdDb::kForWrite))->setColorIndex(5);
+    db->startUndoRecord();
+    db->undo();
+    OdDbLinePtr line = OdDbLine::cast(id.openObject());
+    EXPECT_EQ(line->entityColor(), orange.entityColor());
+    line.release();
+    db->redo();
+    line = OdDbLine::cast(id.openObject());
+    EXPECT_FALSE(line->hasTrueColor());
+    EXPECT_EQ(line->colorIndex(), 5);
+}
+
 TEST_F(UndoTest, HeaderVariableUndoes)
 {
     OdDbDatabasePtr db = newDrawing();
