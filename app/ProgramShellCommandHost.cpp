@@ -202,17 +202,14 @@ bool ProgramShellCommandHost::PickColour(OdCmColor& colour, bool& chosen)
         return false;
     CZrQtColorPicker picker(window, QColor(Qt::black), true, false);
     picker.setWriteForeground(false);
+    picker.setTrueColorOffered(true);
     picker.setColor(colour);
     chosen = picker.exec() == QDialog::Accepted;
-    if (chosen) {
-        const QString text = picker.getColor();
-        if (text == QLatin1String("ByLayer"))
-            colour.setColorIndex(256);
-        else if (text == QLatin1String("ByBlock"))
-            colour.setColorIndex(0);
-        else
-            colour.setColorIndex(static_cast<std::int16_t>(text.toInt()));
-    }
+    // The picker names its choice as a drafter types a colour (ByLayer,
+    // ByBlock, an index or RGB:r,g,b).
+    OdCmEntityColor picked;
+    if (chosen && odcmColorFromText(OdString(picker.getColor()), picked))
+        colour = OdCmColor(picked);
     return true;
 }
 

@@ -12,21 +12,26 @@ void LayerCommandBodies::Colour(OdEdCommandContext* context)
 {
     const DraftingSession session(context);
     OdDbDatabase& db = session.database();
-    const QString current = PropertyValues::ColourName(db.getCECOLOR().colorIndex());
+    const OdCmColor now = db.getCECOLOR();
+    const QString current =
+        now.isByColor() ? odcmColorText(now.entityColor()).toQString() : PropertyValues::ColourName(now.colorIndex());
     const QString text = CommandInput::AskText(
         session.io(),
-        QStringLiteral("Enter default object color (name or 1-255, BYLAYER, BYBLOCK) <%1>:").arg(current));
+        QStringLiteral("Enter default object color (name or 1-255, BYLAYER, BYBLOCK, RGB:r,g,b) <%1>:").arg(current));
     if (text.isEmpty())
         return;
-    const std::optional<std::int16_t> colour = PropertyValues::ParseColour(text, true);
-    if (!colour) {
+    OdCmColor chosen;
+    OdCmEntityColor trueColour;
+    if (const std::optional<std::int16_t> colour = PropertyValues::ParseColour(text, true))
+        chosen.setColorIndex(*colour);
+    else if (odcmColorFromText(OdString(text), trueColour) && trueColour.isByColor())
+        chosen = OdCmColor(trueColour);
+    else {
         session.message(QStringLiteral("\"%1\" is not a colour: give a number from 0 to 256, a name such as red, "
-                                       "BYLAYER or BYBLOCK.")
+                                       "BYLAYER, BYBLOCK or RGB:red,green,blue (each 0 to 255).")
                             .arg(text));
         return;
     }
-    OdCmColor chosen;
-    chosen.setColorIndex(*colour);
     db.setCECOLOR(chosen);
 }
 

@@ -90,6 +90,13 @@ std::vector<CZrQtComboBox::Entry> CZrQtStandardColorComboBox::ListEntries(OdDbDa
 
 QIcon CZrQtStandardColorComboBox::EntryIcon(OdDbDatabase&, const Entry& entry) const
 {
+    if (entry.value.typeId() == QMetaType::QString) {
+        // A true colour is listed by the text drafters type for it.
+        OdCmEntityColor colour;
+        if (odcmColorFromText(OdString(entry.value.toString()), colour) && colour.isByColor())
+            return ColourSwatchIcon(QColor(colour.red(), colour.green(), colour.blue()));
+        return {};
+    }
     if (entry.value.typeId() != QMetaType::Int)
         return {};
     const int index = entry.value.toInt();
@@ -103,15 +110,21 @@ CZrQtComboBox::Entry CZrQtStandardColorComboBox::EntryOfValue(const QVariant& va
     return CZrQtComboBox::EntryOfValue(value);
 }
 
-int CZrQtStandardColorComboBox::ShownColour() const
+OdCmColor CZrQtStandardColorComboBox::ShownColour() const
 {
+    OdCmColor colour;
     const QVariant shown = itemData(currentIndex());
-    if (shown.typeId() == QMetaType::Int)
-        return shown.toInt();
-    // The entry of a value the list does not hold carries it in its text.
-    bool number = false;
-    const int index = currentText().section(QLatin1Char(' '), -1).toInt(&number);
-    return number ? index : kByLayer;
+    if (shown.typeId() == QMetaType::Int) {
+        colour.setColorIndex(static_cast<std::int16_t>(shown.toInt()));
+        return colour;
+    }
+    // The entry of a value the list does not hold carries it in its text:
+    // "Color 30", or a true colour's "RGB:r,g,b".
+    OdCmEntityColor typed;
+    if (odcmColorFromText(OdString(currentText().section(QLatin1Char(' '), -1)), typed))
+        return OdCmColor(typed);
+    colour.setColorIndex(static_cast<std::int16_t>(kByLayer));
+    return colour;
 }
 
 QVariant CZrQtStandardColorComboBox::ResolveChoice(const QVariant& value)
@@ -120,29 +133,38 @@ QVariant CZrQtStandardColorComboBox::ResolveChoice(const QVariant& value)
         return value;
     CZrQtColorPicker picker(window(), QColor(Qt::black), true, false);
     picker.setWriteForeground(false);
-    OdCmColor shown;
-    shown.setColorIndex(static_cast<std::int16_t>(ShownColour()));
-    picker.setColor(shown);
+    picker.setTrueColorOffered(true);
+    picker.setColor(ShownColour());
     if (picker.exec() != QDialog::Accepted)
         return {};
-    const QString chosen = picker.getColor();
-    if (chosen == QLatin1String("ByLayer"))
-        return kByLayer;
-    if (chosen == QLatin1String("ByBlock"))
-        return kByBlock;
-    bool number = false;
-    const int index = chosen.toInt(&number);
-    return number ? QVariant(index) : QVariant();
+    return ColourValue(picker.getColor());
+}
+
+QVariant CZrQtStandardColorComboBox::ColourValue(const QString& text)
+{
+    OdCmEntityColor colour;
+    if (!odcmColorFromText(OdString(text), colour))
+        return {};
+    // A true colour goes by its text, as the CECOLOR variable reads and takes it.
+    if (colour.isByColor())
+        return odcmColorText(colour).toQString();
+    return int(colour.colorIndex());
 }
 
 QVariant CZrQtStandardColorComboBox::ReadObjectValue(const OdDbEntity& entity) const
 {
+    if (entity.hasTrueColor())
+        return odcmColorText(entity.entityColor()).toQString();
     return int(entity.colorIndex());
 }
 
 bool CZrQtStandardColorComboBox::WriteObjectValue(OdDbEntity& entity, const QVariant& value)
 {
-    return value.typeId() == QMetaType::Int && entity.setColorIndex(std::int16_t(value.toInt())) == eOk;
+    if (value.typeId() == QMetaType::Int)
+        return entity.setColorIndex(std::int16_t(value.toInt())) == eOk;
+    OdCmEntityColor colour;
+    return value.typeId() == QMetaType::QString && odcmColorFromText(OdString(value.toString()), colour) &&
+           entity.setColor(OdCmColor(colour)) == eOk;
 }
 
 CZrQtLineTypeComboBox::CZrQtLineTypeComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument)

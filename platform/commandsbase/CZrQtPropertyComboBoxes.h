@@ -2,6 +2,7 @@
 
 #include "platform/commandsbase/CZrQtComboBox.h"
 #include "platform/commandsbase/PropertyBoxIcons.h"
+#include "platform/drawing/OdCmColor.h"
 
 #include <utility>
 #include <vector>
@@ -39,7 +40,7 @@ private:
 };
 
 // CECOLOR: ByLayer, ByBlock, the seven standard colours and "Select
-// Color...", which asks the colour dialog for any index colour.
+// Color...", which asks the colour dialog for any index or true colour.
 class CZrQtStandardColorComboBox : public CZrQtComboBox
 {
 public:
@@ -56,7 +57,10 @@ protected:
 
 private:
     // The colour the dialog opens on: the objects' common one, else the current.
-    int ShownColour() const;
+    OdCmColor ShownColour() const;
+    // An entry's value for a colour as the dialog names it: an index as a
+    // number, a true colour as its "RGB:r,g,b"; invalid for no colour.
+    static QVariant ColourValue(const QString& text);
 };
 
 // CELTYPE: the drawing's linetypes.

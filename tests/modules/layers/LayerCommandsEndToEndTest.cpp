@@ -140,6 +140,43 @@ TEST_F(LayerCommandsEndToEnd, ScriptedLayersLinetypesPropertiesAndInquiry)
     EXPECT_TRUE(log.contains("radius 10.0000"));
 }
 
+// A true colour typed to COLOR is the colour of the lines drawn next, filed
+// as their RGB; a colour out of range is refused and changes nothing.
+TEST_F(LayerCommandsEndToEnd, ATrueColourGivenToCOLORReachesTheSavedDrawing)
+{
+    const QString saved = Path("work/rgb.dxf");
+    const QStringList lines = {"SETVAR LOGFILEMODE 1",
+                               "SETVAR FILEDIA 0",
+                               "COLOR",
+                               "RGB:200,120,40",
+                               "COLOR",
+                               "RGB:9,9,300",
+                               "LINE",
+                               "0,0",
+                               "100,0",
+                               "",
+                               "COLOR",
+                               "3",
+                               "LINE",
+                               "0,10",
+                               "100,10",
+                               "",
+                               QStringLiteral("_SAVE %1").arg(saved),
+                               "_EXIT"};
+    ASSERT_TRUE(RunScript(Script(QStringLiteral("rgb.scr"), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'))))
+        << CommandLog().toStdString();
+    const QString facts = PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                                           "d = ezdxf.readfile(sys.argv[1])\n"
+                                                           "for e in d.modelspace().query('LINE'):\n"
+                                                           "    print('LINE', round(e.dxf.start.y), e.rgb)\n"),
+                                            {saved});
+    if (facts.isNull())
+        GTEST_SKIP() << "the independent DXF library is not at hand";
+    EXPECT_EQ(PrintedFact(facts, "LINE 0"), "(200, 120, 40)") << facts.toStdString();
+    EXPECT_EQ(PrintedFact(facts, "LINE 10"), "None") << facts.toStdString();
+    EXPECT_TRUE(CommandLog().contains("\"RGB:9,9,300\" is not a colour")) << CommandLog().toStdString();
+}
+
 // The plan a drafter starts with: the acceptance's own answers, with LINE
 // and CIRCLE drawing on the layers just made.
 TEST_F(LayerCommandsEndToEnd, ThePlanOfWallsAndDoors)

@@ -235,4 +235,76 @@ TEST_F(PropertiesToolbarOnScreen, ColoursChosenInTheListAndInTheDialogBecomeTheC
     EXPECT_EQ(PrintedFact(SavedFacts(QStringLiteral("listed.dxf")), "CECOLOR"), "150");
 }
 
+// The colour dialog's True Color page, reached by typing an RGB where the
+// dialog opens: from COLOR it gives new lines their 24-bit colour, from the
+// list's "Select Color..." the selected line. The lines show in exactly those
+// colours and are filed with them.
+TEST_F(PropertiesToolbarOnScreen, ATrueColourFromTheDialogColoursNewAndSelectedLines)
+{
+    if (!Start()) {
+        if (skipped)
+            GTEST_SKIP() << "the independent DXF library is not at hand";
+        FAIL() << "the program did not start";
+    }
+    const auto typeInDialog = [this](const QString& text) {
+        ASSERT_FALSE(VisibleWindow(QStringLiteral("Select Color")).isEmpty()) << "no colour dialog";
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+        Key(QStringLiteral("Return"));
+        ASSERT_TRUE(WindowGone(QStringLiteral("Select Color")));
+    };
+    // The colour list found by the blue it shows for CECOLOR 5: nothing else
+    // on the screen is blue.
+    ASSERT_TRUE(TypeLine(QStringLiteral("CECOLOR 5")));
+    const auto blue = PixelsWhen(QStringLiteral("props_rgb_box.png"), Exactly(PaletteColour(5)),
+                                 [](const std::vector<QPoint>& found) { return found.size() >= kSwatch; });
+    ASSERT_GE(blue.size(), kSwatch) << "the colour list does not show blue (screenshot props_rgb_box.png)";
+    const QPoint colourList = BoxOf(blue).center();
+
+    const QColor orange(200, 120, 40);
+    Tool(QStringLiteral("xdotool"),
+         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("COLOR")});
+    Key(QStringLiteral("Return"));
+    typeInDialog(QStringLiteral("200,120,40"));
+    ASSERT_TRUE(TypeLine(QStringLiteral("_LINE 0,10 100,10")));
+    ASSERT_TRUE(TypeLine(QString()));
+    const auto drawn = PixelsWhen(QStringLiteral("props_rgb_line.png"), Exactly(orange),
+                                  [](const std::vector<QPoint>& found) { return found.size() >= 20; });
+    EXPECT_GE(drawn.size(), 20u) << "no line in RGB 200,120,40 (screenshot props_rgb_line.png)";
+
+    // The red line selected, and its colour chosen in the dialog that the
+    // list's last entry opens.
+    const QColor sky(10, 200, 250);
+    const auto red = PixelsWhen(QStringLiteral("props_rgb_red.png"), Exactly(PaletteColour(1)),
+                                [](const std::vector<QPoint>& found) { return found.size() >= 20; });
+    ASSERT_GE(red.size(), 20u) << "no red line in the view (screenshot props_rgb_red.png)";
+    Click(BoxOf(red).center());
+    const auto yellowBefore = Pixels(QStringLiteral("props_rgb_closed.png"), Exactly(PaletteColour(2)));
+    Click(colourList);
+    ASSERT_GE(NewPixels(QStringLiteral("props_rgb_open.png"), PaletteColour(2), yellowBefore).size(), kSwatch)
+        << "the colour list did not open (screenshot props_rgb_open.png)";
+    Key(QStringLiteral("End"));
+    Key(QStringLiteral("Return"));
+    typeInDialog(QStringLiteral("RGB:10,200,250"));
+    Key(QStringLiteral("Escape"));
+    const auto recoloured = PixelsWhen(QStringLiteral("props_rgb_sky.png"), Exactly(sky),
+                                       [](const std::vector<QPoint>& found) { return found.size() >= 20; });
+    EXPECT_GE(recoloured.size(), 20u) << "the selected line is not in RGB 10,200,250 (screenshot props_rgb_sky.png)";
+
+    const QString saved = Path(QStringLiteral("work/rgb.dxf"));
+    ASSERT_TRUE(TypeLine(QStringLiteral("_SAVE ") + saved));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(saved); }));
+    QString facts;
+    WaitUntil([&] {
+        facts = PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                                 "d = ezdxf.readfile(sys.argv[1])\n"
+                                                 "for e in d.modelspace().query('LINE'):\n"
+                                                 "    print('LINE', round(e.dxf.start.y), e.rgb)\n"),
+                                  {saved});
+        return !facts.isEmpty();
+    });
+    EXPECT_EQ(PrintedFact(facts, "LINE 10"), "(200, 120, 40)") << facts.toStdString();
+    EXPECT_EQ(PrintedFact(facts, "LINE 0"), "(10, 200, 250)") << facts.toStdString();
+}
+
 } // namespace
