@@ -8,10 +8,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QSize>
+
 namespace {
 
 class ToolBarMenuOnScreen : public ProgramOnScreen
-{};
+{
+protected:
+    // A window of the program shown now that was not among `before`.
+    QString NewWindow(const QStringList& before) const
+    {
+        for (const QString& window : ShownWindows())
+            if (!before.contains(window))
+                return window;
+        return QString();
+    }
+    QSize SizeOf(const QString& window) const
+    {
+        const QRegularExpression geometry(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+        const auto match = geometry.match(Tool("xdotool", {"getwindowgeometry", window}));
+        return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+    }
+};
 
 // On the tool bar row under the menu bar, right of the shipped buttons.
 const QPoint kToolBarSpot(200, 35);
@@ -26,10 +45,14 @@ TEST_F(ToolBarMenuOnScreen, CustomizeInterfaceFromTheToolBarsMenuLeavesTheProgra
     for (int time = 1; time <= 5; ++time) {
         SCOPED_TRACE(time);
         MoveTo(toolBar);
+        const QStringList before = ShownWindows();
         ASSERT_TRUE(ClickForMenu(QStringLiteral("3"))) << "no menu";
-        // Up from no entry picks the last one.
-        Key(QStringLiteral("Up"));
-        Key(QStringLiteral("Return"));
+        // The last entry is clicked, as a user picks it: keys typed the moment
+        // the menu shows may reach the window beneath before the menu has them.
+        const QString menu = NewWindow(before);
+        ASSERT_FALSE(menu.isEmpty());
+        MoveTo(Origin(menu) + QPoint(SizeOf(menu).width() / 2, SizeOf(menu).height() - 12));
+        Tool("xdotool", {"click", "1"});
         ASSERT_TRUE(WaitUntil([&] { return CommandLog().count(said) >= time || Ended(program); }))
             << CommandLog().toStdString();
         ASSERT_FALSE(Ended(program)) << Errors().toStdString();

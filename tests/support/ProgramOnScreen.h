@@ -16,6 +16,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -244,12 +245,18 @@ protected:
     }
 
     // Clicks `button` where the pointer is and waits for the menu it opens;
-    // the keys that follow go to the menu. False when none opened.
+    // the keys that follow go to the menu. False when none opened. The menu is
+    // a window that was not shown before the click: counting windows would
+    // miss it when the click also hides a tool tip the resting pointer raised.
     bool ClickForMenu(const QString& button)
     {
-        const qsizetype windows = ShownWindows().size();
+        const QStringList before = ShownWindows();
         Tool("xdotool", {"click", button});
-        return WaitForShownWindows(windows + 1);
+        return WaitUntil([&] {
+            const QStringList shown = ShownWindows();
+            return std::any_of(shown.begin(), shown.end(),
+                               [&](const QString& window) { return !before.contains(window); });
+        });
     }
 
     // Waits until a screenshot passes `test`; the last shot is kept as `name`.
