@@ -7,7 +7,18 @@
 #include "sysvars/SysVarUndoDatabase.h"
 #include "sysvars/SysVarValueEquality.h"
 
+#include <cstdint>
 #include <utility>
+
+// The setting routine behind CZrSysVariable<ID, T>::SetValue, one copy a
+// value type (SysVarSetting.cpp, for every type the variable table uses):
+// the id only tags the undo record. A copy a variable, inlined into each of
+// the host services' 357 setters and their undo replay, was a fifth of that
+// library's compile under the sanitizers.
+namespace sysvar_setting {
+template <class T>
+bool SetValue(std::uint16_t id, T& member, T value, const CZrString& name, bool valid, T* mirror);
+} // namespace sysvar_setting
 
 // An application-level variable, held by the host-application services.
 // Adds no data; carries the one routine that sets such a variable and its
@@ -31,30 +42,6 @@ public:
     // store leaves value and mirror as they were.
     static bool SetValue(CZrSysVariable* variable, T value, const CZrString& name, bool valid, T* mirror)
     {
-        if (sysvar_values::IsUnchanged(variable->m_value, value))
-            return true;
-        if (!valid)
-            return false;
-
-        SysVarChangeBroadcast broadcast(name);
-        broadcast.willChange();
-        RecordOldValue(variable->m_value);
-        if (mirror)
-            *mirror = value;
-        variable->m_value = std::move(value);
-        broadcast.changed();
-        return true;
-    }
-
-private:
-    // The record: class tag and opcode (BeginSysVarUndoRecord), then the old
-    // value as a variant.
-    static void RecordOldValue(const T& oldValue)
-    {
-        SysVarUndoDatabase* database = ActiveSysVarUndoDatabase();
-        if (!database)
-            return;
-        if (OdDbDwgFiler* filer = BeginSysVarUndoRecord(*database, ID))
-            CZrResBufVariant(oldValue).Write(filer);
+        return sysvar_setting::SetValue<T>(ID, variable->m_value, std::move(value), name, valid, mirror);
     }
 };
