@@ -7,10 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -52,6 +55,24 @@ protected:
         const QString script = home.Script(QStringLiteral("save.scr"), commands + QStringLiteral("_EXIT\n"));
         return home.RunScriptOn(drawing, script, {}, &output);
     }
+    // The same for several drawings in one run: each is opened, saved under
+    // each of its names and closed in turn. For drawings that open without
+    // recovery only (the recovery's question would take the script's next
+    // line). A run costs far more than opening a small drawing, above all
+    // under the checkers, where it takes over a second of processor time.
+    bool OpenAndSaveEach(const QList<std::pair<QString, QStringList>>& drawings)
+    {
+        QString commands;
+        for (const auto& [drawing, saved] : drawings) {
+            commands += QStringLiteral("_OPEN %1\n").arg(drawing);
+            for (const QString& name : saved)
+                commands += QStringLiteral("_SAVE %1\n").arg(name);
+            commands += QStringLiteral("_CLOSE\n");
+        }
+        const QString script = home.Script(QStringLiteral("save-each.scr"), commands + QStringLiteral("_EXIT\n"));
+        return home.RunProgram(OrvelProgramPath(), {QStringLiteral("-nologo"), QStringLiteral("-b"), script}, {},
+                               &output);
+    }
 
     // What the independent library reads from the saved file, strictly: the
     // audit is clean, every layout is linked to its block, every expected line
@@ -78,16 +99,33 @@ protected:
             EXPECT_FALSE(lines.contains(line)) << line.toStdString() << "\n" << log;
     }
 
-    // Opens each fixture, saves it and checks the saved copy.
-    template <std::size_t N>
-    void OpenSaveAndCheck(const Dialect (&dialects)[N])
+    // Opens each fixture, saves it and checks the saved copy: all in one run,
+    // or, for fixtures that go through recovery, in a run each.
+    enum class Opening
     {
+        Plain,
+        Recovered
+    };
+    template <std::size_t N>
+    void OpenSaveAndCheck(const Dialect (&dialects)[N], Opening opening = Opening::Plain)
+    {
+        const auto saved = [this](const Dialect& dialect) {
+            return home.Path("work/saved-") + QString::fromUtf8(dialect.fixture);
+        };
+        const auto original = [this](const Dialect& dialect) {
+            return Folder() + u'/' + QString::fromUtf8(dialect.fixture);
+        };
+        if (opening == Opening::Plain) {
+            QList<std::pair<QString, QStringList>> drawings;
+            for (const Dialect& dialect : dialects)
+                drawings.append({original(dialect), {saved(dialect)}});
+            ASSERT_TRUE(OpenAndSaveEach(drawings)) << output.toStdString();
+        }
         for (const Dialect& dialect : dialects) {
             SCOPED_TRACE(dialect.fixture);
-            const QString saved = home.Path("work/saved-") + QString::fromUtf8(dialect.fixture);
-            ASSERT_TRUE(OpenAndSave(Folder() + u'/' + QString::fromUtf8(dialect.fixture), {saved}))
-                << output.toStdString();
-            ExpectSavedHolds(saved, dialect);
+            if (opening == Opening::Recovered)
+                ASSERT_TRUE(OpenAndSave(original(dialect), {saved(dialect)})) << output.toStdString();
+            ExpectSavedHolds(saved(dialect), dialect);
         }
     }
 
@@ -165,14 +203,22 @@ TEST_F(ProducerDialectsProgram, BinaryDrawingsOfEveryVersionOpenAndSaveInBothEnc
                      model + "LINE 0 ByLayer 0.0,2.0,0.0>4.125,2.1,0.0",
                      model + "TEXT 0 ByLayer binary align=0,0 at=1,5 second=0,0 "
                              "xdata=ORVELTEST[1000:kept,1040:2.5,1070:7,1071:70000]"}};
-    for (const char* version : {"R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"}) {
+    const char* const versions[] = {"R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"};
+    const auto savedAs = [this](const char* version, const char* extension) {
+        return home.Path("work/saved-binary_") + QString::fromLatin1(version).toLower() +
+               QString::fromLatin1(extension);
+    };
+    QList<std::pair<QString, QStringList>> drawings;
+    for (const char* version : versions)
+        drawings.append(
+            {Folder() + QStringLiteral("/binary_") + QString::fromLatin1(version).toLower() + QStringLiteral(".dxf"),
+             {savedAs(version, ".dxf"), savedAs(version, ".dxb")}});
+    ASSERT_TRUE(OpenAndSaveEach(drawings)) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("recovery"))) << output.toStdString();
+    for (const char* version : versions) {
         SCOPED_TRACE(version);
-        const QString name = QStringLiteral("binary_") + QString::fromLatin1(version).toLower();
-        const QString ascii = home.Path("work/saved-") + name + QStringLiteral(".dxf");
-        const QString binary = home.Path("work/saved-") + name + QStringLiteral(".dxb");
-        ASSERT_TRUE(OpenAndSave(Folder() + u'/' + name + QStringLiteral(".dxf"), {ascii, binary}))
-            << output.toStdString();
-        EXPECT_FALSE(output.contains(QStringLiteral("recovery"))) << output.toStdString();
+        const QString ascii = savedAs(version, ".dxf");
+        const QString binary = savedAs(version, ".dxb");
         drawing.expected.append(QStringLiteral("VERSION ") + QString::fromLatin1(version));
         for (const QString& saved : {ascii, binary}) {
             QFile file(saved);
@@ -199,7 +245,7 @@ TEST_F(ProducerDialectsProgram, DamagedDrawingsRecoverWithNothingLost)
         {"damaged_dimension_handles.dxf",
          QStringList(3, model + "DIMENSION 0 ByLayer block=True " + kDimensionGeometry)},
     };
-    OpenSaveAndCheck(damaged);
+    OpenSaveAndCheck(damaged, Opening::Recovered);
 }
 
 } // namespace
@@ -266,7 +312,7 @@ TEST_F(ProducerDialectsProgram, OddFilesRecoverWithEveryReadableEntity)
         {"layout_missing_record.dxf", sheets},
         {"hatch_hostile.dxf", {model + "HATCH 0 ByLayer", model + "LINE 0 ByLayer 0.0,0.0,0.0>1.0,1.0,0.0"}},
     };
-    OpenSaveAndCheck(odd);
+    OpenSaveAndCheck(odd, Opening::Recovered);
 
     const struct
     {
@@ -336,12 +382,13 @@ TEST_F(ProducerDialectsProgram, NamesAndTextsKeepTheirLettersInEveryVersionAndCo
     ASSERT_EQ(drawings.size(), 7 * 5);
     QStringList originals;
     QStringList copies;
+    QList<std::pair<QString, QStringList>> saves;
     for (const QString& name : drawings) {
-        const QString copy = home.Path("work/saved-") + name;
-        ASSERT_TRUE(OpenAndSave(Folder() + u'/' + name, {copy})) << name.toStdString() << output.toStdString();
         originals << Folder() + u'/' + name;
-        copies << copy;
+        copies << home.Path("work/saved-") + name;
+        saves.append({originals.last(), {copies.last()}});
     }
+    ASSERT_TRUE(OpenAndSaveEach(saves)) << output.toStdString();
     const QStringList before = Python(script, QStringList{QStringLiteral("describe")} + originals).split(u'\n');
     const QStringList after = Python(script, QStringList{QStringLiteral("describe")} + copies).split(u'\n');
     ASSERT_EQ(before.size(), after.size());
