@@ -66,7 +66,7 @@ protected:
     }
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    ApplicationProxyScope proxyScope;
+    NetworkTestScope networkScope;
     NetworkTestEnvironment environment;
     CZrNetworkAccessManagerImpl manager{environment};
 };

@@ -47,7 +47,7 @@ protected:
         return download.Download(CZrString(QString::fromLatin1(url)), CZrString(target));
     }
 
-    ApplicationProxyScope proxyScope;
+    NetworkTestScope networkScope;
     NetworkTestEnvironment environment;
     CZrNetworkAccessManagerImpl manager{environment};
     RecordingDisplay display;

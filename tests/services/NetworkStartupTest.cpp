@@ -35,7 +35,7 @@ TEST(NetworkStartup, TheManagerAndTheCryptServiceLiveBetweenStartAndShutDown)
 {
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     EnsureCoreApplication();
-    ApplicationProxyScope proxyScope;
+    NetworkTestScope networkScope;
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("ProxyServerConfig.xml"));
     {
@@ -86,7 +86,7 @@ TEST(NetworkStartup, AFileNamedByAUrlIsFetchedIntoThePrivateFolderOnce)
 {
     EnsureCoreApplication();
     ClearQuitRequest();
-    ApplicationProxyScope proxyScope;
+    NetworkTestScope networkScope;
     LocalHttpServer server([](const LocalHttpRequest&) { return LocalHttpResponse::Ok("*HATCH\n"); });
     QuietDialogs dialogs;
     RegisterStartupCommandModules();

@@ -2,7 +2,10 @@
 
 #include "services/NetworkEnvironment.h"
 
+#include <QDir>
+#include <QNetworkProxy>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 
@@ -42,15 +45,32 @@ public:
     QString cacheFolder;
 };
 
-// Puts the application-wide proxy back after a test that changes it.
-class ApplicationProxyScope
+// The surroundings of a network test beyond the manager's own, declared
+// before everything else the test makes. No application-wide proxy, set as
+// such, and none put back after a test that changes it: the default asks the
+// machine's proxy settings, which no test may depend on, through a thread Qt
+// starts for the purpose and ends only as the program exits. And at the end,
+// a wait until every thread started since has ended (the manager's thread for
+// its requests): Qt tells it to end and waits for its run, but not for its
+// last steps, which release its data. A test program that ended during those
+// steps had that data reported as lost by the leak checker, now and then.
+class NetworkTestScope
 {
 public:
-    ApplicationProxyScope() : m_saved(QNetworkProxy::applicationProxy()) {}
-    ~ApplicationProxyScope() { QNetworkProxy::setApplicationProxy(m_saved); }
-    ApplicationProxyScope(const ApplicationProxyScope&) = delete;
-    ApplicationProxyScope& operator=(const ApplicationProxyScope&) = delete;
+    NetworkTestScope() { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); }
+    ~NetworkTestScope()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        // A thread that outlives it (one Qt keeps for the whole process) costs the wait alone.
+        static_cast<void>(QTest::qWaitFor([this] { return Threads() <= m_threads; }, 60000));
+    }
+    NetworkTestScope(const NetworkTestScope&) = delete;
+    NetworkTestScope& operator=(const NetworkTestScope&) = delete;
 
 private:
-    QNetworkProxy m_saved;
+    static qsizetype Threads()
+    {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    }
+    const qsizetype m_threads = Threads();
 };

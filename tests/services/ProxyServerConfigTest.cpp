@@ -43,7 +43,7 @@ protected:
         return manager.GetProxy();
     }
 
-    ApplicationProxyScope proxyScope;
+    NetworkTestScope networkScope;
     QTemporaryDir folder;
     NetworkTestEnvironment environment;
 };
