@@ -23,7 +23,8 @@ function(orvel_library target)
 endfunction()
 
 # orvel_test(<name> SOURCES ... [LIBS ...])
-# A GoogleTest executable; every test case becomes a CTest test.
+# A GoogleTest executable; every test case becomes a CTest test, except in a program of unit
+# tests alone, where every suite does (below).
 # Widget tests run under the offscreen platform, never on a real display;
 # ORVEL_TEST_DATA_DIR names tests/data.
 # Each test case carries one label, from what its source file does:
@@ -57,6 +58,33 @@ function(orvel_test name)
   # the checked build runs several times slower again, so one generous limit serves both builds.
   set(test_timeout 900)
   set(test_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${test_timeout})
+
+  # A program of unit tests alone runs each suite in one process, a CTest test named "<Suite>.*"
+  # (the output names each case that failed). Such a case takes milliseconds, and its own process
+  # cost far more: under the checkers a start and the leak scan at the exit take about 0.4 s of
+  # processor time, most of the suite's unit time when each of 1,500 cases had a process.
+  if(NOT screen_suites AND NOT end_to_end_suites)
+    set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+    set(helper "${PROJECT_SOURCE_DIR}/cmake/OrvelGTestSuites.cmake")
+    file(GENERATE OUTPUT "${base}_suites_include.cmake" CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${name}>]==])
+  if(NOT EXISTS [==[${base}_suites.cmake]==] OR
+     NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR
+     NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN [==[${helper}]==] OR
+     NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    include([==[${helper}]==])
+    orvel_write_suite_tests(EXECUTABLE [==[$<TARGET_FILE:${name}>]==]
+      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] CTEST_FILE [==[${base}_suites.cmake]==]
+      LABEL unit TIMEOUT ${test_timeout} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endif()
+  include([==[${base}_suites.cmake]==])
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_suites_include.cmake")
+    return()
+  endif()
   set(others "")
   foreach(label screen end-to-end)
     string(REPLACE "-" "_" list_name "${label}_suites")

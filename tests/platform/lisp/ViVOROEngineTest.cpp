@@ -15,7 +15,7 @@ namespace {
 
 using RecordingKernel = LispTestKernel;
 
-class Engine : public ::testing::Test
+class LispEngine : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -63,7 +63,7 @@ protected:
     RecordingKernel kernel;
 };
 
-TEST_F(Engine, EvaluatesAtomsListsAndTheSpecialForms)
+TEST_F(LispEngine, EvaluatesAtomsListsAndTheSpecialForms)
 {
     struct Case
     {
@@ -126,7 +126,7 @@ TEST_F(Engine, EvaluatesAtomsListsAndTheSpecialForms)
     }
 }
 
-TEST_F(Engine, ErrorsAreMessagesNotCrashes)
+TEST_F(LispEngine, ErrorsAreMessagesNotCrashes)
 {
     struct Case
     {
@@ -162,7 +162,7 @@ TEST_F(Engine, ErrorsAreMessagesNotCrashes)
 
 // However it loops, a running evaluation asks its kernel now and then whether to
 // stop, and ends as cancelled when told to.
-TEST_F(Engine, ARunningLoopEndsAsCancelledWhenTheKernelInterrupts)
+TEST_F(LispEngine, ARunningLoopEndsAsCancelledWhenTheKernelInterrupts)
 {
     kernel.interrupt = true;
     for (const char16_t* text :
@@ -177,7 +177,7 @@ TEST_F(Engine, ARunningLoopEndsAsCancelledWhenTheKernelInterrupts)
     EXPECT_EQ(Value(u"(+ 2 2)").integer, 4);
 }
 
-TEST_F(Engine, ReachesTheProgramThroughItsKernel)
+TEST_F(LispEngine, ReachesTheProgramThroughItsKernel)
 {
     kernel.variables[u"LTSCALE"] = ViVOROValue::Real(1.5);
     EXPECT_DOUBLE_EQ(Value(u"(setvar \"ltscale\" (* 2 (getvar \"LTSCALE\")))").real, 3.0);
@@ -206,7 +206,7 @@ TEST_F(Engine, ReachesTheProgramThroughItsKernel)
     EXPECT_EQ(kernel.printed, u"a\n\"b\" [alert]c\nnil");
 }
 
-TEST_F(Engine, LoadsFilesTheKernelFinds)
+TEST_F(LispEngine, LoadsFilesTheKernelFinds)
 {
     QTemporaryDir folder;
     QFile file(folder.filePath(QStringLiteral("lib.lsp")));
@@ -223,7 +223,7 @@ TEST_F(Engine, LoadsFilesTheKernelFinds)
     EXPECT_EQ(engine->loadFile(u"missing"), ViVOROEngine::kError);
 }
 
-TEST_F(Engine, SymbolsBelongToOneInstance)
+TEST_F(LispEngine, SymbolsBelongToOneInstance)
 {
     Value(u"(setq shared 1)");
     RecordingKernel other;
@@ -482,13 +482,13 @@ const Row kErrors[] = {
 
 } // namespace
 
-TEST_F(Engine, EveryFamilyPrintsWhatTheDialectGives)
+TEST_F(LispEngine, EveryFamilyPrintsWhatTheDialectGives)
 {
     for (const Row& row : kDialect)
         EXPECT_EQ(Printed(row.text), row.shown) << QString::fromStdU16String(row.text).toStdString();
 }
 
-TEST_F(Engine, ErrorsPrintTheirMessagesAndEndTheEvaluation)
+TEST_F(LispEngine, ErrorsPrintTheirMessagesAndEndTheEvaluation)
 {
     Printed(u"(defun sq (x) (* x x))");
     for (const Row& row : kErrors) {
@@ -504,7 +504,7 @@ TEST_F(Engine, ErrorsPrintTheirMessagesAndEndTheEvaluation)
 
 // *error* gets the message while the failing routine's locals still hold
 // their values; its own error is printed, never handed to it again.
-TEST_F(Engine, TheErrorHandlerSeesTheMessageAndTheRoutinesLocals)
+TEST_F(LispEngine, TheErrorHandlerSeesTheMessageAndTheRoutinesLocals)
 {
     EXPECT_EQ(Printed(u"(defun c:work (/ *error* saved) (setq saved \"restored\")"
                       u"  (defun *error* (msg) (princ (strcat \"[\" msg \"|\" saved \"]\")))"
@@ -520,7 +520,7 @@ TEST_F(Engine, TheErrorHandlerSeesTheMessageAndTheRoutinesLocals)
 
 // A routine may build and walk a list of a million items; it is freed without
 // a deep descent of the stack.
-TEST_F(Engine, AMillionItemListIsBuiltWalkedAndFreed)
+TEST_F(LispEngine, AMillionItemListIsBuiltWalkedAndFreed)
 {
     EXPECT_EQ(Printed(u"(setq l nil i 0) (while (< i 1000000) (setq l (cons i l) i (1+ i)))"
                       u"(setq total 0) (foreach x l (setq total (+ total 1))) (list (length l) total (car l))"),
@@ -529,7 +529,7 @@ TEST_F(Engine, AMillionItemListIsBuiltWalkedAndFreed)
     EXPECT_EQ(Printed(u"(setq l nil m nil)"), "nil");
 }
 
-TEST_F(Engine, FilesAreWrittenAndReadLineByLine)
+TEST_F(LispEngine, FilesAreWrittenAndReadLineByLine)
 {
     QTemporaryDir folder;
     const std::u16string path = folder.filePath(QStringLiteral("out.txt")).toStdU16String();
