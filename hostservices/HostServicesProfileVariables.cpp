@@ -109,9 +109,13 @@ void ReportDefaultTaken(const std::function<void(const CZrString&)>& sink, const
 // value the text does not give, or one the rule refuses, costs that variable
 // its stored value only (the default, and one line names it). Stored straight
 // into the member: no undo record, no notification.
-template <class T, class Rule>
+// The rule is a plain function, so that the variables of one type share one
+// copy of this routine: a copy for each variable's rule (307 of them) was over
+// a third of this file's compile under the sanitizers.
+template <class T>
 void ReadProfileVariable(bool reset, T& value, const CZrString& name, const QString& key, const CZrSettings& settings,
-                         const T& defaultValue, Rule rule, const std::function<void(const CZrString&)>& report)
+                         const T& defaultValue, bool (*rule)(const T&),
+                         const std::function<void(const CZrString&)>& report)
 {
     if (reset) {
         value = defaultValue;
