@@ -206,6 +206,12 @@ void AddBulge(CZrSelectionShape& shape, const OdGePoint3d& a, const OdGePoint3d&
     shape.AddArc(centre, radius, start, std::fabs(sweep), toWorld, normal);
 }
 
+void AddMeshEdges(CZrSelectionShape& shape, const std::vector<OdDbMeshEdge>& edges, const OdGeMatrix3d& m)
+{
+    for (const OdDbMeshEdge& edge : edges)
+        shape.AddSegment(m.transformPoint(edge.from), m.transformPoint(edge.to));
+}
+
 void AddEntity(CZrSelectionShape& shape, const OdDbEntity* entity, const OdGeMatrix3d& m, OpenBlocks& open);
 
 void AddBlockContents(CZrSelectionShape& shape, const OdDbBlockReference* reference, const OdGeMatrix3d& m,
@@ -278,6 +284,14 @@ void AddEntity(CZrSelectionShape& shape, const OdDbEntity* entity, const OdGeMat
             AddBulge(shape, OdGePoint3d(a.x, a.y, polyline->elevation()), OdGePoint3d(b.x, b.y, polyline->elevation()),
                      polyline->getBulgeAt(i), toWorld, OdGeVector3d(0, 0, 1));
         }
+    } else if (const OdDb2dPolyline* flat = OdDb2dPolyline::cast(entity).get()) {
+        // Picked where it is drawn: along its arcs, not their chords.
+        if (const OdDbPolylinePtr light = flat->asLightPolyline(); !light.isNull())
+            AddEntity(shape, light.get(), m, open);
+    } else if (const OdDbPolygonMesh* mesh = OdDbPolygonMesh::cast(entity).get()) {
+        AddMeshEdges(shape, mesh->edges(), m);
+    } else if (const OdDbPolyFaceMesh* faces = OdDbPolyFaceMesh::cast(entity).get()) {
+        AddMeshEdges(shape, faces->edges(), m);
     } else if (const OdDbComplexPolyline* complex = OdDbComplexPolyline::cast(entity).get()) {
         std::vector<OdGePoint3d> points;
         for (const OdDbObjectId& id : complex->vertexIds()) {

@@ -773,6 +773,53 @@ bool DrawingPainter::SubPixel(const OdDbEntity* entity, const OdGeMatrix3d& tran
     return true;
 }
 
+bool DrawingPainter::DrawLightPolyline(const OdDbPolyline& polyline, const QColor& colour,
+                                       const OdGeMatrix3d& transform)
+{
+    if (DrawWidePolyline(polyline, colour, transform))
+        return true;
+    const unsigned count = polyline.numVerts();
+    std::vector<OdGePoint3d> points;
+    for (unsigned i = 0; i < count; ++i) {
+        const OdGePoint3d from = polyline.getPointAt(i);
+        points.push_back(from);
+        const double bulge = polyline.getBulgeAt(i);
+        if (bulge == 0 || (i + 1 == count && !polyline.isClosed()))
+            continue;
+        // A bulge is the tangent of a quarter of the arc's angle.
+        const OdGePoint3d to = polyline.getPointAt((i + 1) % count);
+        const double angle = 4 * std::atan(bulge);
+        const OdGeVector3d chord = to - from;
+        const double length = chord.length();
+        if (length == 0)
+            continue;
+        const double radius = length / (2 * std::sin(angle / 2));
+        const OdGeVector3d unit = chord / length;
+        const OdGeVector3d left(-unit.y, unit.x, 0);
+        const OdGePoint3d middle = from + chord * 0.5;
+        const OdGePoint3d centre = middle + left * (radius * std::cos(angle / 2));
+        const int segments = std::clamp(int(std::fabs(radius * angle) * m_pixelsPerUnit / 4), 4, 360);
+        const OdGeVector3d start = from - centre;
+        for (int k = 1; k < segments; ++k) {
+            const double a = angle * k / segments;
+            points.push_back(centre + OdGeVector3d(start.x * std::cos(a) - start.y * std::sin(a),
+                                                   start.x * std::sin(a) + start.y * std::cos(a), 0));
+        }
+    }
+    Polyline(points, transform, polyline.isClosed());
+    return true;
+}
+
+bool DrawingPainter::DrawMeshEdges(const std::vector<OdDbMeshEdge>& edges, const OdGeMatrix3d& transform)
+{
+    for (const OdDbMeshEdge& edge : edges) {
+        QPointF a = Screen(edge.from, transform), b = Screen(edge.to, transform);
+        OnPixels(a, b);
+        m_painter.drawLine(a, b);
+    }
+    return !edges.empty();
+}
+
 bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& transform, const QColor& byBlock)
 {
     if (!entity || !entity->visibility())
@@ -821,37 +868,7 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
     } else if (const OdDbPoint* point = OdDbPoint::cast(entity).get()) {
         DrawPointFigure(Screen(point->position(), transform), colour);
     } else if (const OdDbPolyline* polyline = OdDbPolyline::cast(entity).get()) {
-        if (DrawWidePolyline(*polyline, colour, transform))
-            return true;
-        const unsigned count = polyline->numVerts();
-        std::vector<OdGePoint3d> points;
-        for (unsigned i = 0; i < count; ++i) {
-            const OdGePoint3d from = polyline->getPointAt(i);
-            points.push_back(from);
-            const double bulge = polyline->getBulgeAt(i);
-            if (bulge == 0 || (i + 1 == count && !polyline->isClosed()))
-                continue;
-            // A bulge is the tangent of a quarter of the arc's angle.
-            const OdGePoint3d to = polyline->getPointAt((i + 1) % count);
-            const double angle = 4 * std::atan(bulge);
-            const OdGeVector3d chord = to - from;
-            const double length = chord.length();
-            if (length == 0)
-                continue;
-            const double radius = length / (2 * std::sin(angle / 2));
-            const OdGeVector3d unit = chord / length;
-            const OdGeVector3d left(-unit.y, unit.x, 0);
-            const OdGePoint3d middle = from + chord * 0.5;
-            const OdGePoint3d centre = middle + left * (radius * std::cos(angle / 2));
-            const int segments = std::clamp(int(std::fabs(radius * angle) * m_pixelsPerUnit / 4), 4, 360);
-            const OdGeVector3d start = from - centre;
-            for (int k = 1; k < segments; ++k) {
-                const double a = angle * k / segments;
-                points.push_back(centre + OdGeVector3d(start.x * std::cos(a) - start.y * std::sin(a),
-                                                       start.x * std::sin(a) + start.y * std::cos(a), 0));
-            }
-        }
-        Polyline(points, transform, polyline->isClosed());
+        return DrawLightPolyline(*polyline, colour, transform);
     } else if (const OdDbSpline* spline = OdDbSpline::cast(entity).get()) {
         // The spline's own samples, each stretch split finer as it grows on
         // the screen, so that a curve shows smooth at any zoom.
@@ -867,6 +884,13 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         if (!params.empty())
             points.push_back(spline->pointAt(params.back()));
         Polyline(points, transform, false);
+    } else if (const OdDb2dPolyline* flat = OdDb2dPolyline::cast(entity).get()) {
+        const OdDbPolylinePtr light = flat->asLightPolyline();
+        return !light.isNull() && DrawLightPolyline(*light, colour, transform);
+    } else if (const OdDbPolygonMesh* mesh = OdDbPolygonMesh::cast(entity).get()) {
+        return DrawMeshEdges(mesh->edges(), transform);
+    } else if (const OdDbPolyFaceMesh* faces = OdDbPolyFaceMesh::cast(entity).get()) {
+        return DrawMeshEdges(faces->edges(), transform);
     } else if (const OdDbComplexPolyline* complex = OdDbComplexPolyline::cast(entity).get()) {
         std::vector<OdGePoint3d> points;
         for (OdDbObjectId id : complex->vertexIds())

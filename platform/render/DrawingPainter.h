@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/OdDbObjectId.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
@@ -144,6 +145,10 @@ private:
     // A lightweight polyline with widths, as the area it covers; false for
     // one without width, drawn as a line.
     bool DrawWidePolyline(const OdDbPolyline& polyline, const QColor& colour, const OdGeMatrix3d& transform);
+    // A light polyline's segments, arcs by their bulges, or its bands where it
+    // has widths; old-style 2D polylines draw through the same.
+    bool DrawLightPolyline(const OdDbPolyline& polyline, const QColor& colour, const OdGeMatrix3d& transform);
+    bool DrawMeshEdges(const std::vector<OdDbMeshEdge>& edges, const OdGeMatrix3d& transform);
     // DrawBlock with the entities sorted by their tops (SetBottomUp).
     int DrawBlockBottomUp(const OdDbObjectId& blockId, const OdGeExtents3d& worldBox);
     const LayerLook& LookOf(const OdDbObjectId& layerId);

@@ -210,9 +210,10 @@ TEST_F(SettingsStore, ACopyAKilledWriteLeftIsRemovedOnceNoWriteHoldsIt)
         WriteBytes(path, "<settings>");
         auto file = std::make_unique<QFile>(path);
         ASSERT_TRUE(file->open(QIODevice::ReadWrite));
-        if (c.ageSeconds > 0)
+        if (c.ageSeconds > 0) {
             ASSERT_TRUE(file->setFileTime(QDateTime::currentDateTimeUtc().addSecs(-c.ageSeconds),
                                           QFileDevice::FileModificationTime));
+        }
         // Another instance's write in progress holds its copy so.
         if (c.held) {
             ASSERT_EQ(::flock(file->handle(), LOCK_EX | LOCK_NB), 0);

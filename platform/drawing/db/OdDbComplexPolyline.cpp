@@ -1,4 +1,6 @@
 #include "platform/drawing/db/OdDbComplexPolyline.h"
+
+#include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/CZrDbExtension.h"
 
 #include "platform/drawing/OdRxClass.h"
@@ -72,6 +74,10 @@ OdResult OdDbComplexPolyline::getGeomExtents(OdGeExtents3d& extents) const
     if (CZrDbExtension* hook = GetZrDbExtension();
         hook && (isA() == OdDb2dPolyline::desc() || isA() == OdDb3dPolyline::desc()))
         return hook->GetCurveExtents(this, extents, true, true);
+    // Without it a 2D polyline's arcs are measured as a light polyline's.
+    if (isA() == OdDb2dPolyline::desc())
+        if (const OdDbPolylinePtr light = static_cast<const OdDb2dPolyline*>(this)->asLightPolyline(); !light.isNull())
+            return light->getGeomExtents(extents);
     extents = OdGeExtents3d();
     for (OdDbObjectId id : m_vertices.ids()) {
         OdDbEntityPtr vertex = OdDbEntity::cast(id.openObject());

@@ -5,6 +5,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbSubentityList.h"
 
+class OdDbPolyline;
 class OdDbVertex;
 
 // The old-style polylines and meshes (POLYLINE): the header entity owns its
@@ -24,6 +25,9 @@ public:
     std::int16_t curveType() const { return m_curveType; }
     void setCurveType(std::int16_t type);
     bool isClosed() const { return (m_flags & 1) != 0; }
+    // A polygon mesh's vertex counts (71, 72): M rows of N vertices.
+    std::int16_t meshM() const { return m_meshM; }
+    std::int16_t meshN() const { return m_meshN; }
     // The plane and default widths (10's Z, 39, 210, 40 and 41).
     void setElevation(double elevation);
     void setThickness(double thickness);
@@ -31,6 +35,8 @@ public:
     void setDefaultWidths(double startWidth, double endWidth);
     double elevation() const { return m_elevation.z; }
     double thickness() const { return m_thickness; }
+    double defaultStartWidth() const { return m_startWidth; }
+    double defaultEndWidth() const { return m_endWidth; }
     OdGeVector3d normal() const { return m_normal; }
     const std::vector<OdDbObjectId>& vertexIds() const { return m_vertices.ids(); }
     // Where `vertex`, one of this polyline's, lies in the world. A 2D
@@ -82,6 +88,12 @@ public:
     OdResult transformBy(const OdGeMatrix3d& transform) override;
     // Lines and arcs, one a segment of the curve it draws.
     OdResult subExplode(OdArray<OdRxObjectPtr>& entitySet) const override;
+    // The light polyline drawing the same curve in the same plane: the
+    // vertices the curve runs through, with their bulges and widths (a
+    // vertex without a width of its own takes the polyline's default). Null
+    // with no vertex to draw. The view and picking draw through it, so an
+    // old-style polyline's arcs show and pick as a light one's do.
+    OdSmartPtr<OdDbPolyline> asLightPolyline() const;
 
     // 0 simple, 1 fit curve, 2 quadratic spline, 3 cubic spline; kept in the
     // flags (2 curve-fit, 4 spline-fit) and the curve type (5, 6).
@@ -112,6 +124,12 @@ protected:
     const char16_t* polylineSubclass() const override { return u"AcDb3dPolyline"; }
 };
 
+// An edge a mesh draws, in world points.
+struct OdDbMeshEdge
+{
+    OdGePoint3d from, to;
+};
+
 class OdDbPolygonMesh : public OdDbComplexPolyline
 {
     ODDB_DECLARE_MEMBERS(OdDbPolygonMesh);
@@ -119,6 +137,9 @@ class OdDbPolygonMesh : public OdDbComplexPolyline
 public:
     OdDbPolygonMesh() = default;
     OdRxClass* vertexClass(std::int16_t vertexFlags) const override;
+    // The lines of its M by N grid (closed around in M or N where flagged);
+    // none when its vertices do not fill the grid.
+    std::vector<OdDbMeshEdge> edges() const;
 
 protected:
     const char16_t* polylineSubclass() const override { return u"AcDbPolygonMesh"; }
@@ -132,6 +153,8 @@ public:
     OdDbPolyFaceMesh() = default;
     // Vertices with flag 64 are mesh vertices, the others face records.
     OdRxClass* vertexClass(std::int16_t vertexFlags) const override;
+    // The visible edges of its faces; an index out of range draws nothing.
+    std::vector<OdDbMeshEdge> edges() const;
 
 protected:
     const char16_t* polylineSubclass() const override { return u"AcDbPolyFaceMesh"; }

@@ -1,5 +1,6 @@
 // End-to-end: LENGTHEN Dynamic on the ends of light and old-style polylines,
-// and JOIN of old-style polylines with lines, arcs and light polylines,
+// JOIN of old-style polylines with lines, arcs and light polylines, and
+// old-style polylines and meshes picked where they are drawn,
 // through the real program on a drawing ezdxf writes; the saved drawing read
 // back with ezdxf and compared with figures worked out by hand.
 #include "tests/modules/modify/EditedCells.h"
@@ -114,6 +115,37 @@ TEST_F(PolylineEnds, JoinTakesOldStylePolylinesInKeepingBulgesAndWidths)
         QStringLiteral("LWPOLYLINE open 1000,0,w=1:2 1050,0,1,w=2:2 1050,50"),
     };
     EXPECT_EQ(all, expected) << all.join('\n').toStdString();
+}
+
+// Old-style polylines are picked on their arcs and meshes on the edges of
+// their grid and faces: points where only the drawn curve passes (the top of
+// a half circle, a mesh's inner grid line, the edge closing a face) take
+// them; points on the chords between their vertices take nothing.
+TEST_F(PolylineEnds, OldStylePolylinesAndMeshesArePickedWhereTheyAreDrawn)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    const QString drawing =
+        Drawing(QStringLiteral("picks.dxf"),
+                QStringLiteral(
+                    // A half circle from (0,0) to (50,0) below its chord: its lowest point is (25,-25).
+                    "msp.add_polyline2d([(0, 0, 0, 0, 1), (50, 0, 0, 0, 0)], format='xyseb')\n"
+                    // A 3 by 3 mesh on the grid x 100/150/200, y 0/50/100: its middle upright runs along x 150.
+                    "mesh = msp.add_polymesh((3, 3))\n"
+                    "for i in range(3):\n"
+                    "    for j in range(3):\n"
+                    "        mesh.set_mesh_vertex((i, j), (100 + 50 * i, 50 * j, 0))\n"
+                    // A square face (300,0)-(350,50): its last edge runs back down x 300.
+                    "msp.add_polyface().append_face([(300, 0, 0), (350, 0, 0), (350, 50, 0), (300, 50, 0)])\n"
+                    "msp.add_line((0, 500), (50, 500))\n"));
+    ASSERT_FALSE(drawing.isEmpty());
+    // The chord of the half circle and the mesh's diagonal take nothing; the
+    // drawn points take all three.
+    const QStringList all = AfterScript(drawing, QStringLiteral("picks"),
+                                        QStringLiteral("_ERASE\n25,0\n125,25\n\n_ERASE\n25,-25\n150,75\n300,25\n\n"));
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(all, QStringList({QStringLiteral("AUDIT 0"), QStringLiteral("LINE 0,500 50,500")}))
+        << all.join('\n').toStdString();
 }
 
 } // namespace

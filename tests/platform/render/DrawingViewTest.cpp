@@ -317,6 +317,41 @@ TEST_F(DrawingViewTest, EachKindIsDrawnInItsColourAndHiddenLayersAreNot)
     }
 }
 
+// An old-style polyline draws its arcs as a light one does: a half circle
+// from (200,0) to (210,0) shows at its lowest point (205,-5), and nothing
+// along the chord between its vertices.
+TEST_F(DrawingViewTest, AnOldStylePolylineShowsItsArcsNotTheirChords)
+{
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbPolylinePtr light = OdDbPolyline::createObject();
+    light->addVertexAt(0, OdGePoint2d(200, 0), 1.0);
+    light->addVertexAt(1, OdGePoint2d(210, 0));
+    space->appendOdDbEntity(light);
+    OdSmartPtr<OdDb2dPolyline> old;
+    ASSERT_EQ(light->convertTo(old, true), eOk);
+    light.release();
+    old.release();
+    space.release();
+
+    CZrOverallWindow view(nullptr, [this] { return db.get(); });
+    view.resize(200, 200);
+    view.SetCenterAndScale(OdGePoint3d(205, -2, 0), 10.0);
+    QImage image(view.size(), QImage::Format_ARGB32);
+    view.render(&image);
+    const QColor background = image.pixelColor(1, 1);
+    const auto drawnNear = [&](const OdGePoint3d& at) {
+        const QPoint p = view.WorldToScreen(at).toPoint();
+        int drawn = 0;
+        for (int x = p.x() - 2; x <= p.x() + 2; ++x)
+            for (int y = p.y() - 2; y <= p.y() + 2; ++y)
+                drawn += image.pixelColor(x, y) != background;
+        return drawn;
+    };
+    EXPECT_GT(drawnNear(OdGePoint3d(205, -5, 0)), 0);
+    EXPECT_GT(drawnNear(OdGePoint3d(205 + 5 * std::cos(5.5), 5 * std::sin(5.5), 0)), 0);
+    EXPECT_EQ(drawnNear(OdGePoint3d(205, 0, 0)), 0);
+}
+
 TEST_F(DrawingViewTest, TheKeptPictureFollowsEveryChangeToTheDrawing)
 {
     // The view keeps its last picture and lines are drawn from the index:

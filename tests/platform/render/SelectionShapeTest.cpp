@@ -10,6 +10,7 @@
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPoint.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbRay.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -85,13 +86,24 @@ struct ShapeCase
     const char* kind;
     std::function<OdDbEntity*()> make;
     bool windowCanHold;
-    P holdA, holdB;    // a window around it
-    P partA, partB;    // a window it only crosses
-    P missA, missB;    // a crossing window that does not touch it
-    P fenceA, fenceB;  // a fence through it
-    P pastA, pastB;    // a fence past it
-    P pickOn, pickOff; // with an aperture of 0.5
+    P holdA, holdB;        // a window around it
+    P partA, partB;        // a window it only crosses
+    P missA, missB;        // a crossing window that does not touch it
+    P fenceA, fenceB;      // a fence through it
+    P pastA, pastB;        // a fence past it
+    P pickOn, pickOff;     // with an aperture of 0.5
+    bool oldStyle = false; // made a light polyline, turned old-style once in the drawing
 };
+
+// A light polyline from (0,0) bowed below to (10,0), then up to (10,10).
+OdDbPolyline* BowedPolyline()
+{
+    OdDbPolylinePtr e = OdDbPolyline::createObject();
+    e->addVertexAt(0, OdGePoint2d(0, 0), 1.0);
+    e->addVertexAt(1, OdGePoint2d(10, 0));
+    e->addVertexAt(2, OdGePoint2d(10, 10));
+    return e.detach();
+}
 
 std::vector<ShapeCase> Cases()
 {
@@ -142,16 +154,12 @@ std::vector<ShapeCase> Cases()
          },
          true, P(-1, -6, 0), P(11, 8, 0), P(9, -6, 0), P(12, -3, 0), P(4, 0, 0), P(6, 2, 0), P(5, 0, 0), P(5, 10, 0),
          P(-1, -6, 0), P(11, -6, 0), P(2.16, 6.165, 0), P(5, 3, 0)});
-    cases.push_back({"polyline (a bulge bows below its chord)",
-                     [] {
-                         OdDbPolylinePtr e = OdDbPolyline::createObject();
-                         e->addVertexAt(0, OdGePoint2d(0, 0), 1.0);
-                         e->addVertexAt(1, OdGePoint2d(10, 0));
-                         e->addVertexAt(2, OdGePoint2d(10, 10));
-                         return e.detach();
-                     },
-                     true, P(-1, -6, 0), P(11, 11, 0), P(4, -6, 0), P(6, -4, 0), P(4, 4, 0), P(6, 6, 0), P(5, -10, 0),
-                     P(5, -4, 0), P(5, 1, 0), P(5, 9, 0), P(5, -5.2, 0), P(5, 5, 0)});
+    cases.push_back({"polyline (a bulge bows below its chord)", BowedPolyline, true, P(-1, -6, 0), P(11, 11, 0),
+                     P(4, -6, 0), P(6, -4, 0), P(4, 4, 0), P(6, 6, 0), P(5, -10, 0), P(5, -4, 0), P(5, 1, 0),
+                     P(5, 9, 0), P(5, -5.2, 0), P(5, 5, 0)});
+    cases.push_back({"old-style polyline (its arc, not the chord between its vertices)", BowedPolyline, true,
+                     P(-1, -6, 0), P(11, 11, 0), P(4, -6, 0), P(6, -4, 0), P(4, 4, 0), P(6, 6, 0), P(5, -10, 0),
+                     P(5, -4, 0), P(5, 1, 0), P(5, 9, 0), P(5, -5.2, 0), P(5, 0, 0), true});
     cases.push_back({"point",
                      [] {
                          OdDbPointPtr e = OdDbPoint::createObject();
@@ -198,6 +206,10 @@ TEST_F(SelectionShapeTest, EveryKindAgainstWindowCrossingFencePolygonAndPick)
         OdDbEntity* entity = c.make();
         const OdDbObjectId id = Add(entity);
         entity->release();
+        if (c.oldStyle) {
+            OdSmartPtr<OdDb2dPolyline> old;
+            ASSERT_EQ(OdDbPolyline::cast(id.safeOpenObject(OdDb::kForWrite))->convertTo(old, true), eOk);
+        }
         EXPECT_EQ(Picks([&](auto& s) { return s.SelectByWindow(c.holdA, c.holdB, nullptr, nullptr); }),
                   c.windowCanHold);
         EXPECT_EQ(Picks([&](auto& s) {
