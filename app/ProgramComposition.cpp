@@ -233,8 +233,8 @@ ProgramComposition::ProgramComposition(CZrApplication& application, CZrSystemSer
         m_unattendedScript->Stopped(reason);
     };
     m_documents->GetEnvironment().scriptTokenRun = [this] {
-        m_windows.DeleteWhatClosedDrawingsLeft();
-        m_startupScriptDeletions->TokenRun();
+        const bool drawingClosed = m_windows.DeleteWhatClosedDrawingsLeft();
+        m_startupScriptDeletions->TokenRun(drawingClosed);
     };
     m_lispWiring = std::make_unique<LispEngineWiring>(*m_documents, *m_applications, m_applications->Environment(),
                                                       m_documents->GetEnvironment());

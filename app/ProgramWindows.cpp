@@ -53,7 +53,7 @@ void ProgramWindows::Forget(CZrDocument* document)
     m_views.erase(document);
 }
 
-void ProgramWindows::DeleteWhatClosedDrawingsLeft()
+bool ProgramWindows::DeleteWhatClosedDrawingsLeft()
 {
     const std::vector<QPointer<QTextDocument>> histories = std::exchange(m_closedHistories, {});
     for (const QPointer<QTextDocument>& history : histories)
@@ -62,4 +62,5 @@ void ProgramWindows::DeleteWhatClosedDrawingsLeft()
         if (CZrDocumentWindowManager* manager = main->GetDocumentWindowManager())
             if (CZrWorkspaceImpl* workspace = manager->GetWorkspace())
                 workspace->DeleteRemovedSubWindows();
+    return !histories.empty();
 }

@@ -39,7 +39,8 @@ public:
     // histories and sub-windows): for a point where none of it is on the stack
     // and no window shows it, as between the tokens of a script, which may
     // open and close any number of drawings before it returns to the loop.
-    void DeleteWhatClosedDrawingsLeft();
+    // True when a drawing had closed since the last call.
+    bool DeleteWhatClosedDrawingsLeft();
 
 private:
     QPointer<CZrMainWindowImpl> m_main;

@@ -16,8 +16,11 @@ void StartupScriptDeletions::Run(const std::function<void()>& script)
     script();
 }
 
-void StartupScriptDeletions::TokenRun() const
+void StartupScriptDeletions::TokenRun(bool drawingClosed) const
 {
-    if (m_baseDeliveries && *m_baseDeliveries == m_application.EventsBeingDelivered())
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!m_baseDeliveries || *m_baseDeliveries != m_application.EventsBeingDelivered())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (drawingClosed)
+        QCoreApplication::sendPostedEvents();
 }

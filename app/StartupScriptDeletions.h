@@ -13,6 +13,14 @@ class CZrApplication;
 // window is on the stack above the start-up step that runs it, and all of it
 // is deleted at once. Anywhere else (a script started from a menu, a LISP
 // expression hearing the program's channels) it waits for the event loop.
+//
+// The rest of what waits for the loop piles up the same way: the calls queued
+// for it (a scroll bar's range change heard by its area), the later updates of
+// the widgets a drawing's window shows, and the toolkit's list of posted
+// events itself, which keeps a place for every event, delivered or dropped
+// with its deleted object, until a pass delivers them all. Where a drawing has
+// closed, everything posted is delivered there, as the loop would between two
+// commands typed: once a drawing, not at each token, since it paints.
 class StartupScriptDeletions
 {
 public:
@@ -21,8 +29,9 @@ public:
     // Runs the start-up script.
     void Run(const std::function<void()>& script);
     // A token of a script has run: deletes what waits for the event loop to
-    // delete it, where that is safe.
-    void TokenRun() const;
+    // delete it, where that is safe, and delivers everything posted when a
+    // drawing has closed since the last token.
+    void TokenRun(bool drawingClosed) const;
 
 private:
     const CZrApplication& m_application;

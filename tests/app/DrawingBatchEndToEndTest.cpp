@@ -31,12 +31,13 @@ TEST_F(DrawingBatch, ClosedDrawingsLeaveNoWindowsBehind)
             lines += QStringLiteral("(princ (strcat \"%1 %2=\" (itoa (probe-live-objects \"%2\"))))\n").arg(when, kind);
         return lines;
     };
-    // The first drawing opened makes what every later one shares (its fonts,
-    // the cascade of windows): counting starts after two cycles.
+    // The first drawings opened make what every later one shares (its fonts,
+    // the cascade of windows, what the first deliveries of the events posted
+    // meanwhile start and end): counting starts after four cycles.
     const QString script = Write(QStringLiteral("work/batch.scr"),
                                  QStringLiteral("SETVAR LOGFILEMODE 1\n(addon-load \"%1\")\n(probe-live-objects)\n")
                                          .arg(QStringLiteral(ADDON_PROBE_PATH)) +
-                                     cycle.repeated(2) + counts(QStringLiteral("before")) + cycle.repeated(4) +
+                                     cycle.repeated(4) + counts(QStringLiteral("before")) + cycle.repeated(4) +
                                      counts(QStringLiteral("after")) + QStringLiteral("_EXIT\n"));
     ASSERT_TRUE(RunScript(script));
     const QString log = CommandLog();
