@@ -1,6 +1,7 @@
 #include "app/CZrApplication.h"
 
 #include "app/ProgramComposition.h"
+#include "app/TitleBarIconsStyle.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
 #include "platform/kernel/CZrDocument.h"
@@ -29,6 +30,7 @@ void SetZrApplication(CZrApplication* application)
 CZrApplication::CZrApplication(int& argc, char** argv)
     : CZrSingleApplication(QStringLiteral("CAD Application"), argc, argv, true)
 {
+    TitleBarIconsStyle::Install();
     m_switches = std::make_unique<CZrStartupSwitches>(argc, argv, QCoreApplication::arguments());
     m_composition = std::make_unique<ProgramComposition>(*this, m_services);
     // Numbers are read and written the same way whatever the user's locale is.
