@@ -223,14 +223,33 @@ void ApplyFirstRunTemplate(CZrHostAppServicesImpl& host, const CZrSettings& sett
     host.setFCTEMPLATE(OdString(isImperial ? imperial : metric));
 }
 
+// A member variable saved and loaded under its name. The name's strings are
+// made here, in one copy a value type, and not in each of the 307 calls of
+// SaveVariables and LoadVariables: there their temporaries made those two
+// functions nearly half of this file's compile under the sanitizers.
+template <class T>
+void SaveMemberVariable(const CZrHostAppServicesImpl& host, const char16_t* variable, CZrSettings& settings,
+                        const T& value)
+{
+    WriteProfileVariable<T>(KeyOf(host, CZrString(variable)), settings, value);
+}
+
+template <class T>
+void LoadMemberVariable(const CZrHostAppServicesImpl& host, bool reset, T& value, const char16_t* variable,
+                        const CZrSettings& settings, const T& defaultValue, bool (*rule)(const T&),
+                        const std::function<void(const CZrString&)>& report)
+{
+    const CZrString name(variable);
+    ReadProfileVariable<T>(reset, value, name, KeyOf(host, name), settings, defaultValue, rule, report);
+}
+
 } // namespace
 
 void CZrHostAppServicesImpl::SaveVariables(CZrSettings& settings)
 {
     // Member variables in ascending id, then the mirrored ones; the state
     // variables and EXPERT are never written.
-#define PROFILE_WRITE_Saved(NAME, IDENT, TYPE)                                                                         \
-    WriteProfileVariable<TYPE>(KeyOf(*this, CZrString(u"" NAME)), settings, m_##IDENT.m_value);
+#define PROFILE_WRITE_Saved(NAME, IDENT, TYPE) SaveMemberVariable<TYPE>(*this, u"" NAME, settings, m_##IDENT.m_value);
 #define PROFILE_WRITE_Loaded(NAME, IDENT, TYPE)
 #define PROFILE_WRITE_No(NAME, IDENT, TYPE)
 #define SYSVAR_MIRRORED(...)
@@ -268,10 +287,9 @@ void CZrHostAppServicesImpl::LoadVariables(CZrSettings& settings)
 #define PROFILE_RESET_Folder false
 #define SYSVAR_MIRRORED(...)
 #define SYSVAR_APPLICATION(ID, NAME, IDENT, FAMILY, TYPE, KIND, READONLY, DEFAULT, PROFILE, RULE, LO, HI, ...)         \
-    ReadProfileVariable<TYPE>(                                                                                         \
-        PROFILE_RESET_##FAMILY, m_##IDENT.m_value, CZrString(u"" NAME), KeyOf(*this, CZrString(u"" NAME)), settings,   \
-        SysVarDefault<TYPE>(DEFAULT), [](const TYPE& value) { return PROFILE_RULE_##RULE(TYPE, value, LO, HI); },      \
-        m_messageSink);
+    LoadMemberVariable<TYPE>(                                                                                          \
+        *this, PROFILE_RESET_##FAMILY, m_##IDENT.m_value, u"" NAME, settings, SysVarDefault<TYPE>(DEFAULT),            \
+        [](const TYPE& value) { return PROFILE_RULE_##RULE(TYPE, value, LO, HI); }, m_messageSink);
 #include "platform/tables/sysvar_table.def"
 #undef PROFILE_RESET_Application
 #undef PROFILE_RESET_Later
