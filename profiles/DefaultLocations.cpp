@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +31,47 @@ bool HoldsAFile(const QString& folder)
     return QDirIterator(folder, QDir::Files).hasNext();
 }
 
+// The newest time among the installation's folders of a seed: a file added
+// to the installation changes the folder that holds it.
+timespec NewestFolderTime(const QString& folder)
+{
+    timespec newest{};
+    const auto take = [&newest](const QString& path) {
+        struct stat status
+        {};
+        if (::stat(QFile::encodeName(path).constData(), &status) == 0 &&
+            std::pair(status.st_mtim.tv_sec, status.st_mtim.tv_nsec) > std::pair(newest.tv_sec, newest.tv_nsec))
+            newest = status.st_mtim;
+    };
+    take(folder);
+    QDirIterator folders(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        take(folders.next());
+    return newest;
+}
+
+// A user's folder seeded from the installation carries the installation's
+// newest folder time as its own: a folder of folders (the customisation's, a
+// folder per language) is seeded again, its missing files copied, only when
+// that no longer holds, because the installation changed or the user made or
+// removed something in the folder, so a start does not walk the whole tree
+// to find nothing to copy. A folder with files of its own is the user's.
+bool NeedsSeed(const QString& folder, const timespec& installed)
+{
+    if (HoldsAFile(folder))
+        return false;
+    struct stat status
+    {};
+    return ::stat(QFile::encodeName(folder).constData(), &status) != 0 || status.st_mtim.tv_sec != installed.tv_sec ||
+           status.st_mtim.tv_nsec != installed.tv_nsec;
+}
+
+void MarkSeeded(const QString& folder, const timespec& installed)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, installed};
+    ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0);
+}
+
 } // namespace
 
 QString GetDefaultUserFolder(const ProfileFolders& folders, const FileLocationServices& services,
@@ -38,8 +83,16 @@ QString GetDefaultUserFolder(const ProfileFolders& folders, const FileLocationSe
     const QString result = QDir::toNativeSeparators(WithSeparator(version) + subfolder);
     if (!subfolder.isEmpty())
         MakeMissingFolders(result); // a failure leaves the text as the default all the same
-    if (seed && !seedFolder.isEmpty() && !HoldsAFile(result))
-        CopyFolderContents(QDir::cleanPath(services.ProgramFolder() + QLatin1Char('/') + seedFolder), result);
+    if (seed && !seedFolder.isEmpty()) {
+        const QString from = QDir::cleanPath(services.ProgramFolder() + QLatin1Char('/') + seedFolder);
+        if (QFileInfo::exists(from)) {
+            const timespec installed = NewestFolderTime(from);
+            if (NeedsSeed(result, installed)) {
+                CopyFolderContents(from, result);
+                MarkSeeded(result, installed);
+            }
+        }
+    }
     return WithSeparator(result);
 }
 

@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +259,31 @@ TEST_F(SystemFilesTest, QuickNewTemplateIsTheTemplateFolderAndTemplateWhenThatFi
     Touch(Path(QStringLiteral("tpl/standard.dwt")));
     withTemplate.FillSmartNewTemplate();
     EXPECT_EQ(withTemplate.GetSmartNewTemplateFile(), Path(QStringLiteral("tpl/standard.dwt")));
+}
+
+// A user's folder of folders (the customisation's, a folder per language) is
+// seeded when it holds nothing, and again only once the installation changed:
+// a file the user removed stays removed until then, when what is missing comes.
+TEST_F(SystemFilesTest, AFolderOfFoldersIsSeededWhenEmptyAndAgainWhenTheInstallationChanged)
+{
+    const QString shipped = Path(QStringLiteral("install/Default Files/UI/en"));
+    Touch(shipped + QStringLiteral("/menu.xml"));
+    const auto seed = [&] {
+        return GetDefaultUserFolder(folders, services, QStringLiteral("UI/"), QStringLiteral("../Default Files/UI/"),
+                                    true, false);
+    };
+    const QString ui = seed();
+    ASSERT_TRUE(QFile::exists(ui + QStringLiteral("en/menu.xml")));
+    QFile::remove(ui + QStringLiteral("en/menu.xml"));
+    seed();
+    EXPECT_FALSE(QFile::exists(ui + QStringLiteral("en/menu.xml")));
+
+    Touch(shipped + QStringLiteral("/icons/new.png"));
+    const timespec later[2] = {{::time(nullptr) + 60, 0}, {::time(nullptr) + 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(shipped + QStringLiteral("/icons")).constData(), later, 0), 0);
+    seed();
+    EXPECT_TRUE(QFile::exists(ui + QStringLiteral("en/icons/new.png")));
+    EXPECT_TRUE(QFile::exists(ui + QStringLiteral("en/menu.xml")));
 }
 
 TEST(DefaultLocations, CopyKeepsExistingFilesAndWholeFolderNames)
