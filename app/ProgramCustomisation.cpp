@@ -14,6 +14,7 @@
 #include "platform/kernel/CZrDocumentManager.h"
 #include "platform/kernel/CZrHostAppServices.h"
 #include "platform/win/MessageBoxFlags.h"
+#include "platform/win/PrivateFolders.h"
 #include "profiles/CZrPreferencesGroups.h"
 #include "profiles/CZrProfileManagerImpl.h"
 #include "profiles/CZrSystemFilesImpl.h"
@@ -54,6 +55,8 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
         auto* files = profile ? dynamic_cast<CZrSystemFilesImpl*>(profile->GetSystemFiles()) : nullptr;
         return files ? files->GetSupportPaths() : QStringList();
     };
+    // The groups' parsed copies are the user's cache: remade when lost.
+    environment.parsedCopyFolder = [] { return UserCacheFolder() + QStringLiteral("/customisation"); };
     environment.language = [&services] {
         return services.GetHostAppServices() ? int(services.GetHostAppServices()->getLANGUAGE()) : 0;
     };

@@ -4,6 +4,7 @@
 #include "customisation/CZrMenuFileConverter.h"
 #include "customisation/CZrPaletteFileConverter.h"
 #include "customisation/CZrUIImpl.h"
+#include "customisation/UIXmlParsedCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -278,7 +279,7 @@ bool CZrUIGroupImpl::Load(const QString& path)
 {
     UIXmlNode root;
     UIXmlError error;
-    if (!ParseUIXmlFile(path, root, error)) {
+    if (!ParseUIXmlFileKeepingParsedCopy(path, m_root.ParsedCopyFolder(), root, error)) {
         m_setAside = !error.keptAs.isEmpty();
         m_root.ReportXmlError(UIXmlErrorText(error, path));
         return false;

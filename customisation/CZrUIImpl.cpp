@@ -193,6 +193,11 @@ QString CZrUIImpl::MainFileName() const
     return QStringLiteral("menu.xml");
 }
 
+QString CZrUIImpl::ParsedCopyFolder() const
+{
+    return m_environment.parsedCopyFolder ? m_environment.parsedCopyFolder() : QString();
+}
+
 QString CZrUIImpl::ProfileFolder() const
 {
     return m_environment.profileFolder ? m_environment.profileFolder() : QString();

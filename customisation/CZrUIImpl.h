@@ -75,6 +75,9 @@ public:
         std::function<QString()> customIconFolder;
         // The profile's support folders, looked in after the custom icon folder.
         std::function<QStringList()> supportFolders;
+        // Where the groups' files keep their parsed copies (UIXmlParsedCopy.h);
+        // none, and every load parses its file.
+        std::function<QString()> parsedCopyFolder;
         // A file search for a partial file given by a bare name.
         std::function<QString(const QString&)> findFile;
         // The "Xml error" warning of a file that cannot be read.
@@ -400,6 +403,7 @@ public:
     int MatrixIndexOf(const QString& uid) const;
     QString MainFileName() const;
     QString ProfileFolder() const;
+    QString ParsedCopyFolder() const;
 
 private:
     CZrToolBarFrame* ToolBarFrame() const;

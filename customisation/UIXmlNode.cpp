@@ -203,17 +203,31 @@ QByteArray WriteUIXml(const UIXmlNode& root)
     return bytes;
 }
 
+namespace {
+bool SameBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+} // namespace
+
 bool SaveUIXmlFile(const QString& path, const UIXmlNode& root, bool declaration)
 {
     const QFileInfo info(path);
+    QByteArray bytes = WriteUIXml(root);
+    if (declaration)
+        bytes.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    // A file that already holds these bytes, the user's alone, stays as it
+    // is: its time then still matches the parsed copy the next start reads.
+    if (info.size() == bytes.size() && SameBytes(path, bytes) &&
+        (info.permissions() &
+         ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)) == 0)
+        return true;
     MakeMissingFolders(info.absolutePath());
     QSaveFile file(path);
     // The user's customisation is the user's alone, whatever the umask.
     if (!file.open(QIODevice::WriteOnly) || !MakePrivate(file))
         return false;
-    QByteArray bytes = WriteUIXml(root);
-    if (declaration)
-        bytes.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

@@ -47,6 +47,9 @@ public:
 
 private:
     void CollectDescendants(const QString& name, std::vector<const UIXmlNode*>& out) const;
+    // The parsed copy's form (UIXmlParsedCopy.cpp).
+    friend class ParsedCopyWriter;
+    friend class ParsedCopyReader;
 
     QString m_name;
     QList<QPair<QString, QString>> m_attributes;

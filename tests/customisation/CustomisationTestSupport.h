@@ -25,6 +25,7 @@ protected:
         environment.mainCustomizationFile = [this] { return mainFile; };
         environment.programFolder = [this] { return dir.filePath(QStringLiteral("bin")); };
         environment.language = [this] { return language; };
+        environment.parsedCopyFolder = [this] { return parsedCopies; };
         root.SetEnvironment(environment);
     }
 
@@ -65,6 +66,8 @@ protected:
     QStringList information;
     QString profileFolder;
     QString mainFile;
+    // Where the groups keep their parsed copies; none unless a test names one.
+    QString parsedCopies;
     int language = 2;
     CZrUIImpl root;
 };

@@ -1,11 +1,15 @@
 #include "CustomisationTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 namespace {
 
@@ -148,6 +152,67 @@ TEST_F(GroupFileTest, MalformedXmlIsReportedAndChangesNothing)
     EXPECT_TRUE(xmlErrors[0].contains(", line = 1, column = "));
     EXPECT_TRUE(xmlErrors[0].endsWith(" \nwhile loading " + Path("bad.xml")));
     EXPECT_EQ(Q(group->GetName()), "kept");
+}
+
+// A group read again from its parsed copy is the group its file holds: the
+// same file written from it; a file changed since (the same size, even) or a
+// damaged copy is read from the file. A copy is made of a file that has not
+// changed for a while (one that just changed could change again within the
+// system's file time's tick), and saving what the file holds leaves the file
+// as it is, so that its copy stays current.
+TEST_F(GroupFileTest, AGroupReadFromItsParsedCopyIsWhatItsFileHoldsUntilTheFileChanges)
+{
+    parsedCopies = Path("copies");
+    const QByteArray text =
+        "<ui><group name=\"First\" id=\"{7}\"><menus><menu UID=\"M1\" name=\"&amp;File &lt;1&gt;\" "
+        "definition_ref=\"\"><menu UID=\"E1\" name=\"New\" definition_ref=\"ID_NEW\"/></menu></menus>"
+        "<definitions><definition id=\"ID_NEW\" name=\"New\" command=\"^C^C_NEW\" "
+        "description=\"Makes a drawing\"/></definitions></group></ui>";
+    const auto writeSettled = [&](const QByteArray& bytes) {
+        WriteFile(Path("main.xml"), bytes);
+        const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path("main.xml")).constData(), anHourAgo, 0), 0);
+    };
+    const auto loadAndSave = [&](const char* out) {
+        std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+        EXPECT_TRUE(group->Load(Path("main.xml")));
+        EXPECT_TRUE(group->Save(Path(out)));
+        return Q(group->GetName());
+    };
+    const auto copies = [&] { return QDir(parsedCopies).entryList(QDir::Files); };
+
+    WriteFile(Path("main.xml"), text);
+    EXPECT_EQ(loadAndSave("parsed.xml"), "First");
+    EXPECT_TRUE(copies().isEmpty()) << "a file that just changed";
+    writeSettled(text);
+    EXPECT_EQ(loadAndSave("parsed.xml"), "First");
+    ASSERT_EQ(copies().size(), 1);
+    EXPECT_EQ(loadAndSave("copied.xml"), "First");
+    EXPECT_EQ(ReadFile(Path("copied.xml")), ReadFile(Path("parsed.xml")));
+
+    QByteArray changed = text;
+    changed.replace("First", "Other");
+    WriteFile(Path("main.xml"), changed);
+    EXPECT_EQ(loadAndSave("changed.xml"), "Other");
+    writeSettled(changed);
+    EXPECT_EQ(loadAndSave("changed.xml"), "Other");
+    QFile damaged(QDir(parsedCopies).filePath(copies().front()));
+    ASSERT_TRUE(damaged.resize(damaged.size() / 2));
+    EXPECT_EQ(loadAndSave("again.xml"), "Other");
+    EXPECT_EQ(ReadFile(Path("again.xml")), ReadFile(Path("changed.xml")));
+    EXPECT_TRUE(xmlErrors.isEmpty());
+
+    const auto stamp = [](const QString& path) {
+        struct stat status
+        {};
+        ::stat(QFile::encodeName(path).constData(), &status);
+        return std::pair(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+    };
+    const auto before = stamp(Path("again.xml"));
+    std::unique_ptr<CZrUIGroupImpl> group(NewGroup());
+    ASSERT_TRUE(group->Load(Path("again.xml")));
+    ASSERT_TRUE(group->Save(Path("again.xml")));
+    EXPECT_EQ(stamp(Path("again.xml")), before);
 }
 
 TEST_F(GroupFileTest, LoadFileChoosesByTheSuffixAndDerivesTheGroupFileName)
