@@ -125,22 +125,33 @@ TEST_F(DrawingSaveProgram, SavingKeepsTheVersionTheDrawingWasReadIn)
 {
     if (!HasDxfLibrary())
         GTEST_SKIP() << "python3 with ezdxf makes and checks the drawings";
-    for (const char* version : {"R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"}) {
-        SCOPED_TRACE(version);
-        const QString name = QString::fromLatin1(version);
+    // All in one run of the program, each drawing opened, changed, saved and
+    // closed in turn: a run costs far more than these small drawings, above
+    // all under the checkers.
+    const QStringList versions = {"R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"};
+    QStringList plans;
+    QString commands;
+    for (const QString& name : versions) {
         const QString plan = Path("work/" + name + ".dxf");
-        const QString other = Path("work/" + name + "-copy.dxf");
-        ASSERT_FALSE(Python(kMakeDrawing, {name, plan}).isNull());
-        const QStringList before = Describe({plan});
-        ASSERT_EQ(before.size(), 1);
+        ASSERT_FALSE(Python(kMakeDrawing, {name, plan}).isNull()) << name.toStdString();
+        plans << plan;
+        commands += QStringLiteral("_OPEN %1\nSETVAR LTSCALE 7\n_SAVE %1\n_SAVE %2\n_CLOSE\n")
+                        .arg(plan, Path("work/" + name + "-copy.dxf"));
+    }
+    const QStringList before = Describe(plans);
+    ASSERT_EQ(before.size(), versions.size());
+    ASSERT_TRUE(RunScript(Script("versions.scr", commands + QStringLiteral("_EXIT\n"))));
 
-        const QString script =
-            Script(name + ".scr", QStringLiteral("SETVAR LTSCALE 7\n_SAVE %1\n_SAVE %2\n_EXIT\n").arg(plan, other));
-        ASSERT_TRUE(RunScriptOn(plan, script));
-
-        const QString expected = QString(before[0]).replace(QStringLiteral(" 1.0 True"), QStringLiteral(" 7.0 True"));
-        EXPECT_EQ(Describe({plan, other}), QStringList({expected, expected}));
-        EXPECT_TRUE(QFileInfo::exists(Path("work/" + name + ".bak")));
+    QStringList saved;
+    for (qsizetype i = 0; i < versions.size(); ++i)
+        saved << plans[i] << Path("work/" + versions[i] + "-copy.dxf");
+    const QStringList after = Describe(saved);
+    ASSERT_EQ(after.size(), saved.size());
+    for (qsizetype i = 0; i < versions.size(); ++i) {
+        SCOPED_TRACE(versions[i].toStdString());
+        const QString expected = QString(before[i]).replace(QStringLiteral(" 1.0 True"), QStringLiteral(" 7.0 True"));
+        EXPECT_EQ(after.mid(2 * i, 2), QStringList({expected, expected}));
+        EXPECT_TRUE(QFileInfo::exists(Path("work/" + versions[i] + ".bak")));
     }
 }
 
