@@ -399,34 +399,43 @@ TEST_F(DrawingSaveProgram, AHeaderValueItsVariableCannotHoldIsNotCutIntoAnotherN
         {"$CECOLOR", "62", "65537", 256, true}, {"$LUPREC", "70", "12", 12, false},
         {"$LUNITS", "70", "9", 9, false},       {"$LTSCALE", "40", "0", 0, false},
     };
-    int n = 0;
+    // All drawings in one run of the program, each opened, saved and closed
+    // in turn, with the command log on: a run costs far more than these small
+    // drawings, above all under the checkers. Each message names its value.
+    ASSERT_TRUE(RunScript(Script("log.scr", QStringLiteral("SETVAR LOGFILEMODE 1\n_EXIT\n"))));
+    QStringList saved;
+    QString commands;
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.variable), QLatin1String(c.value)).toStdString());
-        const QString name = QStringLiteral("header%1").arg(++n);
+        const QString name = QStringLiteral("header%1").arg(saved.size() + 1);
         const QString drawing =
             Write("work/" + name + ".dxf",
                   QStringLiteral("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n"
                                  "AC1015\n9\n%1\n%2\n%3\n0\nENDSEC\n0\n"
                                  "SECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n")
                       .arg(QLatin1String(c.variable), QLatin1String(c.code), QLatin1String(c.value)));
-        QString log;
-        const QString saved = SaveLoggingWhatIsSaid(drawing, name + "-saved", &log);
-        ASSERT_FALSE(saved.isEmpty());
+        saved << Path("work/" + name + "-saved.dxf");
+        commands += QStringLiteral("_OPEN %1\n_SAVE %2\n_CLOSE\n").arg(drawing, saved.last());
+    }
+    const qsizetype before = CommandLog().size();
+    ASSERT_TRUE(RunScript(Script("headers.scr", commands + QStringLiteral("_EXIT\n"))));
+    const QString log = CommandLog().mid(before);
+    const QStringList audits = Python("import sys, ezdxf\n"
+                                      "for path in sys.argv[1:]:\n"
+                                      "    print(len(ezdxf.readfile(path).audit().errors))\n",
+                                      saved)
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(audits.size(), saved.size());
+    EXPECT_FALSE(log.contains(QStringLiteral("requires recovery"))) << log.toStdString();
 
-        EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(saved, QLatin1String(c.variable)).toDouble(), c.saved);
-        EXPECT_EQ(Python("import sys, ezdxf\n"
-                         "d = ezdxf.readfile(sys.argv[1])\n"
-                         "print(len(d.audit().errors), d.header.get(sys.argv[2]))\n",
-                         {saved, QLatin1String(c.variable)})
-                      .trimmed()
-                      .split(QLatin1Char(' '))
-                      .value(0),
-                  QStringLiteral("0"));
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.variable), QLatin1String(c.value)).toStdString());
+        EXPECT_EQ(PrivateProgramHome::DxfHeaderValue(saved[i], QLatin1String(c.variable)).toDouble(), c.saved);
+        EXPECT_EQ(audits[i], QStringLiteral("0"));
         EXPECT_EQ(log.contains(QStringLiteral("%1 %2 does not fit a 16-bit whole number; the default is kept.")
                                    .arg(QLatin1String(c.variable), QLatin1String(c.value))),
                   c.defaultKept)
             << log.toStdString();
-        EXPECT_FALSE(log.contains(QStringLiteral("requires recovery"))) << log.toStdString();
     }
 }
 
