@@ -46,12 +46,6 @@ protected:
     {
         return PythonCodePrinted(QString::fromLatin1(kDescribe), {drawing});
     }
-    // Opens `drawing`, saves it as `saved` and ends.
-    bool OpenAndSave(const QString& drawing, const QString& saved)
-    {
-        return RunScriptOn(drawing, Script(QStringLiteral("save.scr"), QStringLiteral("_SAVE %1\n_EXIT\n").arg(saved)),
-                           {}, &errors);
-    }
     QString errors;
 };
 
@@ -68,14 +62,27 @@ TEST_F(OtherProgramsData, ASaveKeepsWhatOtherProgramsFiled)
         {"builtin_arrows_r12.dxf", {"AC1009 audit=0", "TICKS ['ARCHTICK', 'DOT', 'OBLIQUE']"}},
         {"viewport_zoom_r12.dxf", {"AC1009 audit=0", "VPORT *ACTIVE 100 0"}},
     };
+    // Every drawing saved and its saved copy opened from the file and saved
+    // again, all in one run of the program: a run costs far more than these
+    // small drawings, above all under the checkers.
+    QString commands;
     for (const KeptData& c : cases) {
-        SCOPED_TRACE(c.fixture);
         const QString source = Path("work/") + QString::fromLatin1(c.fixture);
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEL_TEST_DATA_DIR "/dxf/") + QString::fromLatin1(c.fixture), source));
         const QString first = Path("work/first-") + QString::fromLatin1(c.fixture);
         const QString second = Path("work/second-") + QString::fromLatin1(c.fixture);
-        ASSERT_TRUE(OpenAndSave(source, first)) << errors.toStdString();
-        ASSERT_TRUE(OpenAndSave(first, second)) << errors.toStdString();
+        commands +=
+            QStringLiteral("_OPEN %1\n_SAVE %2\n_CLOSE\n_OPEN %2\n_SAVE %3\n_CLOSE\n").arg(source, first, second);
+    }
+    ASSERT_TRUE(RunProgram(OrvelProgramPath(),
+                           {QStringLiteral("-nologo"), QStringLiteral("-b"),
+                            Script(QStringLiteral("save.scr"), commands + QStringLiteral("_EXIT\n"))},
+                           {}, &errors))
+        << errors.toStdString();
+    for (const KeptData& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QString first = Path("work/first-") + QString::fromLatin1(c.fixture);
+        const QString second = Path("work/second-") + QString::fromLatin1(c.fixture);
         const QString described = Describe(first);
         ASSERT_FALSE(described.isNull()) << "the saved file does not read strictly";
         const QStringList lines = described.split(u'\n');
