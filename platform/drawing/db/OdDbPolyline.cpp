@@ -6,6 +6,8 @@
 #include "platform/drawing/db/OdDbLine.h"
 
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdGeArcExtents.h"
+#include "platform/drawing/OdGeCurveSeg2d.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
@@ -26,21 +28,15 @@ std::vector<CurvePiece> OdDbPolyline::curvePieces() const
     for (std::size_t i = 0; i < segments; ++i) {
         const OdGePoint2d a = m_vertices[i].point;
         const OdGePoint2d b = m_vertices[(i + 1) % n].point;
-        const double bulge = m_vertices[i].bulge;
-        const double chord = a.distanceTo(b);
-        if (bulge == 0.0 || chord == 0.0) {
+        const OdGeCurveSeg2d seg = OdGeCurveSeg2d::FromBulge(a, b, m_vertices[i].bulge);
+        if (!seg.isArc) {
             pieces.push_back(CurvePiece::Line(world(a), world(b)));
             continue;
         }
-        // The centre lies off the chord's midpoint, left of it for a
-        // counter-clockwise (positive) bulge.
-        const double theta = 4.0 * std::atan(bulge);
-        const double radius = chord / (2.0 * std::sin(theta / 2.0));
-        const double h = radius * std::cos(theta / 2.0);
-        const OdGePoint2d mid((a.x + b.x) / 2, (a.y + b.y) / 2);
-        const OdGePoint2d center(mid.x - (b.y - a.y) / chord * h, mid.y + (b.x - a.x) / chord * h);
-        const OdGeVector3d normal = bulge > 0 ? m_normal : -m_normal;
-        CurvePiece arc = CurvePiece::Arc(world(center), normal, xAxis, std::fabs(radius), 0.0, std::fabs(theta));
+        // A piece turns counter-clockwise about its normal: a clockwise
+        // segment turns about the opposite one.
+        const OdGeVector3d normal = seg.sweep > 0 ? m_normal : -m_normal;
+        CurvePiece arc = CurvePiece::Arc(world(seg.center), normal, xAxis, seg.radius, 0.0, std::fabs(seg.sweep));
         arc.startAngle = arc.angleOf(world(a));
         arc.start = arc.startPoint();
         arc.end = arc.endPoint();
@@ -223,34 +219,12 @@ OdResult OdDbPolyline::getGeomExtents(OdGeExtents3d& extents) const
     if (m_vertices.empty())
         return eNullExtents;
     extents = OdGeExtents3d();
-    const unsigned int n = numVerts();
-    for (unsigned int i = 0; i < n; ++i) {
-        extents.addPoint(getPointAt(i));
-        const Vertex& v = m_vertices[i];
-        const bool last = i + 1 == n;
-        if (v.bulge == 0.0 || (last && !isClosed()))
-            continue;
-        // A bulged segment: add the arc's sample points.
-        const OdGePoint2d a = v.point;
-        const OdGePoint2d b = m_vertices[last ? 0 : i + 1].point;
-        const double theta = 4.0 * std::atan(v.bulge);
-        const double chord = a.distanceTo(b);
-        if (chord == 0.0)
-            continue;
-        const double radius = chord / (2.0 * std::sin(theta / 2.0));
-        const OdGePoint2d mid((a.x + b.x) / 2, (a.y + b.y) / 2);
-        const double h = radius * std::cos(theta / 2.0);
-        const OdGeVector2d dir((b.x - a.x) / chord, (b.y - a.y) / chord);
-        const OdGePoint2d center(mid.x - dir.y * h, mid.y + dir.x * h);
-        const double a0 = std::atan2(a.y - center.y, a.x - center.x);
-        const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(m_normal);
-        for (int k = 1; k < 16; ++k) {
-            const double t = a0 + theta * k / 16.0;
-            const double r = std::fabs(radius);
-            extents.addPoint(toWorld.transformPoint(
-                OdGePoint3d(center.x + r * std::cos(t), center.y + r * std::sin(t), m_elevation)));
-        }
-    }
+    const std::size_t n = m_vertices.size();
+    const std::size_t segments = isClosed() ? n : n - 1;
+    extents.addPoint(getPointAt(0));
+    for (std::size_t i = 0; i < segments; ++i)
+        OdGeAddBulgeExtents(m_vertices[i].point, m_vertices[(i + 1) % n].point, m_vertices[i].bulge, m_elevation,
+                            m_normal, extents);
     return eOk;
 }
 

@@ -61,7 +61,20 @@ TEST_F(EntityTest, ExtentsFollowTheGeometry)
     bulged->addVertexAt(0, OdGePoint2d(0, 0), 1.0);
     bulged->addVertexAt(1, OdGePoint2d(2, 0));
     ASSERT_EQ(bulged->getGeomExtents(box), eOk);
-    EXPECT_NEAR(box.minPoint().y, -1.0, 0.02);
+    expectBox(box, OdGePoint3d(0, -1, 0), OdGePoint3d(2, 0, 0));
+    // Seen from below, its plane's X runs along world -X.
+    bulged->setNormal(OdGeVector3d(0, 0, -1));
+    ASSERT_EQ(bulged->getGeomExtents(box), eOk);
+    expectBox(box, OdGePoint3d(-2, -1, 0), OdGePoint3d(0, 0, 0));
+
+    // A quarter of the unit circle from -30 to 60 degrees reaches x = 1
+    // between its ends, at no even sixteenth of its sweep.
+    OdDbPolylinePtr quarter = OdDbPolyline::createObject();
+    const double deg = std::numbers::pi / 180;
+    quarter->addVertexAt(0, OdGePoint2d(std::cos(-30 * deg), std::sin(-30 * deg)), std::tan(std::numbers::pi / 8));
+    quarter->addVertexAt(1, OdGePoint2d(std::cos(60 * deg), std::sin(60 * deg)));
+    ASSERT_EQ(quarter->getGeomExtents(box), eOk);
+    expectBox(box, OdGePoint3d(0.5, -0.5, 0), OdGePoint3d(1, std::sin(60 * deg), 0));
 }
 
 TEST_F(EntityTest, BlockReferenceExtentsUseTheTransformedContents)
