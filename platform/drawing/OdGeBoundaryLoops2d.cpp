@@ -490,25 +490,12 @@ std::vector<OdGePoint2d> Outline(const Loop& loop)
         const Vertex& v = loop.vertices[i];
         const OdGePoint2d& to = loop.vertices[(i + 1) % n].start;
         points.push_back(v.start);
-        if (v.bulge == 0)
+        const OdGeCurveSeg2d arc = OdGeCurveSeg2d::FromBulge(v.start, to, v.bulge);
+        if (!arc.isArc)
             continue;
-        const double sweep = 4 * std::atan(v.bulge);
-        const OdGeVector2d chord = to - v.start;
-        const double length = chord.length();
-        if (!(length > 0))
-            continue;
-        // The centre lies off the chord's middle, to the left for a
-        // counter-clockwise arc.
-        const double radius = length / (2 * std::fabs(std::sin(sweep / 2)));
-        const double offset = length / 2 / std::tan(sweep / 2);
-        const OdGeVector2d left(-chord.y / length, chord.x / length);
-        const OdGePoint2d centre = v.start + chord * 0.5 + left * offset;
-        const double from = std::atan2(v.start.y - centre.y, v.start.x - centre.x);
-        const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 180))));
-        for (int k = 1; k < steps; ++k) {
-            const double angle = from + sweep * k / steps;
-            points.emplace_back(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
-        }
+        const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(arc.sweep) / (kPi / 180))));
+        for (int k = 1; k < steps; ++k)
+            points.push_back(arc.pointAt(double(k) / steps));
     }
     return points;
 }

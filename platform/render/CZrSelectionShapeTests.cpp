@@ -1,6 +1,7 @@
 #include "platform/render/CZrSelectionShapeTests.h"
 #include "platform/render/OpenBlocks.h"
 
+#include "platform/drawing/OdGeCurveSeg2d.h"
 #include "platform/drawing/OdGeExtents3d.h"
 #include "platform/drawing/db/OdDbArc.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
@@ -189,21 +190,16 @@ void AddBulge(CZrSelectionShape& shape, const OdGePoint3d& a, const OdGePoint3d&
         shape.AddSegment(toWorld.transformPoint(a), toWorld.transformPoint(b));
         return;
     }
-    const double sweep = 4 * std::atan(bulge);
-    const double chord = std::hypot(b.x - a.x, b.y - a.y);
-    if (chord <= 0) {
+    const OdGeCurveSeg2d arc = OdGeCurveSeg2d::FromBulge(OdGePoint2d(a.x, a.y), OdGePoint2d(b.x, b.y), bulge);
+    if (!arc.isArc) {
         shape.AddPoint(toWorld.transformPoint(a));
         return;
     }
-    const double radius = std::fabs(chord / (2 * std::sin(sweep / 2)));
-    // The centre lies left of a->b for a counter-clockwise sweep under a half
-    // turn, right of it past a half turn, and the other way for clockwise.
-    const double offset = (chord / 2) / std::tan(sweep / 2);
-    const double nx = -(b.y - a.y) / chord, ny = (b.x - a.x) / chord;
-    const OdGePoint3d centre((a.x + b.x) / 2 + nx * offset, (a.y + b.y) / 2 + ny * offset, a.z);
-    const OdGePoint3d& from = sweep > 0 ? a : b;
-    const double start = std::atan2(from.y - centre.y, from.x - centre.x);
-    shape.AddArc(centre, radius, start, std::fabs(sweep), toWorld, normal);
+    // The shape's arcs turn counter-clockwise: a clockwise one is taken from
+    // its end.
+    const double start = arc.sweep > 0 ? arc.startAngle : arc.startAngle + arc.sweep;
+    shape.AddArc(OdGePoint3d(arc.center.x, arc.center.y, a.z), arc.radius, start, std::fabs(arc.sweep), toWorld,
+                 normal);
 }
 
 void AddMeshEdges(CZrSelectionShape& shape, const std::vector<OdDbMeshEdge>& edges, const OdGeMatrix3d& m)

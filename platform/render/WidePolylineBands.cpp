@@ -1,5 +1,6 @@
 #include "platform/render/WidePolylineBands.h"
 
+#include "platform/drawing/OdGeCurveSeg2d.h"
 #include "platform/drawing/OdGeMatrix3d.h"
 #include "platform/drawing/OdGePoint2d.h"
 #include "platform/drawing/db/OdDbPolyline.h"
@@ -31,27 +32,18 @@ std::vector<BandStation> SegmentStations(const OdGePoint2d& from, const OdGePoin
         const OdGePoint2d left(-dy / length, dx / length);
         return {{from, startHalf, left}, {to, endHalf, left}};
     }
-    // A bulge is the tangent of a quarter of the arc's angle.
-    const double angle = 4.0 * std::atan(bulge);
-    const double radius = length / (2.0 * std::sin(angle / 2.0));
-    const OdGePoint2d middle(from.x + dx / 2.0, from.y + dy / 2.0);
-    const double reach = radius * std::cos(angle / 2.0);
-    const OdGePoint2d centre(middle.x - dy / length * reach, middle.y + dx / length * reach);
+    const OdGeCurveSeg2d arc = OdGeCurveSeg2d::FromBulge(from, to, bulge);
     // Clamped before it becomes a whole number: an arc of a far-off vertex
     // is longer in pixels than an int holds.
-    const double pixels = std::fabs(radius * angle) * pixelsPerUnit / 4.0;
+    const double pixels = arc.length() * pixelsPerUnit / 4.0;
     const int steps = std::isfinite(pixels) ? int(std::clamp(pixels, 4.0, 360.0)) : 4;
-    const double startAngle = std::atan2(from.y - centre.y, from.x - centre.x);
     std::vector<BandStation> stations;
     for (int k = 0; k <= steps; ++k) {
-        const double a = startAngle + angle * k / steps;
+        const double a = arc.startAngle + arc.sweep * k / steps;
         const OdGePoint2d outward(std::cos(a), std::sin(a));
         // Left of the way the arc runs: towards the centre when it turns left.
-        const OdGePoint2d left = angle > 0.0 ? OdGePoint2d(-outward.x, -outward.y) : outward;
-        const OdGePoint2d at = k == steps ? to
-                                          : OdGePoint2d(centre.x + std::fabs(radius) * outward.x,
-                                                        centre.y + std::fabs(radius) * outward.y);
-        stations.push_back({k == 0 ? from : at, startHalf + (endHalf - startHalf) * k / steps, left});
+        const OdGePoint2d left = arc.sweep > 0.0 ? OdGePoint2d(-outward.x, -outward.y) : outward;
+        stations.push_back({arc.pointAt(double(k) / steps), startHalf + (endHalf - startHalf) * k / steps, left});
     }
     return stations;
 }

@@ -1,6 +1,7 @@
 #include "platform/drawing/db/HatchGroups.h"
 
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdGeCurveSeg2d.h"
 #include "platform/drawing/db/OdDbEntity.h"
 
 #include <algorithm>
@@ -247,21 +248,12 @@ bool ReadPolylineLoop(GroupCursor& cursor, HatchGroups::Loop& loop)
     for (std::size_t i = 0; i < points.size(); ++i) {
         run.points.push_back(points[i]);
         const OdGePoint2d& to = points[(i + 1) % points.size()];
-        const OdGeVector2d chord(to.x - points[i].x, to.y - points[i].y);
-        const double length = chord.length();
-        if (bulges[i] == 0 || !(length > 0))
+        const OdGeCurveSeg2d arc = OdGeCurveSeg2d::FromBulge(points[i], to, bulges[i]);
+        if (!arc.isArc)
             continue;
         loop.push_back(std::move(run));
         run = HatchGroups::Piece();
-        // A bulge is the tangent of a quarter of the arc's angle.
-        const double angle = 4 * std::atan(bulges[i]);
-        const double radius = length / (2 * std::sin(angle / 2));
-        const OdGeVector2d left(-chord.y / length, chord.x / length);
-        const double along = radius * std::cos(angle / 2);
-        const OdGePoint2d centre(points[i].x + chord.x / 2 + left.x * along,
-                                 points[i].y + chord.y / 2 + left.y * along);
-        const double start = std::atan2(points[i].y - centre.y, points[i].x - centre.x);
-        loop.push_back(ArcPiece(centre, OdGeVector2d(std::fabs(radius), 0), 1.0, start, angle));
+        loop.push_back(ArcPiece(arc.center, OdGeVector2d(arc.radius, 0), 1.0, arc.startAngle, arc.sweep));
     }
     if (!run.points.empty())
         loop.push_back(std::move(run));
