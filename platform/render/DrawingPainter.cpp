@@ -1,5 +1,6 @@
 #include "platform/render/DrawingPainter.h"
 
+#include "platform/drawing/OdGeCurveSeg2d.h"
 #include "platform/drawing/OdGiConveyorGeometry.h"
 #include "platform/drawing/OdGiTextStyle.h"
 #include "platform/drawing/OdRxClass.h"
@@ -778,33 +779,30 @@ bool DrawingPainter::DrawLightPolyline(const OdDbPolyline& polyline, const QColo
 {
     if (DrawWidePolyline(polyline, colour, transform))
         return true;
+    // The arcs are worked in the polyline's own plane and placed through
+    // its plane-to-world matrix: a mirrored or tilted one bows its own way.
+    const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(polyline.normal());
+    const auto world = [&](const OdGePoint2d& p) {
+        return toWorld.transformPoint(OdGePoint3d(p.x, p.y, polyline.elevation()));
+    };
     const unsigned count = polyline.numVerts();
     std::vector<OdGePoint3d> points;
     for (unsigned i = 0; i < count; ++i) {
-        const OdGePoint3d from = polyline.getPointAt(i);
-        points.push_back(from);
-        const double bulge = polyline.getBulgeAt(i);
-        if (bulge == 0 || (i + 1 == count && !polyline.isClosed()))
+        OdGePoint2d from, to;
+        polyline.getPointAt(i, from);
+        points.push_back(world(from));
+        if (i + 1 == count && !polyline.isClosed())
             continue;
-        // A bulge is the tangent of a quarter of the arc's angle.
-        const OdGePoint3d to = polyline.getPointAt((i + 1) % count);
-        const double angle = 4 * std::atan(bulge);
-        const OdGeVector3d chord = to - from;
-        const double length = chord.length();
-        if (length == 0)
+        polyline.getPointAt((i + 1) % count, to);
+        const OdGeCurveSeg2d arc = OdGeCurveSeg2d::FromBulge(from, to, polyline.getBulgeAt(i));
+        if (!arc.isArc)
             continue;
-        const double radius = length / (2 * std::sin(angle / 2));
-        const OdGeVector3d unit = chord / length;
-        const OdGeVector3d left(-unit.y, unit.x, 0);
-        const OdGePoint3d middle = from + chord * 0.5;
-        const OdGePoint3d centre = middle + left * (radius * std::cos(angle / 2));
-        const int segments = std::clamp(int(std::fabs(radius * angle) * m_pixelsPerUnit / 4), 4, 360);
-        const OdGeVector3d start = from - centre;
-        for (int k = 1; k < segments; ++k) {
-            const double a = angle * k / segments;
-            points.push_back(centre + OdGeVector3d(start.x * std::cos(a) - start.y * std::sin(a),
-                                                   start.x * std::sin(a) + start.y * std::cos(a), 0));
-        }
+        // Clamped before it becomes a whole number: an arc of a far-off
+        // vertex is longer in pixels than an int holds.
+        const double pixels = arc.length() * m_pixelsPerUnit / 4;
+        const int segments = std::isfinite(pixels) ? int(std::clamp(pixels, 4.0, 360.0)) : 4;
+        for (int k = 1; k < segments; ++k)
+            points.push_back(world(arc.pointAt(double(k) / segments)));
     }
     Polyline(points, transform, polyline.isClosed());
     return true;

@@ -55,6 +55,19 @@ bool OnTheWayToColour(const QColor& c, const QColor& wanted, const QColor& backg
     return dl > leastShare * wl && dot > 0.97 * dl * wl;
 }
 
+// How many pixels within two of where `at` shows differ from the corner's
+// background.
+int DrawnNear(const QImage& image, const CZrOverallWindow& view, const OdGePoint3d& at)
+{
+    const QColor background = image.pixelColor(1, 1);
+    const QPoint p = view.WorldToScreen(at).toPoint();
+    int drawn = 0;
+    for (int x = p.x() - 2; x <= p.x() + 2; ++x)
+        for (int y = p.y() - 2; y <= p.y() + 2; ++y)
+            drawn += image.pixelColor(x, y) != background;
+    return drawn;
+}
+
 class DrawingViewTest : public ::testing::Test
 {
 protected:
@@ -338,18 +351,45 @@ TEST_F(DrawingViewTest, AnOldStylePolylineShowsItsArcsNotTheirChords)
     view.SetCenterAndScale(OdGePoint3d(205, -2, 0), 10.0);
     QImage image(view.size(), QImage::Format_ARGB32);
     view.render(&image);
-    const QColor background = image.pixelColor(1, 1);
-    const auto drawnNear = [&](const OdGePoint3d& at) {
-        const QPoint p = view.WorldToScreen(at).toPoint();
-        int drawn = 0;
-        for (int x = p.x() - 2; x <= p.x() + 2; ++x)
-            for (int y = p.y() - 2; y <= p.y() + 2; ++y)
-                drawn += image.pixelColor(x, y) != background;
-        return drawn;
-    };
+    const auto drawnNear = [&](const OdGePoint3d& at) { return DrawnNear(image, view, at); };
     EXPECT_GT(drawnNear(OdGePoint3d(205, -5, 0)), 0);
     EXPECT_GT(drawnNear(OdGePoint3d(205 + 5 * std::cos(5.5), 5 * std::sin(5.5), 0)), 0);
     EXPECT_EQ(drawnNear(OdGePoint3d(205, 0, 0)), 0);
+}
+
+// A light polyline's arc is turned in its own plane: seen from the other
+// side (normal -Z, where plane X runs along world -X) the same half circle
+// from world (200,0) to (210,0) bows up, not down.
+TEST_F(DrawingViewTest, ALightPolylineBowsItsArcInItsOwnPlane)
+{
+    struct Case
+    {
+        OdGeVector3d normal;
+        double planeX0, planeX1;
+        double bowY; // where the half circle's middle shows; nothing at -bowY
+    };
+    for (const Case& c : {Case{OdGeVector3d(0, 0, 1), 200, 210, -5}, Case{OdGeVector3d(0, 0, -1), -200, -210, 5}}) {
+        SCOPED_TRACE(c.bowY);
+        OdDbObjectId id;
+        {
+            OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+            OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+            polyline->setNormal(c.normal);
+            polyline->addVertexAt(0, OdGePoint2d(c.planeX0, 0), 1.0);
+            polyline->addVertexAt(1, OdGePoint2d(c.planeX1, 0));
+            id = space->appendOdDbEntity(polyline);
+        }
+        CZrOverallWindow view(nullptr, [this] { return db.get(); });
+        view.resize(200, 200);
+        view.SetCenterAndScale(OdGePoint3d(205, 0, 0), 10.0);
+        QImage image(view.size(), QImage::Format_ARGB32);
+        view.render(&image);
+        const auto drawnNear = [&](const OdGePoint3d& at) { return DrawnNear(image, view, at); };
+        EXPECT_GT(drawnNear(OdGePoint3d(205, c.bowY, 0)), 0);
+        EXPECT_GT(drawnNear(OdGePoint3d(205 + 5 * std::cos(0.7), c.bowY * std::sin(0.7), 0)), 0);
+        EXPECT_EQ(drawnNear(OdGePoint3d(205, -c.bowY, 0)), 0);
+        id.safeOpenObject(OdDb::kForWrite)->erase();
+    }
 }
 
 TEST_F(DrawingViewTest, TheKeptPictureFollowsEveryChangeToTheDrawing)
