@@ -22,6 +22,7 @@
 #include "hostservices/CZrHostAppServicesImpl.h"
 #include "platform/drawing/OdRxSystemServices.h"
 #include "platform/drawing/OdStreamBuf.h"
+#include "platform/drawing/db/DrawingReadInAdvance.h"
 #include "platform/kernel/CZrEditorReactor.h"
 #include "platform/drawing/OdEdCommandStack.h"
 #include "platform/drawing/OdError.h"
@@ -226,6 +227,12 @@ CZrString ProgramWindowServices::StartupDrawingPath()
 
 void ProgramWindowServices::StartupDrawingOpened()
 {
+    // A drawing read ahead that no open took (the open failed before it read,
+    // or opened another file) goes now rather than with the program.
+    if (DrawingReadInAdvance* ahead = m_host ? m_host->readInAdvance() : nullptr) {
+        m_host->setReadInAdvance(nullptr);
+        ahead->Drop();
+    }
     m_application.DeliverPendingCommandText();
 }
 

@@ -29,6 +29,9 @@
 #include "platform/kernel/ZrAssert.h"
 #include "platform/kernel/ZrKernel.h"
 #include "platform/drawing/OdEditorImpl.h"
+#include "platform/drawing/db/DrawingReadInAdvance.h"
+#include "platform/drawing/OdRxClass.h"
+#include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/render/SpatialIndexWhileReading.h"
 #include "platform/resources/CZrResources.h"
 #include "shared/CustomEventTypes.h"
@@ -70,6 +73,23 @@ void RemoveUndoFilesOfEndedRuns(CZrApplication& application)
     CZrUndoSpillFile::RemoveFilesOfEndedRuns(folder);
     if (QDir(folder) != QDir(QDir::tempPath()))
         CZrUndoSpillFile::RemoveFilesOfEndedRuns(QDir::tempPath());
+}
+
+// The drawing named on the command line is read on a thread of its own from
+// here on, while the window is built; its open takes the read over. The
+// database is made here, on the window's thread, as the host makes one.
+void ReadStartupDrawingAhead(DrawingReadInAdvance& ahead, CZrHostAppServicesImpl* host,
+                             SpatialIndexWhileReading& indexWhileReading)
+{
+    if (!host || !ahead.Readable())
+        return;
+    OdRxClass* databaseClass = host->databaseClass();
+    OdDbDatabasePtr database = databaseClass ? OdDbDatabase::cast(databaseClass->create()) : OdDbDatabasePtr();
+    if (database.isNull())
+        return;
+    // The lines enter the drawing's spatial index as the thread reads them.
+    ahead.Start(database, [&indexWhileReading](OdDbDatabase* read) { indexWhileReading.beginDxfIn(read); });
+    host->setReadInAdvance(&ahead);
 }
 
 } // namespace
@@ -147,6 +167,9 @@ static int OrvelMain(int argc, char** argv)
             editor->addReactor(languageReactor.asRxObject());
             editor->addReactor(&indexWhileReading);
         }
+        DrawingReadInAdvance startupDrawing(application.GetStartupSwitches().GetDrawingPath().toQString());
+        if (!application.GetSystemServices().IsQuitting())
+            ReadStartupDrawingAhead(startupDrawing, application.Composition().HostServices(), indexWhileReading);
         {
             CZrIncrementalTimerHelper timer("main: zrMFCUIImpl, zrExtendedApiImpl", true, true);
             if (application.Composition().SystemPreference(
@@ -230,6 +253,9 @@ static int OrvelMain(int argc, char** argv)
             editor->removeReactor(&indexWhileReading);
         }
         editor = OdEditorImplPtr();
+        if (CZrHostAppServicesImpl* host = application.Composition().HostServices())
+            host->setReadInAdvance(nullptr);
+        startupDrawing.Drop();
         CZrAppDataManager::instance().SetDisplay(nullptr);
         UseCustomAssert(false);
         application.UninitializeDWGDirect();

@@ -25,6 +25,7 @@
 class OdDbDwgFiler;
 class CZrSettings;
 class CZrFileData;
+class DrawingReadInAdvance;
 
 // The program's host-application services: the one object that holds the
 // 357 application-level variables (the 50 mirrored ones first, then the 307
@@ -72,6 +73,17 @@ public:
                              int shareMode = 0, const OdString& password = OdString()) override;
     OdDbDatabasePtr readFile(OdStreamBuf* stream, bool allowConvert = true, bool partialLoad = false,
                              const OdString& password = OdString()) override;
+    // The drawing being read ahead of its open (null for none): the open of
+    // its file takes the read over. The caller keeps it, and clears it here
+    // before it goes.
+    void setReadInAdvance(DrawingReadInAdvance* ahead)
+    {
+        m_readInAdvance = ahead;
+    }
+    DrawingReadInAdvance* readInAdvance() const
+    {
+        return m_readInAdvance;
+    }
     // Realigns the texts and attributes of every block but the anonymous ones.
     static void AdjustTextAlignment(OdDbDatabase* db);
     // A drawing without a current table style gets "Standard" (made when
@@ -244,6 +256,7 @@ private:
     OdHatchPatternManagerPtr m_patternManager;
     std::unique_ptr<CZrProgressor> m_progressMeter;
     DrawingReadUi m_drawingReadUi;
+    DrawingReadInAdvance* m_readInAdvance = nullptr;
     FontUi m_fontUi;
     std::optional<QSet<QString>> m_installedFamilies; // upper case
     FontSubstitutions m_fontSubstitutions;

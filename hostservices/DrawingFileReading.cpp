@@ -8,6 +8,7 @@
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxSystemServices.h"
 #include "platform/drawing/OdStreamBuf.h"
+#include "platform/drawing/db/DrawingReadInAdvance.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbLayout.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 
 #include <set>
+#include <utility>
 
 namespace {
 constexpr int kIdOk = 1;
@@ -65,6 +67,12 @@ void checkLayouts(OdDbDatabase* db)
 OdDbDatabasePtr CZrHostAppServicesImpl::readFile(const OdString& fileName, bool allowConvert, bool partialLoad,
                                                  int shareMode, const OdString& password)
 {
+    // The drawing the program was started with is read once, from the file
+    // opened when its read began: the read's stream is the one the open reads.
+    if (m_readInAdvance && m_readInAdvance->IsFor(fileName)) {
+        const OdStreamBufPtr stream(m_readInAdvance->Stream());
+        return readFile(stream.get(), allowConvert, partialLoad, password);
+    }
     // "No filename" and "Can't open file" go to the caller as they are.
     OdStreamBufPtr stream = odSystemServices()->createFile(
         fileName, Oda::kFileRead, static_cast<Oda::FileShareMode>(shareMode), Oda::kOpenExisting);
@@ -109,8 +117,13 @@ OdDbDatabasePtr CZrHostAppServicesImpl::readFile(OdStreamBuf* stream, bool allow
     try {
         if (extension == u".DWG" || extension == u".DWT" || extension == u".DXF") {
             fileData->SetFileType(extension == u".DXF" ? CZrFileData::kDXF : CZrFileData::kDWG);
+            // The drawing read ahead of its open is taken over here, where it
+            // would have been read.
+            if (m_readInAdvance && stream == m_readInAdvance->Stream())
+                db = takeOverReadInAdvance(this, *std::exchange(m_readInAdvance, nullptr));
             // A password reaches the platform only through the password request.
-            db = OdDbHostAppServices::readFile(stream, allowConvert, partial, OdString());
+            if (db.isNull())
+                db = OdDbHostAppServices::readFile(stream, allowConvert, partial, OdString());
             if (!db.isNull() && extension == u".DXF")
                 AdjustTextAlignment(db);
         } else if (extension == u".DWF" || extension == u".SHP" || extension == u".VKR" || extension == u".QCD") {

@@ -3,6 +3,7 @@
 
 #include "platform/drawing/OdDxfCode.h"
 #include "platform/drawing/OdEditorImpl.h"
+#include "platform/drawing/OdDbUndoController.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfHatchData.h"
 #include "platform/drawing/db/DxfItemFiler.h"
@@ -241,44 +242,58 @@ bool isZero(const DxfItem& item, std::u16string_view name)
 }
 } // namespace
 
+namespace {
+// A database being read: its variables' changes are neither told nor kept
+// for undo, and the names kept for the read go with its end.
+struct LoadingDatabase
+{
+    OdDbDatabase* db;
+    bool& loading;
+    LoadingDatabase(OdDbDatabase* d, bool& flag) : db(d), loading(flag) { loading = true; }
+    ~LoadingDatabase()
+    {
+        loading = false;
+        db->setAttachment(DxfFileReader::kNamesWhileLoading, OdRxObjectPtr());
+    }
+    LoadingDatabase(const LoadingDatabase&) = delete;
+    LoadingDatabase& operator=(const LoadingDatabase&) = delete;
+};
+} // namespace
+
 void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfFileReader&)>& readText,
                                  const std::function<void(qsizetype, qsizetype)>& progress, bool recover,
                                  OdDbAuditInfo* auditInfo)
 {
-    struct Loading
+    tellRead(db, [&] { buildDatabase(db, readText, progress, recover, auditInfo); });
+}
+
+void DxfFileReader::readUntold(OdDbDatabase* db, OdDbHostAppServices* standIn,
+                               const std::function<void(DxfFileReader&)>& readText,
+                               const std::function<void(qsizetype, qsizetype)>& progress)
+{
+    // The database answers to the stand-in for the read alone; the host
+    // services' initialize binds it afterwards, on the caller's thread.
+    struct StandIn
     {
         OdDbDatabase* db;
-        explicit Loading(OdDbDatabase* d) : db(d) { db->m_loading = true; }
-        ~Loading()
-        {
-            db->m_loading = false;
-            db->setAttachment(kNamesWhileLoading, OdRxObjectPtr());
-        }
-        Loading(const Loading&) = delete;
-        Loading& operator=(const Loading&) = delete;
-    } loading(db);
+        ~StandIn() { db->m_services = nullptr; }
+    } standing{db};
+    db->m_services = standIn;
+    if (db->m_controller.isNull())
+        db->m_controller = odCreateMemoryUndoController();
+    LoadingDatabase loading(db, db->m_loading);
+    buildDatabase(db, readText, progress, false, nullptr);
+}
+
+void DxfFileReader::tellRead(OdDbDatabase* db, const std::function<void()>& build)
+{
+    LoadingDatabase loading(db, db->m_loading);
     OdEditorPtr registered = odedEditor();
     OdEditorImplPtr editor = registered.isNull() ? OdEditorImplPtr() : OdEditorImpl::cast(registered);
     if (editor)
         editor->fire_beginDxfIn(db);
     try {
-        DxfFileReader reader(db);
-        reader.setProgress(progress);
-        reader.setRecovery(recover, auditInfo);
-        readText(reader);
-        // Recovery that found nothing of a drawing in the text has nothing to
-        // give. A drawing of header values and no object is one all the same.
-        if (recover && reader.objectsRead() == 0 && reader.headerValuesRead() == 0)
-            throw OdError(eDwgNotRecoverable);
-        db->m_stubs.fit(true); // sized once for the file: rebuilt only where that was far off
-        db->m_originalVersion = reader.version();
-        db->m_lastSavedVersion = reader.version();
-        const std::int16_t measurement = db->getMEASUREMENT();
-        db->ensureStandardContents(measurement == 1 ? OdDb::kMetric : OdDb::kEnglish);
-        // What a file that named no version may hold as R12 ends here: anything
-        // made after it is looked at again when the drawing is saved.
-        db->m_presumedR12Seed =
-            reader.versionGiven() || db->m_originalVersion != OdDb::vAC12 ? 0 : std::uint64_t(db->handseed());
+        build();
         if (db->m_services && db->m_services->getDxfTextAdjustAlignment()) {
             // Texts placed by their alignment point get their position from it.
             for (const auto& [handle, stub] : db->m_stubs) {
@@ -302,6 +317,29 @@ void DxfFileReader::readDatabase(OdDbDatabase* db, const std::function<void(DxfF
 #endif
     if (editor)
         editor->fire_dxfInComplete(db);
+}
+
+void DxfFileReader::buildDatabase(OdDbDatabase* db, const std::function<void(DxfFileReader&)>& readText,
+                                  const std::function<void(qsizetype, qsizetype)>& progress, bool recover,
+                                  OdDbAuditInfo* auditInfo)
+{
+    DxfFileReader reader(db);
+    reader.setProgress(progress);
+    reader.setRecovery(recover, auditInfo);
+    readText(reader);
+    // Recovery that found nothing of a drawing in the text has nothing to
+    // give. A drawing of header values and no object is one all the same.
+    if (recover && reader.objectsRead() == 0 && reader.headerValuesRead() == 0)
+        throw OdError(eDwgNotRecoverable);
+    db->m_stubs.fit(true); // sized once for the file: rebuilt only where that was far off
+    db->m_originalVersion = reader.version();
+    db->m_lastSavedVersion = reader.version();
+    const std::int16_t measurement = db->getMEASUREMENT();
+    db->ensureStandardContents(measurement == 1 ? OdDb::kMetric : OdDb::kEnglish);
+    // What a file that named no version may hold as R12 ends here: anything
+    // made after it is looked at again when the drawing is saved.
+    db->m_presumedR12Seed =
+        reader.versionGiven() || db->m_originalVersion != OdDb::vAC12 ? 0 : std::uint64_t(db->handseed());
 }
 
 bool DxfFileReader::recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader)

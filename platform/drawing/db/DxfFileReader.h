@@ -18,6 +18,7 @@
 class OdDbAuditInfo;
 class OdDbDatabase;
 class OdDbEntity;
+class OdDbHostAppServices;
 class OdDbObject;
 class OdDbSymbolTable;
 class OdRxClass;
@@ -48,6 +49,16 @@ public:
     static void readDatabase(OdDbDatabase* db, const std::function<void(DxfFileReader&)>& readText,
                              const std::function<void(qsizetype, qsizetype)>& progress, bool recover,
                              OdDbAuditInfo* auditInfo);
+    // The same in two halves, for a read on another thread: readUntold reads
+    // the text into a database nobody else holds and no host services bind
+    // yet, telling no one (no event, no meter but `progress`); what the read
+    // says goes to `standIn`. tellRead then tells the read on the caller's
+    // thread as readDatabase does, `build` standing for the reading (it may
+    // throw what the read threw), once the host services bind the database.
+    static void readUntold(OdDbDatabase* db, OdDbHostAppServices* standIn,
+                           const std::function<void(DxfFileReader&)>& readText,
+                           const std::function<void(qsizetype, qsizetype)>& progress);
+    static void tellRead(OdDbDatabase* db, const std::function<void()>& build);
     // The database attachment that remembers table names while a file is read.
     static constexpr const char* kNamesWhileLoading = "DxfFileReader.NamesWhileLoading";
 
@@ -83,6 +94,9 @@ private:
         DxfItemList items;
     };
 
+    static void buildDatabase(OdDbDatabase* db, const std::function<void(DxfFileReader&)>& readText,
+                              const std::function<void(qsizetype, qsizetype)>& progress, bool recover,
+                              OdDbAuditInfo* auditInfo);
     void readAll(DxfItemReader& reader);
     ObjectText readObjectText(DxfItemReader& reader, const DxfItem& start);
     void readHeader(DxfItemReader& reader);
