@@ -104,7 +104,14 @@ endif()
       # of a two-processor machine idle, and a screen test waited for two slots
       # to come free at once). Without test.sh's offer (a plain ctest) the
       # property is ignored.
-      set(label_properties RESOURCE_GROUPS screens:1)
+      #
+      # The costs order a run that has no times of its own yet (a fresh
+      # clone, as CI's): the long tests start first, screen tests before the
+      # rest, so the quick ones fill the end instead of one long test running
+      # on alone while the other processors wait.
+      set(label_properties RESOURCE_GROUPS screens:1 COST 30)
+    else()
+      set(label_properties COST 10)
     endif()
     gtest_discover_tests(${name} ${discover_options} TEST_FILTER "${filter}"
       PROPERTIES ${test_properties} LABELS ${label} ${label_properties})
