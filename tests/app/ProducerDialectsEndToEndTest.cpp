@@ -123,8 +123,9 @@ protected:
         }
         for (const Dialect& dialect : dialects) {
             SCOPED_TRACE(dialect.fixture);
-            if (opening == Opening::Recovered)
+            if (opening == Opening::Recovered) {
                 ASSERT_TRUE(OpenAndSave(original(dialect), {saved(dialect)})) << output.toStdString();
+            }
             ExpectSavedHolds(saved(dialect), dialect);
         }
     }
