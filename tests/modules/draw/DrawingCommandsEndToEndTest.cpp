@@ -344,4 +344,23 @@ TEST_F(DrawingCommandsProgram, AnswerSequencesMakeTheEntitiesTheDesignNames)
         << log.toStdString();
 }
 
+// The shipped short names run their commands as a drafter types them, and
+// QUIT ends the program as EXIT does.
+TEST_F(DrawingCommandsProgram, TheShippedShortNamesRunTheirCommands)
+{
+    if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed";
+    const QString saved = Path(QStringLiteral("work/short.dxf"));
+    const QString script = QStringLiteral("L\n0,0\n10,0\n\nC\n5,5\n2\nREC\n20,0\n30,5\n_SAVE %1\nQUIT\n").arg(saved);
+    QString errors;
+    ASSERT_TRUE(
+        RunProgram(OrvelProgramPath(), {"-nologo", "-b", Script(QStringLiteral("short.scr"), script)}, {}, &errors))
+        << errors.toStdString() << CommandLog().toStdString();
+    const QString kinds = PythonCodePrinted(
+        QStringLiteral("import sys, ezdxf\n"
+                       "print(' '.join(sorted(e.dxftype() for e in ezdxf.readfile(sys.argv[1]).modelspace())))\n"),
+        {saved});
+    EXPECT_EQ(kinds.trimmed(), QStringLiteral("CIRCLE LINE LWPOLYLINE")) << CommandLog().toStdString();
+}
+
 } // namespace
