@@ -4,6 +4,7 @@
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/db/DxfBinaryEncoding.h"
 #include "platform/drawing/db/DxfFileReader.h"
+#include "platform/drawing/db/DxfReadMeter.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbXrefGraph.h"
 
@@ -188,30 +189,9 @@ OdDbDatabasePtr takeOverReadInAdvance(OdDbHostAppServices* services, DrawingRead
         return OdDbDatabasePtr();
     }
     const OdString fileName = ahead.Stream()->fileName();
-    OdDbHostAppProgressMeter* meter = services->newProgressMeter();
-    struct MeterScope
-    {
-        OdDbHostAppServices* services;
-        OdDbHostAppProgressMeter* meter;
-        ~MeterScope()
-        {
-            if (meter) {
-                meter->stop();
-                services->releaseProgressMeter(meter);
-            }
-        }
-    } scope{services, meter};
-    if (meter) {
-        meter->setLimit(100);
-        meter->start(services->getErrorDescription(eLoadingDxfFile));
-    }
-    int reported = 0;
-    DrawingReadInAdvance::Result read = ahead.Wait([&](qsizetype position, qsizetype total) {
-        // The meter moves in hundredths of the file, as a read moves it.
-        const int reached = total > 0 ? static_cast<int>(position * 100 / total) : 100;
-        for (; reported < reached && meter; ++reported)
-            meter->meterProgress();
-    });
+    DxfReadMeter meter(services);
+    DrawingReadInAdvance::Result read =
+        ahead.Wait([&](qsizetype position, qsizetype total) { meter.Reached(position, total); });
     OdDbDatabasePtr db = read.database;
     if (db.isNull())
         return db;

@@ -6,6 +6,7 @@
 #include "platform/drawing/OdRxSystemServices.h"
 #include "platform/drawing/db/DxfBinaryEncoding.h"
 #include "platform/drawing/db/DxfFileReader.h"
+#include "platform/drawing/db/DxfReadMeter.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,24 +239,7 @@ OdDbDatabasePtr readDxfText(OdDbHostAppServices* services, const QByteArray& hea
     }
     OdDbDatabasePtr db = services->createDatabase(false);
     db->setFilename(fileName);
-    OdDbHostAppProgressMeter* meter = services->newProgressMeter();
-    struct MeterScope
-    {
-        OdDbHostAppServices* services;
-        OdDbHostAppProgressMeter* meter;
-        ~MeterScope()
-        {
-            if (meter) {
-                meter->stop();
-                services->releaseProgressMeter(meter);
-            }
-        }
-    } scope{services, meter};
-    if (meter) {
-        meter->setLimit(100);
-        meter->start(services->getErrorDescription(eLoadingDxfFile));
-    }
-    int reported = 0;
+    DxfReadMeter meter(services);
     DxfFileReader::readDatabase(
         db.get(), [&](DxfFileReader& reader) { reader.read(std::move(source), size); },
         [&](qsizetype position, qsizetype total) {
@@ -263,10 +247,7 @@ OdDbDatabasePtr readDxfText(OdDbHostAppServices* services, const QByteArray& hea
                 position = binaryRead->load(std::memory_order_relaxed);
                 total = size;
             }
-            // The meter moves in hundredths of the file.
-            const int reached = total > 0 ? static_cast<int>(position * 100 / total) : 100;
-            for (; reported < reached && meter; ++reported)
-                meter->meterProgress();
+            meter.Reached(position, total);
         },
         recover, auditInfo);
     return db;
