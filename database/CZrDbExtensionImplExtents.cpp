@@ -19,6 +19,7 @@
 #include "platform/drawing/db/OdDbSpline.h"
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/KeptBlockMeasures.h"
+#include "platform/drawing/OdGeArcExtents.h"
 #include "platform/kernel/ZrCurvesHelper.h"
 #include "platform/kernel/ZrSelectionSetHelper.h"
 
@@ -309,8 +310,8 @@ OdResult CZrDbExtensionImpl::GetEllipseExtents(const OdDbObject* object, OdGeExt
         if (sweep <= 0.0)
             sweep = std::fmod(sweep, kTurn) + kTurn;
         sweep = std::min(sweep, kTurn);
-        ZrCurvesHelper::AddEllipticalArcExtents(ellipse->center(), ellipse->majorAxis(), ellipse->minorAxis(),
-                                                ellipse->startParam(), sweep, box);
+        OdGeAddEllipticalArcExtents(ellipse->center(), ellipse->majorAxis(), ellipse->minorAxis(),
+                                    ellipse->startParam(), sweep, box);
         return eOk;
     });
 }
@@ -341,20 +342,19 @@ OdResult CZrDbExtensionImpl::GetPolylineExtents(const OdDbObject* object, OdGeEx
         extents = OdGeExtents3d();
         return eNotApplicable;
     }
-    return CachedExtents(object, extents, false, useCache, polyline->thickness(), polyline->normal(),
-                         [polyline](OdGeExtents3d& box) {
-                             const unsigned int n = polyline->numVerts();
-                             const unsigned int segments = polyline->isClosed() ? n : (n > 0 ? n - 1 : 0);
-                             for (unsigned int i = 0; i < segments; ++i) {
-                                 OdGePoint2d from;
-                                 OdGePoint2d to;
-                                 polyline->getPointAt(i, from);
-                                 polyline->getPointAt((i + 1) % n, to);
-                                 ZrCurvesHelper::AddBulgeSegmentExtents(from, to, polyline->getBulgeAt(i),
-                                                                        polyline->elevation(), polyline->normal(), box);
-                             }
-                             return eOk;
-                         });
+    return CachedExtents(
+        object, extents, false, useCache, polyline->thickness(), polyline->normal(), [polyline](OdGeExtents3d& box) {
+            const unsigned int n = polyline->numVerts();
+            const unsigned int segments = polyline->isClosed() ? n : (n > 0 ? n - 1 : 0);
+            for (unsigned int i = 0; i < segments; ++i) {
+                OdGePoint2d from;
+                OdGePoint2d to;
+                polyline->getPointAt(i, from);
+                polyline->getPointAt((i + 1) % n, to);
+                OdGeAddBulgeExtents(from, to, polyline->getBulgeAt(i), polyline->elevation(), polyline->normal(), box);
+            }
+            return eOk;
+        });
 }
 
 namespace {
@@ -387,9 +387,8 @@ OdResult CZrDbExtensionImpl::Get2dPolylineExtents(const OdDbObject* object, OdGe
                              for (std::size_t i = 0; i < segments; ++i) {
                                  const OdGePoint3d a = vertices[i]->position();
                                  const OdGePoint3d b = vertices[(i + 1) % n]->position();
-                                 ZrCurvesHelper::AddBulgeSegmentExtents(OdGePoint2d(a.x, a.y), OdGePoint2d(b.x, b.y),
-                                                                        vertices[i]->bulge(), polyline->elevation(),
-                                                                        polyline->normal(), box);
+                                 OdGeAddBulgeExtents(OdGePoint2d(a.x, a.y), OdGePoint2d(b.x, b.y), vertices[i]->bulge(),
+                                                     polyline->elevation(), polyline->normal(), box);
                              }
                              return eOk;
                          });

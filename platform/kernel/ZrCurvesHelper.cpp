@@ -8,21 +8,8 @@ void ZrCurvesHelper::AddCircularArcExtents(const OdGePoint3d& center, const OdGe
                                            double startAngle, double sweep, OdGeExtents3d& box)
 {
     const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(normal);
-    AddEllipticalArcExtents(center, toWorld.transformVector(OdGeVector3d(radius, 0, 0)),
-                            toWorld.transformVector(OdGeVector3d(0, radius, 0)), startAngle, sweep, box);
-}
-
-void ZrCurvesHelper::AddEllipticalArcExtents(const OdGePoint3d& center, const OdGeVector3d& major,
-                                             const OdGeVector3d& minor, double startParam, double sweep,
-                                             OdGeExtents3d& box)
-{
-    OdGeAddEllipticalArcExtents(center, major, minor, startParam, sweep, box);
-}
-
-void ZrCurvesHelper::AddBulgeSegmentExtents(const OdGePoint2d& from, const OdGePoint2d& to, double bulge,
-                                            double elevation, const OdGeVector3d& normal, OdGeExtents3d& box)
-{
-    OdGeAddBulgeExtents(from, to, bulge, elevation, normal, box);
+    OdGeAddEllipticalArcExtents(center, toWorld.transformVector(OdGeVector3d(radius, 0, 0)),
+                                toWorld.transformVector(OdGeVector3d(0, radius, 0)), startAngle, sweep, box);
 }
 
 bool ZrCurvesHelper::CreateSislObjectFromDbObject(const OdDbSpline* spline, CZrSislCurveAutoPtr& curve, bool)

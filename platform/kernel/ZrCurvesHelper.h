@@ -17,20 +17,10 @@ namespace ZrCurvesHelper {
 
 // A circular arc in the plane of `normal` (axes as the drawing's arbitrary-axis
 // rule gives them), from `startAngle` through `sweep` radians (negative turns
-// clockwise; a full turn or more is the whole circle). Adds to `box`.
+// clockwise; a full turn or more is the whole circle). Adds to `box`. Other
+// arcs and bulged segments: platform/drawing/OdGeArcExtents.h.
 void AddCircularArcExtents(const OdGePoint3d& center, const OdGeVector3d& normal, double radius, double startAngle,
                            double sweep, OdGeExtents3d& box);
-
-// An elliptical arc: centre + major·cos t + minor·sin t for t from
-// `startParam` through `sweep` (a full turn or more is the whole ellipse).
-void AddEllipticalArcExtents(const OdGePoint3d& center, const OdGeVector3d& major, const OdGeVector3d& minor,
-                             double startParam, double sweep, OdGeExtents3d& box);
-
-// A lightweight-polyline segment from `from` to `to` in its plane at
-// `elevation`, bulged by `bulge` (the tangent of a quarter of the sweep; 0 is
-// straight). Adds to `box`.
-void AddBulgeSegmentExtents(const OdGePoint2d& from, const OdGePoint2d& to, double bulge, double elevation,
-                            const OdGeVector3d& normal, OdGeExtents3d& box);
 
 // A spline's curve, owned by the caller while it measures it.
 using CZrSislCurveAutoPtr = std::unique_ptr<OdGeNurbCurve3d>;
