@@ -281,7 +281,9 @@ double CZrUserIOImpl::getAngle(const OdString& prompt, int flags, double defVal,
         *this, keywords, 0, u"error in getAngle()",
         [&] {
             CZrDDUserTracker tracker(inputTracker);
-            return RequestAngle(Escaped(prompt), AngleMeasure::FromAngleBase, &value,
+            const AngleMeasure measure =
+                (flags & OdEd::kInpSweep) ? AngleMeasure::Orientation : AngleMeasure::FromAngleBase;
+            return RequestAngle(Escaped(prompt), measure, &value,
                                 {.defaultValue = OfferedDefault(flags, defVal),
                                  .basePoint = base ? &*base : nullptr,
                                  .tracker = &tracker});

@@ -89,9 +89,12 @@ std::optional<ArcShape> FromCenterAngle(const OdGePoint3d& center, const OdGePoi
 std::optional<ArcShape> FromCenterChord(const OdGePoint3d& center, const OdGePoint3d& start, double chord)
 {
     const double radius = center.distanceTo(start);
-    if (!(radius > 0.0) || std::fabs(chord) > 2.0 * radius)
+    if (!(radius > 0.0) || chord == 0.0 || std::fabs(chord) > 2.0 * radius)
         return std::nullopt;
-    return FromCenterAngle(center, start, 2.0 * std::asin(chord / (2.0 * radius)));
+    // Both arcs on the chord run counter-clockwise from the start: a positive
+    // length takes the smaller, a negative one the larger.
+    const double minor = 2.0 * std::asin(std::fabs(chord) / (2.0 * radius));
+    return FromCenterAngle(center, start, chord > 0.0 ? minor : 2.0 * std::numbers::pi - minor);
 }
 
 // From start and end with the included angle (counter-clockwise when positive).
@@ -195,7 +198,7 @@ private:
             AddArc(m_session, FromCenter(center, start, end.value));
         } else if (end.isKeyword(0)) {
             OdStaticRxObject<ValueFrom> band(center);
-            const Answer<double> angle = AskAngle(m_io, QObject::tr("Specify included angle:"), {}, &band);
+            const Answer<double> angle = AskSweep(m_io, QObject::tr("Specify included angle:"), &band);
             if (angle.hasValue())
                 addOrSay(FromCenterAngle(center, start, angle.value));
         } else if (end.isKeyword(1)) {
@@ -218,7 +221,7 @@ private:
         if (center.hasValue()) {
             addOrSay(FromCenter(center.value, start, end.value));
         } else if (center.isKeyword(0)) {
-            const Answer<double> angle = AskAngle(m_io, QObject::tr("Specify included angle:"));
+            const Answer<double> angle = AskSweep(m_io, QObject::tr("Specify included angle:"));
             if (angle.hasValue())
                 addOrSay(FromEndsAngle(start, end.value, angle.value));
         } else if (center.isKeyword(1)) {

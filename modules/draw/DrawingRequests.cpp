@@ -51,6 +51,12 @@ Answer<double> AskAngle(OdDbUserIO& io, const QString& prompt, const QString& ke
         [&] { return io.getAngle(Text(prompt), flags, fallback.value_or(0.0), Text(keywords), tracker); });
 }
 
+Answer<double> AskSweep(OdDbUserIO& io, const QString& prompt, OdEdRealTracker* tracker)
+{
+    return Answered<double>(
+        [&] { return io.getAngle(Text(prompt), OdEd::kInpThrowEmpty | OdEd::kInpSweep, 0.0, OdString(), tracker); });
+}
+
 Answer<int> AskInteger(OdDbUserIO& io, const QString& prompt, std::optional<int> fallback)
 {
     const int flags = fallback ? 0 : OdEd::kInpThrowEmpty;

@@ -40,6 +40,9 @@ Answer<double> AskDistance(OdDbUserIO& io, const QString& prompt, const QString&
 // Radians, counter-clockwise from the X axis as the drawing's angle settings take it.
 Answer<double> AskAngle(OdDbUserIO& io, const QString& prompt, const QString& keywords = QString(),
                         OdEdRealTracker* tracker = nullptr, std::optional<double> fallback = std::nullopt);
+// An angle swept (an arc's included angle): signed, counter-clockwise when
+// positive, not measured from ANGBASE.
+Answer<double> AskSweep(OdDbUserIO& io, const QString& prompt, OdEdRealTracker* tracker = nullptr);
 Answer<int> AskInteger(OdDbUserIO& io, const QString& prompt, std::optional<int> fallback = std::nullopt);
 // A keyword prompt: the index of the chosen keyword, or the default's index
 // (-1 without one) for an empty answer.

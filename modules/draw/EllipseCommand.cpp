@@ -15,6 +15,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -138,20 +139,24 @@ private:
             return false;
         const Answer<double> end =
             AskAngle(m_io, QObject::tr("Specify end angle or [Included angle]:"), QStringLiteral("Included"));
+        double startAngle = start.value;
         double endAngle = 0.0;
         if (end.hasValue()) {
             endAngle = end.value;
         } else if (end.isKeyword(0)) {
-            const Answer<double> included = AskAngle(m_io, QObject::tr("Specify included angle for arc:"));
+            const Answer<double> included = AskSweep(m_io, QObject::tr("Specify included angle for arc:"));
             if (!included.hasValue())
                 return false;
+            // A negative angle sweeps clockwise: the same arc run the other way.
             endAngle = start.value + included.value;
+            if (included.value < 0.0)
+                std::swap(startAngle, endAngle);
         } else {
             return false;
         }
         // Filed parameters run from 0 to 2 pi, the end past the start.
         const double turn = 2.0 * std::numbers::pi;
-        shape.startParam = ParamAt(shape, start.value);
+        shape.startParam = ParamAt(shape, startAngle);
         if (shape.startParam < 0.0)
             shape.startParam += turn;
         shape.endParam = ParamAt(shape, endAngle);

@@ -232,7 +232,7 @@ private:
 
     void arcByAngle()
     {
-        const Answer<double> angle = AskAngle(m_io, QObject::tr("Specify included angle:"));
+        const Answer<double> angle = AskSweep(m_io, QObject::tr("Specify included angle:"));
         if (!angle.hasValue() || angle.value == 0.0)
             return;
         const double bulge = Circles::bulgeFromIncludedAngle(angle.value);

@@ -12,13 +12,17 @@ namespace OdEd {
 // the point flags: with kInpThrowEmpty an empty answer throws OdEdEmptyInput
 // instead of giving the default; kInpNonZero and kInpNonNeg refuse (and ask
 // again for) zero and negative numbers and distances. A getString with
-// kGstAllowSpaces takes blanks into the text (a script's whole line).
+// kGstAllowSpaces takes blanks into the text (a script's whole line). A
+// getAngle with kInpSweep asks for an angle swept rather than a direction
+// (an arc's included angle): a typed angle keeps its sign, so -90 turns
+// clockwise, and ANGBASE does not shift it.
 enum InputFlags : int
 {
     kInpThrowEmpty = 0x100,
     kInpNonZero = 0x200,
     kInpNonNeg = 0x400,
-    kGstAllowSpaces = 0x800
+    kGstAllowSpaces = 0x800,
+    kInpSweep = 0x1000
 };
 } // namespace OdEd
 
