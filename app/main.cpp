@@ -43,6 +43,7 @@
 
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "documents/CViVOROModule.h"
 
@@ -66,14 +67,29 @@ QIcon ProgramIcon()
 
 // A run that was killed leaves its undo file behind, often of many megabytes:
 // those of runs that ended go, from the folder this run spills into and from
-// the system's, where the default or an earlier setting put them.
-void RemoveUndoFilesOfEndedRuns(CZrApplication& application)
+// the system's, where the default or an earlier setting put them. Listing the
+// system's temporary folder, which holds every program's leftovers, is work
+// the first picture never needs: the sweep runs once the window is drawn, or
+// as the event loop ends when a script ended the run before that.
+class UndoFilesOfEndedRunsSweep
 {
-    const QString folder = UndoSpillFolder(application.Composition().HostServices());
-    CZrUndoSpillFile::RemoveFilesOfEndedRuns(folder);
-    if (QDir(folder) != QDir(QDir::tempPath()))
-        CZrUndoSpillFile::RemoveFilesOfEndedRuns(QDir::tempPath());
-}
+public:
+    explicit UndoFilesOfEndedRunsSweep(CZrApplication& application) : m_application(application) {}
+
+    void RunOnce()
+    {
+        if (std::exchange(m_done, true))
+            return;
+        const QString folder = UndoSpillFolder(m_application.Composition().HostServices());
+        CZrUndoSpillFile::RemoveFilesOfEndedRuns(folder);
+        if (QDir(folder) != QDir(QDir::tempPath()))
+            CZrUndoSpillFile::RemoveFilesOfEndedRuns(QDir::tempPath());
+    }
+
+private:
+    CZrApplication& m_application;
+    bool m_done = false;
+};
 
 // The drawing named on the command line is read on a thread of its own from
 // here on, while the window is built; its open takes the read over. The
@@ -181,6 +197,8 @@ static int OrvelMain(int argc, char** argv)
 
         CZrMainWindowImpl* mainWindow = nullptr;
         CZrSystemServicesImpl& services = application.GetSystemServices();
+        // Outlives the window, whose drawn-window hook runs it.
+        UndoFilesOfEndedRunsSweep undoSweep(application);
         if (!services.IsQuitting()) {
             {
                 CZrIncrementalTimerHelper timer("main: pMainWindow", true, true);
@@ -223,15 +241,18 @@ static int OrvelMain(int argc, char** argv)
             if (!services.IsQuitting()) {
                 CrashHandlers::SetChildHeapSwitch(&UseCrashHeap);
                 InstallCrashReporting(application);
-                RemoveUndoFilesOfEndedRuns(application);
                 QCoreApplication::postEvent(
                     mainWindow, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing)));
                 // Handed over behind the start-up drawing's open, the held
                 // work waits for the paint that shows the drawing.
-                new AfterWindowDrawn(*mainWindow, [&services] { services.ReleaseStartupRequest(); });
+                new AfterWindowDrawn(*mainWindow, [&services, &undoSweep] {
+                    services.ReleaseStartupRequest();
+                    undoSweep.RunOnce();
+                });
                 // Drawings handed over while start-up ran follow the start-up drawing.
                 application.DeliverPendingMessages();
                 exitCode = QApplication::exec();
+                undoSweep.RunOnce();
                 UninstallCrashReporting();
             } else {
                 // A start that failed never ran the event loop: the process
