@@ -53,3 +53,40 @@ double DraftingSession::pickAperture() const
     }
     return std::max(1, pickBox) * unitsPerPixel;
 }
+
+double DraftingSession::realVariable(const char16_t* name, double fallback) const
+{
+    try {
+        const OdResBufPtr value = m_database->getSysVar(OdString(name));
+        return value.isNull() ? fallback : value->getDouble();
+    } catch (...) {
+        return fallback;
+    }
+}
+
+int DraftingSession::integerVariable(const char16_t* name, int fallback) const
+{
+    try {
+        return VariableValueAsInt(m_database->getSysVar(OdString(name)).get(), fallback);
+    } catch (...) {
+        return fallback;
+    }
+}
+
+void DraftingSession::keepVariable(const char16_t* name, double value) const
+{
+    try {
+        m_database->setSysVar(OdString(name), OdResBuf::newRb(OdResBuf::kRtDouble, value).get());
+    } catch (...) {
+        // Out of the variable's range: the command's answer stands all the same.
+    }
+}
+
+void DraftingSession::keepVariable(const char16_t* name, std::int16_t value) const
+{
+    try {
+        m_database->setSysVar(OdString(name), OdResBuf::newRb(OdResBuf::kRtInt16, value).get());
+    } catch (...) {
+        // Out of the variable's range: the command's answer stands all the same.
+    }
+}

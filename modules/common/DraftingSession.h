@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class OdDbDatabase;
 class OdDbEntity;
 class OdDbUserIO;
@@ -34,6 +36,14 @@ public:
     // view's scale; a unit a pixel without a view): how near a pick must
     // come to an entity to pick it.
     double pickAperture() const;
+
+    // A system variable's value, or `fallback` where it cannot be read.
+    double realVariable(const char16_t* name, double fallback) const;
+    int integerVariable(const char16_t* name, int fallback) const;
+    // Keeps a value a command remembers for its next run (CIRCLERAD,
+    // POLYSIDES); one the variable refuses is left unkept.
+    void keepVariable(const char16_t* name, double value) const;
+    void keepVariable(const char16_t* name, std::int16_t value) const;
 
 private:
     OdDbDatabase* m_database = nullptr;

@@ -13,6 +13,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 namespace Circles = OdGeCircleConstruction;
 
 namespace {
@@ -27,8 +29,24 @@ OdDbEntityPtr MakeCircle(const OdGePoint3d& center, double radius)
 
 void AddCircle(const DraftingSession& session, const OdGePoint3d& center, double radius)
 {
-    if (radius > 0.0)
-        session.addEntity(MakeCircle(center, radius).get());
+    if (!(radius > 0.0))
+        return;
+    session.addEntity(MakeCircle(center, radius).get());
+    // The next circle's radius is offered as this one's.
+    session.keepVariable(u"CIRCLERAD", radius);
+}
+
+// The radius offered at the radius prompts: the last circle's, none before one.
+std::optional<double> OfferedRadius(const DraftingSession& session)
+{
+    const double radius = session.realVariable(u"CIRCLERAD", 0.0);
+    return radius > 0.0 ? std::optional<double>(radius) : std::nullopt;
+}
+
+// "question <default>:" when there is a default, else "question:".
+QString WithDefault(const QString& question, std::optional<double> fallback)
+{
+    return fallback ? QStringLiteral("%1 <%2>:").arg(question, Shown(*fallback)) : question + QLatin1Char(':');
 }
 
 void ByCenter(const DraftingSession& session, const OdGePoint3d& center)
@@ -39,8 +57,10 @@ void ByCenter(const DraftingSession& session, const OdGePoint3d& center)
                                                         if (radius > 0.0)
                                                             into.add(MakeCircle(center, radius));
                                                     });
-    const Answer<double> radius = AskDistance(io, QObject::tr("Specify radius of circle or [Diameter]:"),
-                                              QStringLiteral("Diameter"), &radiusPreview);
+    const std::optional<double> offered = OfferedRadius(session);
+    const Answer<double> radius =
+        AskDistance(io, WithDefault(QObject::tr("Specify radius of circle or [Diameter]"), offered),
+                    QStringLiteral("Diameter"), &radiusPreview, offered);
     if (radius.hasValue()) {
         AddCircle(session, center, radius.value);
         return;
@@ -52,7 +72,10 @@ void ByCenter(const DraftingSession& session, const OdGePoint3d& center)
                                                           if (diameter > 0.0)
                                                               into.add(MakeCircle(center, diameter / 2.0));
                                                       });
-    const Answer<double> diameter = AskDistance(io, QObject::tr("Specify diameter of circle:"), {}, &diameterPreview);
+    const std::optional<double> offeredDiameter = offered ? std::optional<double>(*offered * 2.0) : std::nullopt;
+    const Answer<double> diameter =
+        AskDistance(io, WithDefault(QObject::tr("Specify diameter of circle"), offeredDiameter), {}, &diameterPreview,
+                    offeredDiameter);
     if (diameter.hasValue())
         AddCircle(session, center, diameter.value / 2.0);
 }
@@ -126,7 +149,9 @@ void ByTangentsAndRadius(const DraftingSession& session)
                 session.message(QObject::tr("No line, circle or arc to be tangent to."));
         }
     }
-    const Answer<double> radius = AskDistance(io, QObject::tr("Specify radius of circle:"));
+    const std::optional<double> offered = OfferedRadius(session);
+    const Answer<double> radius =
+        AskDistance(io, WithDefault(QObject::tr("Specify radius of circle"), offered), {}, nullptr, offered);
     if (!radius.hasValue())
         return;
     const auto circle = Circles::nearestTangentCircle(*objects[0], OdGePoint2d(picks[0].x, picks[0].y), *objects[1],

@@ -10,7 +10,9 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -80,9 +82,11 @@ void RunPolygon(OdEdCommandContext* context)
 {
     const DraftingSession session(context);
     OdDbUserIO& io = session.io();
+    // The last polygon's number of sides is offered again.
+    const int offered = std::clamp(session.integerVariable(u"POLYSIDES", 4), 3, 1024);
     int sides = 0;
     for (;;) {
-        const Answer<int> answer = AskInteger(io, QObject::tr("Enter number of sides <4>:"), 4);
+        const Answer<int> answer = AskInteger(io, QObject::tr("Enter number of sides <%1>:").arg(offered), offered);
         if (!answer.hasValue())
             return;
         if (answer.value >= 3 && answer.value <= 1024) {
@@ -91,6 +95,7 @@ void RunPolygon(OdEdCommandContext* context)
         }
         session.message(QObject::tr("Requires an integer between 3 and 1024."));
     }
+    session.keepVariable(u"POLYSIDES", std::int16_t(sides));
     const Answer<OdGePoint3d> center =
         AskPoint(io, QObject::tr("Specify center of polygon or [Edge]:"), QStringLiteral("Edge"));
     if (center.isKeyword(0)) {

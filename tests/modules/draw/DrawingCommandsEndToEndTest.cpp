@@ -49,6 +49,9 @@ _TTR
 50,0
 100,25
 10
+CIRCLE
+60,25
+
 ARC
 0,100
 50,150
@@ -155,6 +158,11 @@ POLYGON
 _E
 0,700
 10,700
+POLYGON
+
+700,0
+
+10
 ELLIPSE
 600,0
 700,0
@@ -273,7 +281,7 @@ expected = [
  ('LINE', (0, 0, 0, 100, 0, 0)), ('LINE', (100, 0, 0, 100, 50, 0)), ('LINE', (100, 50, 0, 0, 0, 0)),
  ('LINE', (0, -10, 0, 50, -10, 0)), ('LINE', (50, -10, 0, 50, -30, 0)),
  ('CIRCLE', (50, 25, 10)), ('CIRCLE', (50, 25, 15)), ('CIRCLE', (210, 0, 10)), ('CIRCLE', (320, 0, 20)),
- ('CIRCLE', (90, 10, 10)),
+ ('CIRCLE', (90, 10, 10)), ('CIRCLE', (60, 25, 10)),
  ('ARC', (50, 100, 50, 0, 180)), ('ARC', (0, 0, 10, 0, 90)), ('ARC', (0, 0, 10, 0, 45)), ('ARC', (0, 0, 10, 0, 60)),
  ('ARC', (0, 0, 10, 270, 0)), ('ARC', (0, 10, math.sqrt(200), 225, 315)), ('ARC', (0, 0, 10, 0, 300)),
  ('ARC', (0, 0, 10, 0, 45)),
@@ -289,6 +297,7 @@ expected = [
  ('RING', ring(6, 500, 0, 20, math.radians(-120))),
  ('RING', ring(4, 600, 0, 10 / math.cos(math.pi / 4), math.radians(-135))),
  ('RING', ring(5, 5, 700 + 5 / math.tan(math.pi / 5), 5 / math.sin(math.pi / 5), math.radians(-126))),
+ ('RING', ring(5, 700, 0, 10, math.radians(-126))),
  ('ELLIPSE', (650, 0, 50, 0, 0.5, 0, 2 * math.pi)), ('ELLIPSE', (0, 800, 0, 40, 0.5, 0, 2 * math.pi)),
  ('ELLIPSE', (20, 900, 20, 0, 0.5, 0, math.pi / 2)),
  ('ELLIPSE', (20, 950, 20, 0, 0.5, 1.5 * math.pi, 2 * math.pi)),
@@ -382,6 +391,9 @@ TEST_F(DrawingCommandsProgram, AnswerSequencesMakeTheEntitiesTheDesignNames)
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("Specify next point or [Close/Undo]:"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Specify radius of circle or [Diameter]:"))) << log.toStdString();
+    // The last circle's radius and polygon's sides are offered to the next.
+    EXPECT_TRUE(log.contains(QStringLiteral("Specify radius of circle or [Diameter] <10.0000>:"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Enter number of sides <5>:"))) << log.toStdString();
     // A pick away from every entity picks none, however near the nearest:
     // the command says so and asks again.
     EXPECT_TRUE(log.contains(QStringLiteral("No line, circle or arc to be tangent to."))) << log.toStdString();
