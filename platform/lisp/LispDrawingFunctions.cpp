@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <memory>
 
 namespace lisp {
@@ -109,6 +110,7 @@ Ref Engine::FromChain(const hrt_resbufW* chain)
     };
     ListBuilder xdataItems;
     bool haveXdata = false;
+    bool flatVertices = false;
     for (const hrt_resbufW* item = chain; item != nullptr; item = item->rbnext) {
         const int code = item->restype;
         if (code == HRTRT_LB) {
@@ -178,7 +180,14 @@ Ref Engine::FromChain(const hrt_resbufW* chain)
             xdata = &xdataItems;
             continue;
         }
-        const int type = GroupType(code);
+        int type = GroupType(code);
+        // A lightweight polyline lies in its plane at the elevation of group
+        // 38: the dialect gives its vertices as 2D points.
+        if (code == 0 && type == HRTRT_STR && item->resval.rstring &&
+            std::u16string_view(item->resval.rstring) == u"LWPOLYLINE")
+            flatVertices = true;
+        if (code == 10 && flatVertices && xdata == nullptr && type == HRTRT_3DPOINT)
+            type = HRTRT_POINT;
         if (xdata != nullptr && code == 1001) {
             endApplication();
             application.Add(RecordValue(*this, item, type, &Engine::NameValue));
@@ -534,10 +543,16 @@ Ref Engine::BSsget(Args& a)
     std::u16string mode;
     if (next < a.size() && a[next].Is(Kind::String))
         mode = As<StringCell>(a[next++])->text;
+    // Fence and polygon modes take a list of points, which looks like a
+    // filter list of (code x y) groups: there, only a list after the points
+    // is the filter.
+    const std::u16string upper = Upper(mode);
+    const bool pointsMode = upper.find(u"CP") != std::u16string::npos || upper.find(u"WP") != std::u16string::npos ||
+                            upper.find(u'F') != std::u16string::npos;
     // The filter is the last argument when it is a list of group pairs.
     Ref filter;
     size_t end = a.size();
-    if (end > next && a[end - 1].Is(Kind::Cons) && Car(a[end - 1]).Is(Kind::Cons)) {
+    if (end > next + (pointsMode ? 1 : 0) && a[end - 1].Is(Kind::Cons) && Car(a[end - 1]).Is(Kind::Cons)) {
         filter = a[end - 1];
         --end;
     }
@@ -546,7 +561,7 @@ Ref Engine::BSsget(Args& a)
     hrt_resbufW* pointList = nullptr;
     ChainHolder pointsHeld(&api, nullptr);
     if (next < end) {
-        if (PointOf(a[next], first)) {
+        if (!pointsMode && PointOf(a[next], first)) {
             haveFirst = true;
             ++next;
             if (next < end) {

@@ -141,6 +141,14 @@ const DrawingRow kDrawingRows[] = {
     {u"(sslength (ssget \"X\" '((-4 . \"<NOT\") (0 . \"LINE\") (-4 . \"NOT>\"))))", "2"},
     {u"(sslength (ssget \"W\" '(-1 -1) '(11 11)))", "3"},
     {u"(sslength (ssget \"C\" '(-1 -1) '(3 3)))", "3"},
+    // fence and polygon modes take a list of points, then the filter
+    {u"(sslength (ssget \"F\" '((15 -1) (15 1))))", "1"},
+    {u"(sslength (ssget \"_WP\" '((-1 -1) (21 -1) (21 1) (-1 1))))", "1"},
+    {u"(sslength (ssget \"CP\" '((3 -1) (6 -1) (6 6) (3 6)) '((0 . \"CIRCLE\"))))", "1"},
+    // the space and layout an entity lies in, as routines select by them
+    {u"(list (cdr (assoc 67 (entget l1))) (cdr (assoc 410 (entget l1))) (sslength (ssget \"X\" '((67 . 0) (0 . "
+     u"\"LINE\")))))",
+     "(0 \"Model\" 2)"},
     {u"(sslength (ssget \"L\"))", "1"},
     {u"(cdr (assoc 0 (entget (ssname (ssget \"L\") 0))))", "\"TEXT\""},
     {u"(setq ss (ssget \"X\" '((0 . \"LINE\")))) (list (eq (ssname ss 0) l1) (ssname ss 9))", "(T nil)"},
@@ -176,6 +184,12 @@ const DrawingRow kDrawingRows[] = {
     // deleting brings back
     {u"(entdel c1) (ssget \"X\" '((0 . \"CIRCLE\")))", "nil"},
     {u"(entdel c1) (sslength (ssget \"X\" '((0 . \"CIRCLE\"))))", "1"},
+    // a lightweight polyline's vertices are 2D points in the plane of its elevation
+    {u"(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (100 . \"AcDbPolyline\") (90 . 2) (70 . 0) (38 . 2.0)"
+     u" (10 1.0 2.0) (10 3.0 4.0))) (setq pl (entlast))"
+     u" (entmod (mapcar '(lambda (g) (if (= (car g) 10) (list 10 (+ (cadr g) 10) (caddr g)) g)) (entget pl)))"
+     u" (apply 'append (mapcar '(lambda (g) (if (member (car g) '(10 38)) (list g))) (entget pl)))",
+     "((38 . 2.0) (10 11.0 2.0) (10 13.0 4.0))"},
 };
 
 TEST_F(LispDrawingFunctions, EntitySelectionTableAndUnitsFunctionsPrintWhatTheDialectGives)

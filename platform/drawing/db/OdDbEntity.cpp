@@ -6,6 +6,7 @@
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
+#include "platform/drawing/db/OdDbLayout.h"
 #include "platform/drawing/db/OdDbObjectExtras.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/SymbolRecordReference.h"
@@ -219,8 +220,21 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrSubclassMarker(kSubclass);
     OdDbDatabase* db = database();
     const OdDbObjectId owner = ownerId();
-    if (db && !owner.isNull() && owner == db->getPaperSpaceId())
+    // The data list of an entity of a layout names its space and layout, as
+    // routines select by them ((67 . 0), (410 . "Model")); a file says so by
+    // where the entity is written.
+    OdDbLayoutPtr layout;
+    if (filer->filerType() == 3 && db && !owner.isNull()) {
+        OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(owner.openObject());
+        if (!space.isNull() && space->isLayout())
+            layout = OdDbLayout::cast(space->getLayoutId().openObject());
+    }
+    if (!layout.isNull()) {
+        filer->wrInt16(67, owner == db->getModelSpaceId() ? 0 : 1);
+        filer->wrString(410, layout->getLayoutName());
+    } else if (db && !owner.isNull() && owner == db->getPaperSpaceId()) {
         filer->wrInt16(67, 1);
+    }
     const OdString& layerName = filer->recordName(m_layerId);
     if (layerName.isEmpty())
         filer->wrName(8, OdString(u"0"));
@@ -292,6 +306,11 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcl
     case 67:
         filer->rdInt16();
         return true; // follows from the owner
+    case 410:
+        if (!subclass.isEmpty() && subclass.iCompare(OdString(u"AcDbEntity")) != 0)
+            return OdDbObject::dxfInField(filer, code, subclass);
+        filer->rdString();
+        return true; // the owner's layout, as above
     default:
         return OdDbObject::dxfInField(filer, code, subclass);
     }
