@@ -354,10 +354,10 @@ int32_t CHRTWrapper::StringToAngleA(const char* text, int32_t unit, double* out)
     return StringToAngleW(MessageText(HrtNarrowToString(text)), unit, out);
 }
 
-int32_t CHRTWrapper::StringToAngleW(const char16_t* text, int32_t, double* out)
+int32_t CHRTWrapper::StringToAngleW(const char16_t* text, int32_t unit, double* out)
 {
-    return ReadNumber(text, out, [](CZrUnitsFormatter& formatter, double& number, const CZrString& read) {
-        return formatter.StringToAngle(number, read, false);
+    return ReadNumber(text, out, [unit](CZrUnitsFormatter& formatter, double& number, const CZrString& read) {
+        return formatter.StringToAngle(number, read, false, unit);
     });
 }
 

@@ -227,11 +227,18 @@ int CZrUnitsFormatter::StringToReal(double& value, const CZrString& text, bool, 
     return OdRoadResult::kError;
 }
 
-int CZrUnitsFormatter::StringToAngle(double& radians, const CZrString& text, bool relative) const
+int CZrUnitsFormatter::StringToAngle(double& radians, const CZrString& text, bool relative, int mode) const
 {
     QString trimmed = text.toQString().trimmed();
     if (trimmed.isEmpty())
         return OdRoadResult::kError;
+    const int units = AngularMode(mode);
+    // A bare direction, as surveyor's units write the four quarters.
+    static const QString kQuarters = QStringLiteral("ENWS");
+    if (units == 4 && trimmed.size() == 1 && kQuarters.contains(trimmed.front().toUpper())) {
+        radians = kQuarters.indexOf(trimmed.front().toUpper()) * kPi / 2.0;
+        return OdRoadResult::kNormal;
+    }
     // A bearing is absolute: north is straight up whatever ANGBASE says.
     static const QRegularExpression bearing(QStringLiteral("^([NS])\\s*(.*?)\\s*([EW])$"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -255,12 +262,11 @@ int CZrUnitsFormatter::StringToAngle(double& radians, const CZrString& text, boo
             return OdRoadResult::kError;
         value = last == QLatin1Char('g') ? *parsed * kPi / 200.0 : *parsed;
     } else {
-        const int mode = AngularMode(-1);
         std::optional<double> parsed;
-        if (mode == 2 || mode == 3)
+        if (units == 2 || units == 3)
             parsed = ParseDecimal(trimmed);
         if (parsed)
-            value = mode == 2 ? *parsed * kPi / 200.0 : *parsed;
+            value = units == 2 ? *parsed * kPi / 200.0 : *parsed;
         else if (auto degrees = ParseDegrees(trimmed))
             value = *degrees * kPi / 180.0;
         else

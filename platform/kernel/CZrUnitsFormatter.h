@@ -34,7 +34,8 @@ public:
     // An angle in the drawing's angular units (or with an explicit suffix d, g
     // or r, degrees-minutes-seconds or a bearing "N 45d E"); radians out,
     // measured from ANGBASE in the ANGDIR direction when `relative` is false.
-    int StringToAngle(double& radians, const CZrString& text, bool relative = false) const;
+    // `mode` (0 to 4, as AUNITS) names the units of a bare number; -1 the drawing's.
+    int StringToAngle(double& radians, const CZrString& text, bool relative = false, int mode = -1) const;
     // An angle measured from east counter-clockwise, whatever ANGBASE/ANGDIR.
     int StringToOrient(double& radians, const CZrString& text) const;
 

@@ -900,6 +900,11 @@ Ref Engine::BAngtof(Args& a)
     double value = 0.0;
     if (NeedApi()->StringToAngleW(text.c_str(), mode, &value) != HRT_NORM)
         return Ref();
+    // The dialect answers an angle of one turn: "45" radians is 1.0177, "-90" degrees 270.
+    constexpr double kTurn = 2.0 * 3.14159265358979323846;
+    value = std::fmod(value, kTurn) + 0.0; // no "-0.0"
+    if (value < 0.0)
+        value += kTurn;
     return MakeReal(value);
 }
 

@@ -112,6 +112,27 @@ TEST_F(Prompts, TheUnitsFormatterReadsWhatItWritesInTheCLocale)
         EXPECT_EQ(units->StringToAngle(back, text), OdRoadResult::kNormal) << c.text;
         EXPECT_NEAR(back, std::numbers::pi / 4, 0.01) << c.text;
     }
+    // A bare number is read in the units asked for; surveyor's units write
+    // the four quarters as bare directions, and read them back.
+    struct Read
+    {
+        const char16_t* text;
+        int mode;
+        double radians;
+    };
+    constexpr double pi = std::numbers::pi;
+    for (const Read& c : {Read{u"200", 2, pi}, Read{u"3.5", 3, 3.5}, Read{u"90", 0, pi / 2}, Read{u"N", 4, pi / 2},
+                          Read{u"w", 4, pi}, Read{u"S", 4, 1.5 * pi}, Read{u"E", 4, 0.0}}) {
+        double back = -1;
+        EXPECT_EQ(units->StringToAngle(back, CZrString(c.text), false, c.mode), OdRoadResult::kNormal)
+            << QString::fromStdU16String(c.text).toStdString();
+        EXPECT_NEAR(back, c.radians, 1e-12) << QString::fromStdU16String(c.text).toStdString();
+    }
+    CZrString north;
+    EXPECT_EQ(units->AngleToString(north, pi / 2, 4, 2), OdRoadResult::kNormal);
+    EXPECT_EQ(north.toQString(), QStringLiteral("N"));
+    double back = 0;
+    EXPECT_EQ(units->StringToAngle(back, CZrString(u"N"), false, 0), OdRoadResult::kError);
 }
 
 } // namespace
