@@ -267,6 +267,9 @@ private:
     Ref BGcd(Args& a);
     Ref BLogand(Args& a);
     Ref BLogior(Args& a);
+    Ref BLognot(Args& a);
+    Ref BLsh(Args& a);
+    Ref BBoole(Args& a);
     Ref BPolar(Args& a);
     Ref BDistance(Args& a);
     Ref BAngle(Args& a);

@@ -403,6 +403,9 @@ void Engine::DefineNumbers()
     Define(u"GCD", &Engine::BGcd);
     Define(u"LOGAND", &Engine::BLogand);
     Define(u"LOGIOR", &Engine::BLogior);
+    Define(u"~", &Engine::BLognot);
+    Define(u"LSH", &Engine::BLsh);
+    Define(u"BOOLE", &Engine::BBoole);
     Define(u"POLAR", &Engine::BPolar);
     Define(u"DISTANCE", &Engine::BDistance);
     Define(u"ANGLE", &Engine::BAngle);
@@ -463,9 +466,36 @@ Ref Engine::BDivide(Args& a)
         true);
 }
 
+namespace {
+// `=` and `/=` on what is neither a number nor a string ask whether the two
+// are the same thing, as `eq` does: routines write (= (type x) 'STR).
+bool NeitherNumberNorString(const Ref& x, const Ref& y)
+{
+    return (!IsNumber(x) && !x.Is(Kind::String)) || (!IsNumber(y) && !y.Is(Kind::String));
+}
+bool Same(const Ref& x, const Ref& y)
+{
+    if (x.get() == y.get())
+        return true;
+    const bool names = (x.Is(Kind::Ename) && y.Is(Kind::Ename)) || (x.Is(Kind::Pickset) && y.Is(Kind::Pickset));
+    return names && Equal(x, y, 0.0);
+}
+} // namespace
+
 Ref Engine::BCompare(Args& a, int which)
 {
     Count(a, 1, SIZE_MAX);
+    if (which == 0) {
+        bool byIdentity = false;
+        for (const Ref& r : a)
+            byIdentity = byIdentity || (!IsNumber(r) && !r.Is(Kind::String));
+        if (byIdentity) {
+            for (size_t i = 1; i < a.size(); ++i)
+                if (!Same(a[i - 1], a[i]))
+                    return Ref();
+            return m_t;
+        }
+    }
     const auto holds = [which](int order) {
         switch (which) {
         case 0:
@@ -501,7 +531,10 @@ Ref Engine::BNotEqual(Args& a)
 {
     Count(a, 1, SIZE_MAX);
     for (size_t i = 1; i < a.size(); ++i) {
-        if (a[i - 1].Is(Kind::String) || a[i].Is(Kind::String)) {
+        if (NeitherNumberNorString(a[i - 1], a[i])) {
+            if (Same(a[i - 1], a[i]))
+                return Ref();
+        } else if (a[i - 1].Is(Kind::String) || a[i].Is(Kind::String)) {
             if (StringArg(a[i - 1]) == StringArg(a[i]))
                 return Ref();
         } else if (NumberArg(a[i - 1]) == NumberArg(a[i])) {
@@ -681,6 +714,49 @@ Ref Engine::BLogior(Args& a)
     for (const Ref& r : a)
         value |= IntArg(r);
     return MakeInt(value);
+}
+
+Ref Engine::BLognot(Args& a)
+{
+    Count(a, 1, 1);
+    return MakeInt(~IntArg(a[0]));
+}
+
+// Bits shifted out at either end are lost; a negative count shifts right.
+Ref Engine::BLsh(Args& a)
+{
+    Count(a, 0, 2);
+    const auto value = static_cast<std::uint32_t>(a.empty() ? 0 : IntArg(a[0]));
+    const std::int32_t count = a.size() < 2 ? 0 : IntArg(a[1]);
+    std::uint32_t shifted = 0;
+    if (count >= 0 && count < 32)
+        shifted = value << count;
+    else if (count < 0 && count > -32)
+        shifted = value >> -count;
+    return MakeInt(static_cast<std::int32_t>(shifted));
+}
+
+// The operator's four bits choose the result bit for each pair of argument
+// bits: 1 both set, 2 only the first, 4 only the second, 8 neither.
+Ref Engine::BBoole(Args& a)
+{
+    Count(a, 2, SIZE_MAX);
+    const std::int32_t op = IntArg(a[0]);
+    auto value = static_cast<std::uint32_t>(IntArg(a[1]));
+    for (size_t i = 2; i < a.size(); ++i) {
+        const auto next = static_cast<std::uint32_t>(IntArg(a[i]));
+        std::uint32_t bits = 0;
+        if (op & 1)
+            bits |= value & next;
+        if (op & 2)
+            bits |= value & ~next;
+        if (op & 4)
+            bits |= ~value & next;
+        if (op & 8)
+            bits |= ~value & ~next;
+        value = bits;
+    }
+    return MakeInt(static_cast<std::int32_t>(value));
 }
 
 Ref Engine::BPolar(Args& a)
