@@ -116,4 +116,89 @@ TEST_F(LispRoutines, ShiftlinesAndReportRunFromALoadedFileAndTheDrawingShowsThei
     EXPECT_TRUE(lines.contains(QStringLiteral("USERI1 4"))) << printed.toStdString();
 }
 
+// What a studio's routine library leaves in its drawing, read strictly.
+const char* const kStudioReadBack =
+    "import sys, ezdxf\n"
+    "d = ezdxf.readfile(sys.argv[1])\n"
+    "print('ERRORS', len(d.audit().errors))\n"
+    "for e in d.modelspace():\n"
+    "    t = e.dxftype()\n"
+    "    if t == 'INSERT':\n"
+    "        print('TAG', ' '.join('%s=%s' % (a.dxf.tag, a.dxf.text) for a in e.attribs))\n"
+    "    elif t == 'LWPOLYLINE':\n"
+    "        print('PLINE', e.dxf.layer, ' '.join('%g,%g' % (p[0], p[1]) for p in e.get_points()),\n"
+    "              '%g' % e.dxf.get('const_width', 0))\n"
+    "    elif t == 'TEXT':\n"
+    "        print('TEXT %s %s %g' % (e.dxf.layer, e.dxf.text, e.dxf.height))\n"
+    "    elif t == 'LINE' and e.has_xdata('STUDIO'):\n"
+    "        print('STAMP', [tuple(x) for x in e.get_xdata('STUDIO')])\n";
+
+// A second library written as a practice keeps its routines: room tags made
+// as a block with attributes and renumbered through entnext and entmod, wall
+// outlines found with -4 logic and moved vertex by vertex, notes changed,
+// extended data under a registered application, a table report, units both
+// ways in every mode, every get* function with initget, every ssget mode,
+// and an *error* of the routine's own that puts a setting back.
+TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
+{
+    const QString drawing = Path("work/studio.dxf");
+    const QString report = Path("work/studio.txt");
+    const QString layer = QStringLiteral("(entmake '((0 . \"LAYER\") (100 . \"AcDbSymbolTableRecord\") "
+                                         "(100 . \"AcDbLayerTableRecord\") (2 . \"%1\") (70 . 0) (62 . %2) "
+                                         "(6 . \"Continuous\")))\n");
+    const QString pline = QStringLiteral("(entmake '((0 . \"LWPOLYLINE\") (100 . \"AcDbEntity\") (8 . \"%1\") "
+                                         "(100 . \"AcDbPolyline\") (90 . 2) (70 . %2) (10 %3) (10 %4)))\n");
+    const QString text =
+        QStringLiteral("(entmake '((0 . \"TEXT\") (8 . \"%1\") (10 0.0 %2 0.0) (40 . 1.0) (1 . \"%3\")))\n");
+    const QString script = Write(
+        QStringLiteral("work/studio.scr"),
+        QStringLiteral("SETVAR LOGFILEMODE 1\n") + layer.arg(QStringLiteral("WALL-EXT")).arg(5) +
+            layer.arg(QStringLiteral("A-NOTE")).arg(2) +
+            QStringLiteral("(entmake '((0 . \"LINE\") (8 . \"0\") (10 0.0 0.0 0.0) (11 10.0 0.0 0.0)))\n"
+                           "(entmake '((0 . \"LINE\") (8 . \"0\") (10 0.0 5.0 0.0) (11 10.0 5.0 0.0)))\n"
+                           "(entmake '((0 . \"LINE\") (8 . \"WALL-EXT\") (10 0.0 -20.0 0.0) (11 10.0 -20.0 0.0)))\n") +
+            pline.arg(QStringLiteral("0")).arg(1).arg(QStringLiteral("0.0 20.0"), QStringLiteral("10.0 20.0")) +
+            pline.arg(QStringLiteral("WALL-EXT")).arg(0).arg(QStringLiteral("20.0 20.0"), QStringLiteral("30.0 20.0")) +
+            pline.arg(QStringLiteral("0")).arg(0).arg(QStringLiteral("40.0 20.0"), QStringLiteral("50.0 20.0")) +
+            text.arg(QStringLiteral("A-NOTE"), QStringLiteral("40.0"), QStringLiteral("note")) +
+            text.arg(QStringLiteral("A-NOTE"), QStringLiteral("45.0"), QStringLiteral("see detail")) +
+            text.arg(QStringLiteral("A-NOTE"), QStringLiteral("50.0"), QStringLiteral("check on site first")) +
+            text.arg(QStringLiteral("0"), QStringLiteral("55.0"), QStringLiteral("keep")) +
+            QStringLiteral("(load \"%1\")\n(setq report-file \"%2\")\n"
+                           "ROOMTAGS\nWALLS\nNOTES\nSTAMP\nLAYREP\nUNITS\n"
+                           // ASK: corner, width, a keyword for the angle, orientation,
+                           // storeys refused twice by initget 7, a keyword, spaces, a keyword, corner.
+                           "ASK\n2,3\n5\nd\n90\n0\n-2\n3\na\nGround floor plan\ni\n10,10\n"
+                           // PICKS: ":S" picks on the first line; the plain ssget takes ALL.
+                           "PICKS\n5,0\nALL\n\n"
+                           "(c:safe)\n"
+                           "(msg (strcat \"after \" (itoa (getvar \"OSMODE\")) (if *error* \" handler\" \" none\")))\n"
+                           "_SAVE %3\n_EXIT\n")
+                .arg(QStringLiteral(ORVEL_TEST_DATA_DIR "/lisp/studio.lsp"), report, drawing));
+    ASSERT_TRUE(RunScript(script));
+    const QString log = CommandLog();
+    for (const char* shown :
+         {"[tags 3 NUMBER=R-003;NAME=Store;]", "[walls 2]", "[notes 3]", "[stamped 2 checked]", "[layers 4 blocks 1]",
+          "[rtos 1.75E+01|17.50|1'-5.50\"|1'-5 1/2\"|17 1/2|]", "[angtos 45.00|45d0'|50.00g|0.79r|N 45d0' E|]",
+          "[distof 17.500|17.500|17.500|17.500|17.500|]",
+          "[angtof 0.7854|0.7854|0.7854|0.7854|0.7854|3.1416|1.5708|4.7124|]", "Value must be positive and nonzero.",
+          "[asked 2.00,3.00 5.00 Default 90 3 Auto Ground floor plan Imperial 10.00,10.00]",
+          "[picks 3 1 1 3 2 1 1 0 1 4]", "[restored after bad argument type: lentityp nil]", "[after 37 none]"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(shown))) << shown << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("; error:"))) << log.toStdString();
+    EXPECT_EQ(ReadAll(report), QByteArray("0 colour 7\nWALL-EXT colour 5\nA-NOTE colour 2\nA-TAGS colour 7\n"
+                                          "block ROOMTAG+\n"));
+
+    const QString printed = PythonCodePrinted(QString::fromUtf8(kStudioReadBack), {drawing});
+    if (printed.isNull())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed, or the drawing did not read";
+    const QStringList lines = printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const char* line :
+         {"ERRORS 0", "TAG NUMBER=R-001 NAME=Office", "TAG NUMBER=R-002 NAME=Meeting", "TAG NUMBER=R-003 NAME=Store",
+          "PLINE 0 100,20 110,20 0.25", "PLINE WALL-EXT 120,20 130,20 0.25", "PLINE 0 40,20 50,20 0",
+          "TEXT A-NOTE NOTE 5", "TEXT A-NOTE SEE DETAIL 3.5", "TEXT A-NOTE CHECK ON SITE FIRST 2.5", "TEXT 0 keep 1",
+          "STAMP [(1000, 'checked'), (1040, 1.5), (1070, 1)]", "STAMP [(1000, 'checked'), (1040, 1.5), (1070, 2)]"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << printed.toStdString();
+}
+
 } // namespace
