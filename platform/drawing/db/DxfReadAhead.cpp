@@ -194,6 +194,15 @@ void DxfReadAhead::produce(DxfGroupPiece& piece)
                         full = true;
                         break;
                     }
+                    // Every whole text ends here, past its last group: told as
+                    // the split would throw it, without the exception, whose
+                    // unwinding alone brings some 400 KB of the program's
+                    // tables into memory for the rest of the process's life.
+                    if (ended && pos >= piece.size) {
+                        piece.error = DxfSyntaxError{DxfGroupSplit::kUnexpectedEnd, m_lineNo};
+                        endAt(piece, groupStart, nullptr);
+                        return;
+                    }
                     DxfGroup group;
                     if (DxfGroupSplit::split(readLine, m_lineNo, group) == DxfGroupSplit::Line::NeedMore)
                         break;
