@@ -19,6 +19,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 // Each block's tree as it is built: how many entities, and how many of them
 // had to be measured then (the rest the read entered).
@@ -27,6 +28,7 @@ Q_LOGGING_CATEGORY(lcSpatialIndex, "orvel.render.index", QtWarningMsg)
 namespace {
 
 constexpr std::uint32_t kFanOut = 16;
+static_assert(kFanOut <= std::numeric_limits<std::uint16_t>::max(), "a node counts its children in 16 bits");
 constexpr std::size_t kTrimAfterEntries = 65536;
 // A block of this many entities is measured by several threads.
 constexpr std::size_t kEntitiesForThreads = 65536;
@@ -712,7 +714,7 @@ void CZrSpatialIndex::SortEntriesAndLink(BlockTree& tree)
     tree.nodes.reserve(leafNodes + leafNodes / (kFanOut - 1) + 8);
 
     auto makeNode = [](std::uint32_t first, std::uint32_t count, bool leaf) {
-        return Node{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, first, count, leaf};
+        return Node{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, first, std::uint16_t(count), leaf};
     };
     auto grow = [](Node& node, const auto& box) {
         node.minX = std::min(node.minX, box.minX);

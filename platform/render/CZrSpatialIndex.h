@@ -169,7 +169,9 @@ private:
     {
         float minX, minY, maxX, maxY;
         std::uint32_t first; // first child node, or first entry on the lowest level
-        std::uint32_t count; // children or entries
+        // Children or entries, at most kFanOut: with the flag in the same
+        // word a node takes 24 bytes, where it took 28.
+        std::uint16_t count;
         bool leaf;
     };
     // A block's entities: the packed tree, and what changed since packing.
