@@ -6,6 +6,7 @@
 #include "app/CrashHeap.h"
 #include "app/CrashReporting.h"
 #include "app/FirstExpose.h"
+#include "app/HeldPointerEnter.h"
 #include "app/GraphicsDriverCheck.h"
 #include "app/InstanceHandOver.h"
 #include "app/LoadTranslators.h"
@@ -38,8 +39,10 @@
 
 #include <QDir>
 #include <QIcon>
+#include <QPointer>
 #include <QResource>
 #include <QSplashScreen>
+#include <QWindow>
 
 #include <iostream>
 #include <memory>
@@ -199,6 +202,8 @@ static int OrvelMain(int argc, char** argv)
         CZrSystemServicesImpl& services = application.GetSystemServices();
         // Outlives the window, whose drawn-window hook runs it.
         UndoFilesOfEndedRunsSweep undoSweep(application);
+        // The pointer's entry into the window waits for the start to be drawn.
+        QPointer<HeldPointerEnter> heldEnter;
         if (!services.IsQuitting()) {
             {
                 CZrIncrementalTimerHelper timer("main: pMainWindow", true, true);
@@ -223,6 +228,8 @@ static int OrvelMain(int argc, char** argv)
                 CZrIncrementalTimerHelper timer("main: pMainWindow->show", true, true);
                 ShowMainWindow(*mainWindow, CurrentSettings(application),
                                application.GetStartupSwitches().IsMinimised());
+                if (QWindow* handle = mainWindow->windowHandle())
+                    heldEnter = new HeldPointerEnter(*handle);
                 mainWindow->SetStartupComplete(true);
                 // Waits for the window's first expose, splash screen or
                 // not: the start-up drawing opens into the window's real
@@ -245,7 +252,9 @@ static int OrvelMain(int argc, char** argv)
                     mainWindow, new QEvent(CustomEventTypes::AsQtType(CustomEventTypes::OpenStartupDrawing)));
                 // Handed over behind the start-up drawing's open, the held
                 // work waits for the paint that shows the drawing.
-                new AfterWindowDrawn(*mainWindow, [&services, &undoSweep] {
+                new AfterWindowDrawn(*mainWindow, [&services, &undoSweep, heldEnter] {
+                    if (heldEnter)
+                        heldEnter->Release();
                     services.ReleaseStartupRequest();
                     undoSweep.RunOnce();
                 });
