@@ -35,6 +35,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/render/SpatialIndexWhileReading.h"
 #include "platform/resources/CZrResources.h"
+#include "services/PlatformStartup.h"
 #include "shared/CustomEventTypes.h"
 
 #include <QDir>
@@ -95,8 +96,9 @@ private:
 };
 
 // The drawing named on the command line is read on a thread of its own from
-// here on, while the window is built; its open takes the read over. The
-// database is made here, on the window's thread, as the host makes one.
+// here on, while the rest of the start-up runs and the window is built; its
+// open takes the read over. The database is made here, on the window's
+// thread, as the host makes one.
 void ReadStartupDrawingAhead(DrawingReadInAdvance& ahead, CZrHostAppServicesImpl* host,
                              SpatialIndexWhileReading& indexWhileReading)
 {
@@ -172,23 +174,32 @@ static int OrvelMain(int argc, char** argv)
         // The start-up's web request (and the network it needs) waits until
         // the window is drawn.
         application.GetSystemServices().HoldStartupRequest();
+        // A drawing's lines enter its view's spatial index as the drawing is read.
+        SpatialIndexWhileReading indexWhileReading;
+        DrawingReadInAdvance startupDrawing(application.GetStartupSwitches().GetDrawingPath().toQString());
         {
             CZrIncrementalTimerHelper timer("main: InitializeDWGDirect", true, true);
+            // The drawing named on the command line is read from the moment
+            // the platform's classes and the host services are there: the
+            // later steps (the variables' owners, the profiles, the modules)
+            // are not needed for it.
+            PlatformStartup& startup = application.GetSystemServices().Startup();
+            startup.SetStartHook(PlatformStartup::Step::Classes, [&] {
+                if (!application.GetSystemServices().IsQuitting())
+                    ReadStartupDrawingAhead(startupDrawing, application.Composition().HostServices(),
+                                            indexWhileReading);
+            });
             application.InitializeDWGDirect(extendedApi.get(), userInterfaceModule.get(), lisp);
+            startup.SetStartHook(PlatformStartup::Step::Classes, {});
         }
         UseCustomAssert(true);
         // The translations follow the LANGUAGE variable from now on.
         LanguageTranslatorsReactor languageReactor(application);
-        // A drawing's lines enter its view's spatial index as the drawing is read.
-        SpatialIndexWhileReading indexWhileReading;
         OdEditorImplPtr editor = OdEditorImpl::cast(odedEditor().get());
         if (!editor.isNull()) {
             editor->addReactor(languageReactor.asRxObject());
             editor->addReactor(&indexWhileReading);
         }
-        DrawingReadInAdvance startupDrawing(application.GetStartupSwitches().GetDrawingPath().toQString());
-        if (!application.GetSystemServices().IsQuitting())
-            ReadStartupDrawingAhead(startupDrawing, application.Composition().HostServices(), indexWhileReading);
         {
             CZrIncrementalTimerHelper timer("main: zrMFCUIImpl, zrExtendedApiImpl", true, true);
             if (application.Composition().SystemPreference(

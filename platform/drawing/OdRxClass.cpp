@@ -4,7 +4,20 @@
 #include "platform/drawing/OdRxDictionary.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 
+#include <mutex>
+#include <shared_mutex>
+
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxClass, OdRxObject)
+
+namespace {
+// One lock for every class's extensions: they change a few times in a
+// process's life, at start-up and shut-down.
+std::shared_mutex& extensionsLock()
+{
+    static std::shared_mutex lock;
+    return lock;
+}
+} // namespace
 
 OdRxClass::OdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType pseudoConstructor, int dwgVersion,
                      int maintenanceVersion, int proxyFlags, const OdString& dxfName, const OdString& appName)
@@ -38,22 +51,33 @@ OdRxObjectPtr OdRxClass::addX(OdRxClass* pProtocolClass, OdRxObject* pProtocolOb
 {
     if (!pProtocolClass)
         throw OdError(eInvalidInput);
-    OdRxObjectPtr previous = getX(pProtocolClass);
-    if (pProtocolObject)
+    OdRxObjectPtr previous;
+    std::unique_lock<std::shared_mutex> hold(extensionsLock());
+    const auto it = m_extensions.find(pProtocolClass);
+    if (it != m_extensions.end()) {
+        previous = std::move(it->second);
+        m_extensions.erase(it);
+    }
+    if (pProtocolObject) {
+        m_extended.store(true, std::memory_order_release);
         m_extensions[pProtocolClass] = pProtocolObject;
-    else
-        m_extensions.erase(pProtocolClass);
-    return previous;
+    }
+    hold.unlock();
+    return previous; // released, if it was the last reference, outside the lock
 }
 
 OdRxObjectPtr OdRxClass::getX(const OdRxClass* pProtocolClass) const
 {
+    if (!m_extended.load(std::memory_order_acquire))
+        return OdRxObjectPtr();
+    std::shared_lock<std::shared_mutex> hold(extensionsLock());
     const auto it = m_extensions.find(pProtocolClass);
     return it == m_extensions.end() ? OdRxObjectPtr() : it->second;
 }
 
 OdRxObjectPtr OdRxClass::delX(OdRxClass* pProtocolClass)
 {
+    std::lock_guard<std::shared_mutex> hold(extensionsLock());
     const auto it = m_extensions.find(pProtocolClass);
     if (it == m_extensions.end())
         return OdRxObjectPtr();

@@ -3,6 +3,7 @@
 #include "platform/drawing/OdRxObject.h"
 #include "platform/drawing/OdString.h"
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -37,7 +38,10 @@ public:
     void setConstructor(OdPseudoConstructorType pseudoConstructor) { m_pseudoConstructor = pseudoConstructor; }
 
     // Protocol extensions: addX returns the extension it replaced, delX the
-    // one it removed.
+    // one it removed. A drawing may be read on one thread while another adds
+    // extensions (the modules loaded at start-up), and every failed cast asks
+    // each class of its object: a class that never had one is asked without a
+    // lock.
     OdRxObjectPtr addX(OdRxClass* pProtocolClass, OdRxObject* pProtocolObject);
     OdRxObjectPtr getX(const OdRxClass* pProtocolClass) const;
     OdRxObjectPtr delX(OdRxClass* pProtocolClass);
@@ -56,7 +60,8 @@ private:
     int m_proxyFlags;
     OdString m_dxfName;
     OdString m_appName;
-    std::map<const OdRxClass*, OdRxObjectPtr> m_extensions;
+    std::map<const OdRxClass*, OdRxObjectPtr> m_extensions; // under the extensions' lock
+    std::atomic<bool> m_extended{false};                    // set before the first extension enters
     std::vector<OdRxObjectPtr> m_overrules;
 };
 

@@ -6,6 +6,13 @@
 #include "platform/drawing/OdRxDynamicLinker.h"
 #include "platform/drawing/OdRxSystemServices.h"
 #include "platform/drawing/db/OdDbArc.h"
+#include "platform/drawing/db/OdDbAttribute.h"
+#include "platform/drawing/db/OdDbComplexPolyline.h"
+#include "platform/drawing/db/OdDbPdfDefinition.h"
+#include "platform/drawing/db/OdDbPdfReference.h"
+#include "platform/drawing/db/OdDbRasterImage.h"
+#include "platform/drawing/db/OdDbSequenceEnd.h"
+#include "platform/drawing/db/OdDbVertex.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbDimension.h"
 #include "platform/drawing/db/OdDbMInsertBlock.h"
@@ -43,8 +50,10 @@ OdDbObjectId resolveHandle(OdDbDatabase* db, const OdDbHandle& handle)
 
 void registerClasses()
 {
-    // desc() registers each class on first use; asking here makes them known
-    // to the class dictionary before any drawing is read.
+    // desc() registers each class on first use; asking here makes every class
+    // a read makes known to the class dictionary before any drawing is read.
+    // A drawing read on a thread of its own then registers nothing while the
+    // start-up goes on registering the modules' classes.
     OdDbObject::desc();
     OdDbEntity::desc();
     OdDbDatabase::desc();
@@ -97,6 +106,19 @@ void registerClasses()
     OdDbDimStyleTableRecord::desc();
     OdDbBlockTable::desc();
     OdDbHostAppServices::desc();
+    OdDbAttribute::desc();
+    OdDbSequenceEnd::desc();
+    for (std::int16_t flags : {0, 8, 16, 64})
+        OdDbComplexPolyline::classForFlags(flags);
+    OdDb2dVertex::desc();
+    OdDb3dPolylineVertex::desc();
+    OdDbPolygonMeshVertex::desc();
+    OdDbPolyFaceMeshVertex::desc();
+    OdDbFaceRecord::desc();
+    OdDbRasterImage::desc();
+    OdDbRasterImageDef::desc();
+    OdDbPdfReference::desc();
+    OdDbPdfDefinition::desc();
 }
 } // namespace
 
