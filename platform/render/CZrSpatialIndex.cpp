@@ -19,7 +19,6 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <limits>
 
 // Each block's tree as it is built: how many entities, and how many of them
 // had to be measured then (the rest the read entered).
@@ -28,7 +27,6 @@ Q_LOGGING_CATEGORY(lcSpatialIndex, "orvel.render.index", QtWarningMsg)
 namespace {
 
 constexpr std::uint32_t kFanOut = 16;
-static_assert(kFanOut <= std::numeric_limits<std::uint16_t>::max(), "a node counts its children in 16 bits");
 constexpr std::size_t kTrimAfterEntries = 65536;
 // A block of this many entities is measured by several threads.
 constexpr std::size_t kEntitiesForThreads = 65536;
@@ -651,6 +649,7 @@ void CZrSpatialIndex::Pack(BlockTree& tree, std::vector<Entry> entries, bool sor
     for (const Entry& e : tree.packed)
         SetPacked(e.number, false);
     tree.nodes.clear();
+    tree.levels.clear();
     tree.stale = 0;
     tree.loose.clear();
     for (const Entry& e : entries)
@@ -664,6 +663,7 @@ void CZrSpatialIndex::Pack(BlockTree& tree, std::vector<Entry> entries, bool sor
 void CZrSpatialIndex::Sort(BlockTree& tree)
 {
     tree.nodes.clear();
+    tree.levels.clear();
     // Unsorted (walked entry by entry) until the whole tree stands: a sort
     // that fails on the way leaves every entry in place, only reordered.
     tree.unsorted = true;
@@ -672,6 +672,7 @@ void CZrSpatialIndex::Sort(BlockTree& tree)
     } catch (...) {
         tree.nodes.clear();
         tree.nodes.shrink_to_fit();
+        tree.levels.clear();
         throw;
     }
     tree.unsorted = false;
@@ -713,31 +714,31 @@ void CZrSpatialIndex::SortEntriesAndLink(BlockTree& tree)
     const std::size_t leafNodes = (n + kFanOut - 1) / kFanOut;
     tree.nodes.reserve(leafNodes + leafNodes / (kFanOut - 1) + 8);
 
-    auto makeNode = [](std::uint32_t first, std::uint32_t count, bool leaf) {
-        return Node{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, first, std::uint16_t(count), leaf};
-    };
+    constexpr Node kEmpty{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
     auto grow = [](Node& node, const auto& box) {
         node.minX = std::min(node.minX, box.minX);
         node.minY = std::min(node.minY, box.minY);
         node.maxX = std::max(node.maxX, box.maxX);
         node.maxY = std::max(node.maxY, box.maxY);
     };
-    std::size_t levelStart = 0;
+    tree.levels.assign(1, 0);
     for (std::size_t i = 0; i < n; i += kFanOut) {
-        Node node = makeNode(std::uint32_t(i), std::uint32_t(std::min<std::size_t>(kFanOut, n - i)), true);
-        for (std::size_t k = i; k < i + node.count; ++k)
+        Node node = kEmpty;
+        for (std::size_t k = i; k < std::min<std::size_t>(n, i + kFanOut); ++k)
             grow(node, tree.packed[k]);
         tree.nodes.push_back(node);
     }
-    while (tree.nodes.size() - levelStart > 1) {
-        const std::size_t levelEnd = tree.nodes.size();
+    tree.levels.push_back(std::uint32_t(tree.nodes.size()));
+    while (tree.levels.back() - tree.levels[tree.levels.size() - 2] > 1) {
+        const std::size_t levelStart = tree.levels[tree.levels.size() - 2];
+        const std::size_t levelEnd = tree.levels.back();
         for (std::size_t i = levelStart; i < levelEnd; i += kFanOut) {
-            Node node = makeNode(std::uint32_t(i), std::uint32_t(std::min<std::size_t>(kFanOut, levelEnd - i)), false);
-            for (std::size_t k = i; k < i + node.count; ++k)
+            Node node = kEmpty;
+            for (std::size_t k = i; k < std::min<std::size_t>(levelEnd, i + kFanOut); ++k)
                 grow(node, tree.nodes[k]);
             tree.nodes.push_back(node);
         }
-        levelStart = levelEnd;
+        tree.levels.push_back(std::uint32_t(tree.nodes.size()));
     }
 }
 
@@ -831,17 +832,27 @@ void CZrSpatialIndex::WalkTree(const BlockTree& tree, const OdGeExtents3d& box, 
             if (Overlaps(e, query) && (tree.stale == 0 || IsPacked(e.number)))
                 visit(IdOf(e.number), &e);
     } else if (!tree.nodes.empty()) {
-        std::vector<std::uint32_t> stack{std::uint32_t(tree.nodes.size() - 1)};
+        struct Place
+        {
+            std::uint32_t node;
+            std::uint32_t level; // 0 for a leaf
+        };
+        std::vector<Place> stack{{std::uint32_t(tree.nodes.size() - 1), std::uint32_t(tree.levels.size() - 2)}};
         while (!stack.empty()) {
-            const Node& node = tree.nodes[stack.back()];
+            const Place place = stack.back();
             stack.pop_back();
-            if (!Overlaps(node, query))
+            if (!Overlaps(tree.nodes[place.node], query))
                 continue;
-            for (std::uint32_t k = node.first; k < node.first + node.count; ++k) {
-                if (!node.leaf) {
-                    stack.push_back(k);
-                    continue;
-                }
+            const std::size_t nth = (place.node - tree.levels[place.level]) * std::size_t{kFanOut};
+            if (place.level > 0) {
+                const std::uint32_t below = tree.levels[place.level - 1];
+                const std::size_t end = std::min<std::size_t>(below + nth + kFanOut, tree.levels[place.level]);
+                for (std::size_t k = below + nth; k < end; ++k)
+                    stack.push_back({std::uint32_t(k), place.level - 1});
+                continue;
+            }
+            const std::size_t end = std::min(nth + kFanOut, tree.packed.size());
+            for (std::size_t k = nth; k < end; ++k) {
                 const Entry& e = tree.packed[k];
                 if (Overlaps(e, query) && (tree.stale == 0 || IsPacked(e.number)))
                     visit(IdOf(e.number), &e);
@@ -1014,6 +1025,7 @@ std::size_t CZrSpatialIndex::MemoryBytes()
         bytes += read.entries.capacity() * sizeof(Entry);
     for (const auto& [block, tree] : m_trees)
         bytes += tree.packed.capacity() * sizeof(Entry) + tree.nodes.capacity() * sizeof(Node) +
-                 HashedBytes(tree.loose) + tree.unbounded.capacity() * sizeof(std::uint32_t);
+                 tree.levels.capacity() * sizeof(std::uint32_t) + HashedBytes(tree.loose) +
+                 tree.unbounded.capacity() * sizeof(std::uint32_t);
     return bytes;
 }

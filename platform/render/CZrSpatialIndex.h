@@ -165,21 +165,23 @@ private:
         OdDbObjectId layer;
         std::int16_t colour;
     };
+    // The box around a node's children, or a leaf's entries; which those
+    // are follows from the node's place (BlockTree::levels).
     struct Node
     {
         float minX, minY, maxX, maxY;
-        std::uint32_t first; // first child node, or first entry on the lowest level
-        // Children or entries, at most kFanOut: with the flag in the same
-        // word a node takes 24 bytes, where it took 28.
-        std::uint16_t count;
-        bool leaf;
     };
     // A block's entities: the packed tree, and what changed since packing.
     // Packed entries no longer valid are told by m_packed, not kept here.
     struct BlockTree
     {
-        std::vector<Entry> packed;                      // entries in tree order
-        std::vector<Node> nodes;                        // root last
+        std::vector<Entry> packed; // entries in tree order
+        std::vector<Node> nodes;   // level by level from the leaves, root last
+        // Where each level begins in nodes, the leaves' first, then the end.
+        // The kth node of a level holds the kth kFanOut nodes of the level
+        // below, a leaf the kth kFanOut entries: no node keeps where its
+        // children are, a third of its room.
+        std::vector<std::uint32_t> levels;
         std::size_t stale = 0;                          // packed entries no longer valid
         std::unordered_map<std::uint32_t, Entry> loose; // changed since packing, by number
         std::vector<std::uint32_t> unbounded;           // no finite box
