@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes app/startup-functions.txt: the program's own functions that a start
 runs up to its first frame, then those a first open and save of a drawing run
-besides, which the link lays out together, in that order, at the head of the
-program's code (see app/CMakeLists.txt): the start touches the first part, and
-a drawing's first open and save find their code together after it rather than
-on pages the start never brought in.
+besides, then those only a large drawing's open runs, which the link lays out
+together, in that order, at the head of the program's code (see
+app/CMakeLists.txt): the start touches the first part, and a drawing's first
+open and save find their code together after it rather than on pages the start
+never brought in.
 
 usage: scripts/startup-functions.py [PROGRAM]     (default: build/bin/orvel)
 
@@ -13,7 +14,11 @@ drawing, as the whole-process bench starts it; once it logs its first frame
 the functions it ran are those callgrind saw in the program's own code (by
 their symbol names, as the compiler names their sections). A second run opens
 a small drawing of every kind of entity the bench draws, saves it under
-another name and ends. Run it again when
+another name and ends. A third opens 100,000 lines to the frame that draws
+them all: a drawing that large is split ahead on a worker, has its fresh pages
+touched by a helper and its view's index measured and sorted on several
+threads, code a small drawing never runs and that would otherwise lie on
+pages of its own all over the program. Run it again when
 the start changes much: a function missing from the list is only laid out
 with the rest, and a name no longer in the program matches nothing.
 """
@@ -27,7 +32,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUTPUT = os.path.join(ROOT, "app", "startup-functions.txt")
-FRAME = re.compile(rb"frame: \d+ entities")
+FRAME = re.compile(rb"frame: (\d+) entities")
 
 
 def private_environment(folder):
@@ -40,19 +45,36 @@ def private_environment(folder):
     return env
 
 
-def empty_drawing(folder):
-    path = os.path.join(folder, "empty.dxf")
-    subprocess.run([sys.executable, os.path.join(ROOT, "bench", "large_drawing", "make_line_drawing.py"), "0", path],
-                   check=True)
+def lines_drawing(folder, lines):
+    path = os.path.join(folder, "lines-%d.dxf" % lines)
+    subprocess.run([sys.executable, os.path.join(ROOT, "bench", "large_drawing", "make_line_drawing.py"), str(lines),
+                    path], check=True)
     return path
 
 
-def profile_to_first_frame(program, folder):
-    """The callgrind file of a start up to its first frame."""
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def wait_until_idle(process, deadline):
+    """Until the process has used no CPU for two seconds."""
+    ticks, since = cpu_ticks(process.pid), time.monotonic()
+    while time.monotonic() - since < 2 and time.monotonic() < deadline:
+        time.sleep(0.2)
+        now = cpu_ticks(process.pid)
+        if now != ticks:
+            ticks, since = now, time.monotonic()
+
+
+def profile_to_first_frame(program, folder, lines=0):
+    """The callgrind file of a start with a drawing of `lines` lines up to
+    the first frame that draws them all."""
     env = private_environment(folder)
     env["QT_LOGGING_RULES"] = "orvel.render.frames=true"
-    drawing = empty_drawing(folder)
-    out = os.path.join(folder, "callgrind.out")
+    drawing = lines_drawing(folder, lines)
+    out = os.path.join(folder, "callgrind-%d.out" % lines)
     # A first start makes the profile and saves it as it ends, as a user's
     # first start does (and the bench's): a start killed at its first frame
     # saves nothing, and the next would read defaults where a user's start
@@ -67,7 +89,7 @@ def profile_to_first_frame(program, folder):
     process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     seen = b""
     deadline = time.monotonic() + 300
-    while not FRAME.search(seen):
+    while not any(int(m.group(1)) >= lines for m in FRAME.finditer(seen)):
         if time.monotonic() > deadline:
             process.kill()
             sys.exit("the program drew no frame")
@@ -76,10 +98,14 @@ def profile_to_first_frame(program, folder):
         if not chunk:
             sys.exit("the program ended before its first frame")
         seen += chunk
+    if lines:
+        # The index of a large drawing is sorted after its first frame, while
+        # the picture is looked at: that counts too.
+        wait_until_idle(process, deadline)
     subprocess.run(["callgrind_control", "--dump", str(process.pid)], stdout=subprocess.DEVNULL, check=True)
     process.kill()
     process.wait()
-    dumps = sorted(name for name in os.listdir(folder) if name.startswith("callgrind.out."))
+    dumps = sorted(name for name in os.listdir(folder) if name.startswith(os.path.basename(out) + "."))
     if not dumps:
         sys.exit("callgrind wrote no profile")
     return os.path.join(folder, dumps[0])
@@ -155,17 +181,19 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         start = section_names(functions_run(profile_to_first_frame(program, folder), program), program)
         session = section_names(functions_run(profile_session(program, folder), program), program)
+        large = section_names(functions_run(profile_to_first_frame(program, folder, 100000), program), program)
 
     # Static initialisers and main already lie together in the start-up sections.
     def kept(names):
         return sorted(name for name in names if not name.startswith("_GLOBAL__sub_I_") and name != "main")
 
-    listed = kept(start) + kept(session - start)
+    listed = kept(start) + kept(session - start) + kept(large - session - start)
     with open(OUTPUT + ".tmp", "w") as f:
         f.write("".join(name + "\n" for name in listed))
     os.replace(OUTPUT + ".tmp", OUTPUT)
-    print("%d functions of the start and %d more of a first open and save written to %s"
-          % (len(kept(start)), len(listed) - len(kept(start)), os.path.relpath(OUTPUT, ROOT)))
+    print("%d functions of the start, %d more of a first open and save and %d more of a large open written to %s"
+          % (len(kept(start)), len(kept(session - start)), len(kept(large - session - start)),
+             os.path.relpath(OUTPUT, ROOT)))
 
 
 if __name__ == "__main__":
