@@ -1,5 +1,8 @@
 #include "addon_api/AddOnErrno.h"
+#include "addon_api/CHRTSelectionSets.h"
 #include "addon_api/CHRTWrapper.h"
+#include "platform/drawing/OdRxObjectImpl.h"
+#include "platform/render/CZrSelectionSetImpl.h"
 #include "addon_api/TypedArgumentReader.h"
 
 #include "platform/drawing/OdAlloc.h"
@@ -254,6 +257,22 @@ int32_t CZrAPIImpl::ConvertToResBufChain(const hrt_resbufW* list, OdResBufPtr& c
                         made = OdResBuf::newRb(code, id);
                 break;
             }
+            case HRTRT_PICKS:
+                // The set the registry holds under the name (none gives no
+                // buffer), as a copy the buffer alone owns: the registry frees
+                // its sets when their add-on or routine lets them go, and a
+                // command may keep its answers for longer.
+                if (CHRTSelectionSets* sets = GetSelectionSets())
+                    if (auto* set = dynamic_cast<CZrSelectionSetImpl*>(sets->Find(item->resval.rlname))) {
+                        OdSmartPtr<CZrSelectionSetImplPrivate> copy =
+                            OdRxObjectImpl<CZrSelectionSetImplPrivate>::createObject(set->GetDocument(), false);
+                        if (copy.isNull())
+                            break;
+                        copy->SetIdArray(set, false, true);
+                        made = OdResBuf::newRb(OdResBuf::kRtPickSet);
+                        made->setPickSet(copy.get());
+                    }
+                break;
             case HRTRT_3DPOINT:
                 if (kind == OdDxfCode::Point)
                     made = OdResBuf::newRb(

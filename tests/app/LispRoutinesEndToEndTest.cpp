@@ -129,14 +129,17 @@ const char* const kStudioReadBack =
     "        print('PLINE', e.dxf.layer, ' '.join('%g,%g' % (p[0], p[1]) for p in e.get_points()),\n"
     "              '%g' % e.dxf.get('const_width', 0))\n"
     "    elif t == 'TEXT':\n"
-    "        print('TEXT %s %s %g' % (e.dxf.layer, e.dxf.text, e.dxf.height))\n"
+    "        print('TEXT %s %s %g at %g' % (e.dxf.layer, e.dxf.text, e.dxf.height, e.dxf.insert.y))\n"
+    "    elif t == 'LINE' and e.dxf.layer == 'WALL-EXT':\n"
+    "        print('WALL LINE')\n"
     "    elif t == 'LINE' and e.has_xdata('STUDIO'):\n"
     "        print('STAMP', [tuple(x) for x in e.get_xdata('STUDIO')])\n";
 
 // A second library written as a practice keeps its routines: room tags made
 // as a block with attributes and renumbered through entnext and entmod, wall
 // outlines found with -4 logic and moved vertex by vertex, notes changed,
-// extended data under a registered application, a table report, units both
+// extended data under a registered application, a table report, commands
+// given selection sets, units both
 // ways in every mode, every get* function with initget, every ssget mode,
 // and an *error* of the routine's own that puts a setting back.
 TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
@@ -165,7 +168,7 @@ TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
             text.arg(QStringLiteral("A-NOTE"), QStringLiteral("50.0"), QStringLiteral("check on site first")) +
             text.arg(QStringLiteral("0"), QStringLiteral("55.0"), QStringLiteral("keep")) +
             QStringLiteral("(load \"%1\")\n(setq report-file \"%2\")\n"
-                           "ROOMTAGS\nWALLS\nNOTES\nSTAMP\nLAYREP\nUNITS\n"
+                           "ROOMTAGS\nWALLS\nNOTES\nSTAMP\nLAYREP\nTIDY\nUNITS\n"
                            // ASK: corner, width, a keyword for the angle, orientation,
                            // storeys refused twice by initget 7, a keyword, spaces, a keyword, corner.
                            "ASK\n2,3\n5\nd\n90\n0\n-2\n3\na\nGround floor plan\ni\n10,10\n"
@@ -179,8 +182,8 @@ TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
     const QString log = CommandLog();
     for (const char* shown :
          {"[tags 3 NUMBER=R-003;NAME=Store;]", "[walls 2]", "[notes 3]", "[stamped 2 checked]", "[layers 4 blocks 1]",
-          "[rtos 1.75E+01|17.50|1'-5.50\"|1'-5 1/2\"|17 1/2|]", "[angtos 45.00|45d0'|50.00g|0.79r|N 45d0' E|]",
-          "[distof 17.500|17.500|17.500|17.500|17.500|]",
+          "[tidied 1 walls gone]", "[rtos 1.75E+01|17.50|1'-5.50\"|1'-5 1/2\"|17 1/2|]",
+          "[angtos 45.00|45d0'|50.00g|0.79r|N 45d0' E|]", "[distof 17.500|17.500|17.500|17.500|17.500|]",
           "[angtof 0.7854|0.7854|0.7854|0.7854|0.7854|3.1416|1.5708|4.7124|]", "Value must be positive and nonzero.",
           "[asked 2.00,3.00 5.00 Default 90 3 Auto Ground floor plan Imperial 10.00,10.00]",
           "[picks 3 1 1 3 2 1 1 0 1 4]", "[restored after bad argument type: lentityp nil]", "[after 37 none]"})
@@ -196,9 +199,11 @@ TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
     for (const char* line :
          {"ERRORS 0", "TAG NUMBER=R-001 NAME=Office", "TAG NUMBER=R-002 NAME=Meeting", "TAG NUMBER=R-003 NAME=Store",
           "PLINE 0 100,20 110,20 0.25", "PLINE WALL-EXT 120,20 130,20 0.25", "PLINE 0 40,20 50,20 0",
-          "TEXT A-NOTE NOTE 5", "TEXT A-NOTE SEE DETAIL 3.5", "TEXT A-NOTE CHECK ON SITE FIRST 2.5", "TEXT 0 keep 1",
-          "STAMP [(1000, 'checked'), (1040, 1.5), (1070, 1)]", "STAMP [(1000, 'checked'), (1040, 1.5), (1070, 2)]"})
+          "TEXT A-NOTE NOTE 5 at 40", "TEXT A-NOTE SEE DETAIL 3.5 at 45", "TEXT A-NOTE CHECK ON SITE FIRST 2.5 at 50",
+          "TEXT 0 keep 1 at 45", "STAMP [(1000, 'checked'), (1040, 1.5), (1070, 1)]",
+          "STAMP [(1000, 'checked'), (1040, 1.5), (1070, 2)]"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << printed.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("WALL LINE"))) << printed.toStdString();
 }
 
 } // namespace

@@ -143,6 +143,18 @@
   (princ))
 
 ;;; ------------------------------------------------------------------
+;;; Tidying: the texts of layer 0 go down 10 and the outside walls drawn as
+;;; lines are erased, each by a command given the selection.
+
+(defun C:TIDY (/ ss)
+  (setq ss (ssget "X" '((0 . "TEXT") (8 . "0"))))
+  (command "_.MOVE" ss "" '(0 0) '(0 -10))
+  (command "_.ERASE" (ssget "X" '((0 . "LINE") (8 . "WALL-EXT"))) "")
+  (msg (strcat "tidied " (itoa (sslength ss))
+               (if (ssget "X" '((0 . "LINE") (8 . "WALL-EXT"))) " walls left" " walls gone")))
+  (princ))
+
+;;; ------------------------------------------------------------------
 ;;; Units, every mode both ways.
 
 (defun C:UNITS (/ out)
