@@ -176,6 +176,8 @@ private:
     void UnloadAddOn(size_t index);
     void UnloadAllAddOns();
     Ref CallExternal(const External& external, Args& args);
+    // The file `load` reads for a name, found by the program's search.
+    bool FindRoutineFile(const std::u16string& name, std::u16string& path);
     Ref Load(const std::u16string& name);
 
     // ---- special forms

@@ -166,7 +166,7 @@ Ref Engine::BLoad(Args& a)
         return Load(name);
     // With a second argument a file that cannot be found gives that value.
     std::u16string path;
-    if (m_kernel == nullptr || m_kernel->FindFile(name, path) != 0 || path.empty())
+    if (!FindRoutineFile(name, path))
         return a[1];
     return Load(name);
 }

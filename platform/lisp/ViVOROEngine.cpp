@@ -1014,10 +1014,24 @@ Ref Engine::CallExternal(const External& external, Args& args)
     return value;
 }
 
+bool Engine::FindRoutineFile(const std::u16string& name, std::u16string& path)
+{
+    if (m_kernel == nullptr)
+        return false;
+    if (m_kernel->FindFile(name, path) == 0 && !path.empty())
+        return true;
+    // A name without an extension is a routine file: "office" is office.lsp.
+    const size_t folder = name.find_last_of(u"/\\");
+    const size_t dot = name.rfind(u'.');
+    if (dot != std::u16string::npos && (folder == std::u16string::npos || dot > folder))
+        return false;
+    return m_kernel->FindFile(name + u".lsp", path) == 0 && !path.empty();
+}
+
 Ref Engine::Load(const std::u16string& name)
 {
     std::u16string path;
-    if (m_kernel == nullptr || m_kernel->FindFile(name, path) != 0 || path.empty())
+    if (!FindRoutineFile(name, path))
         Fail("LOAD failed: \"" + Narrow(name) + "\"");
     // Only a plain file is read: a named pipe nobody writes to would hold
     // the open for ever, and a device may never end.

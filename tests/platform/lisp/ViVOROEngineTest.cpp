@@ -217,6 +217,10 @@ TEST_F(LispEngine, LoadsFilesTheKernelFinds)
     EXPECT_EQ(engine->loadFile(u"lib"), ViVOROEngine::kNormal);
     EXPECT_EQ(Value(u"(twice 21)").integer, 42);
     EXPECT_EQ(Value(u"loaded").text, u"\u00e9t\u00e9");
+    // Without an extension the name is that of a routine file.
+    kernel.files[u"office.lsp"] = file.fileName().toStdU16String();
+    EXPECT_EQ(Value(u"(progn (setq loaded nil) (load \"office\") loaded)").text, u"\u00e9t\u00e9");
+    EXPECT_EQ(Value(u"(load \"office.txt\" \"none\")").text, u"none");
     int code = 0;
     Value(u"(load \"missing\")", &code);
     EXPECT_EQ(code, ViVOROEngine::kError);
