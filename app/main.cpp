@@ -27,6 +27,7 @@
 #include "shared/CZrSettings.h"
 #include "platform/crash/CrashHandlers.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
+#include "platform/kernel/PoolThreadsAtExit.h"
 #include "platform/kernel/ZrAssert.h"
 #include "platform/kernel/ZrKernel.h"
 #include "platform/drawing/OdEditorImpl.h"
@@ -136,6 +137,7 @@ static int OrvelMain(int argc, char** argv)
         QCoreApplication::setApplicationName(resources.getProgramName());
 
         CZrApplication application(argc, argv);
+        NamePoolThreads();
         SetApplicationDirPath(CZrString(QCoreApplication::applicationDirPath()));
         SetApplicationFilePath(CZrString(QCoreApplication::applicationFilePath()));
         ReportSwitchErrors(application.GetStartupSwitches(), std::cerr);
@@ -304,6 +306,7 @@ static int OrvelMain(int argc, char** argv)
         userInterfaceModule->Unload();
         SetZrApplication(nullptr);
     }
+    EndPoolThreads();
     zrUninit();
     return exitCode;
 }
