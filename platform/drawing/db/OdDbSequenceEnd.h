@@ -10,5 +10,10 @@ class OdDbSequenceEnd : public OdDbEntity
 
 public:
     OdDbSequenceEnd() = default;
+
+    // A data list names the complex entity the sequence closes (group -2),
+    // where routines walking attributes or vertices find their way back.
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    bool dxfInField(OdDbDxfFiler* filer, int code, const OdString& subclass) override;
 };
 using OdDbSequenceEndPtr = OdSmartPtr<OdDbSequenceEnd>;

@@ -46,13 +46,13 @@
   (entmake '((0 . "SEQEND") (8 . "A-TAGS"))))
 
 ;; The attributes of an insert as ((tag . entity-name) ...), walked with
-;; entnext up to the SEQEND.
+;; entnext up to the SEQEND, which names its insert.
 (defun studio-attributes (ins / e ed out)
   (setq e (entnext ins))
   (while (and e (= "ATTRIB" (dxf 0 (setq ed (entget e)))))
     (setq out (cons (cons (dxf 2 ed) e) out)
           e (entnext e)))
-  (if (and e (= "SEQEND" (dxf 0 ed)))
+  (if (and e (= "SEQEND" (dxf 0 ed)) (eq (dxf -2 ed) ins))
     (reverse out)))
 
 (defun C:ROOMTAGS (/ rooms n ins att ed count)
