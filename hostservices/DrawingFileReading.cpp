@@ -9,6 +9,7 @@
 #include "platform/drawing/OdRxSystemServices.h"
 #include "platform/drawing/OdStreamBuf.h"
 #include "platform/drawing/db/DrawingReadInAdvance.h"
+#include "platform/drawing/db/DxfFileReader.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDictionary.h"
 #include "platform/drawing/db/OdDbLayout.h"
@@ -124,7 +125,7 @@ OdDbDatabasePtr CZrHostAppServicesImpl::readFile(OdStreamBuf* stream, bool allow
             // A password reaches the platform only through the password request.
             if (db.isNull())
                 db = OdDbHostAppServices::readFile(stream, allowConvert, partial, OdString());
-            if (!db.isNull() && extension == u".DXF")
+            if (!db.isNull() && extension == u".DXF" && !DxfFileReader::takeNoTextRead(db))
                 AdjustTextAlignment(db);
         } else if (extension == u".DWF" || extension == u".SHP" || extension == u".VKR" || extension == u".QCD") {
             // The format modules of these types are not part of this build:

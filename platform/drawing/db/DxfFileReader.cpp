@@ -43,6 +43,7 @@
 #include "platform/drawing/db/OdDbStub.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
 #include "platform/drawing/db/OdDbTableStyle.h"
+#include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/db/OdDbText.h"
 #include "platform/drawing/db/OdDbViewport.h"
 #include "platform/drawing/db/OdDbXrecord.h"
@@ -243,6 +244,12 @@ bool isZero(const DxfItem& item, std::u16string_view name)
 } // namespace
 
 namespace {
+// What a read that made no text leaves on its database, until it is taken.
+class NoTextRead : public OdRxObject
+{};
+
+constexpr const char* kNoTextRead = "DxfFileReader.NoTextRead";
+
 // A database being read: its variables' changes are neither told nor kept
 // for undo, and the names kept for the read go with its end.
 struct LoadingDatabase
@@ -319,6 +326,14 @@ void DxfFileReader::tellRead(OdDbDatabase* db, const std::function<void()>& buil
         editor->fire_dxfInComplete(db);
 }
 
+bool DxfFileReader::takeNoTextRead(OdDbDatabase* db)
+{
+    if (!db || !db->attachment(kNoTextRead))
+        return false;
+    db->setAttachment(kNoTextRead, OdRxObjectPtr());
+    return true;
+}
+
 void DxfFileReader::buildDatabase(OdDbDatabase* db, const std::function<void(DxfFileReader&)>& readText,
                                   const std::function<void(qsizetype, qsizetype)>& progress, bool recover,
                                   OdDbAuditInfo* auditInfo)
@@ -332,6 +347,8 @@ void DxfFileReader::buildDatabase(OdDbDatabase* db, const std::function<void(Dxf
     if (recover && reader.objectsRead() == 0 && reader.headerValuesRead() == 0)
         throw OdError(eDwgNotRecoverable);
     db->m_stubs.fit(true); // sized once for the file: rebuilt only where that was far off
+    if (!reader.m_madeText)
+        db->setAttachment(kNoTextRead, OdRxObjectImpl<NoTextRead>::createObject());
     db->m_originalVersion = reader.version();
     db->m_lastSavedVersion = reader.version();
     const std::int16_t measurement = db->getMEASUREMENT();
@@ -954,6 +971,11 @@ OdDbObject* DxfFileReader::materialise(ObjectText& text, OdRxClass* cls, bool en
     if (!m_heldOutOfRange.empty())
         placeHeldOutOfRange(text, cls == nullptr);
     OdDbObjectPtr object;
+    if (cls != m_lastMadeClass) {
+        m_lastMadeClass = cls;
+        m_lastMadeIsText = cls && cls->isDerivedFrom(OdDbText::desc());
+    }
+    m_madeText = m_madeText || m_lastMadeIsText;
     if (cls) {
         object = OdDbObject::cast(cls->create());
     } else if (entity) {

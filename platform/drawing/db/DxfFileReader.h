@@ -61,6 +61,12 @@ public:
     static void tellRead(OdDbDatabase* db, const std::function<void()>& build);
     // The database attachment that remembers table names while a file is read.
     static constexpr const char* kNamesWhileLoading = "DxfFileReader.NamesWhileLoading";
+    // Whether the read of `db` just made no text of any kind (no text,
+    // attribute definition or attribute), forgetting it: what places texts
+    // after a read has nothing to look for then, where it would otherwise
+    // open every entity of a large drawing of lines on the window's thread.
+    // False for a drawing not read by this reader.
+    static bool takeNoTextRead(OdDbDatabase* db);
 
     // Throws OdError_DxfRead on malformed text.
     void read(const QByteArray& bytes);
@@ -185,6 +191,11 @@ private:
     bool m_versionGiven = false; // the header named it
     bool m_sawObjects = false;   // a CLASSES or OBJECTS section came
     bool m_sawHandles = false;   // an object came with its handle
+    bool m_madeText = false;     // a text, attribute definition or attribute was made
+    // The class of the object made last, and whether it is a text's: objects
+    // come in runs of one kind.
+    const OdRxClass* m_lastMadeClass = nullptr;
+    bool m_lastMadeIsText = false;
     std::uint64_t m_headerHandseed = 0;
     qsizetype m_textSize = 0;
     bool m_handleTableSized = false;

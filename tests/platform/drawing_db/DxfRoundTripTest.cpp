@@ -1253,3 +1253,42 @@ TEST_F(DxfRoundTripTest, ASpaceWrittenInChunksOnWorkersKeepsEveryEntityInItsOrde
     }
     EXPECT_EQ(dxfOf(copy), first);
 }
+
+// A read that made no text of any kind says so once, so that placing texts
+// after the read can pass over a drawing of lines; any kind of text, in model
+// space, in a block or as an insert's attribute, keeps that placing.
+TEST_F(DxfRoundTripTest, AReadSaysOnceThatItMadeNoText)
+{
+    const auto dxf = [](const char* blocks, const char* entities) {
+        return QByteArray("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nTAG\n70\n0\n10\n0\n20\n0\n") + blocks +
+               "0\nENDBLK\n8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+    };
+    const char* line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        bool noText;
+    } cases[] = {
+        {"lines", dxf(line, line), true},
+        {"a paragraph text", dxf(line, "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\nnote\n"), true},
+        {"a text", dxf(line, "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\nnote\n72\n2\n11\n5\n21\n0\n"), false},
+        {"an attribute definition in a block",
+         dxf("0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n1\n1\nx\n2\nT\n3\nT?\n70\n0\n", line), false},
+        {"an insert's attribute",
+         dxf(line,
+             "0\nINSERT\n8\n0\n66\n1\n2\nTAG\n10\n0\n20\n0\n0\nATTRIB\n8\n0\n10\n0\n20\n0\n40\n1\n1\nv\n2\nT\n70\n0\n"
+             "0\nSEQEND\n8\n0\n"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OdDbDatabasePtr db = readDxf(c.text);
+        ASSERT_FALSE(db.isNull());
+        EXPECT_EQ(DxfFileReader::takeNoTextRead(db.get()), c.noText);
+        EXPECT_FALSE(DxfFileReader::takeNoTextRead(db.get())); // said once
+    }
+    // A drawing made, not read, never says it.
+    OdDbDatabasePtr made = newDrawing();
+    EXPECT_FALSE(DxfFileReader::takeNoTextRead(made.get()));
+}
