@@ -27,7 +27,6 @@
 #include "shared/CZrSettings.h"
 #include "platform/crash/CrashHandlers.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
-#include "platform/kernel/PoolThreadsAtExit.h"
 #include "platform/kernel/ZrAssert.h"
 #include "platform/kernel/ZrKernel.h"
 #include "platform/drawing/OdEditorImpl.h"
@@ -137,7 +136,6 @@ static int OrvelMain(int argc, char** argv)
         QCoreApplication::setApplicationName(resources.getProgramName());
 
         CZrApplication application(argc, argv);
-        NamePoolThreads();
         SetApplicationDirPath(CZrString(QCoreApplication::applicationDirPath()));
         SetApplicationFilePath(CZrString(QCoreApplication::applicationFilePath()));
         ReportSwitchErrors(application.GetStartupSwitches(), std::cerr);
@@ -306,7 +304,6 @@ static int OrvelMain(int argc, char** argv)
         userInterfaceModule->Unload();
         SetZrApplication(nullptr);
     }
-    EndPoolThreads();
     zrUninit();
     return exitCode;
 }

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "platform/kernel/PoolThreadsAtExit.h"
-
 #include <QCoreApplication>
-
-#include <cstdlib>
 
 #include <string>
 
@@ -21,8 +17,6 @@ void EnsureApplication(const char* programName)
     static int argc = 1;
     static char* argv[] = {name.data(), nullptr};
     new Application(argc, argv);
-    NamePoolThreads();
-    std::atexit([] { EndPoolThreads(); });
 }
 
 // For tests that post or deliver events, or run an event loop.

@@ -1,5 +1,3 @@
-#include "platform/kernel/PoolThreadsAtExit.h"
-
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,13 +7,7 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int result = 0;
-    {
-        QApplication application(argc, argv);
-        NamePoolThreads();
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    EndPoolThreads();
-    return result;
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }

@@ -11,7 +11,6 @@
 #include "platform/export/CZrPlPlotEngine.h"
 #include "platform/export/CZrPlPlotFactory.h"
 #include "platform/export/CZrPlPlotInfo.h"
-#include "platform/kernel/PoolThreadsAtExit.h"
 #include "platform/render/CZrBitmapDeviceImpl.h"
 #include "tests/support/OneLineDrawingTest.h"
 
@@ -142,13 +141,7 @@ TEST_F(PlotEngineTest, OneEngineWorksAtATime)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int result = 0;
-    {
-        QGuiApplication application(argc, argv);
-        NamePoolThreads();
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    EndPoolThreads();
-    return result;
+    QGuiApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
