@@ -373,6 +373,14 @@ private:
     Ref m_externalResult;
     std::vector<int> m_groupTypes;
     std::map<std::pair<std::int32_t, std::int32_t>, NameCell*> m_picksets;
+    // What the last initget asked of the next request, while no request has
+    // taken it: getint asks again with it after an answer out of its range.
+    struct InputRules
+    {
+        std::int32_t bits = 0;
+        std::u16string keywords;
+        bool pending = false;
+    } m_inputRules;
 };
 
 } // namespace lisp

@@ -54,6 +54,7 @@ Request RequestArgs(const Args& a, size_t most)
 
 Ref Engine::InputAnswer(int code, const std::function<Ref()>& value)
 {
+    m_inputRules.pending = false; // the request took them
     switch (code) {
     case HRT_NORM:
         return value();
@@ -85,6 +86,7 @@ Ref Engine::BInitget(Args& a)
             Fail("bad argument type: " + Shown(r));
     }
     NeedApi()->InitGetW(bits, keywords.empty() ? nullptr : keywords.c_str());
+    m_inputRules = {bits, keywords, true};
     return Ref();
 }
 
@@ -138,8 +140,17 @@ Ref Engine::BGetint(Args& a)
 {
     Count(a, 0, 1);
     const std::u16string prompt = a.empty() || a[0].IsNil() ? std::u16string() : StringArg(a[0]);
+    // The dialect's integers typed at a prompt are 16-bit ones.
+    constexpr std::int32_t kLeast = -32768, kMost = 32767;
+    const InputRules rules = m_inputRules;
     std::int32_t out = 0;
-    const int code = NeedApi()->GetIntegerW(a.empty() ? nullptr : prompt.c_str(), &out);
+    int code = NeedApi()->GetIntegerW(a.empty() ? nullptr : prompt.c_str(), &out);
+    while (code == HRT_NORM && (out < kLeast || out > kMost)) {
+        Print(u"\nRequires an integer between -32768 and 32767.");
+        if (rules.pending)
+            NeedApi()->InitGetW(rules.bits, rules.keywords.empty() ? nullptr : rules.keywords.c_str());
+        code = NeedApi()->GetIntegerW(a.empty() ? nullptr : prompt.c_str(), &out);
+    }
     return InputAnswer(code, [&] { return MakeInt(out); });
 }
 

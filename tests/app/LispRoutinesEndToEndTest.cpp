@@ -170,8 +170,9 @@ TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
             QStringLiteral("(load \"%1\")\n(setq report-file \"%2\")\n"
                            "ROOMTAGS\nWALLS\nNOTES\nSTAMP\nLAYREP\nTIDY\nUNITS\n"
                            // ASK: corner, width, a keyword for the angle, orientation,
-                           // storeys refused twice by initget 7, a keyword, spaces, a keyword, corner.
-                           "ASK\n2,3\n5\nd\n90\n0\n-2\n3\na\nGround floor plan\ni\n10,10\n"
+                           // storeys refused by initget 7, by getint's 16-bit range and, the bits
+                           // still set, by initget 7 again; a keyword, spaces, a keyword, corner.
+                           "ASK\n2,3\n5\nd\n90\n0\n-2\n40000\n0\n3\na\nGround floor plan\ni\n10,10\n"
                            // PICKS: ":S" picks on the first line; the plain ssget takes ALL.
                            "PICKS\n5,0\nALL\n\n"
                            "(c:safe)\n"
@@ -188,6 +189,8 @@ TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
           "[asked 2.00,3.00 5.00 Default 90 3 Auto Ground floor plan Imperial 10.00,10.00]",
           "[picks 3 1 1 3 2 1 1 0 1 4]", "[restored after bad argument type: lentityp nil]", "[after 37 none]"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(shown))) << shown << "\n" << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Requires an integer between -32768 and 32767."))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Value must be positive and nonzero.")), 3) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("; error:"))) << log.toStdString();
     EXPECT_EQ(ReadAll(report), QByteArray("0 colour 7\nWALL-EXT colour 5\nA-NOTE colour 2\nA-TAGS colour 7\n"
                                           "block ROOMTAG+\n"));
