@@ -1,9 +1,10 @@
 // Under a virtual X server: LINE as a drafter draws it, with keys and clicks
 // in the real program. The rubber band follows the cursor; F8 and F9 turn
 // ortho and the snap grid on in the middle of the command and the clicks
-// land exactly on the horizontal and on the grid; Undo takes back a segment
-// and Esc keeps the rest; running endpoint and midpoint snaps pull clicks
-// near an end and a middle onto them; UNDO 1 takes the whole LINE back.
+// land exactly on the horizontal and on the grid; Undo takes back a segment,
+// a bare number goes that far toward the cursor, and Esc keeps the rest;
+// running endpoint and midpoint snaps pull clicks near an end and a middle
+// onto them; UNDO 1 takes the whole LINE back.
 // TEXT and MTEXT show where they lie and as high as they are. The drawings
 // saved before and after the UNDO are read back with ezdxf (skipped where
 // Xvfb, xdotool, import or ezdxf is missing).
@@ -134,6 +135,20 @@ TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBa
     ASSERT_TRUE(ClickAndWaitFor(71.2, 28.7, nextPoint)) << CommandLog().toStdString();
     ASSERT_TRUE(TypeLine(QStringLiteral("U")));
     ASSERT_TRUE(ClickAndWaitFor(33.3, 47.2, nextPoint)) << CommandLog().toStdString();
+    // A bare number is a distance along the rubber band: with the cursor
+    // above (30, 50) and ortho on, 12 ends the segment exactly at (30, 62),
+    // past the cursor. It is typed once the band shows the cursor's place.
+    Key(QStringLiteral("F8"));
+    const QImage beforeBand = Screenshot(QStringLiteral("line-before-distance.png"));
+    MoveTo(At(30.6, 58));
+    ScreenshotWhen(QStringLiteral("line-distance-band.png"), [&](const QImage& shot) {
+        const QPoint p = At(30, 55);
+        return shot.pixel(p) != beforeBand.pixel(p) ||
+               shot.pixel(p.x() - 1, p.y()) != beforeBand.pixel(p.x() - 1, p.y()) ||
+               shot.pixel(p.x() + 1, p.y()) != beforeBand.pixel(p.x() + 1, p.y());
+    });
+    ASSERT_TRUE(TypeLine(QStringLiteral("12")));
+    Key(QStringLiteral("F8"));
     // Esc ends the LINE and keeps its segments.
     const QString cancelled = QStringLiteral("*Cancel*");
     const qsizetype cancelledBefore = Times(cancelled);
@@ -186,7 +201,7 @@ TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBa
         EXPECT_TRUE(log.contains(QString::fromLatin1(echo))) << echo << log.toStdString();
 
     const std::vector<DrawnLine> lines = LinesSavedIn(drawn);
-    ASSERT_EQ(lines.size(), 4u) << CommandLog().toStdString();
+    ASSERT_EQ(lines.size(), 5u) << CommandLog().toStdString();
     // Ortho: the first segment ends exactly on the horizontal through (10, 10).
     EXPECT_EQ(lines[0].x1, 10);
     EXPECT_EQ(lines[0].y1, 10);
@@ -197,20 +212,26 @@ TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBa
     EXPECT_EQ(lines[1].y1, 10);
     EXPECT_EQ(lines[1].x2, 30);
     EXPECT_EQ(lines[1].y2, 50);
-    // The snapped points, exactly.
-    EXPECT_EQ(lines[2].x1, 160);
-    EXPECT_EQ(lines[2].y1, 10);
+    // The typed distance, exactly 12 straight up.
+    EXPECT_EQ(lines[2].x1, 30);
+    EXPECT_EQ(lines[2].y1, 50);
     EXPECT_EQ(lines[2].x2, 30);
-    EXPECT_EQ(lines[2].y2, 50);
-    EXPECT_EQ(lines[3].x1, 30);
-    EXPECT_EQ(lines[3].y1, 50);
-    EXPECT_EQ(lines[3].x2, 50);
-    EXPECT_EQ(lines[3].y2, 60);
+    EXPECT_EQ(lines[2].y2, 62);
+    // The snapped points, exactly.
+    EXPECT_EQ(lines[3].x1, 160);
+    EXPECT_EQ(lines[3].y1, 10);
+    EXPECT_EQ(lines[3].x2, 30);
+    EXPECT_EQ(lines[3].y2, 50);
+    EXPECT_EQ(lines[4].x1, 30);
+    EXPECT_EQ(lines[4].y1, 50);
+    EXPECT_EQ(lines[4].x2, 50);
+    EXPECT_EQ(lines[4].y2, 60);
     // UNDO 1 took back the whole last LINE, both segments, and nothing else.
     const std::vector<DrawnLine> kept = LinesSavedIn(undone);
-    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(kept.size(), 3u);
     EXPECT_EQ(kept[1].x2, 30);
     EXPECT_EQ(kept[1].y2, 50);
+    EXPECT_EQ(kept[2].y2, 62);
 }
 
 // The grey the view draws its grid's major lines in (every line at
