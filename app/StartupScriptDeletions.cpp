@@ -16,11 +16,14 @@ void StartupScriptDeletions::Run(const std::function<void()>& script)
     script();
 }
 
-void StartupScriptDeletions::TokenRun(bool drawingClosed) const
+void StartupScriptDeletions::TokenRun(bool drawingClosed)
 {
     if (!m_baseDeliveries || *m_baseDeliveries != m_application.EventsBeingDelivered())
         return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (drawingClosed)
+    if (drawingClosed || ++m_tokensSinceDelivery >= kTokensBetweenDeliveries) {
+        // Only a pass over everything clears the list of what it delivered.
+        m_tokensSinceDelivery = 0;
         QCoreApplication::sendPostedEvents();
+    }
 }

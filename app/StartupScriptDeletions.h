@@ -20,7 +20,10 @@ class CZrApplication;
 // events itself, which keeps a place for every event, delivered or dropped
 // with its deleted object, until a pass delivers them all. Where a drawing has
 // closed, everything posted is delivered there, as the loop would between two
-// commands typed: once a drawing, not at each token, since it paints.
+// commands typed: once a drawing, not at each token, since it paints. A long
+// script on one drawing gets the same pass every so many tokens: each token's
+// pass over the deletions walks the whole list, so a list that only grew
+// would make every command slower than the one before.
 class StartupScriptDeletions
 {
 public:
@@ -30,12 +33,18 @@ public:
     void Run(const std::function<void()>& script);
     // A token of a script has run: deletes what waits for the event loop to
     // delete it, where that is safe, and delivers everything posted when a
-    // drawing has closed since the last token.
-    void TokenRun(bool drawingClosed) const;
+    // drawing has closed since the last token or kTokensBetweenDeliveries
+    // tokens have run since the last delivery.
+    void TokenRun(bool drawingClosed);
+
+    // Few enough that the list stays short, many enough that the paints of
+    // the deliveries cost little beside the commands.
+    static constexpr int kTokensBetweenDeliveries = 256;
 
 private:
     const CZrApplication& m_application;
     // How many events were being delivered when the start-up script began;
     // empty while it does not run.
     std::optional<int> m_baseDeliveries;
+    int m_tokensSinceDelivery = 0;
 };
