@@ -254,10 +254,21 @@ Line two
 
 SETVAR CECOLOR 1
 SETVAR CELWEIGHT 50
+-LAYER
+_M
+Walls
+
+SETVAR CELTSCALE 2
+SETVAR TEXTSIZE 7
 LINE
 0,-100
 10,-100
 
+TEXT
+0,-120
+
+0
+Sized
 )";
 
 // Each entity of model space in order, against its expected figures; prints
@@ -311,7 +322,7 @@ expected = [
  ('TEXT', (0, 560, None, None, 5, 0, 'first line', 0, 0)),
  ('TEXT', (0, 560 - 25 / 3, None, None, 5, 0, 'second line', 0, 0)),
  ('MTEXT', (0, 600, 100, 5, 1, 'Line one\\PLine two')),
- ('COLOURED', (1, 50)),
+ ('COLOURED', (1, 50, 'Walls', 2)), ('TEXT', (0, -120, None, None, 7, 0, 'Sized', 0, 0)),
 ]
 got = list(doc.modelspace())
 problems = 0
@@ -358,7 +369,7 @@ for i, (kind, want) in enumerate(expected):
         have = (d.insert.x, d.insert.y, d.width, d.char_height, d.attachment_point, e.text)
     elif kind == 'COLOURED':
         k = 'COLOURED' if k == 'LINE' else k
-        have = (d.color, d.lineweight)
+        have = (d.color, d.lineweight, d.layer, d.ltscale)
     if k != kind:
         wrong(i, kind, k); continue
     if not near(have, want, 1e-6 if kind in ('RING', 'SPLINE') else 1e-9):
