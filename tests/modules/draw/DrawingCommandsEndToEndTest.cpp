@@ -419,7 +419,12 @@ TEST_F(DrawingCommandsProgram, TheShippedShortNamesRunTheirCommands)
     if (PythonCodePrinted(QStringLiteral("import ezdxf")).isNull())
         GTEST_SKIP() << "python3 with the ezdxf module is not installed";
     const QString saved = Path(QStringLiteral("work/short.dxf"));
-    const QString script = QStringLiteral("L\n0,0\n10,0\n\nC\n5,5\n2\nREC\n20,0\n30,5\n_SAVE %1\nQUIT\n").arg(saved);
+    const QString script = QStringLiteral("L\n0,0\n10,0\n\nC\n5,5\n2\nREC\n20,0\n30,5\n"
+                                          "PL\n0,10\n10,10\n\nA\n0,20\n5,25\n10,20\nEL\n0,30\n10,30\n2\n"
+                                          "POL\n3\n0,40\n_I\n2\nPO\n0,50\nSPL\n0,60\n5,65\n10,60\n\n"
+                                          "XL\n0,70\n10,70\n\nDT\n0,80\n2\n0\nd\n\nT\n0,90\n10,85\nt\n\n"
+                                          "MT\n0,100\n10,95\nm\n\n_SAVE %1\nQUIT\n")
+                               .arg(saved);
     QString errors;
     ASSERT_TRUE(
         RunProgram(OrvelProgramPath(), {"-nologo", "-b", Script(QStringLiteral("short.scr"), script)}, {}, &errors))
@@ -428,7 +433,9 @@ TEST_F(DrawingCommandsProgram, TheShippedShortNamesRunTheirCommands)
         QStringLiteral("import sys, ezdxf\n"
                        "print(' '.join(sorted(e.dxftype() for e in ezdxf.readfile(sys.argv[1]).modelspace())))\n"),
         {saved});
-    EXPECT_EQ(kinds.trimmed(), QStringLiteral("CIRCLE LINE LWPOLYLINE")) << CommandLog().toStdString();
+    EXPECT_EQ(kinds.trimmed(), QStringLiteral("ARC CIRCLE ELLIPSE LINE LWPOLYLINE LWPOLYLINE LWPOLYLINE MTEXT MTEXT "
+                                              "POINT SPLINE TEXT XLINE"))
+        << CommandLog().toStdString();
 }
 
 } // namespace
