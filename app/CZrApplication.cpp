@@ -1,6 +1,7 @@
 #include "app/CZrApplication.h"
 
 #include "app/ProgramComposition.h"
+#include "app/StillLayoutStyle.h"
 #include "app/TitleBarIconsStyle.h"
 #include "documents/CZrDocumentManagerImpl.h"
 #include "mainwindow/CZrMainWindowImpl.h"
@@ -31,6 +32,7 @@ CZrApplication::CZrApplication(int& argc, char** argv)
     : CZrSingleApplication(QStringLiteral("CAD Application"), argc, argv, true)
 {
     TitleBarIconsStyle::Install();
+    StillLayoutStyle::Install();
     m_switches = std::make_unique<CZrStartupSwitches>(argc, argv, QCoreApplication::arguments());
     m_composition = std::make_unique<ProgramComposition>(*this, m_services);
     // Numbers are read and written the same way whatever the user's locale is.
