@@ -27,6 +27,7 @@
 #include "platform/drawing/db/OdDbGroup.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbObjectMemory.h"
 #include "platform/drawing/db/OdDbPlaceHolder.h"
 #include "platform/drawing/db/OdDbOle2Frame.h"
 #include "platform/drawing/db/OdDbPdfDefinition.h"
@@ -357,6 +358,9 @@ void DxfFileReader::buildDatabase(OdDbDatabase* db, const std::function<void(Dxf
     // made after it is looked at again when the drawing is saved.
     db->m_presumedR12Seed =
         reader.versionGiven() || db->m_originalVersion != OdDb::vAC12 ? 0 : std::uint64_t(db->handseed());
+    // The objects' pages made resident ahead of those the read did not reach
+    // go back: edits make objects a few at a time.
+    odGiveBackRoomAhead();
 }
 
 bool DxfFileReader::recoverFrom(const DxfSyntaxError& error, DxfItemReader& reader)

@@ -225,6 +225,33 @@ void* odDbObjectAllocate(std::size_t bytes)
 #endif
 }
 
+void odGiveBackRoomAhead()
+{
+#ifndef ODDB_OBJECT_MEMORY_CHECKED
+    static const std::uintptr_t pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    for (ObjectSizeClass& sizeClass : objectSizeClasses().classes) {
+        std::lock_guard<std::mutex> hold(sizeClass.lock);
+        sizeClass.residentStep = kFirstResidentStep;
+        for (ObjectRegion* region = sizeClass.withRoom; region; region = region->next) {
+            odForgetPagesAhead(region);
+            // The page of the next cell to give out holds cells given out.
+            char* const kept = reinterpret_cast<char*>(
+                (reinterpret_cast<std::uintptr_t>(region->untouched) + pageBytes - 1) & ~(pageBytes - 1));
+            char* const regionEnd = reinterpret_cast<char*>(region) + kObjectRegionBytes;
+            char* const ahead = std::min(regionEnd, std::max({region->resident, region->askedAhead,
+                                                              region->readyAhead.load(std::memory_order_acquire)}));
+            if (ahead > kept)
+                madvise(kept, static_cast<std::size_t>(ahead - kept), MADV_DONTNEED);
+            const auto keptOrBefore = [kept](char* at) { return std::min(at, kept); };
+            region->resident = std::max(region->untouched, keptOrBefore(region->resident));
+            region->askedAhead = keptOrBefore(region->askedAhead);
+            region->readyAhead.store(keptOrBefore(region->readyAhead.load(std::memory_order_relaxed)),
+                                     std::memory_order_relaxed);
+        }
+    }
+#endif
+}
+
 void odDbObjectFree(void* block, std::size_t bytes)
 {
     if (!block)

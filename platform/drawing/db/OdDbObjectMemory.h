@@ -26,6 +26,13 @@
 void* odDbObjectAllocate(std::size_t bytes);
 void odDbObjectFree(void* block, std::size_t bytes);
 
+// Gives the pages made resident ahead of use that no block has reached yet
+// back to the system, in every size of object: a large read leaves a few
+// hundred kilobytes of them, which only more objects of that size would use.
+// A size that grows again makes its pages resident in small steps at first.
+// Every block keeps what it holds.
+void odGiveBackRoomAhead();
+
 // Regions of `bytes` (a power of two, at least a system page) placed at a
 // multiple of their own size, so what lives inside can find the region's
 // start from its own address. Memory from the system: no allocator header.

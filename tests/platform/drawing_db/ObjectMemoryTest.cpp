@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 struct ObjectMemoryCase
@@ -123,6 +126,44 @@ long ResidentKilobytes()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stol(line.substr(6));
     return -1;
+}
+
+bool PageResident(const void* at)
+{
+    static const std::uintptr_t pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~(pageBytes - 1));
+    return mincore(page, 1, &resident) == 0 && (resident & 1) != 0;
+}
+
+// The pages a read made resident ahead of objects it never made go back to
+// the system, and nothing made before or after loses what it holds.
+TEST(ObjectMemoryReturnTest, RoomMadeResidentAheadGoesBackWithoutTouchingTheBlocks)
+{
+    constexpr std::size_t kBytes = 200; // a size no other test here uses
+    constexpr std::size_t kAhead = 32 << 10;
+    std::vector<void*> blocks;
+    // Until a step ahead of the last block has just been made resident.
+    while (blocks.size() < 50000 &&
+           (blocks.size() < 2000 || !PageResident(static_cast<char*>(blocks.back()) + kAhead))) {
+        blocks.push_back(odDbObjectAllocate(kBytes));
+        FillObjectBlock(blocks.back(), kBytes, std::uint32_t(blocks.size()));
+    }
+    if (!PageResident(static_cast<char*>(blocks.back()) + kAhead)) {
+        for (void* block : blocks)
+            odDbObjectFree(block, kBytes);
+        GTEST_SKIP() << "this system makes no pages resident ahead of use";
+    }
+    odGiveBackRoomAhead();
+    EXPECT_FALSE(PageResident(static_cast<char*>(blocks.back()) + kAhead));
+    for (int i = 0; i < 3000; ++i) {
+        blocks.push_back(odDbObjectAllocate(kBytes));
+        FillObjectBlock(blocks.back(), kBytes, std::uint32_t(blocks.size()));
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        ASSERT_TRUE(ObjectBlockHolds(blocks[i], kBytes, std::uint32_t(i + 1))) << i;
+    for (void* block : blocks)
+        odDbObjectFree(block, kBytes);
 }
 
 // Closing a large drawing must give its memory back: regions whose blocks
