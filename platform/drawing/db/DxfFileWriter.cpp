@@ -527,10 +527,12 @@ void DxfFileWriter::writeObjects(DxfStreamFiler& f)
     std::vector<std::pair<std::uint64_t, OdDbObjectId>> rest;
     for (const auto& [handle, stub] : m_db->m_stubs) {
         const OdDbObject* obj = stub->object();
-        if (!obj || stub->isErased() || m_written.count(obj))
+        if (!obj || stub->isErased())
             continue;
+        // The class first: it passes over the entities, nearly every object of
+        // a large drawing, without looking each one up among those written.
         const ClassKind& kind = classKindOf(obj);
-        if (kind.entity || kind.tableOrRecord || OwnedByErased(*obj))
+        if (kind.entity || kind.tableOrRecord || m_written.count(obj) || OwnedByErased(*obj))
             continue;
         rest.emplace_back(handle, OdDbObjectId(stub.get()));
     }

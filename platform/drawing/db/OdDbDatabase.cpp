@@ -1846,30 +1846,22 @@ void AddEntityExtents(OdGeExtents3d& all, const OdDbObjectId& id)
 }
 
 // The box of every entity of a space, as each one measures itself, once per
-// save. In a large space the lines without thickness (most of such a
-// drawing) are measured side by side as the box of their ends, which is what
-// a line measures, each read in its slot without being opened; every other
-// entity may measure through shared services (a text's font, the
-// application's curves) and is measured on this thread after them. A box is
-// the same whichever order the boxes are added in.
+// save. The lines without thickness (most of a large drawing) are measured as
+// the box of their ends, which is what a line measures, each read in its slot
+// without being opened (opening one costs more than measuring it); in a large
+// space they are measured side by side. Every other entity may measure
+// through shared services (a text's font, the application's curves) and is
+// measured on this thread after them. A box is the same whichever order the
+// boxes are added in.
 OdGeExtents3d SpaceExtents(const OdDbEntityIdList& ids)
 {
-    OdGeExtents3d all;
-    const std::size_t threads = ids.size() >= kEntitiesToMeasureInParts ? PartsForLargeWork() : 1;
-    if (threads < 2) {
-        for (OdDbObjectId id : ids)
-            AddEntityExtents(all, id);
-        return all;
-    }
     struct Share
     {
         OdGeExtents3d lines;
         std::vector<OdDbObjectId> others;
     };
-    std::vector<Share> shares(threads);
     const OdRxClass* const lineClass = OdDbLine::desc();
-    RunInRuns(threads, ids.size(), 8192, [&](std::size_t thread, std::size_t begin, std::size_t end) {
-        Share& share = shares[thread];
+    const auto measure = [&ids, lineClass](Share& share, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const OdDbObjectId id = ids[i];
             const OdDbStub* slot = id.stub();
@@ -1887,7 +1879,15 @@ OdGeExtents3d SpaceExtents(const OdDbEntityIdList& ids)
             if (box.isValidExtents())
                 share.lines.addExt(box);
         }
-    });
+    };
+    const std::size_t threads = ids.size() >= kEntitiesToMeasureInParts ? PartsForLargeWork() : 1;
+    std::vector<Share> shares(std::max<std::size_t>(threads, 1));
+    if (threads < 2)
+        measure(shares[0], 0, ids.size());
+    else
+        RunInRuns(threads, ids.size(), 8192,
+                  [&](std::size_t thread, std::size_t begin, std::size_t end) { measure(shares[thread], begin, end); });
+    OdGeExtents3d all;
     for (const Share& share : shares) {
         if (share.lines.isValidExtents())
             all.addExt(share.lines);

@@ -341,41 +341,48 @@ TEST_F(DatabaseTest, WritingUpdatesTheExtentsOfBothSpaces)
     EXPECT_EQ(copy->getPEXTMAX(), OdGePoint3d(12, 9, 0));
 }
 
-// A space large enough to be measured on several threads: the lines without
-// thickness there, the rest (a line with thickness, a circle) on the
-// database's thread, and an erased line not at all; the box is every
-// entity's, wherever in the space it lies.
-TEST_F(DatabaseTest, ALargeSpaceMeasuredInPartsHoldsEveryEntityAndNoErasedOne)
+// A space is measured the same whatever its size: the lines without
+// thickness from their slots (on several threads in a space large enough),
+// the rest (a line with thickness, a circle) on the database's thread, and an
+// erased line not at all; the box is every entity's, wherever in the space it
+// lies.
+TEST_F(DatabaseTest, ASpaceMeasuredAtAnySizeHoldsEveryEntityAndNoErasedOne)
 {
-    OdDbDatabasePtr db = newDrawing();
-    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-    const auto addLine = [&](const OdGePoint3d& from, const OdGePoint3d& to) {
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(from);
-        line->setEndPoint(to);
-        ms->appendOdDbEntity(line);
-        return line;
-    };
-    const int count = 70000;
-    for (int i = 0; i < count; ++i) {
-        const double x = i % 700, y = i / 700;
-        if (i == 123) {
-            addLine(OdGePoint3d(x, y, 0), OdGePoint3d(x, y, 0))->setThickness(6.5);
-        } else if (i == 40000) {
-            OdDbCirclePtr circle = OdDbCircle::createObject();
-            circle->setCenter(OdGePoint3d(-50, 20, 0));
-            circle->setRadius(10);
-            ms->appendOdDbEntity(circle);
-        } else if (i == 65000) {
-            addLine(OdGePoint3d(0, 0, 0), OdGePoint3d(1e6, -1e6, -1e6))->erase();
-        } else {
-            addLine(OdGePoint3d(x, y, 0), OdGePoint3d(x + 0.5, y - 0.25, i == count - 1 ? -3.0 : 0.0));
+    const struct
+    {
+        int count;
+        OdGePoint3d max;
+    } cases[] = {{1000, OdGePoint3d(699.5, 30, 6.5)}, {70000, OdGePoint3d(699.5, 99, 6.5)}};
+    for (const auto& c : cases) {
+        OdDbDatabasePtr db = newDrawing();
+        OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+        const auto addLine = [&](const OdGePoint3d& from, const OdGePoint3d& to) {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setStartPoint(from);
+            line->setEndPoint(to);
+            ms->appendOdDbEntity(line);
+            return line;
+        };
+        for (int i = 0; i < c.count; ++i) {
+            const double x = i % 700, y = i / 700;
+            if (i == 123) {
+                addLine(OdGePoint3d(x, y, 0), OdGePoint3d(x, y, 0))->setThickness(6.5);
+            } else if (i == c.count * 4 / 7) {
+                OdDbCirclePtr circle = OdDbCircle::createObject();
+                circle->setCenter(OdGePoint3d(-50, 20, 0));
+                circle->setRadius(10);
+                ms->appendOdDbEntity(circle);
+            } else if (i == c.count * 13 / 14) {
+                addLine(OdGePoint3d(0, 0, 0), OdGePoint3d(1e6, -1e6, -1e6))->erase();
+            } else {
+                addLine(OdGePoint3d(x, y, 0), OdGePoint3d(x + 0.5, y - 0.25, i == c.count - 1 ? -3.0 : 0.0));
+            }
         }
+        ms = nullptr;
+        db->updateExt(true);
+        EXPECT_EQ(db->getEXTMIN(), OdGePoint3d(-60, -0.25, -3)) << c.count;
+        EXPECT_EQ(db->getEXTMAX(), c.max) << c.count;
     }
-    ms = nullptr;
-    db->updateExt(true);
-    EXPECT_EQ(db->getEXTMIN(), OdGePoint3d(-60, -0.25, -3));
-    EXPECT_EQ(db->getEXTMAX(), OdGePoint3d(699.5, 99, 6.5));
 }
 
 TEST_F(DatabaseTest, WblockCopiesEntitiesWithWhatTheyName)
