@@ -173,6 +173,19 @@ void CZrQtComboBox::Choose(const QVariant& entryValue)
     Update();
 }
 
+void CZrQtComboBox::CommandStarted()
+{
+    // A box disabled while a command runs offers nothing to pick until the
+    // command ends, and reads the drawing again then: filling its list anew
+    // (its entries and their pictures) as every command starts only held up
+    // the command.
+    if (IsDisabledOnCommand()) {
+        SetEnabled(false);
+        return;
+    }
+    CZrUIControl::CommandStarted();
+}
+
 void CZrQtComboBox::UpdateInternal()
 {
     const QSignalBlocker blocker(this);

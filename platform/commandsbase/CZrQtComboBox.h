@@ -56,6 +56,7 @@ protected:
 
     void SetEnabled(bool enabled) override { setEnabled(enabled); }
     void UpdateInternal() override;
+    void CommandStarted() override;
     // The choices in the given drawing, in the order shown.
     virtual std::vector<Entry> ListEntries(OdDbDatabase& database) const = 0;
     // The picture shown beside an entry; none by default.

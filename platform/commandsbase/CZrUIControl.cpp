@@ -53,7 +53,7 @@ void CZrUIControl::Update()
 void CZrUIControl::CommandWatch::commandWillStart(OdEdCommand*, OdEdCommandContext*)
 {
     ++m_owner.m_runningCommands;
-    m_owner.Update();
+    m_owner.CommandStarted();
 }
 
 void CZrUIControl::CommandFinished()

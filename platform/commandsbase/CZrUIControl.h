@@ -46,6 +46,9 @@ protected:
     virtual bool IsAvailable() const { return GetDatabase() != nullptr; }
     // Refreshes what the control shows from the drawing.
     virtual void UpdateInternal() {}
+    // A command starts (IsCommandRunning() already says so): Update() by
+    // default.
+    virtual void CommandStarted() { Update(); }
     void SetValid(bool valid) { m_valid = valid; }
 
 private:
