@@ -149,8 +149,16 @@ public:
             CZrDatabase* database = m_engine.GetDatabase();
             OdGePoint3d base = database ? database->GetLASTPOINT() : OdGePoint3d();
             OdGePoint3d setBase;
-            if (m_engine.GetBasePoint(setBase))
+            const bool banded = m_engine.GetBasePoint(setBase);
+            if (banded)
                 base = setBase;
+            // A rubber band from the base point with no cursor ever in a view
+            // (a script run without a window) points nowhere a user chose:
+            // asked again, not guessed. A number alone where no band is shown
+            // (a point filter's missing coordinate) stays the caller's to read.
+            if (banded && !m_engine.HasRubberBandEnd())
+                return AnswerVerdict::Refuse(
+                    TrUserIO("\nA distance goes toward the cursor, and there is none: type a point instead."));
             point = AlongRubberBand(m_engine, base, distance);
         } else {
             CZrExpressionParser* parser = m_engine.GetParameterParser();

@@ -51,6 +51,7 @@ void CZrHitTestInfoImpl::Update(QEvent* event, const CZrView* view)
             const OdGePoint3d cursor = view->ScreenToWorld(m_screen);
             m_moved = !cursor.isEqualTo(m_cursor);
             m_cursor = cursor;
+            m_cursorPlaced = true;
             m_final = m_cursor;
         }
         break;

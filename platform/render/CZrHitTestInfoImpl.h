@@ -33,7 +33,14 @@ public:
     void Update(QEvent* event, const CZrView* view);
 
     const OdGePoint3d& GetCursorPoint() const { return m_cursor; }
-    void SetCursorPoint(const OdGePoint3d& point) { m_cursor = point; }
+    void SetCursorPoint(const OdGePoint3d& point)
+    {
+        m_cursor = point;
+        m_cursorPlaced = true;
+    }
+    // Whether the cursor point is one a pointer or a caller placed, rather
+    // than the origin it starts at (a run with no window never moves it).
+    bool IsCursorPlaced() const { return m_cursorPlaced; }
     // The point a pick settles on: the cursor point (object snaps come later).
     const OdGePoint3d& GetFinalPoint() const { return m_final; }
     void SetFinalPoint(const OdGePoint3d& point) { m_final = point; }
@@ -82,6 +89,7 @@ private:
     CZrInputPointManagerImpl* m_manager = nullptr;
     CZrDocument* m_document = nullptr;
     OdGePoint3d m_cursor;
+    bool m_cursorPlaced = false;
     OdGePoint3d m_final;
     QPointF m_screen;
     bool m_pressed = false;

@@ -130,6 +130,9 @@ public:
     // the drafting aids took it (AidCursorPoint). A distance typed along the
     // rubber band runs towards this point.
     const OdGePoint3d& GetRubberBandEndPoint() const { return m_aided ? *m_aided : m_hitTest.GetCursorPoint(); }
+    // Whether the rubber band ends anywhere a user showed: false in a run
+    // whose cursor never entered a view, where it shows no direction.
+    bool HasRubberBandEnd() const { return m_aided || m_hitTest.IsCursorPlaced(); }
     void SetWorkingPlane(const OdGePoint3d& origin, const OdGeVector3d& normal);
     void SetWorkingPlane(const OdGePlane& plane) { SetWorkingPlane(plane.pointOnPlane(), plane.normal()); }
     OdGePlane GetWorkingPlane() const { return OdGePlane(m_planeOrigin, m_planeNormal); }

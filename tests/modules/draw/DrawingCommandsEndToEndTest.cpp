@@ -252,6 +252,11 @@ MTEXT
 Line one
 Line two
 
+LINE
+10,-150
+5
+20,-150
+
 SETVAR CECOLOR 1
 SETVAR CELWEIGHT 50
 -LAYER
@@ -322,7 +327,7 @@ expected = [
  ('TEXT', (0, 560, None, None, 5, 0, 'first line', 0, 0)),
  ('TEXT', (0, 560 - 25 / 3, None, None, 5, 0, 'second line', 0, 0)),
  ('MTEXT', (0, 600, 100, 5, 1, 'Line one\\PLine two')),
- ('COLOURED', (1, 50, 'Walls', 2)), ('TEXT', (0, -120, None, None, 7, 0, 'Sized', 0, 0)),
+ ('LINE', (10, -150, 0, 20, -150, 0)), ('COLOURED', (1, 50, 'Walls', 2)), ('TEXT', (0, -120, None, None, 7, 0, 'Sized', 0, 0)),
 ]
 got = list(doc.modelspace())
 problems = 0
@@ -402,6 +407,10 @@ TEST_F(DrawingCommandsProgram, AnswerSequencesMakeTheEntitiesTheDesignNames)
     const QString log = CommandLog();
     EXPECT_TRUE(log.contains(QStringLiteral("Specify next point or [Close/Undo]:"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Specify radius of circle or [Diameter]:"))) << log.toStdString();
+    // A bare distance with no cursor anywhere has no direction: it is
+    // refused and the point asked again.
+    EXPECT_TRUE(log.contains(QStringLiteral("A distance goes toward the cursor, and there is none")))
+        << log.toStdString();
     // The last circle's radius and polygon's sides are offered to the next.
     EXPECT_TRUE(log.contains(QStringLiteral("Specify radius of circle or [Diameter] <10.0000>:"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Enter number of sides <5>:"))) << log.toStdString();
