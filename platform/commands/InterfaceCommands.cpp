@@ -93,16 +93,6 @@ void RunLineForm(OdEdCommandContext* context, const char16_t* name)
     lineForm->execute(context);
 }
 
-// LAYER opens the Layers panel; where there is no window to show it in, the
-// command line's form (-LAYER) asks instead.
-void Layer(OdEdCommandContext* context)
-{
-    CZrShellCommandHost* host = GetShellCommandHost();
-    if (host && host->ShowLayersPanel())
-        return;
-    RunLineForm(context, u"-LAYER");
-}
-
 // Whether the command's prompts are answered by a script, by LISP or by the
 // command it runs inside rather than by a user at the keyboard.
 bool AnswersAreWaiting()
@@ -112,6 +102,19 @@ bool AnswersAreWaiting()
     CZrDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
     CZrCommandContext* running = document ? document->GetCommandContext() : nullptr;
     return !running || running->GetCount() > 1 || running->IsScriptRunning() || running->HasLISP();
+}
+
+// LAYER opens the Layers panel for a user at the keyboard; where there is no
+// window to show it in, or a script, LISP or another command answers its
+// prompts, the command line's form (-LAYER) asks instead: a routine's
+// (command "_.LAYER" "_M" "WALLS" "") makes its layer rather than showing a
+// panel nobody reads while its answers run as commands.
+void Layer(OdEdCommandContext* context)
+{
+    CZrShellCommandHost* host = GetShellCommandHost();
+    if (host && !AnswersAreWaiting() && host->ShowLayersPanel())
+        return;
+    RunLineForm(context, u"-LAYER");
 }
 
 // COLOR asks in the colour dialog where a user can answer it and nothing

@@ -177,6 +177,29 @@ TEST_F(LayerCommandsEndToEnd, ATrueColourGivenToCOLORReachesTheSavedDrawing)
     EXPECT_TRUE(CommandLog().contains("\"RGB:9,9,300\" is not a colour")) << CommandLog().toStdString();
 }
 
+// LAYER shows its panel only to a user at the keyboard: a script's LAYER and a
+// routine's (command "_.LAYER" ...) answer the command line's form, as the
+// routines drafters keep expect.
+TEST_F(LayerCommandsEndToEnd, LayerAnsweredByAScriptOrARoutineAsksOnTheCommandLine)
+{
+    const QString saved = Path("work/layers.dxf");
+    const QStringList lines = {"LAYER",
+                               "_N",
+                               "DOORS",
+                               "",
+                               "(command \"_.LAYER\" \"_M\" \"WALLS\" \"_C\" \"1\" \"\" \"\")",
+                               QStringLiteral("_SAVEAS _DXF 2018 %1").arg(saved),
+                               "_EXIT"};
+    ASSERT_TRUE(RunScript(Script(QStringLiteral("layer.scr"), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'))))
+        << CommandLog().toStdString();
+    const QString facts = PythonCodePrinted(QString::fromLatin1(kDescribe), {saved});
+    if (facts.isNull())
+        GTEST_SKIP() << "the independent DXF library is not at hand";
+    EXPECT_TRUE(PrintedFact(facts, "layer DOORS").startsWith("7 ")) << facts.toStdString();
+    EXPECT_TRUE(PrintedFact(facts, "layer WALLS").startsWith("1 ")) << facts.toStdString();
+    EXPECT_EQ(PrintedFact(facts, "CLAYER"), "WALLS") << facts.toStdString();
+}
+
 // The plan a drafter starts with: the acceptance's own answers, with LINE
 // and CIRCLE drawing on the layers just made.
 TEST_F(LayerCommandsEndToEnd, ThePlanOfWallsAndDoors)
