@@ -24,6 +24,7 @@
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbOle2Frame.h"
+#include "platform/drawing/db/OdDbRasterImage.h"
 #include "platform/drawing/db/OdDbPoint.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/drawing/db/OdDbProxyObject.h"
@@ -401,6 +402,7 @@ bool DrawingPainter::CanDraw(const OdRxClass* entityClass)
                                                 OdDbOle2Frame::desc(),
                                                 OdDbViewport::desc(),
                                                 OdDbPdfReference::desc(),
+                                                OdDbRasterImage::desc(),
                                                 OdDbProxyEntity::desc()};
     for (const OdRxClass* known : drawable)
         if (entityClass && entityClass->isDerivedFrom(known))
@@ -1026,6 +1028,16 @@ bool DrawingPainter::DrawEntity(const OdDbEntity* entity, const OdGeMatrix3d& tr
         const OdGePoint3d a = frame->upperLeft();
         const OdGePoint3d c = frame->lowerRight();
         Polyline({a, OdGePoint3d(c.x, a.y, a.z), c, OdGePoint3d(a.x, c.y, a.z)}, transform, true);
+    } else if (const OdDbRasterImage* image = OdDbRasterImage::cast(entity).get()) {
+        // The image file's pixels are not read here: its frame (the clip
+        // boundary, or else its four corners) shows where it lies, as a
+        // missing image's frame does in other programs.
+        std::vector<OdGePoint3d> frame;
+        image->getVertices(frame);
+        if (frame.size() < 3)
+            return false;
+        frame.pop_back(); // the run repeats its first vertex
+        Polyline(frame, transform, true);
     } else if (const OdDbViewport* viewport = OdDbViewport::cast(entity).get()) {
         const OdGePoint3d c = viewport->centerPoint();
         const double w = viewport->width() / 2;

@@ -3,6 +3,7 @@
 #include "platform/drawing/db/OdDbCircle.h"
 #include "platform/drawing/db/OdDbHostAppServices.h"
 #include "platform/drawing/db/OdDbLine.h"
+#include "platform/drawing/db/OdDbRasterImage.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxDictionary.h"
@@ -291,6 +292,14 @@ TEST_F(DrawingViewTest, EachKindIsDrawnInItsColourAndHiddenLayersAreNot)
         e->setEndPoint(cell(i) + OdGeVector3d(6, 0, 0));
         add("line on a frozen layer", e, 0);
         EXPECT_EQ(e->setLayer(OdString(u"Frozen"), true, true), eOk);
+        ++i;
+    }
+    {
+        // An image whose file is not read: its frame.
+        OdDbRasterImagePtr e = OdDbRasterImage::createObject();
+        e->setOrientation(cell(i) - OdGeVector3d(6, 6, 0), OdGeVector3d(0.12, 0, 0), OdGeVector3d(0, 0.12, 0));
+        e->setImageSize(OdGePoint2d(100, 100));
+        add("raster image", e, 140);
         ++i;
     }
     space.release();
