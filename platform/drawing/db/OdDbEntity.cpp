@@ -211,13 +211,8 @@ bool OdDbEntity::appendSubentity(OdDbEntity*)
     return false;
 }
 
-void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
+void OdDbEntity::dxfOutSpaceAndLayout(OdDbDxfFiler* filer) const
 {
-    OdDbObject::dxfOutFields(filer);
-    // Made once: every entity of a drawing writes these.
-    static const OdString kSubclass(u"AcDbEntity");
-    static const OdString kByLayer(u"ByLayer");
-    filer->wrSubclassMarker(kSubclass);
     OdDbDatabase* db = database();
     const OdDbObjectId owner = ownerId();
     // The data list of an entity of a layout names its space and layout, as
@@ -235,6 +230,16 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
     } else if (db && !owner.isNull() && owner == db->getPaperSpaceId()) {
         filer->wrInt16(67, 1);
     }
+}
+
+void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
+{
+    OdDbObject::dxfOutFields(filer);
+    // Made once: every entity of a drawing writes these.
+    static const OdString kSubclass(u"AcDbEntity");
+    static const OdString kByLayer(u"ByLayer");
+    filer->wrSubclassMarker(kSubclass);
+    dxfOutSpaceAndLayout(filer);
     const OdString& layerName = filer->recordName(m_layerId);
     if (layerName.isEmpty())
         filer->wrName(8, OdString(u"0"));

@@ -119,6 +119,9 @@ protected:
         return code == 8 || code == 6 || code == 62 || code == 420 || code == 370 || code == 48 || code == 60;
     }
     void subCollectReferences(std::vector<OdDbObjectId>& ids) const override;
+    // The space and layout a data list names, (67 . 0) and (410 . "Model"):
+    // a file tells them by where the entity is written.
+    void dxfOutSpaceAndLayout(OdDbDxfFiler* filer) const;
 
 private:
     // The linetype scale and plot style name live in the object's extras

@@ -64,6 +64,24 @@ bool EntityLevelCode(int code)
     return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 
+// The end of the groups an entity files before its kind's own: up to the
+// kind's subclass marker, or the first group of another kind where a writer
+// left the markers out.
+std::size_t EntityLevelEnd(const DxfItemList& groups)
+{
+    std::size_t at = 0;
+    if (at < groups.size() && groups[at].code == 100 && groups[at].text.iCompare(OdString(u"AcDbEntity")) == 0)
+        ++at;
+    while (at < groups.size() && EntityLevelCode(groups[at].code))
+        ++at;
+    return at;
+}
+
+bool IsSpaceOrLayout(const DxfItem& item)
+{
+    return item.code == 67 || item.code == 410;
+}
+
 } // namespace
 
 namespace {
@@ -127,6 +145,18 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer)
             replaceKeptGroups(std::move(marked));
         }
     }
+    // A data list's space and layout follow from the entity's owner, as for
+    // every other kind: kept, they would be written where the owner says
+    // otherwise.
+    if (filer->filerType() == 3) {
+        DxfItemList groups = keptGroups();
+        const auto end = groups.begin() + std::ptrdiff_t(EntityLevelEnd(groups));
+        const auto kept = std::remove_if(groups.begin(), end, IsSpaceOrLayout);
+        if (kept != end) {
+            groups.erase(kept, end);
+            replaceKeptGroups(std::move(groups));
+        }
+    }
     // Told by the hatch's subclass marker: a copy made through the groups
     // has no name of its own yet when it reads them.
     auto hatch = std::make_shared<HatchGroups>();
@@ -134,6 +164,25 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer)
     if (hatch->Read(keptGroups()))
         m_hatch = std::move(hatch);
     return result;
+}
+
+void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const
+{
+    const DxfItemList& groups = keptGroups();
+    const std::size_t entityEnd = EntityLevelEnd(groups);
+    if (filer->filerType() != 3 ||
+        std::any_of(groups.begin(), groups.begin() + std::ptrdiff_t(entityEnd), IsSpaceOrLayout)) {
+        OdDbProxyOf<OdDbEntity>::dxfOutFields(filer);
+        return;
+    }
+    OdDbObject::dxfOutFields(filer);
+    // Where other kinds have them: after the entity's marker, ahead of its layer.
+    const std::size_t at = !groups.empty() && groups.front().code == 100 ? 1 : 0;
+    for (std::size_t i = 0; i < at; ++i)
+        dxfWriteItem(filer, groups[i]);
+    dxfOutSpaceAndLayout(filer);
+    for (std::size_t i = at; i < groups.size(); ++i)
+        dxfWriteItem(filer, groups[i]);
 }
 
 OdResult OdDbProxyEntity::getGeomExtents(OdGeExtents3d& extents) const

@@ -46,6 +46,8 @@ public:
     // A hatch measures the box of its loops; other kinds have no box known here.
     OdResult getGeomExtents(OdGeExtents3d& extents) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
+    // A data list names the entity's space and layout as other kinds' do.
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
     // A hatch moves, turns, mirrors and scales alike with its loops, seed
     // points and pattern; other kinds, and a hatch under a distorting
     // transform, answer eNotApplicable and stay as they are.
