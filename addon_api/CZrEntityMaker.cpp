@@ -6,6 +6,7 @@
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/OdRxDictionary.h"
+#include "platform/drawing/db/DxfHatchData.h"
 #include "platform/drawing/db/OdDbAttribute.h"
 #include "platform/drawing/db/OdDbBlockReference.h"
 #include "platform/drawing/db/OdDbMInsertBlock.h"
@@ -101,6 +102,77 @@ OdDbObjectPtr NewObjectOf(OdRxClass* objectClass)
     if (objectClass == nullptr)
         return OdDbObjectPtr();
     return OdDbObject::cast(objectClass->create());
+}
+
+// The kinds a drawing keeps as read, as their groups: a list of one is made
+// the way the file reader makes it.
+bool IsKindKeptAsRead(const QString& name)
+{
+    static const QStringList kKinds = {QStringLiteral("SOLID"), QStringLiteral("TRACE"),  QStringLiteral("3DFACE"),
+                                       QStringLiteral("HATCH"), QStringLiteral("LEADER"), QStringLiteral("MLINE")};
+    return kKinds.contains(name);
+}
+
+bool ListHasGroup(const hrt_resbufW* list, int code)
+{
+    for (; list != nullptr; list = list->rbnext)
+        if (list->restype == code)
+            return true;
+    return false;
+}
+
+// Where an entity's own groups start: after the list's type and the
+// entity's subclass marker when the list has one.
+hrt_resbufW* EntityGroupsAnchor(hrt_resbufW* list)
+{
+    hrt_resbufW* marker = list->rbnext;
+    if (marker != nullptr && marker->restype == 100 && marker->resval.rstring != nullptr &&
+        HrtWideToString(marker->resval.rstring).compare(QStringLiteral("AcDbEntity"), Qt::CaseInsensitive) == 0)
+        return marker;
+    return list;
+}
+
+// Puts a text group among the entity's own groups.
+bool InsertEntityText(hrt_resbufW* list, int16_t code, const OdString& text)
+{
+    hrt_resbufW* item = HrtNewRecordW(code);
+    if (item == nullptr)
+        return false;
+    if ((item->resval.rstring = HrtCopyStringW(text.toQString())) == nullptr) {
+        HrtFreeListW(item);
+        return false;
+    }
+    hrt_resbufW* anchor = EntityGroupsAnchor(list);
+    item->rbnext = anchor->rbnext;
+    anchor->rbnext = item;
+    return true;
+}
+
+// A kept entity files its layer, linetype and colour among its groups: those
+// the list leaves out are the drawing's current ones, as an entity of another
+// kind takes them.
+bool AddCurrentEntityGroups(hrt_resbufW* list, const OdDbEntity& entity)
+{
+    if (!ListHasGroup(list, 62) && entity.colorIndex() != 256) {
+        hrt_resbufW* colour = HrtNewRecordW(62);
+        if (colour == nullptr)
+            return false;
+        colour->resval.rint = static_cast<int16_t>(entity.colorIndex());
+        hrt_resbufW* anchor = EntityGroupsAnchor(list);
+        colour->rbnext = anchor->rbnext;
+        anchor->rbnext = colour;
+    }
+    if (!ListHasGroup(list, 6) && !entity.linetypeId().isNull()) {
+        const OdString linetype = entity.linetype();
+        if (!linetype.isEmpty() && linetype.iCompare(OdString(u"ByLayer")) != 0 && !InsertEntityText(list, 6, linetype))
+            return false;
+    }
+    if (!ListHasGroup(list, 8)) {
+        const OdString layer = entity.layer();
+        if (!InsertEntityText(list, 8, layer.isEmpty() ? OdString(u"0") : layer))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -339,7 +411,10 @@ int32_t CZrEntityMaker::MakeObjectInBlock(const hrt_resbufW* list, const OdDbObj
     const int32_t named = GetListTypeName(list, typeName);
     if (named != HRT_NORM)
         return named;
-    OdDbObjectPtr object = NewObjectOf(FindClassForType(typeName));
+    OdRxClass* objectClass = FindClassForType(typeName);
+    if (objectClass == nullptr && IsKindKeptAsRead(typeName))
+        return MakeKeptKindInBlock(list, typeName, blockId, made);
+    OdDbObjectPtr object = NewObjectOf(objectClass);
     if (object.isNull())
         return HRT_ERROR;
     OdDbDatabase* database = m_api.GetDatabaseIfAny();
@@ -360,6 +435,36 @@ int32_t CZrEntityMaker::MakeObjectInBlock(const hrt_resbufW* list, const OdDbObj
         made = OdDbObjectId();
     }
     return result;
+}
+
+int32_t CZrEntityMaker::MakeKeptKindInBlock(const hrt_resbufW* list, const QString& typeName,
+                                            const OdDbObjectId& blockId, OdDbObjectId& made)
+{
+    OdSmartPtr<OdDbProxyEntity> proxy = OdDbProxyEntity::createObject();
+    proxy->setOriginalDxfName(OdString(typeName.toStdU16String()));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite));
+    if (block.isNull())
+        return HRT_ERROR;
+    proxy->setDatabaseDefaults(block->database());
+    hrt_resbufW* copy = CopyOf(list);
+    if (copy == nullptr || !AddCurrentEntityGroups(copy, *proxy)) {
+        HrtFreeListW(copy);
+        return HRT_ERROR;
+    }
+    const OdDbObjectId id = block->appendOdDbEntity(proxy.get());
+    block = nullptr;
+    int32_t result = ApplyCopy(copy, proxy.get(), true);
+    HrtFreeListW(copy);
+    // A hatch whose counts disagree with its groups is refused as the file
+    // reader refuses it: written as given, no reader could read it back.
+    if (result == HRT_NORM && typeName == u"HATCH" && !DxfHatchData::countsAgree(proxy->keptGroups()))
+        result = HRT_ERROR;
+    if (result != HRT_NORM) {
+        proxy->erase(true);
+        return result;
+    }
+    made = id;
+    return HRT_NORM;
 }
 
 int32_t CZrEntityMaker::MakeDimension(const hrt_resbufW* list, OdDbObjectId& made)

@@ -79,6 +79,9 @@ private:
     int32_t Step(const hrt_resbufW* list, int32_t kind, OdDbObjectId& made);
     int32_t MakeSingle(const hrt_resbufW* list, int32_t kind, OdDbObjectId& made);
     int32_t MakeObjectInBlock(const hrt_resbufW* list, const OdDbObjectId& blockId, OdDbObjectId& made);
+    // A SOLID, TRACE, 3DFACE, HATCH, LEADER or MLINE: kept as its groups.
+    int32_t MakeKeptKindInBlock(const hrt_resbufW* list, const QString& typeName, const OdDbObjectId& blockId,
+                                OdDbObjectId& made);
     int32_t MakeDimension(const hrt_resbufW* list, OdDbObjectId& made);
     OdRxClass* FindClassForType(const QString& typeName);
     OdDbObjectId CurrentSpace() const;

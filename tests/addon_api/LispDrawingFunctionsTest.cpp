@@ -190,6 +190,23 @@ const DrawingRow kDrawingRows[] = {
      u" (entmod (mapcar '(lambda (g) (if (= (car g) 10) (list 10 (+ (cadr g) 10) (caddr g)) g)) (entget pl)))"
      u" (apply 'append (mapcar '(lambda (g) (if (member (car g) '(10 38)) (list g))) (entget pl)))",
      "((38 . 2.0) (10 11.0 2.0) (10 13.0 4.0))"},
+    // kinds the drawing keeps as read, made as the file reader makes them
+    {u"(entmake '((0 . \"SOLID\") (8 . \"WALLS\") (10 0.0 0.0 0.0) (11 4.0 0.0 0.0) (12 0.0 3.0 0.0)"
+     u" (13 4.0 3.0 0.0))) (setq so (entlast))"
+     u" (mapcar '(lambda (c) (cdr (assoc c (entget so)))) '(0 67 410 8 10 11 12 13))",
+     "(\"SOLID\" 0 \"Model\" \"WALLS\" (0.0 0.0 0.0) (4.0 0.0 0.0) (0.0 3.0 0.0) (4.0 3.0 0.0))"},
+    {u"(entmake '((0 . \"HATCH\") (100 . \"AcDbEntity\") (100 . \"AcDbHatch\") (10 0.0 0.0 0.0)"
+     u" (210 0.0 0.0 1.0) (2 . \"SOLID\") (70 . 1) (71 . 0) (91 . 1) (92 . 3) (72 . 0) (73 . 1) (93 . 3)"
+     u" (10 0.0 0.0 0.0) (10 6.0 0.0 0.0) (10 0.0 6.0 0.0) (97 . 0) (75 . 0) (76 . 1) (98 . 0)))"
+     u" (setq ha (entget (entlast)))"
+     u" (list (cdr (assoc 0 ha)) (cdr (assoc 8 ha)) (cdr (assoc 2 ha)) (cdr (assoc 93 ha)) (cdr (assoc 410 ha)))",
+     "(\"HATCH\" \"0\" \"SOLID\" 3 \"Model\")"},
+    // four vertices announced, three given: refused as the reader refuses it
+    {u"(list (entmake '((0 . \"HATCH\") (100 . \"AcDbEntity\") (100 . \"AcDbHatch\") (10 0.0 0.0 0.0)"
+     u" (210 0.0 0.0 1.0) (2 . \"SOLID\") (70 . 1) (71 . 0) (91 . 1) (92 . 3) (72 . 0) (73 . 1) (93 . 4)"
+     u" (10 0.0 0.0 0.0) (10 6.0 0.0 0.0) (10 0.0 6.0 0.0) (97 . 0) (75 . 0) (76 . 1) (98 . 0)))"
+     u" (cdr (assoc 0 (entget (entlast)))))",
+     "(nil \"HATCH\")"},
 };
 
 TEST_F(LispDrawingFunctions, EntitySelectionTableAndUnitsFunctionsPrintWhatTheDialectGives)

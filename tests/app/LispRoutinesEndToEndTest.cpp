@@ -133,7 +133,13 @@ const char* const kStudioReadBack =
     "    elif t == 'LINE' and e.dxf.layer == 'WALL-EXT':\n"
     "        print('WALL LINE')\n"
     "    elif t == 'LINE' and e.has_xdata('STUDIO'):\n"
-    "        print('STAMP', [tuple(x) for x in e.get_xdata('STUDIO')])\n";
+    "        print('STAMP', [tuple(x) for x in e.get_xdata('STUDIO')])\n"
+    "    elif t == 'SOLID':\n"
+    "        print('SOLID %s %d' % (e.dxf.layer, e.dxf.color),\n"
+    "              ' '.join('%g,%g' % (v.x, v.y) for v in (e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2, e.dxf.vtx3)))\n"
+    "    elif t == 'HATCH':\n"
+    "        print('HATCH', e.dxf.layer, e.dxf.pattern_name, len(e.pattern.lines),\n"
+    "              ' '.join('%g,%g' % (v[0], v[1]) for p in e.paths for v in p.vertices))\n";
 
 // A second library written as a practice keeps its routines: room tags made
 // as a block with attributes and renumbered through entnext and entmod, wall
@@ -141,7 +147,9 @@ const char* const kStudioReadBack =
 // extended data under a registered application, a table report, commands
 // given selection sets, units both
 // ways in every mode, every get* function with initget, every ssget mode,
-// and an *error* of the routine's own that puts a setting back.
+// a solid slab and a hatched bed made from their data lists (a bed of a
+// wrong count refused), and an *error* of the routine's own that puts a
+// setting back.
 TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
 {
     const QString drawing = Path("work/studio.dxf");
@@ -175,6 +183,7 @@ TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
                            "ASK\n2,3\n5\nd\n90\n0\n-2\n40000\n0\n3\na\nGround floor plan\ni\n10,10\n"
                            // PICKS: ":S" picks on the first line; the plain ssget takes ALL.
                            "PICKS\n5,0\nALL\n\n"
+                           "PAVING\n"
                            "(c:safe)\n"
                            "(msg (strcat \"after \" (itoa (getvar \"OSMODE\")) (if *error* \" handler\" \" none\")))\n"
                            "_SAVE %3\n_EXIT\n")
@@ -187,7 +196,8 @@ TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
           "[angtos 45.00|45d0'|50.00g|0.79r|N 45d0' E|]", "[distof 17.500|17.500|17.500|17.500|17.500|]",
           "[angtof 0.7854|0.7854|0.7854|0.7854|0.7854|3.1416|1.5708|4.7124|]", "Value must be positive and nonzero.",
           "[asked 2.00,3.00 5.00 Default 90 3 Auto Ground floor plan Imperial 10.00,10.00]",
-          "[picks 3 1 1 3 2 1 1 0 1 4]", "[restored after bad argument type: lentityp nil]", "[after 37 none]"})
+          "[picks 3 1 1 3 2 1 1 0 1 4]", "[paved 2 WALL-EXT bad refused]",
+          "[restored after bad argument type: lentityp nil]", "[after 37 none]"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(shown))) << shown << "\n" << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Requires an integer between -32768 and 32767."))) << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("Value must be positive and nonzero.")), 3) << log.toStdString();
@@ -204,7 +214,8 @@ TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
           "PLINE 0 100,20 110,20 0.25", "PLINE WALL-EXT 120,20 130,20 0.25", "PLINE 0 40,20 50,20 0",
           "TEXT A-NOTE NOTE 5 at 40", "TEXT A-NOTE SEE DETAIL 3.5 at 45", "TEXT A-NOTE CHECK ON SITE FIRST 2.5 at 50",
           "TEXT 0 keep 1 at 45", "STAMP [(1000, 'checked'), (1040, 1.5), (1070, 1)]",
-          "STAMP [(1000, 'checked'), (1040, 1.5), (1070, 2)]"})
+          "STAMP [(1000, 'checked'), (1040, 1.5), (1070, 2)]", "SOLID WALL-EXT 3 200,200 210,200 200,205 210,205",
+          "HATCH A-NOTE ANSI31 1 200,210 210,210 210,220 200,220"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << printed.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("WALL LINE"))) << printed.toStdString();
 }

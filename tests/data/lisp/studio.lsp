@@ -224,3 +224,25 @@
   (setvar "OSMODE" 0)
   (command "_LINE" '(0 0) '(1 1) "")
   (entget nil))
+
+;;; ------------------------------------------------------------------
+;;; Paving: a slab filled solid and a hatched bed beside it, made from
+;;; their data lists. A bed whose boundary count is wrong is not made.
+
+(setq *studio-bed*
+  '((0 . "HATCH") (100 . "AcDbEntity") (8 . "A-NOTE") (100 . "AcDbHatch") (10 0.0 0.0 0.0)
+    (210 0.0 0.0 1.0) (2 . "ANSI31") (70 . 0) (71 . 0) (91 . 1)
+    (92 . 3) (72 . 0) (73 . 1) (93 . 4)
+    (10 200.0 210.0 0.0) (10 210.0 210.0 0.0) (10 210.0 220.0 0.0) (10 200.0 220.0 0.0) (97 . 0)
+    (75 . 0) (76 . 1) (52 . 0.0) (41 . 1.0) (77 . 0)
+    (78 . 1) (53 . 45.0) (43 . 0.0) (44 . 0.0) (45 . -0.707107) (46 . 0.707107) (79 . 0) (98 . 0)))
+
+(defun C:PAVING (/ bad)
+  (entmake '((0 . "SOLID") (8 . "WALL-EXT") (62 . 3) (10 200.0 200.0 0.0) (11 210.0 200.0 0.0)
+             (12 200.0 205.0 0.0) (13 210.0 205.0 0.0)))
+  (entmake *studio-bed*)
+  (setq bad (entmake (subst '(93 . 5) '(93 . 4) *studio-bed*)))
+  (msg (strcat "paved " (itoa (sslength (ssget "X" '((0 . "SOLID,HATCH")))))
+               " " (dxf 8 (entget (ssname (ssget "X" '((0 . "SOLID"))) 0)))
+               (if bad " bad made" " bad refused")))
+  (princ))
