@@ -61,7 +61,14 @@ const char* const kDescribe =
     "    print('entity', e.dxftype(), e.dxf.layer)\n";
 
 class LayerCommandsEndToEnd : public ::testing::Test, protected PrivateProgramHome
-{};
+{
+protected:
+    // Runs a script of one answer a line (an empty line is Enter).
+    bool RunLines(const char* name, const QStringList& lines)
+    {
+        return RunScript(Script(QString::fromLatin1(name), lines.join(QLatin1Char('\n')) + QLatin1Char('\n')));
+    }
+};
 
 TEST_F(LayerCommandsEndToEnd, ScriptedLayersLinetypesPropertiesAndInquiry)
 {
@@ -163,8 +170,7 @@ TEST_F(LayerCommandsEndToEnd, ATrueColourGivenToCOLORReachesTheSavedDrawing)
                                "",
                                QStringLiteral("_SAVE %1").arg(saved),
                                "_EXIT"};
-    ASSERT_TRUE(RunScript(Script(QStringLiteral("rgb.scr"), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'))))
-        << CommandLog().toStdString();
+    ASSERT_TRUE(RunLines("rgb.scr", lines)) << CommandLog().toStdString();
     const QString facts = PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
                                                            "d = ezdxf.readfile(sys.argv[1])\n"
                                                            "for e in d.modelspace().query('LINE'):\n"
@@ -190,8 +196,7 @@ TEST_F(LayerCommandsEndToEnd, LayerAnsweredByAScriptOrARoutineAsksOnTheCommandLi
                                "(command \"_.LAYER\" \"_M\" \"WALLS\" \"_C\" \"1\" \"\" \"\")",
                                QStringLiteral("_SAVEAS _DXF 2018 %1").arg(saved),
                                "_EXIT"};
-    ASSERT_TRUE(RunScript(Script(QStringLiteral("layer.scr"), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'))))
-        << CommandLog().toStdString();
+    ASSERT_TRUE(RunLines("layer.scr", lines)) << CommandLog().toStdString();
     const QString facts = PythonCodePrinted(QString::fromLatin1(kDescribe), {saved});
     if (facts.isNull())
         GTEST_SKIP() << "the independent DXF library is not at hand";
@@ -243,7 +248,7 @@ TEST_F(LayerCommandsEndToEnd, ThePlanOfWallsAndDoors)
                                "",
                                QStringLiteral("_SAVE %1").arg(saved),
                                "_EXIT"};
-    const bool ran = RunScript(Script(QStringLiteral("walls.scr"), lines.join(QLatin1Char('\n')) + QLatin1Char('\n')));
+    const bool ran = RunLines("walls.scr", lines);
     ASSERT_TRUE(ran) << CommandLog().toStdString();
     const QString facts = PythonCodePrinted(QString::fromLatin1(kDescribe), {saved});
     if (facts.isNull())
