@@ -133,9 +133,20 @@ void CZrOverallWindow::ZoomExtents()
     OdDbDatabase* database = m_database ? m_database() : nullptr;
     OdGeExtents3d extents = database ? ModelExtents(database) : OdGeExtents3d();
     if (!extents.isValidExtents()) {
+        // Nothing drawn yet: the drawing's limits, the sheet a drafter means
+        // to draw on (a unit square would leave anything drawn at real sizes
+        // outside the view, and a script's drawing would be saved so).
         extents = OdGeExtents3d();
-        extents.addPoint(OdGePoint3d(0, 0, 0));
-        extents.addPoint(OdGePoint3d(1, 1, 0));
+        const OdGePoint2d low = database ? database->getLIMMIN() : OdGePoint2d(0, 0);
+        const OdGePoint2d high = database ? database->getLIMMAX() : OdGePoint2d(1, 1);
+        if (std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(high.x) && std::isfinite(high.y) &&
+            high.x > low.x && high.y > low.y) {
+            extents.addPoint(OdGePoint3d(low.x, low.y, 0));
+            extents.addPoint(OdGePoint3d(high.x, high.y, 0));
+        } else {
+            extents.addPoint(OdGePoint3d(0, 0, 0));
+            extents.addPoint(OdGePoint3d(1, 1, 0));
+        }
     }
     const OdGePoint3d low = extents.minPoint();
     const OdGePoint3d high = extents.maxPoint();

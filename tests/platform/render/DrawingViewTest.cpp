@@ -129,6 +129,25 @@ TEST_F(DrawingViewTest, ALeftClickGivesTheDrawingPointUnderTheCursor)
     EXPECT_NEAR(picked[0][1].toDouble(), 50, 0.5);
 }
 
+// A drawing with nothing in it shows its limits, the sheet a drafter draws on:
+// a circle of radius 50 typed next is in view, not around a unit square.
+TEST_F(DrawingViewTest, AnEmptyDrawingShowsItsLimits)
+{
+    OdDbDatabasePtr empty = services.createDatabase(true, OdDb::kMetric);
+    CZrOverallWindow view(nullptr, [&empty] { return empty.get(); });
+    view.resize(400, 300);
+    view.ZoomExtents();
+    const OdGePoint2d high = empty->getLIMMAX();
+    ASSERT_GT(high.x, 1.0);
+    const QPointF low = view.WorldToScreen(OdGePoint3d(0, 0, 0));
+    const QPointF far = view.WorldToScreen(OdGePoint3d(high.x, high.y, 0));
+    const QRectF window(0, 0, 400, 300);
+    EXPECT_TRUE(window.contains(low) && window.contains(far))
+        << low.x() << "," << low.y() << " " << far.x() << "," << far.y();
+    // The sheet fills most of the window: its width takes at least half of it.
+    EXPECT_GT(far.x() - low.x(), 200.0);
+}
+
 TEST_F(DrawingViewTest, AViewWithoutADrawingDrawsOnlyItsBackground)
 {
     CZrOverallWindow view(nullptr, [] { return static_cast<OdDbDatabase*>(nullptr); });
