@@ -1,6 +1,7 @@
 #include "platform/drawing/db/OdDbEntity.h"
 #include "platform/drawing/db/OdDbTransformOverrule.h"
 
+#include "platform/drawing/OdDbDwgFiler.h"
 #include "platform/drawing/OdError.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbBlockTableRecord.h"
@@ -219,7 +220,7 @@ void OdDbEntity::dxfOutSpaceAndLayout(OdDbDxfFiler* filer) const
     // routines select by them ((67 . 0), (410 . "Model")); a file says so by
     // where the entity is written.
     OdDbLayoutPtr layout;
-    if (filer->filerType() == 3 && db && !owner.isNull()) {
+    if (filer->filerType() == OdDbDwgFiler::kBagFiler && db && !owner.isNull()) {
         OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(owner.openObject());
         if (!space.isNull() && space->isLayout())
             layout = OdDbLayout::cast(space->getLayoutId().openObject());

@@ -1,5 +1,6 @@
 #include "platform/drawing/db/OdDbProxyObject.h"
 
+#include "platform/drawing/OdDbDwgFiler.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/DxfItemFiler.h"
 #include "platform/drawing/db/HatchGroups.h"
@@ -148,7 +149,7 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer)
     // A data list's space and layout follow from the entity's owner, as for
     // every other kind: kept, they would be written where the owner says
     // otherwise.
-    if (filer->filerType() == 3) {
+    if (filer->filerType() == OdDbDwgFiler::kBagFiler) {
         DxfItemList groups = keptGroups();
         const auto end = groups.begin() + std::ptrdiff_t(EntityLevelEnd(groups));
         const auto kept = std::remove_if(groups.begin(), end, IsSpaceOrLayout);
@@ -170,7 +171,7 @@ void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const
 {
     const DxfItemList& groups = keptGroups();
     const std::size_t entityEnd = EntityLevelEnd(groups);
-    if (filer->filerType() != 3 ||
+    if (filer->filerType() != OdDbDwgFiler::kBagFiler ||
         std::any_of(groups.begin(), groups.begin() + std::ptrdiff_t(entityEnd), IsSpaceOrLayout)) {
         OdDbProxyOf<OdDbEntity>::dxfOutFields(filer);
         return;

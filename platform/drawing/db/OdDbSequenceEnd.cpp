@@ -1,5 +1,6 @@
 #include "platform/drawing/db/OdDbSequenceEnd.h"
 
+#include "platform/drawing/OdDbDwgFiler.h"
 #include "platform/drawing/OdRxClass.h"
 #include "platform/drawing/db/OdDbDxfFiler.h"
 
@@ -8,7 +9,7 @@ ODDB_DEFINE_MEMBERS(OdDbSequenceEnd, OdDbEntity, "SEQEND")
 void OdDbSequenceEnd::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
-    if (filer->filerType() == 3 && !ownerId().isNull())
+    if (filer->filerType() == OdDbDwgFiler::kBagFiler && !ownerId().isNull())
         filer->wrObjectId(-2, ownerId());
 }
 
