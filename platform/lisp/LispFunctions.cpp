@@ -2,6 +2,7 @@
 #include "platform/lisp/LispEngine.h"
 
 #include <cmath>
+#include <numbers>
 #include <cstdlib>
 #include <numeric>
 
@@ -977,7 +978,7 @@ Ref Engine::BAngtof(Args& a)
     if (NeedApi()->StringToAngleW(text.c_str(), mode, &value) != HRT_NORM)
         return Ref();
     // The dialect answers an angle of one turn: "45" radians is 1.0177, "-90" degrees 270.
-    constexpr double kTurn = 2.0 * 3.14159265358979323846;
+    constexpr double kTurn = 2.0 * std::numbers::pi;
     value = std::fmod(value, kTurn) + 0.0; // no "-0.0"
     if (value < 0.0)
         value += kTurn;
