@@ -27,6 +27,7 @@
 #include "shared/CZrSettings.h"
 #include "platform/crash/CrashHandlers.h"
 #include "platform/kernel/CZrIncrementalTimerManager.h"
+#include "platform/kernel/FontDatabaseWarmUp.h"
 #include "platform/kernel/ZrAssert.h"
 #include "platform/kernel/ZrKernel.h"
 #include "platform/drawing/OdEditorImpl.h"
@@ -136,6 +137,9 @@ static int OrvelMain(int argc, char** argv)
         QCoreApplication::setApplicationName(resources.getProgramName());
 
         CZrApplication application(argc, argv);
+        // The fonts are found beside the platform's start-up; the window's
+        // first font is the first to need them.
+        FontDatabaseWarmUp fonts;
         SetApplicationDirPath(CZrString(QCoreApplication::applicationDirPath()));
         SetApplicationFilePath(CZrString(QCoreApplication::applicationFilePath()));
         ReportSwitchErrors(application.GetStartupSwitches(), std::cerr);
@@ -218,6 +222,7 @@ static int OrvelMain(int argc, char** argv)
         if (!services.IsQuitting()) {
             {
                 CZrIncrementalTimerHelper timer("main: pMainWindow", true, true);
+                fonts.Wait();
                 mainWindow = new CZrMainWindowImpl(&application.Composition().WindowServices());
                 application.SetMainWindow(mainWindow);
                 application.MainFrameCreated(mainWindow);

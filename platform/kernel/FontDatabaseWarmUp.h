@@ -1,0 +1,27 @@
+#pragma once
+
+#include <thread>
+
+// Fills the toolkit's font database on a thread of its own while the start-up
+// goes on. Loading the system's font configuration (fontconfig parses its
+// files and reads its caches) and listing every installed face is about a
+// third of the work to a first frame, and only the window's first font waits
+// for it. The toolkit's font database is guarded by its own lock and may be
+// asked from any thread once the application object exists; a font asked for
+// on the window's thread before Wait() only waits for that lock.
+class FontDatabaseWarmUp
+{
+public:
+    // Make it after the application object, so that it ends first.
+    FontDatabaseWarmUp();
+    ~FontDatabaseWarmUp();
+    FontDatabaseWarmUp(const FontDatabaseWarmUp&) = delete;
+    FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;
+
+    // Returns once the database is filled (or its fill failed: the toolkit
+    // then reports that as it would have).
+    void Wait();
+
+private:
+    std::thread m_thread;
+};
