@@ -203,6 +203,9 @@ public slots:
 
 signals:
     void needToShow();
+    // The start-up drawing (or the new drawing in its place) is open, or its
+    // open failed: the window holds what it will show first.
+    void startupDrawingOpened();
     void resumeOS();
     void suspendOS();
 
