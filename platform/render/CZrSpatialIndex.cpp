@@ -99,6 +99,12 @@ CZrSpatialIndex& CZrSpatialIndex::Of(OdDbDatabase* database)
     return result;
 }
 
+CZrSpatialIndex* CZrSpatialIndex::Existing(OdDbDatabase* database)
+{
+    OdRxObject* kept = database ? database->attachment(kAttachmentKey) : nullptr;
+    return kept ? static_cast<CZrSpatialIndex*>(kept) : nullptr;
+}
+
 CZrSpatialIndex::CZrSpatialIndex(OdDbDatabase* database) : m_database(database) {}
 
 CZrSpatialIndex::~CZrSpatialIndex()
@@ -930,6 +936,11 @@ bool CZrSpatialIndex::MeasuredExtents(const OdDbObjectId& blockId, OdGeExtents3d
         return false;
     extents = tree.extents;
     return true;
+}
+
+bool CZrSpatialIndex::BuiltOrEnteredWhileRead(const OdDbObjectId& blockId) const
+{
+    return m_database && (m_trees.count(blockId) != 0 || m_asRead.count(blockId) != 0);
 }
 
 void CZrSpatialIndex::Prepare(const OdDbObjectId& blockId)

@@ -43,6 +43,8 @@ public:
 
     // The drawing's index, made on first use and owned by the drawing.
     static CZrSpatialIndex& Of(OdDbDatabase* database);
+    // The drawing's index if it has one, else null (none is made).
+    static CZrSpatialIndex* Existing(OdDbDatabase* database);
 
     // Calls `visit` once for each live entity owned by `blockId` whose box
     // overlaps `box` in X and Y, in no particular order.
@@ -103,6 +105,9 @@ public:
     // anything in the drawing changed since. A large drawing is fitted in its
     // window without being measured apart from its index.
     bool MeasuredExtents(const OdDbObjectId& blockId, OdGeExtents3d& extents);
+    // Whether the block's tree is built, or the read entered its lines: its
+    // extents then cost no more than the tree its first picture builds.
+    bool BuiltOrEnteredWhileRead(const OdDbObjectId& blockId) const;
     // The box the index holds for each entity of `blockId` that has one. All at
     // once: a lookup of one entity's box passes over the block's packed entries.
     std::unordered_map<OdDbObjectId, OdGeExtents3d> Boxes(const OdDbObjectId& blockId);

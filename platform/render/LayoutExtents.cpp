@@ -56,6 +56,13 @@ OdGeExtents3d BlockExtents(const OdDbObjectId& block)
     const OdDbEntityIdList& ids = space->entityIds();
     const std::size_t threads = ids.size() >= kEntitiesToMeasureOnThreads ? PartsForLargeWork() : 1;
     if (threads < 2) {
+        // A drawing just read, whose lines entered its index as they were
+        // read, is measured while the block's tree is built: its first
+        // picture builds that tree all the same, and a walk here would open
+        // every entity a second time before it.
+        if (CZrSpatialIndex* index = CZrSpatialIndex::Existing(block.database());
+            index && index->BuiltOrEnteredWhileRead(block) && index->MeasuredExtents(block, all))
+            return all;
         for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
             AddExtents(all, OdDbEntity::cast(it->entity().get()).get());
         return all;

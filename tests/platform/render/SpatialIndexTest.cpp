@@ -10,6 +10,7 @@
 #include "platform/drawing/db/OdDbXline.h"
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/render/CZrSpatialIndex.h"
+#include "platform/render/LayoutExtents.h"
 #include "platform/render/SpatialIndexWhileReading.h"
 #include "tests/support/DrawingContents.h"
 
@@ -402,6 +403,70 @@ TEST_F(SpatialIndexTest, AReferenceMovesWithItsBlocksContents)
     // Stretching the definition's line reaches the reference's new box.
     OdDbLinePtr(inner.safeOpenObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(50, 50, 0));
     EXPECT_EQ(Indexed(far), std::set<OdDbObjectId>{referenceId});
+}
+
+// A drawing just read is fitted in its window from the tree its first picture
+// builds, not by a walk that opens every entity before that picture: the box
+// must be the walk's (no construction line in it, a thick line and a circle
+// measured whole), and must follow the edits made after the read.
+TEST_F(SpatialIndexTest, ADrawingJustReadIsMeasuredFromItsIndexAsAWalkMeasuresIt)
+{
+    std::mt19937 random(5);
+    AddShortLines(random, 300);
+    OdDbBlockTableRecordPtr owner = space.safeOpenObject(OdDb::kForWrite);
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenter(OdGePoint3d(1200, -40, 0));
+    circle->setRadius(30);
+    owner->appendOdDbEntity(circle);
+    OdDbXlinePtr xline = OdDbXline::createObject();
+    xline->setBasePoint(OdGePoint3d(0, 0, 0));
+    xline->setUnitDir(OdGeVector3d(1, 1, 0));
+    owner->appendOdDbEntity(xline);
+    OdDbLinePtr thick = OdDbLine::createObject();
+    thick->setStartPoint(OdGePoint3d(10, 10, -5));
+    thick->setEndPoint(OdGePoint3d(20, 10, -5));
+    thick->setThickness(40);
+    owner->appendOdDbEntity(thick);
+    owner.release();
+    circle.release();
+    xline.release();
+    thick.release();
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT, false, 16);
+    db.release();
+    const auto read = [&](bool watched) {
+        SpatialIndexWhileReading watch;
+        OdRxEventPtr events = odrxEvent();
+        if (watched)
+            events->addReactor(&watch);
+        OdMemoryStreamPtr file = OdMemoryStream::createNew();
+        file->putBytes(stream->bytes().data(), std::uint32_t(stream->bytes().size()));
+        file->rewind();
+        OdDbDatabasePtr drawing = services.readFile(file.get());
+        events->removeReactor(&watch);
+        return drawing;
+    };
+    const auto expectSame = [](const OdGeExtents3d& a, const OdGeExtents3d& b) {
+        ASSERT_TRUE(a.isValidExtents());
+        EXPECT_EQ(a.minPoint(), b.minPoint());
+        EXPECT_EQ(a.maxPoint(), b.maxPoint());
+    };
+
+    OdDbDatabasePtr walked = read(false);
+    db = read(true);
+    space = db->getModelSpaceId();
+    const OdGeExtents3d byWalk = BlockExtents(walked->getModelSpaceId());
+    expectSame(BlockExtents(space), byWalk);
+    EXPECT_LT(byWalk.minPoint().z, -4.0) << "the thick line's box";
+    EXPECT_EQ(CZrSpatialIndex::Of(db.get()).EntitiesMeasured(), 3u)
+        << "measured from the index, which opened only what the read did not enter";
+
+    // Moved after the read: the index's box from the read is out of date.
+    const std::vector<OdDbObjectId> ids = OdDbBlockTableRecordPtr(space.safeOpenObject())->entityIds().toVector();
+    OdDbLinePtr(ids.front().safeOpenObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(5000, 4000, 0));
+    const OdGeExtents3d edited = BlockExtents(space);
+    EXPECT_EQ(edited.maxPoint().x, 5000.0);
+    EXPECT_EQ(edited.maxPoint().y, 4000.0);
 }
 
 TEST_F(SpatialIndexTest, EntitiesWithoutAFiniteBoxAreAnsweredEverywhere)
