@@ -30,6 +30,8 @@ constexpr std::uint32_t kFanOut = 16;
 constexpr std::size_t kTrimAfterEntries = 65536;
 // A block of this many entities is measured by several threads.
 constexpr std::size_t kEntitiesForThreads = 65536;
+// A block of this many entities is drawn unsorted the first time (see Build).
+constexpr std::size_t kEntitiesSortedAfterFirstPicture = 4096;
 const std::string kAttachmentKey = "CZrSpatialIndex";
 
 // Boxes are kept in single precision to halve the index; rounding outwards
@@ -521,10 +523,14 @@ void CZrSpatialIndex::Build(const OdDbObjectId& blockId, BlockTree& tree)
             if (OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get()); !entity.isNull())
                 enter(it->objectId(), entity.get());
     }
-    // A large block's first picture is drawn from its entries as they came
-    // (a pass over them costs far less than sorting them first); the tree
-    // is sorted when a query needs it or in the background.
-    const bool large = entries.size() >= kEntitiesForThreads;
+    // A block's first picture is drawn from its entries as they came (a
+    // pass over them costs far less than sorting them first: for 10k lines
+    // the sort was 3.8 M instructions on the window's thread before the
+    // drawing's first picture, the pass under 0.2 M); the tree is sorted when
+    // a query needs it or in the background after the picture. A small block
+    // (a block definition, say) is sorted at once: a thread to sort it costs
+    // more than the sort.
+    const bool large = entries.size() >= kEntitiesSortedAfterFirstPicture;
     Pack(tree, std::move(entries), !large);
     // Opening every entity of a large block leaves holes in the heap behind
     // the kept tree; give them back.
@@ -924,7 +930,13 @@ void CZrSpatialIndex::InBatches(Walker walk, const DrawingBatchVisitor& visit) c
 void CZrSpatialIndex::QueryForDrawingInBatches(const OdDbObjectId& blockId, const OdGeExtents3d& box,
                                                const DrawingBatchVisitor& visit)
 {
-    InBatches([&](const auto& each) { Walk(blockId, box, each); }, visit);
+    if (!m_database || !box.isValidExtents())
+        return;
+    // A picture passes over a tree not yet sorted entry by entry, as the
+    // first picture of a block does (see Build); the view has it sorted in
+    // the background once the picture is drawn.
+    const BlockTree& tree = TreeOf(blockId, true);
+    InBatches([&](const auto& each) { WalkTree(tree, box, each); }, visit);
 }
 
 bool CZrSpatialIndex::MeasuredExtents(const OdDbObjectId& blockId, OdGeExtents3d& extents)

@@ -80,6 +80,8 @@ public:
         bool bounded;
     };
     using DrawingBatchVisitor = std::function<void(const DrawingItem* items, std::size_t count)>;
+    // A block's first query for drawing may pass over its entries unsorted
+    // (see SortInBackground).
     void QueryForDrawingInBatches(const OdDbObjectId& blockId, const OdGeExtents3d& box,
                                   const DrawingBatchVisitor& visit);
     // Drawing from several threads at once: Prepare brings a block's tree up

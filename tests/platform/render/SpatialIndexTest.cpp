@@ -247,6 +247,41 @@ TEST_F(SpatialIndexTest, ALargeBlockDrawnBeforeItIsSortedAndEditedWhileItSorts)
     ExpectSameAsScan(random, 100);
 }
 
+// A block of thousands of entities (a drawing of 10k lines) is drawn the first
+// time from its entries as they came, with no sort before the picture; it is
+// sorted behind the picture, and edits while and after it sorts reach it.
+TEST_F(SpatialIndexTest, ABlockOfThousandsIsDrawnBeforeItIsSortedAndSortedBehindThePicture)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> at(0, 1000);
+    const std::vector<OdDbObjectId> lines = AddShortLines(random, 5000);
+    CZrSpatialIndex& index = CZrSpatialIndex::Of(db.get());
+    const OdGeExtents3d box(OdGePoint3d(300, 300, 0), OdGePoint3d(420, 380, 0));
+    const auto drawn = [&] {
+        std::set<OdDbObjectId> ids;
+        index.QueryForDrawingInBatches(space, box, [&](const CZrSpatialIndex::DrawingItem* items, std::size_t count) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (items[i].bounded)
+                    ids.insert(items[i].id);
+        });
+        return ids;
+    };
+    EXPECT_EQ(drawn(), Scan(box)) << "the first picture, unsorted";
+
+    index.SortInBackground();
+    for (int i = 0; i < 200; ++i) {
+        const OdDbObjectId id = lines[std::size_t(i * 97 % lines.size())];
+        if (id.isErased())
+            continue;
+        if (i % 3 == 0)
+            id.safeOpenObject(OdDb::kForWrite)->erase();
+        else
+            OdDbLinePtr(id.safeOpenObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(at(random), at(random), 0));
+    }
+    EXPECT_EQ(drawn(), Scan(box)) << "edited while it sorted";
+    ExpectSameAsScan(random, 100);
+}
+
 // What the index answers for a block, by handle (the same in two readings of
 // one file): each entity's box, and for a plain line its ends, layer and colour.
 std::map<std::uint64_t, std::string> IndexOf(OdDbDatabase* database, const OdDbObjectId& block)
