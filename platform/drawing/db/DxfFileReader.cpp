@@ -1105,14 +1105,27 @@ void DxfFileReader::readTables(DxfItemReader& reader)
     });
 }
 
+OdDbBlockTableRecord* DxfFileReader::blockRecord(const OdDbObjectId& id)
+{
+    if (id == m_lastBlockId && m_lastBlock && !id.isErased())
+        return m_lastBlock;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject());
+    if (block.isNull())
+        return nullptr;
+    // The database's slot keeps the record alive for the rest of the read.
+    m_lastBlockId = id;
+    m_lastBlock = block.get();
+    return m_lastBlock;
+}
+
 void DxfFileReader::appendToBlock(OdDbObject* entity, const ObjectText& text, bool inBlocksSection)
 {
     OdDbBlockTableRecord* block = nullptr;
     if (inBlocksSection && m_currentBlock) {
         block = static_cast<OdDbBlockTableRecord*>(m_currentBlock);
     } else {
-        OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(entity->ownerId().openObject());
-        if (owner.isNull()) {
+        block = blockRecord(entity->ownerId());
+        if (!block) {
             if (m_recover && ownerOf(text.items) != 0 && m_audit) {
                 m_audit->errorsFound(1);
                 m_audit->errorsFixed(1);
@@ -1126,9 +1139,8 @@ void DxfFileReader::appendToBlock(OdDbObject* entity, const ObjectText& text, bo
             if (!id.isValid())
                 id = m_db->getSymbolTableRecordId(m_db->getBlockTableId(),
                                                   OdString(paper ? u"*Paper_Space" : u"*Model_Space"));
-            owner = OdDbBlockTableRecord::cast(id.openObject());
+            block = blockRecord(id);
         }
-        block = owner.get();
     }
     if (!block)
         return; // the drawing names no block for it; recovery would re-own it

@@ -16,6 +16,7 @@
 #include <vector>
 
 class OdDbAuditInfo;
+class OdDbBlockTableRecord;
 class OdDbDatabase;
 class OdDbEntity;
 class OdDbHostAppServices;
@@ -152,6 +153,9 @@ private:
     // The items are lent to the object's reading and handed back.
     OdDbObject* materialise(ObjectText& text, OdRxClass* cls, bool entity);
     void appendToBlock(OdDbObject* entity, const ObjectText& text, bool inBlocksSection);
+    // The live block record `id` names, else null; the last one found is
+    // kept, as runs of entities share their block.
+    OdDbBlockTableRecord* blockRecord(const OdDbObjectId& id);
     // An entity of the BLOCKS or ENTITIES section: a complex entity's
     // attributes, vertices and sequence end go to it, the rest to a block.
     void takeEntity(ObjectText& text, bool inBlocksSection);
@@ -230,6 +234,8 @@ private:
     std::uint64_t m_lastOwnerHandle = 0;
     OdDbObjectId m_lastOwner;
     OdDbObjectId m_spaceBlockIds[2];
+    OdDbObjectId m_lastBlockId;
+    OdDbBlockTableRecord* m_lastBlock = nullptr;
     // The block table's live records by case-folded name, for blocks found by
     // name (files without a BLOCK_RECORD table): records added since the last
     // look-up are entered first, so each block costs the same however many

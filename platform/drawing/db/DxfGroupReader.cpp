@@ -21,34 +21,44 @@ bool plainDecimal(std::string_view text, double& value)
 {
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    constexpr int kMostDigits = 15; // below 2^53, so the whole number is exact
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text.front() == '-';
+    constexpr std::ptrdiff_t kMostDigits = 15; // below 2^53, so the whole number is exact
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
     if (negative)
-        ++i;
-    std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = -1; // digits after the point, -1 before it
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++count > kMostDigits)
-                return false;
-            digits = digits * 10 + std::uint64_t(c - '0');
-            if (decimals >= 0)
-                ++decimals;
-        } else if (c == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            return false;
-        }
-    }
-    if (count == 0)
+        ++p;
+    // The digits and at most one point: anything longer has too many digits.
+    if (end - p > kMostDigits + 1)
         return false;
-    double whole = static_cast<double>(digits);
+    std::uint64_t digits = 0;
+    const char* const whole = p;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+        if (digit > 9)
+            break;
+        digits = digits * 10 + digit;
+    }
+    std::ptrdiff_t decimals = 0;
+    std::ptrdiff_t count = p - whole;
+    if (p != end) {
+        if (*p != '.')
+            return false;
+        const char* const fraction = ++p;
+        for (; p != end; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+            if (digit > 9)
+                return false;
+            digits = digits * 10 + digit;
+        }
+        decimals = p - fraction;
+        count += decimals;
+    }
+    if (count == 0 || count > kMostDigits)
+        return false;
+    double number = static_cast<double>(digits);
     if (decimals > 0)
-        whole /= kPowersOfTen[decimals];
-    value = negative ? -whole : whole;
+        number /= kPowersOfTen[decimals];
+    value = negative ? -number : number;
     return true;
 }
 } // namespace
@@ -165,7 +175,7 @@ bool DxfGroupReader::readLine(std::string_view& line)
     return true;
 }
 
-void DxfGroupReader::fill()
+void DxfGroupReader::fillOtherwise()
 {
     if (m_ahead) {
         fillAhead();
@@ -227,10 +237,8 @@ void DxfGroupReader::nextPiece()
     m_nextInPiece = 0;
 }
 
-bool DxfGroupReader::atEnd()
+bool DxfGroupReader::atEndOtherwise()
 {
-    if (m_pushedBack || m_havePeek)
-        return false;
     if (m_ahead)
         return atEndAhead();
     qsizetype i = m_pos;
@@ -247,45 +255,32 @@ bool DxfGroupReader::atEnd()
     }
 }
 
-const DxfGroup& DxfGroupReader::peek()
-{
-    if (m_pushedBack)
-        return last();
-    if (!m_havePeek)
-        fill();
-    return peeked();
-}
-
-const DxfGroup& DxfGroupReader::next()
-{
-    if (m_pushedBack) {
-        m_pushedBack = false;
-        m_lastLine = last().line;
-        return last();
-    }
-    if (!m_havePeek)
-        fill();
-    m_havePeek = false;
-    m_lastAt = 1 - m_lastAt; // the peeked group becomes the last one
-    m_lastLine = last().line;
-    return last();
-}
-
 void DxfGroupReader::pushBack()
 {
     m_pushedBack = true;
 }
 
-double DxfGroupReader::toDouble(const DxfGroup& g)
+bool DxfGroupReader::readDouble(std::string_view value, double& into)
 {
-    std::string_view t = trimmed(g.value);
+    std::string_view t = trimmed(value);
     if (!t.empty() && t.front() == '+')
         t.remove_prefix(1);
     double v = 0;
-    if (plainDecimal(t, v))
-        return v;
+    if (plainDecimal(t, v)) {
+        into = v;
+        return true;
+    }
     auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v))
+        return false;
+    into = v;
+    return true;
+}
+
+double DxfGroupReader::toDouble(const DxfGroup& g)
+{
+    double v = 0;
+    if (!readDouble(g.value, v))
         throw DxfSyntaxError{kBadValue, g.line + 1};
     return v;
 }

@@ -3,11 +3,15 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A malformed DXF stream: the platform result code (one of the DXF reading
 // codes) and the 1-based line of the offending text.
@@ -23,6 +27,10 @@ struct DxfGroup
     int code = 0;
     std::string_view value;
     int line = 0; // line of the group code
+    // The value read as a real where the text was split ahead of the reader,
+    // on the worker; NaN where it was not (no real is NaN: toDouble refuses
+    // one), and toDouble reads the text then.
+    double real = std::numeric_limits<double>::quiet_NaN();
 
     bool is(int c, std::string_view v) const { return code == c && value == v; }
 };
@@ -43,7 +51,48 @@ enum class DxfGroupSplitting
 };
 
 class DxfReadAhead;
-struct DxfGroupPiece;
+
+// A piece of DXF text and the groups split from it, each group whole in it.
+struct DxfGroupPiece
+{
+    struct Group
+    {
+        std::int32_t code;
+        std::uint32_t value; // offset of the value in text
+        std::uint32_t size;  // of the value
+        std::uint32_t end;   // offset just past the group's last line
+        double real;         // the value read as a real, for a real's code; else NaN
+    };
+    // What the reader meets after the groups of the last piece.
+    enum class Tail
+    {
+        Blank,   // nothing but blanks: the text ends there
+        Text,    // more text, which does not split into a group
+        Failing, // the source failed before it told
+    };
+
+    std::unique_ptr<char[]> text;
+    qsizetype capacity = 0;
+    qsizetype size = 0;
+    qsizetype start = 0; // offset of text[0] in the whole text
+    int firstLine = 0;   // the line of the first group's code; each group takes two lines
+    std::vector<Group> groups;
+
+    // The last piece ends where the next group fails: with a syntax error or
+    // the source's exception, thrown when the reader reaches it.
+    bool last = false;
+    std::optional<DxfSyntaxError> error;
+    std::exception_ptr failure;
+    Tail tail = Tail::Text;
+    std::exception_ptr tailFailure;
+
+    DxfGroup group(std::size_t i) const
+    {
+        const Group& g = groups[i];
+        return DxfGroup{g.code, std::string_view(text.get() + g.value, g.size), firstLine + 2 * static_cast<int>(i),
+                        g.real};
+    }
+};
 
 // Reads DXF groups in the ASCII encoding, CRLF, LF or CR, one group ahead.
 // Every failure is a DxfSyntaxError; nothing here reads past the buffer.
@@ -63,12 +112,39 @@ public:
     DxfGroupReader(const DxfGroupReader&) = delete;
     DxfGroupReader& operator=(const DxfGroupReader&) = delete;
 
-    bool atEnd();
+    // The three below take a group split ahead without a call: they run for
+    // every group of a drawing.
+    bool atEnd()
+    {
+        if (m_pushedBack || m_havePeek || aheadInPiece())
+            return false;
+        return atEndOtherwise();
+    }
     // The next group; throws DxfSyntaxError(78) at the end of the data. The
     // group held stays as it is until the one after it is peeked or read.
-    const DxfGroup& next();
+    const DxfGroup& next()
+    {
+        if (m_pushedBack) {
+            m_pushedBack = false;
+            m_lastLine = last().line;
+            return last();
+        }
+        if (!m_havePeek)
+            fill();
+        m_havePeek = false;
+        m_lastAt = 1 - m_lastAt; // the peeked group becomes the last one
+        m_lastLine = last().line;
+        return last();
+    }
     // Peeks without consuming.
-    const DxfGroup& peek();
+    const DxfGroup& peek()
+    {
+        if (m_pushedBack)
+            return last();
+        if (!m_havePeek)
+            fill();
+        return peeked();
+    }
     // Makes the last group read the next one again.
     void pushBack();
 
@@ -85,6 +161,8 @@ public:
     // Value decoders; each throws DxfSyntaxError(248) on text that is not a
     // value of its kind.
     static double toDouble(const DxfGroup& g);
+    // The same without throwing: false for text toDouble refuses.
+    static bool readDouble(std::string_view value, double& into);
     static int64_t toInt(const DxfGroup& g);
     static uint64_t toHandle(const DxfGroup& g);
     // True when the value is a handle toHandle reads.
@@ -94,7 +172,18 @@ public:
 
 private:
     bool readLine(std::string_view& line);
-    void fill();
+    bool aheadInPiece() const { return m_piece && m_nextInPiece < m_piece->groups.size(); }
+    bool atEndOtherwise();
+    void fill()
+    {
+        if (aheadInPiece()) {
+            peeked() = m_piece->group(m_nextInPiece++);
+            m_havePeek = true;
+            return;
+        }
+        fillOtherwise();
+    }
+    void fillOtherwise();
     // Moves the unread bytes to the front and appends the next piece; false
     // when the source has nothing more.
     bool refill();

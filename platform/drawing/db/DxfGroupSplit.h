@@ -118,6 +118,14 @@ inline bool isTrailingBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == '\x1a';
 }
 
+// Whether a group's value loses the blanks around it. Names and markers
+// carry no meaningful padding; text values (1, 3, 1000) keep theirs.
+inline bool trimsValue(int code)
+{
+    return code == 0 || code == 2 || code == 9 || code == 100 || code == 5 || code == 105 ||
+           (code >= 10 && code < 1000) || code >= 1010;
+}
+
 // What asking for the next line gave.
 enum class Line
 {
@@ -148,10 +156,7 @@ Line split(ReadLine&& readLine, const int& lineNo, DxfGroup& group)
         throw DxfSyntaxError{kUnexpectedEnd, codeLineNo};
     if (gotValue == Line::NeedMore)
         return Line::NeedMore;
-    // Names and markers carry no meaningful padding; text values (1, 3, 1000)
-    // keep theirs.
-    if (code == 0 || code == 2 || code == 9 || code == 100 || code == 5 || code == 105 || (code >= 10 && code < 1000) ||
-        code >= 1010)
+    if (trimsValue(code))
         value = trimmed(value);
     group = DxfGroup{code, value, codeLineNo};
     return Line::Read;

@@ -96,15 +96,18 @@ DxfItem DxfItemReader::decode(const DxfGroup& g)
 
 void DxfItemReader::decodeTextInto(std::string_view bytes, OdString& into)
 {
-    // Appending to the emptied string keeps its room; a NUL would end the
-    // appended text early, so such a value takes the general road.
-    if (!plainAscii(bytes, m_unicodeEscapes) || std::memchr(bytes.data(), 0, bytes.size())) {
-        into = decodeText(bytes, m_unicodeEscapes);
-        return;
-    }
+    // Plain ASCII is widened as it is looked at, and appended to the emptied
+    // string, which keeps its room; a NUL would end the appended text early,
+    // so such a value takes the general road.
     m_wide.resize(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        m_wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 || b == 0 || b == '^' || (b == '\\' && m_unicodeEscapes)) {
+            into = decodeText(bytes, m_unicodeEscapes);
+            return;
+        }
+        m_wide[i] = static_cast<char16_t>(b);
+    }
     into.empty();
     into += m_wide.c_str();
 }
@@ -203,7 +206,7 @@ void DxfItemReader::noteRepaired(const DxfGroup& g)
 double DxfItemReader::readReal(const DxfGroup& g)
 {
     if (!m_repairValues)
-        return DxfGroupReader::toDouble(g);
+        return std::isnan(g.real) ? DxfGroupReader::toDouble(g) : g.real;
     try {
         const double value = DxfGroupReader::toDouble(g);
         if (!m_sawDecimalPoint && g.value.find('.') != std::string_view::npos)

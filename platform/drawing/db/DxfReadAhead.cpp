@@ -1,6 +1,7 @@
 #include "platform/drawing/db/DxfReadAhead.h"
 
 #include "platform/drawing/db/DxfGroupSplit.h"
+#include "platform/drawing/db/DxfItem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +15,56 @@ constexpr int kBadDxfFile = 248;
 // size only for one line longer than that, which no group's value is.
 constexpr qsizetype kLargestPiece = std::numeric_limits<std::uint32_t>::max();
 constexpr qsizetype kBlankScan = 64 * 1024;
+
+// The group at `pos` of the text of nearly every drawing, split as
+// DxfGroupSplit::split splits it where lines end with LF or CRLF: a code line
+// of blanks, one to four digits (perhaps a minus) and blanks, and a value
+// line, both whole in the text. Answers false, with `pos` where it was, for
+// anything else (a longer code, a line the text does not hold whole), which
+// the general split answers or refuses as ever.
+bool splitPlainGroup(const char* text, qsizetype size, qsizetype& pos, DxfGroup& group)
+{
+    const char* p = text + pos;
+    const char* const end = text + size;
+    while (p != end && (*p == ' ' || *p == '\t'))
+        ++p;
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    const char* const firstDigit = p;
+    int code = 0;
+    for (; p != end && p - firstDigit < 4; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+        if (digit > 9)
+            break;
+        code = code * 10 + static_cast<int>(digit);
+    }
+    if (p == firstDigit)
+        return false;
+    while (p != end && (*p == ' ' || *p == '\t' || *p == '\r'))
+        ++p;
+    if (p == end || *p != '\n')
+        return false;
+    if (negative)
+        code = -code;
+    if (code < -5 || code > 1071)
+        return false;
+    const char* const value = p + 1;
+    const char* lineEnd = value;
+    while (lineEnd != end && *lineEnd != '\n')
+        ++lineEnd;
+    if (lineEnd == end)
+        return false;
+    std::string_view v(value, static_cast<std::size_t>(lineEnd - value));
+    if (!v.empty() && v.back() == '\r')
+        v.remove_suffix(1);
+    if (DxfGroupSplit::trimsValue(code))
+        v = DxfGroupSplit::trimmed(v);
+    group.code = code;
+    group.value = v;
+    pos = lineEnd + 1 - text;
+    return true;
+}
 } // namespace
 
 DxfReadAhead::DxfReadAhead(DxfByteSource source, std::string head, qsizetype headStart, qsizetype piece,
@@ -35,7 +86,10 @@ DxfReadAhead::DxfReadAhead(DxfByteSource source, std::string head, qsizetype hea
         auto shell = std::make_unique<DxfGroupPiece>();
         shell->text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(m_piece));
         shell->capacity = m_piece;
-        shell->groups.reserve(static_cast<std::size_t>(m_piece) / sizeof(DxfGroupPiece::Group));
+        // Room for one group at least, however small the piece: a piece with
+        // none would hand on nothing, and the next one again.
+        shell->groups.reserve(
+            std::max<std::size_t>(1, static_cast<std::size_t>(m_piece) / sizeof(DxfGroupPiece::Group)));
         m_spare.push_back(std::move(shell));
     }
     m_carry.reserve(static_cast<std::size_t>(m_piece / 16));
@@ -204,11 +258,23 @@ void DxfReadAhead::produce(DxfGroupPiece& piece)
                         return;
                     }
                     DxfGroup group;
-                    if (DxfGroupSplit::split(readLine, m_lineNo, group) == DxfGroupSplit::Line::NeedMore)
-                        break;
+                    if (m_carriageReturns || !splitPlainGroup(text, piece.size, pos, group)) {
+                        if (DxfGroupSplit::split(readLine, m_lineNo, group) == DxfGroupSplit::Line::NeedMore)
+                            break;
+                    } else {
+                        m_lineNo += 2;
+                    }
+                    // Reals are read here too, beside the reader: they are most of
+                    // a drawing's values, and reading them most of its decoding.
+                    // One that does not read is left to the reader, which
+                    // refuses it where it meets it.
+                    double real = std::numeric_limits<double>::quiet_NaN();
+                    if (dxfValueKind(group.code) == DxfValueKind::Real &&
+                        !DxfGroupReader::readDouble(group.value, real))
+                        real = std::numeric_limits<double>::quiet_NaN();
                     piece.groups.push_back({group.code, static_cast<std::uint32_t>(group.value.data() - text),
                                             static_cast<std::uint32_t>(group.value.size()),
-                                            static_cast<std::uint32_t>(pos)});
+                                            static_cast<std::uint32_t>(pos), real});
                 }
             } catch (const DxfSyntaxError& e) {
                 piece.error = e;

@@ -12,46 +12,6 @@
 #include <thread>
 #include <vector>
 
-// A piece of DXF text and the groups split from it, each group whole in it.
-struct DxfGroupPiece
-{
-    struct Group
-    {
-        std::int32_t code;
-        std::uint32_t value; // offset of the value in text
-        std::uint32_t size;  // of the value
-        std::uint32_t end;   // offset just past the group's last line
-    };
-    // What the reader meets after the groups of the last piece.
-    enum class Tail
-    {
-        Blank,   // nothing but blanks: the text ends there
-        Text,    // more text, which does not split into a group
-        Failing, // the source failed before it told
-    };
-
-    std::unique_ptr<char[]> text;
-    qsizetype capacity = 0;
-    qsizetype size = 0;
-    qsizetype start = 0; // offset of text[0] in the whole text
-    int firstLine = 0;   // the line of the first group's code; each group takes two lines
-    std::vector<Group> groups;
-
-    // The last piece ends where the next group fails: with a syntax error or
-    // the source's exception, thrown when the reader reaches it.
-    bool last = false;
-    std::optional<DxfSyntaxError> error;
-    std::exception_ptr failure;
-    Tail tail = Tail::Text;
-    std::exception_ptr tailFailure;
-
-    DxfGroup group(std::size_t i) const
-    {
-        const Group& g = groups[i];
-        return DxfGroup{g.code, std::string_view(text.get() + g.value, g.size), firstLine + 2 * static_cast<int>(i)};
-    }
-};
-
 // Splits a DXF text into groups on a worker thread, a bounded number of
 // pieces ahead of the one reader that takes them. The worker touches only
 // the source and its own buffers; it stops and is joined when this goes,

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -56,6 +57,9 @@ std::string transcript(DxfGroupReader& reader)
             const DxfGroup& g = reader.next();
             if (std::string(g.value) != peekedValue)
                 return seen + "peek and next disagree\n";
+            // A real read on the worker is the one its text reads as here.
+            if (!std::isnan(g.real) && g.real != DxfGroupReader::toDouble(g))
+                return seen + "real read ahead differs from its text\n";
             if (++taken % 3 == 0) {
                 reader.pushBack();
                 reader.peek();
@@ -105,7 +109,8 @@ TEST(DxfSplitAhead, ReadsAsTheTextSplitAsRead)
 {
     const QByteArray crlf = drawingText("\r\n");
     const QByteArray lf = drawingText("\n");
-    // Line 301 is a code line a few pieces in, at no piece's edge in particular.
+    // Line 301 is a code line a few pieces in, at no piece's edge in particular,
+    // and line 299 the X of a point.
     const struct
     {
         const char* name;
@@ -122,6 +127,12 @@ TEST(DxfSplitAhead, ReadsAsTheTextSplitAsRead)
         {"a blank code line", withLine(crlf, 301, "")},
         {"a text cut after a code line", lf.left(lf.indexOf("\n 20\n", 2000) + 5)},
         {"a line longer than many pieces", withLine(lf, 302, QByteArray(20 * kSmallPiece, 'x'))},
+        {"a code of five digits", withLine(lf, 301, "00010")},
+        {"a code of four digits and a sign", withLine(lf, 301, "-0005")},
+        {"a code between tabs and a carriage return", withLine(lf, 301, "\t10\t\r")},
+        {"a real with an exponent", withLine(crlf, 299, " +1.5E+02 ")},
+        {"a real of sixteen digits", withLine(lf, 299, "-1234567890.123456")},
+        {"a real that does not read", withLine(lf, 299, "1.5.2")},
     };
     for (const auto& t : texts) {
         for (qsizetype step : {1, 3, 64, 1 << 20}) {
