@@ -1,4 +1,5 @@
 #include "customisation/CZrUIImpl.h"
+#include "customisation/DeferredIconFile.h"
 
 #include "customisation/CZrTempOverrideKeyWatcher.h"
 #include "customisation/CZrTempOverrideKey.h"
@@ -290,6 +291,8 @@ void CZrUIImpl::InstallTempOverrideKeys()
 void CZrUIImpl::Initialize()
 {
     InstallTempOverrideKeys();
+    // The tool bars' icons are drawn from the pictures of the last run.
+    KeepIconPicturesIn(ParsedCopyFolder());
     // Without a start-up menu the menus come from the workspace alone; only a
     // file that is there but cannot be read is worth a message.
     // Named by its file, so that its "~icons/..." are found beside it.

@@ -16,3 +16,12 @@
 // further on draws nothing.
 // Null when the file holds no image this program can read.
 QIcon DeferredIconFile(const QString& path);
+
+// Where the pictures such icons were drawn as are kept from one run to the
+// next: one file in `folder` (the user's cache), read at the first icon drawn.
+// A picture is kept with its file's size, times and inode and taken again only
+// while they match; its other modes (disabled, selected) are made from it as
+// the icon's own engine makes them. Drawing a tool bar's vector icons is the
+// larger part of a start's first full picture, and the kept pictures are what
+// those drawings give. Empty keeps none (the pictures are then drawn each run).
+void KeepIconPicturesIn(const QString& folder);

@@ -1,10 +1,18 @@
 #include "CustomisationTestSupport.h"
 
+#include "customisation/DeferredIconFile.h"
+
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QColor>
 #include <QImage>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
 
 namespace {
 
@@ -107,6 +115,90 @@ TEST_F(DefinitionsTest, IconFilesAreDrawnWhenShownAndOneHoldingNoImageFallsBack)
     blank->SetSmallIconName(CZrString(Path("icons/none.svg")), CZrString());
     EXPECT_TRUE(blank->GetSmallIcon().isNull());
     EXPECT_TRUE(blank->GetLargeIcon().isNull());
+}
+
+// An icon file's pictures are kept for the next run: what the kept pictures
+// draw, in every mode and state, is what the file's own icon draws, and a
+// file changed since (the same size, even), a store damaged or gone draws
+// from the file again.
+TEST_F(DefinitionsTest, AnIconDrawnFromItsKeptPicturesIsWhatItsFileDrawsUntilTheFileChanges)
+{
+    QDir(dir.path()).mkpath("icons");
+    const QByteArray red = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                           "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/></svg>";
+    // Edges drawn half over the pixels, so that the changed modes have shades to change.
+    WriteFile(Path("icons/shape.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"12\">"
+                                       "<circle cx=\"7.3\" cy=\"6\" r=\"5.2\" fill=\"#2a7fd0\" "
+                                       "stroke=\"#e0a020\"/></svg>");
+    QImage image(5, 7, QImage::Format_ARGB32);
+    image.fill(QColor(30, 160, 90, 200));
+    ASSERT_TRUE(image.save(Path("icons/plain.png")));
+    WriteFile(Path("icons/red.svg"), red);
+    const auto settle = [&](const char* name) {
+        const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path(name)).constData(), anHourAgo, 0), 0);
+    };
+    for (const char* name : {"icons/shape.svg", "icons/plain.png", "icons/red.svg"})
+        settle(name);
+    const QString store = Path("pictures");
+    struct KeepNone
+    {
+        ~KeepNone() { KeepIconPicturesIn(QString()); }
+    } keepNone;
+    const auto nextRun = [&] {
+        KeepIconPicturesIn(QString());
+        KeepIconPicturesIn(store);
+    };
+    const auto drawn = [](const QIcon& icon, int side, QIcon::Mode mode, QIcon::State state) {
+        return icon.pixmap(QSize(side, side), mode, state).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+
+    KeepIconPicturesIn(store);
+    for (int run = 0; run < 2; ++run) {
+        for (const char* name : {"icons/shape.svg", "icons/plain.png"}) {
+            const QIcon kept = DeferredIconFile(Path(name));
+            const QIcon own(Path(name));
+            for (const int side : {16, 24, 3})
+                for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+                    for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
+                        const QImage expected = drawn(own, side, mode, state);
+                        EXPECT_EQ(drawn(kept, side, mode, state), expected)
+                            << name << " run " << run << " side " << side << " mode " << mode << " state " << state;
+                        EXPECT_EQ(kept.actualSize(QSize(side, side), mode, state), expected.size());
+                    }
+        }
+        ASSERT_TRUE(DeferredIconFile(Path("icons/red.svg")).pixmap(16, 16).toImage().pixel(8, 8) == qRgb(255, 0, 0));
+        // Written once this round's pictures are drawn.
+        for (int turn = 0; turn < 1000 && !QFileInfo::exists(Path("pictures/icon-pictures")); ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_TRUE(QFileInfo::exists(Path("pictures/icon-pictures")));
+        nextRun();
+    }
+
+    // The red square's kept pixels made blue: the next run draws what was kept.
+    QByteArray kept = ReadFile(Path("pictures/icon-pictures"));
+    const QByteArray redPixel("\x00\x00\xff\xff", 4);
+    ASSERT_EQ(kept.count(redPixel), 16 * 16);
+    kept.replace(redPixel, QByteArray("\xff\x00\x00\xff", 4));
+    WriteFile(Path("pictures/icon-pictures"), kept);
+    nextRun();
+    EXPECT_EQ(DeferredIconFile(Path("icons/red.svg")).pixmap(16, 16).toImage().pixel(8, 8), qRgb(0, 0, 255));
+
+    // Rewritten the same size: drawn from the file.
+    QByteArray green = red;
+    green.replace("#ff0000", "#00ff00");
+    WriteFile(Path("icons/red.svg"), green);
+    settle("icons/red.svg");
+    nextRun();
+    EXPECT_EQ(DeferredIconFile(Path("icons/red.svg")).pixmap(16, 16).toImage().pixel(8, 8), qRgb(0, 255, 0));
+
+    for (const QByteArray& damaged : {kept.left(kept.size() / 2), kept + "x", QByteArray("\x01\x02"), QByteArray()}) {
+        KeepIconPicturesIn(QString()); // what is due written first
+        WriteFile(Path("pictures/icon-pictures"), damaged);
+        KeepIconPicturesIn(store);
+        EXPECT_EQ(drawn(DeferredIconFile(Path("icons/shape.svg")), 16, QIcon::Disabled, QIcon::Off),
+                  drawn(QIcon(Path("icons/shape.svg")), 16, QIcon::Disabled, QIcon::Off));
+    }
 }
 
 TEST_F(DefinitionsTest, ItemsOfOneGroupTakingAnotherGroupsDefinitionGetTheirOwnCopy)
