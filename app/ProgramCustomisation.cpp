@@ -19,6 +19,7 @@
 #include "profiles/CZrProfileManagerImpl.h"
 #include "profiles/CZrSystemFilesImpl.h"
 #include "services/CZrSystemServicesImpl.h"
+#include "services/PlatformStartup.h"
 #include "shared/CZrProfile.h"
 #include "shared/CZrSystemFiles.h"
 
@@ -153,10 +154,14 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
     m_documentReactor = std::make_unique<CustomisationDocumentReactor>(m_root, documents);
     documents.AddReactor(m_documentReactor.get());
     m_root.AddReactor(&m_linkCutter);
+    // Once the profile and the language name the files, they are parsed on a
+    // thread of their own while the modules load and the window is made.
+    m_services.Startup().SetStartHook(PlatformStartup::Step::Validator, [this] { m_root.ParseFilesAhead(); });
 }
 
 ProgramCustomisation::~ProgramCustomisation()
 {
+    m_services.Startup().SetStartHook(PlatformStartup::Step::Validator, {});
     if (CZrMainWindowImpl* window = m_windows.Main())
         if (window->GetToolBarModel() == m_root.ToolBarModel())
             window->SetToolBarModel(nullptr);

@@ -279,7 +279,8 @@ bool CZrUIGroupImpl::Load(const QString& path)
 {
     UIXmlNode root;
     UIXmlError error;
-    if (!ParseUIXmlFileKeepingParsedCopy(path, m_root.ParsedCopyFolder(), root, error)) {
+    if (!m_root.TakeParsedAhead(path, root) &&
+        !ParseUIXmlFileKeepingParsedCopy(path, m_root.ParsedCopyFolder(), root, error)) {
         m_setAside = !error.keptAs.isEmpty();
         m_root.ReportXmlError(UIXmlErrorText(error, path));
         return false;

@@ -288,8 +288,32 @@ void CZrUIImpl::InstallTempOverrideKeys()
     QCoreApplication::instance()->installEventFilter(m_overrideKeys.get());
 }
 
+void CZrUIImpl::ParseFilesAhead()
+{
+    if (m_parsedAhead)
+        return;
+    QStringList files(StartupMenuFile());
+    // A file of another format is converted where it is loaded.
+    const QString mainFile = m_environment.mainCustomizationFile ? m_environment.mainCustomizationFile() : QString();
+    if (mainFile.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        files << mainFile;
+    m_parsedAhead = std::make_unique<UIXmlFilesParsedAhead>(files, ParsedCopyFolder());
+}
+
+bool CZrUIImpl::TakeParsedAhead(const QString& path, UIXmlNode& root)
+{
+    return m_parsedAhead && m_parsedAhead->Take(path, root);
+}
+
 void CZrUIImpl::Initialize()
 {
+    // What was parsed ahead serves this reading of the files alone: a reload
+    // reads them as they are then.
+    struct KeepUntilRead
+    {
+        CZrUIImpl& root;
+        ~KeepUntilRead() { root.m_parsedAhead.reset(); }
+    } keepUntilRead{*this};
     InstallTempOverrideKeys();
     // The tool bars' icons are drawn from the pictures of the last run.
     KeepIconPicturesIn(ParsedCopyFolder());

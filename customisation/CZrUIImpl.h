@@ -2,6 +2,7 @@
 
 #include "customisation/CZrUIContextImpl.h"
 #include "customisation/CZrUIDockableWindowImpl.h"
+#include "customisation/UIXmlParsedCopy.h"
 #include "platform/drawing/OdDbObjectId.h"
 #include "platform/kernel/CZrUI.h"
 #include "shared/CZrAddOnToolbars.h"
@@ -404,6 +405,13 @@ public:
     QString MainFileName() const;
     QString ProfileFolder() const;
     QString ParsedCopyFolder() const;
+    // Starts parsing the start-up and main customisation files on a thread of
+    // their own, for the next Initialize to take (as early in a start as the
+    // profile names the main file).
+    void ParseFilesAhead();
+    // The tree of `path` parsed ahead (UIXmlFilesParsedAhead::Take); false
+    // when there is none to take.
+    bool TakeParsedAhead(const QString& path, UIXmlNode& root);
 
 private:
     CZrToolBarFrame* ToolBarFrame() const;
@@ -449,6 +457,8 @@ private:
     CZrUIMenuItem* m_areaMenu = nullptr;
     std::vector<QPointer<QWidget>> m_docksHiddenWithoutDocuments;
     QMap<QString, QString> m_resourceFiles;
+    // From ParseFilesAhead until Initialize has read the files.
+    std::unique_ptr<UIXmlFilesParsedAhead> m_parsedAhead;
     std::unique_ptr<CZrUIImplEventHandler> m_inputHooks;
     // The live temporary override keys of every group.
     std::unique_ptr<CZrTempOverrideKeyWatcher> m_overrideKeys;

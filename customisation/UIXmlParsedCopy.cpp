@@ -13,6 +13,8 @@
 #include <QSaveFile>
 
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -237,15 +239,19 @@ void WriteCopy(const QString& copyPath, const QString& path, const FileStamp& st
 
 } // namespace
 
-bool ParseUIXmlFileKeepingParsedCopy(const QString& path, const QString& folder, UIXmlNode& root, UIXmlError& error)
+namespace {
+
+// `setAside` as ParseUIXmlFile's `ownFile`.
+bool ParseKeepingParsedCopy(const QString& path, const QString& folder, UIXmlNode& root, UIXmlError& error,
+                            bool setAside)
 {
     FileStamp before;
     if (folder.isEmpty() || !StampOf(path, before))
-        return ParseUIXmlFile(path, root, error);
+        return ParseUIXmlFile(path, root, error, setAside);
     const QString copyPath = CopyPath(path, folder);
     if (ReadCopy(copyPath, path, before, root))
         return true;
-    if (!ParseUIXmlFile(path, root, error))
+    if (!ParseUIXmlFile(path, root, error, setAside))
         return false;
     // A file that changed while it was read is parsed again at the next start.
     // So is one written in the last seconds: the system's file times are as
@@ -256,4 +262,84 @@ bool ParseUIXmlFileKeepingParsedCopy(const QString& path, const QString& folder,
     if (StampOf(path, after) && after == before && before.modified < settled)
         WriteCopy(copyPath, path, before, root);
     return true;
+}
+
+} // namespace
+
+bool ParseUIXmlFileKeepingParsedCopy(const QString& path, const QString& folder, UIXmlNode& root, UIXmlError& error)
+{
+    return ParseKeepingParsedCopy(path, folder, root, error, true);
+}
+
+struct UIXmlFilesParsedAhead::Files
+{
+    struct File
+    {
+        QString path;
+        // The file's stamp before it was parsed; false when it was not there.
+        bool there = false;
+        FileStamp stamp;
+        bool parsed = false;
+        bool taken = false;
+        UIXmlNode root;
+        UIXmlError error;
+    };
+    std::vector<File> files;
+    std::thread thread;
+
+    void Wait()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+UIXmlFilesParsedAhead::UIXmlFilesParsedAhead(const QStringList& paths, const QString& folder)
+    : m_files(std::make_unique<Files>())
+{
+    for (const QString& path : paths)
+        if (!path.isEmpty())
+            m_files->files.emplace_back().path = path;
+    m_files->thread = std::thread([files = m_files.get(), folder] {
+        for (Files::File& file : files->files) {
+            try {
+                file.there = StampOf(file.path, file.stamp);
+                // A file that fails is left where it is, for the window's
+                // thread to parse again and set aside as it does.
+                if (file.there)
+                    file.parsed = ParseKeepingParsedCopy(file.path, folder, file.root, file.error, false);
+            } catch (...) {
+                // Out of memory on the way: the window's thread parses the file as before.
+                file.there = false;
+            }
+        }
+    });
+}
+
+UIXmlFilesParsedAhead::~UIXmlFilesParsedAhead()
+{
+    m_files->Wait();
+}
+
+void UIXmlFilesParsedAhead::Wait()
+{
+    m_files->Wait();
+}
+
+bool UIXmlFilesParsedAhead::Take(const QString& path, UIXmlNode& root)
+{
+    m_files->Wait();
+    for (Files::File& file : m_files->files) {
+        if (file.taken || file.path != path)
+            continue;
+        file.taken = true;
+        if (!file.there || !file.parsed)
+            return false;
+        FileStamp now;
+        if (!StampOf(path, now) || !(now == file.stamp))
+            return false;
+        root = std::move(file.root);
+        return true;
+    }
+    return false;
 }

@@ -1,5 +1,7 @@
 #include "CustomisationTestSupport.h"
 
+#include "customisation/UIXmlParsedCopy.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -367,3 +369,46 @@ TEST_F(GroupFileTest, AFileNestedTooDeepIsRefusedAndReportedOnce)
         QFile::remove(Path("blocks.xml"));
     }
 }
+
+namespace {
+
+// The files a start parses ahead on a thread are taken once each, and only
+// while they are as the thread found them; a file that failed there is left
+// where it was, for the caller to parse, report and set aside as it does.
+TEST_F(GroupFileTest, FilesParsedAheadAreTakenOnceAndOnlyWhileUnchanged)
+{
+    const QByteArray group = "<ui><group name=\"Ahead\" id=\"{a}\"><menus><menu UID=\"M\" name=\"&amp;File\" "
+                             "definition_ref=\"\"/></menus></group></ui>";
+    WriteFile(Path("kept.xml"), group);
+    WriteFile(Path("changed.xml"), group);
+    WriteFile(Path("deep.xml"), NestedXml(30000));
+    WriteFile(Path("broken.xml"), "<ui><group>");
+    UIXmlFilesParsedAhead ahead(
+        {Path("kept.xml"), Path("changed.xml"), Path("missing.xml"), Path("deep.xml"), Path("broken.xml")},
+        Path("copies"));
+    ahead.Wait();
+    QByteArray later = group;
+    later.replace("Ahead", "Later");
+    WriteFile(Path("changed.xml"), later);
+
+    UIXmlNode root;
+    ASSERT_TRUE(ahead.Take(Path("kept.xml"), root));
+    UIXmlNode direct;
+    UIXmlError error;
+    ASSERT_TRUE(ParseUIXmlFile(Path("kept.xml"), direct, error));
+    EXPECT_EQ(WriteUIXml(root), WriteUIXml(direct));
+    EXPECT_FALSE(ahead.Take(Path("kept.xml"), root)) << "taken once";
+
+    for (const char* name : {"changed.xml", "missing.xml", "broken.xml", "deep.xml", "elsewhere.xml"})
+        EXPECT_FALSE(ahead.Take(Path(name), root)) << name;
+    EXPECT_EQ(ReadFile(Path("deep.xml")), NestedXml(30000));
+    EXPECT_TRUE(xmlErrors.isEmpty());
+
+    // Loaded, the file nested too deep is set aside and reported as without the thread.
+    std::unique_ptr<CZrUIGroupImpl> deep(NewGroup());
+    EXPECT_FALSE(deep->LoadFile(Path("deep.xml")));
+    EXPECT_TRUE(deep->SetFileAside());
+    EXPECT_EQ(xmlErrors.size(), 1);
+}
+
+} // namespace

@@ -61,6 +61,31 @@ TEST_F(RootTest, InitializeLoadsTheStartupMenuTheMainFileAndItsPartialFiles)
     EXPECT_TRUE(ReadFile(mainFile).contains("<partial_file file_name=\"extra.xml\"/>"));
 }
 
+// The start-up and main files parsed ahead are what Initialize reads, once:
+// a later reload reads the files as they are then.
+TEST_F(RootTest, TheFilesParsedAheadAreWhatInitializeReads)
+{
+    QDir(dir.path()).mkpath("Default Files/StartupMenu/english");
+    WriteFile(Path("Default Files/StartupMenu/english/menu.xml"),
+              "<ui><group name=\"Startup\" id=\"{s}\"><menus><menu name=\"File\" definition_ref=\"\"/></menus>"
+              "</group></ui>");
+    QDir(dir.path()).mkpath("UI");
+    mainFile = Path("UI/menu.xml");
+    WriteFile(mainFile, "<ui><group name=\"Main\" id=\"{m}\"><toolbars><toolbar UID=\"T\" name=\"Bar\" "
+                        "definition_ref=\"\"/></toolbars></group></ui>");
+    root.ParseFilesAhead();
+    root.Initialize();
+
+    ASSERT_NE(root.GetStartupGroup(), nullptr);
+    EXPECT_EQ(Q(root.GetStartupGroup()->GetName()), "Startup");
+    ASSERT_NE(root.GetMainGroup(), nullptr);
+    EXPECT_EQ(Q(root.GetMainGroup()->GetName()), "Main");
+    EXPECT_EQ(root.GetMainGroup()->GetToolbars()->GetCount(), 1u);
+    EXPECT_TRUE(xmlErrors.isEmpty());
+    UIXmlNode tree;
+    EXPECT_FALSE(root.TakeParsedAhead(mainFile, tree));
+}
+
 TEST_F(RootTest, AReloadReadsTheFilesAgainOnlyWithAMainWindow)
 {
     struct Reloads : CZrUIReactor
