@@ -118,8 +118,9 @@ bool CZrUIImpl::FillToolBar(QToolBar* toolbar, CZrUIToolbarItem* item)
                 toolbar->addSeparator();
             } else if (QAction* action = ToolBarModel()->GetButtonAction(child, large)) {
                 action->setParent(toolbar);
-                toolbar->addAction(action);
+                // Named before its button is made, which then needs no change.
                 action->setText(Q(child->GetName()));
+                toolbar->addAction(action);
             }
             break;
         case 1:
