@@ -747,10 +747,18 @@ class NamesWhileLoading : public OdRxObject
 {
 public:
     std::unordered_map<OdDbStub*, std::unordered_map<std::u16string, OdDbObjectId>> tables;
-    // The last name found: entities come in runs of one layer.
-    OdDbStub* lastTable = nullptr;
-    std::u16string lastName;
-    OdDbObjectId lastId;
+    // The last names found, looked through before the tables: a drawing's
+    // entities mostly name a few layers, in runs or in turn, and comparing a
+    // few short names costs less than hashing one. Entries of the tables
+    // never change once made, so neither do these.
+    struct Found
+    {
+        OdDbStub* table = nullptr;
+        std::u16string name;
+        OdDbObjectId id;
+    };
+    std::array<Found, 8> recent;
+    std::size_t nextRecent = 0;
 };
 } // namespace
 
@@ -767,14 +775,16 @@ OdDbObjectId OdDbDatabase::getSymbolTableRecordId(OdDbObjectId tableId, const Od
             names = made.get();
             const_cast<OdDbDatabase*>(this)->setAttachment(key, OdRxObjectPtr(made.get()));
         }
-        if (names->lastTable == tableId.stub() && names->lastName == name.text())
-            return names->lastId;
+        for (const NamesWhileLoading::Found& f : names->recent)
+            if (f.table == tableId.stub() && f.name == name.text())
+                return f.id;
         known = &names->tables[tableId.stub()];
         const auto found = known->find(name.text());
         if (found != known->end()) {
-            names->lastTable = tableId.stub();
-            names->lastName = name.text();
-            names->lastId = found->second;
+            NamesWhileLoading::Found& f = names->recent[names->nextRecent++ % names->recent.size()];
+            f.table = tableId.stub();
+            f.name = name.text();
+            f.id = found->second;
             return found->second;
         }
     }
