@@ -40,7 +40,6 @@ namespace {
 const QPoint kMenuBar(600, 8);
 const QPoint kPaletteBody(1100, 400);
 const QRect kPaletteArea(900, 60, 295, 780);
-const QPoint kCommandWindowClose(1192, 762);
 const QPoint kCommandHistory(300, 800);
 const QPoint kRestoreDrawing(1168, 9);
 const QRect kPaletteSelectionText(912, 88, 90, 14);
@@ -170,6 +169,46 @@ protected:
             return false;
         });
         return left;
+    }
+    // The close button on the docked command window's title bar, found in a
+    // shot rather than at a fixed place: the dock's height comes from the
+    // profile and the fonts it was measured in, so the bar moves up or down.
+    // Up from the history the first row of one grey across is the history's
+    // frame; the bar lies just above it, and its last glyph on the right is
+    // the close button's cross. (-1, -1) when no such bar shows.
+    static QPoint CommandWindowCloseIn(const QImage& image, const QPoint& origin)
+    {
+        const auto frameRow = [&](int y) {
+            const QRgb grey = image.pixel(origin.x() + 400, y);
+            if (QColor(grey).lightness() > 230)
+                return false;
+            for (int x = origin.x() + 400; x <= origin.x() + 1100; ++x)
+                if (image.pixel(x, y) != grey)
+                    return false;
+            return true;
+        };
+        int frame = origin.y() + kCommandHistory.y();
+        while (frame > origin.y() + kCommandHistory.y() - 200 && !frameRow(frame))
+            --frame;
+        const auto ink = [&](int x, int y) { return QColor(image.pixel(x, y)).lightness() < 150; };
+        const int barTop = frame - 20;
+        int right = -1;
+        for (int x = origin.x() + kFrameRight; x > origin.x() + 1100 && right < 0; --x)
+            for (int y = barTop; y < frame && right < 0; ++y)
+                if (ink(x, y))
+                    right = x;
+        if (!frameRow(frame) || right < 0)
+            return {-1, -1};
+        // The middle of the cross's ink in a column a little left of its right end.
+        const int column = right - 3;
+        int top = -1;
+        int bottom = -1;
+        for (int y = barTop; y < frame; ++y)
+            if (ink(column, y)) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        return top < 0 ? QPoint(-1, -1) : QPoint(column, (top + bottom) / 2);
     }
     // Where the view's dark ground begins along the row 400 below `origin`:
     // the first column of 20 dark ones in a row (an icon's strokes on the
@@ -526,10 +565,13 @@ TEST_F(WindowArrangement, CtrlNineBringsBackTheClosedCommandWindow)
     ASSERT_TRUE(FirstRun());
     const QPoint origin = StartWithLog(LineDrawing(QStringLiteral("keys.dxf")));
     ASSERT_NE(origin, QPoint(-1, -1)) << "the program did not take the keyboard";
-    ASSERT_TRUE(ScreenShows(QStringLiteral("command-window-shot.png"),
-                            [&](const QImage& image) { return IsLight(image, origin + kCommandHistory); }));
+    QPoint close(-1, -1);
+    ASSERT_TRUE(ScreenShows(QStringLiteral("command-window-shot.png"), [&](const QImage& image) {
+        close = CommandWindowCloseIn(image, origin);
+        return IsLight(image, origin + kCommandHistory) && close != QPoint(-1, -1);
+    })) << "no command window with a title bar shows";
     // Its close button asks first; the answer Yes closes it.
-    Click(origin + kCommandWindowClose);
+    Click(close);
     const QString question = VisibleWindow(QStringLiteral("Close Command Window"));
     ASSERT_FALSE(question.isEmpty()) << "closing the command window asked nothing";
     Tool("xdotool", {"windowfocus", "--sync", question});
