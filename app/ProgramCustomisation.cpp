@@ -4,6 +4,7 @@
 #include "automation/menus/CZrAcadPopupMenus.h"
 #include "automation/menus/CZrAcadToolbars.h"
 #include "customisation/CZrUIGroupImpl.h"
+#include "customisation/DeferredIconFile.h"
 #include "customisation/CZrUIWorkspaceImpl.h"
 #include "profiles/CZrProfileImpl.h"
 #include "shared/CZrRecentFiles.h"
@@ -137,6 +138,9 @@ ProgramCustomisation::ProgramCustomisation(CZrSystemServicesImpl& services, CZrP
     };
     SetLiveEnvironment(environment, documents, windowServices, windows);
     m_root.SetEnvironment(environment);
+    // The window's docks and title bars measure their icons as they are made,
+    // before the customisation is read.
+    KeepIconPicturesIn(m_root.ParsedCopyFolder());
     CZrUIContextImpl::Sources sources;
     sources.typedInput = [&windows] {
         CZrMainWindowImpl* window = windows.Main();

@@ -1,12 +1,17 @@
 #include "app/TitleBarIconsStyle.h"
 
+#include "customisation/DeferredIconFile.h"
+
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace {
 
-// The title bars' icons: their images depend on the style alone, not on the
-// option or widget they are asked for.
+// The title bars' and docks' icons: their images depend on the style alone,
+// not on the option or widget they are asked for.
 bool IsTitleBarIcon(QStyle::StandardPixmap which)
 {
     switch (which) {
@@ -18,10 +23,18 @@ bool IsTitleBarIcon(QStyle::StandardPixmap which)
     case QStyle::SP_TitleBarShadeButton:
     case QStyle::SP_TitleBarUnshadeButton:
     case QStyle::SP_TitleBarContextHelpButton:
+    case QStyle::SP_DockWidgetCloseButton:
         return true;
     default:
         return false;
     }
+}
+
+// The tool bars' extension buttons: their images depend on the style and the
+// direction of the layout the option says (the application's without one).
+bool IsExtensionIcon(QStyle::StandardPixmap which)
+{
+    return which == QStyle::SP_ToolBarHorizontalExtensionButton || which == QStyle::SP_ToolBarVerticalExtensionButton;
 }
 
 } // namespace
@@ -30,11 +43,32 @@ TitleBarIconsStyle::TitleBarIconsStyle(QStyle* base) : QProxyStyle(base) {}
 
 QIcon TitleBarIconsStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const
 {
-    if (!IsTitleBarIcon(which))
+    const bool extension = IsExtensionIcon(which);
+    if (!IsTitleBarIcon(which) && !extension)
         return QProxyStyle::standardIcon(which, option, widget);
-    auto found = m_titleBarIcons.find(which);
-    if (found == m_titleBarIcons.end())
-        found = m_titleBarIcons.emplace(which, QProxyStyle::standardIcon(which, option, widget)).first;
+    const Qt::LayoutDirection direction = !extension ? Qt::LeftToRight
+                                          : option   ? option->direction
+                                                     : QGuiApplication::layoutDirection();
+    auto found = m_titleBarIcons.find({which, direction});
+    if (found == m_titleBarIcons.end()) {
+        // Read when first drawn, and then drawn from the pictures of the last
+        // run: the toolkit reads each size's image at once, and its first
+        // image read loads every image module to ask which one reads it.
+        const QString name = QStringLiteral("style icon/%1/%2/%3/%4")
+                                 .arg(baseStyle()->name(), QString::fromLatin1(qVersion()))
+                                 .arg(int(which))
+                                 .arg(int(direction));
+        found = m_titleBarIcons
+                    .emplace(std::pair(which, direction),
+                             DeferredMadeIcon(name,
+                                              [style = QPointer<const TitleBarIconsStyle>(this), which, direction] {
+                                                  QStyleOption option;
+                                                  option.direction = direction;
+                                                  return style ? style->QProxyStyle::standardIcon(which, &option)
+                                                               : QApplication::style()->standardIcon(which, &option);
+                                              }))
+                    .first;
+    }
     return found->second;
 }
 

@@ -4,10 +4,12 @@
 #include <QProxyStyle>
 
 #include <map>
+#include <utility>
 
 // The program's style: the platform's own, with the icons of title bars (a
-// drawing's sub-window, the buttons of a maximised drawing beside the menus)
-// made once. The standard styles make a new icon from their built-in image
+// drawing's sub-window, the buttons of a maximised drawing beside the menus),
+// docks and tool bars' extension buttons made once, each read when first
+// drawn and drawn from the pictures the last run kept (DeferredMadeIcon). The standard styles make a new icon from their built-in image
 // each time such a bar is painted, and the toolkit's pixmap cache files the
 // new icon's pixmap under a key of its own, never asked for again, until the
 // cache is full: a batch of drawings kept some kilobytes per drawing so.
@@ -25,5 +27,5 @@ public:
     static void Install();
 
 private:
-    mutable std::map<StandardPixmap, QIcon> m_titleBarIcons;
+    mutable std::map<std::pair<StandardPixmap, Qt::LayoutDirection>, QIcon> m_titleBarIcons;
 };

@@ -41,6 +41,8 @@
 
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 #include <QResource>
 #include <QSplashScreen>
@@ -65,8 +67,13 @@ CZrSettings* CurrentSettings(CZrApplication& application)
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/icon/program-%1.png").arg(size), QSize(size, size));
+    for (int size : {16, 32, 48}) {
+        // Read as the PNG images they are: a reader left to find the format
+        // loads every image module to ask each one.
+        QImageReader reader(QStringLiteral(":/icon/program-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 

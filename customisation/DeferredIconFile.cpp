@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,8 +42,13 @@ bool IsVectorDrawingName(const QString& path)
 
 bool HoldsAnImage(const QString& path)
 {
-    if (!IsVectorDrawingName(path))
-        return QImageReader(path).canRead();
+    if (!IsVectorDrawingName(path)) {
+        // Asked first of the reader its name's suffix names: left to find the
+        // format, a reader loads every image module to ask each one.
+        QImageReader named(path, QFileInfo(path).suffix().toLower().toLatin1());
+        named.setAutoDetectImageFormat(false);
+        return named.canRead() || QImageReader(path).canRead();
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -90,6 +97,9 @@ constexpr quint32 kIconPictureMaxSide = 1024;
 // Past this size a store keeps only the pictures this run drew or took: the
 // pictures of files no longer in use (another profile's) go.
 constexpr qint64 kIconPicturesKeptBytes = 4 * 1024 * 1024;
+
+// Begins the names of made icons' pictures, which no file's path does.
+const QLatin1Char kMadeIconMark('\x01');
 
 struct KeptIconPicture
 {
@@ -170,6 +180,10 @@ public:
             if (onlyUsed && !it->used)
                 continue;
             const QString path = it.key().left(it.key().lastIndexOf(QLatin1Char('\n')));
+            if (path.startsWith(kMadeIconMark)) {
+                kept.emplace_back(it.key(), &*it);
+                continue;
+            }
             auto now = current.constFind(path);
             if (now == current.cend()) {
                 IconFileStamp stamp;
@@ -266,7 +280,9 @@ private:
 // Shared by the copies Qt makes of an icon, so the file is read once.
 struct LoadedIcon
 {
+    // The icon's file; for an icon made by `make`, the name its pictures are kept under.
     QString path;
+    std::function<QIcon()> make;
     QIcon icon;
     bool loaded = false;
     // Pictures were added to it: no longer the one file's.
@@ -281,7 +297,7 @@ struct LoadedIcon
     {
         if (!loaded) {
             loaded = true;
-            icon = QIcon(path);
+            icon = make ? make() : QIcon(path);
         }
         return icon;
     }
@@ -293,8 +309,9 @@ struct LoadedIcon
         const std::tuple<int, int, int> key(size.width(), size.height(), int(QIcon::Normal));
         if (const auto found = pictures.find(key); found != pictures.end())
             return found->second;
+        // A made icon's name says all its pictures depend on: its stamp is none.
         if (!std::exchange(stamped, true))
-            hasStamp = IconStampOf(path, stamp);
+            hasStamp = make || IconStampOf(path, stamp);
         IconPictureStore& store = IconPictureStore::Instance();
         QImage image;
         QPixmap picture;
@@ -395,4 +412,12 @@ QIcon DeferredIconFile(const QString& path)
 void KeepIconPicturesIn(const QString& folder)
 {
     IconPictureStore::Instance().SetFolder(folder);
+}
+
+QIcon DeferredMadeIcon(const QString& name, std::function<QIcon()> make)
+{
+    auto loaded = std::make_shared<LoadedIcon>();
+    loaded->path = kMadeIconMark + name;
+    loaded->make = std::move(make);
+    return QIcon(new DeferredIconEngine(std::move(loaded)));
 }

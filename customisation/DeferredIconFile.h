@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <functional>
+
 // An icon of an image file whose file is read only when the icon is first
 // drawn or measured. The tool bars and menus of a start make dozens of icons,
 // most drawn later or never; Qt reads a vector icon through once as it is
@@ -25,3 +27,9 @@ QIcon DeferredIconFile(const QString& path);
 // larger part of a start's first full picture, and the kept pictures are what
 // those drawings give. Empty keeps none (the pictures are then drawn each run).
 void KeepIconPicturesIn(const QString& folder);
+
+// An icon `make` makes, made only when the icon is first drawn or measured
+// and drawn from the pictures kept under `name` while there are some; `name`
+// says everything its pictures depend on (the style that makes it and the
+// toolkit's version, say). Never null: for an icon that may be, ask `make`.
+QIcon DeferredMadeIcon(const QString& name, std::function<QIcon()> make);

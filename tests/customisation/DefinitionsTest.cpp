@@ -192,6 +192,21 @@ TEST_F(DefinitionsTest, AnIconDrawnFromItsKeptPicturesIsWhatItsFileDrawsUntilThe
     nextRun();
     EXPECT_EQ(DeferredIconFile(Path("icons/red.svg")).pixmap(16, 16).toImage().pixel(8, 8), qRgb(0, 255, 0));
 
+    // An icon made by its maker is made again only once its pictures are gone.
+    int made = 0;
+    const auto madeIcon = [&] {
+        return DeferredMadeIcon(QStringLiteral("made/1"), [&] {
+            ++made;
+            return QIcon(Path("icons/shape.svg"));
+        });
+    };
+    const QImage madeDrawn = drawn(madeIcon(), 16, QIcon::Disabled, QIcon::Off);
+    EXPECT_EQ(madeDrawn, drawn(QIcon(Path("icons/shape.svg")), 16, QIcon::Disabled, QIcon::Off));
+    EXPECT_EQ(made, 1);
+    nextRun();
+    EXPECT_EQ(drawn(madeIcon(), 16, QIcon::Disabled, QIcon::Off), madeDrawn);
+    EXPECT_EQ(made, 1) << "drawn from the kept picture";
+
     for (const QByteArray& damaged : {kept.left(kept.size() / 2), kept + "x", QByteArray("\x01\x02"), QByteArray()}) {
         KeepIconPicturesIn(QString()); // what is due written first
         WriteFile(Path("pictures/icon-pictures"), damaged);
