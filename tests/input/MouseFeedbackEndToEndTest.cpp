@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -228,12 +229,15 @@ TEST_F(MouseFeedback, ARunningSnapOutlivesAPauseAnsweredByAClick)
     ASSERT_TRUE(program.waitForStarted(kPatientMs));
     ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("LASTPOINT\n")); }))
         << CommandLog().toStdString();
-    const QImage before = Shot();
+    // The script's commands may run before the window's first picture, so the
+    // pause can be waiting before the drawing shows: the line is waited for.
     // Named points rather than a structured binding: the wait below captures `right`.
-    const auto line = RedLine(before);
-    const QPoint left = line.first;
-    const QPoint right = line.second;
-    ASSERT_GT(right.x() - left.x(), 100) << "the red line is not on the screen";
+    QPoint left(-1, -1);
+    QPoint right(-1, -1);
+    ASSERT_TRUE(ShowsEventually("pause-line-shot.png", [&](const QImage& shot) {
+        std::tie(left, right) = RedLine(shot);
+        return right.x() - left.x() > 100;
+    })) << "the red line is not on the screen";
     Click(QPoint(right.x() - 40, right.y() - 200));
     ASSERT_TRUE(WaitUntil([&] { return CommandLog().contains(QStringLiteral("INSBASE\n")); }))
         << CommandLog().toStdString();
