@@ -95,8 +95,9 @@ constexpr qint64 kIconSettledMs = 2000;
 constexpr quint32 kIconPictureMaxSide = 1024;
 
 // Past this size a store keeps only the pictures this run drew or took: the
-// pictures of files no longer in use (another profile's) go.
-constexpr qint64 kIconPicturesKeptBytes = 4 * 1024 * 1024;
+// pictures of files no longer in use (another profile's) go. The store is read
+// whole at the first icon drawn; the shipped tool bars' pictures take 60 KB.
+constexpr qint64 kIconPicturesKeptBytes = 1024 * 1024;
 
 // Begins the names of made icons' pictures, which no file's path does.
 const QLatin1Char kMadeIconMark('\x01');
