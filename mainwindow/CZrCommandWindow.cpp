@@ -736,12 +736,9 @@ CZrCommandWindow* CZrCommandWindow::CreateSecondWindow()
     // The text window shows the history in the colours and font of the
     // display preferences, as this window does: both show one history
     // document, whose font the window shown last would otherwise decide.
-    const std::pair<QWidget*, const QWidget*> shown[] = {
-        {second, this}, {second->m_line, m_line}, {second->m_output, m_output}};
-    for (const auto& [widget, model] : shown) {
-        widget->setPalette(model->palette());
-        widget->setFont(model->font());
-    }
+    // Its panes take them from it, so that a later change reaches them too.
+    second->setPalette(palette());
+    second->setFont(font());
     // The shown record is the main window's: the second window only takes the
     // document's history, so no stored record of the active document replaces it.
     second->m_document = m_services ? m_services->ActiveDocument() : m_document;
@@ -875,11 +872,10 @@ void CZrCommandWindow::ApplyDisplayPreferences(int32_t background, int32_t text,
     chosen.setItalic(false);
     chosen.setUnderline(false);
     chosen.setStrikeOut(false);
-    for (QWidget* widget :
-         {static_cast<QWidget*>(this), static_cast<QWidget*>(m_line), static_cast<QWidget*>(m_output)}) {
-        widget->setPalette(colours);
-        widget->setFont(chosen);
-    }
+    // The panes take both from the window: set on each, every pane would lay
+    // its text out once for the window's change and again for its own.
+    setPalette(colours);
+    setFont(chosen);
     if (m_output->document() != m_emptyHistory)
         m_output->document()->setDefaultFont(chosen);
     m_lastInputHeight = 0;

@@ -558,6 +558,30 @@ TEST_F(CommandWindowTest, TheTextWindowSharesHistoryAndInputAndIsFoundAgainById)
     EXPECT_EQ(again->FindSecondWindow()->pos(), QPoint(40, 50));
 }
 
+TEST_F(CommandWindowTest, AChangedDisplayPreferenceReachesEveryPaneOfBothWindowsAtOnce)
+{
+    window->WriteText(CZrString("before\nCommand: "));
+    window->ApplyDisplayPreferences(0x00FF0000 /* blue */, 0x0000FF00 /* green */, QStringLiteral("Courier"), 13);
+    window->ShowSecondWindow(true);
+    CZrCommandWindow* second = window->FindSecondWindow();
+    ASSERT_NE(second, nullptr);
+
+    // The text window made before the change follows it as the command window does.
+    window->ApplyDisplayPreferences(0x0000FF00 /* green */, 0x000000FF /* red */, QStringLiteral("Courier"), 17);
+    for (CZrCommandWindow* shown : {window.get(), second}) {
+        for (QWidget* pane :
+             {static_cast<QWidget*>(shown->GetCommandLine()), static_cast<QWidget*>(shown->GetOutputWindow())}) {
+            EXPECT_EQ(pane->font().pointSize(), 17) << pane->objectName().toStdString();
+            EXPECT_EQ(pane->palette().color(QPalette::Base), QColor(0, 255, 0));
+            EXPECT_EQ(pane->palette().color(QPalette::Text), QColor(255, 0, 0));
+        }
+    }
+    // The shown history and the input are laid out in it too.
+    EXPECT_EQ(window->GetOutputWindow()->document()->defaultFont().pointSize(), 17);
+    EXPECT_EQ(window->GetCommandLine()->document()->defaultFont().pointSize(), 17);
+    window->ShowSecondWindow(false);
+}
+
 TEST_F(CommandWindowTest, KeysTypedInTheHistoryPaneLandInTheInputLine)
 {
     window->show();
