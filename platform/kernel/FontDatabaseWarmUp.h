@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <thread>
 
 // Fills the toolkit's font database on a thread of its own while the start-up
@@ -9,6 +10,13 @@
 // for it. The toolkit's font database is guarded by its own lock and may be
 // asked from any thread once the application object exists; a font asked for
 // on the window's thread before Wait() only waits for that lock.
+//
+// Once the database is filled, the thread goes on to find the fonts a first
+// window asks for: the application's and the command window's fixed-pitch
+// font. Their faces are made again on the window's thread (the toolkit keeps
+// a font's face per thread), but the list of faces to fall back on, which
+// fontconfig sorts every installed face to find, is kept for every thread:
+// the window's thread finds both lists made.
 class FontDatabaseWarmUp
 {
 public:
@@ -19,9 +27,10 @@ public:
     FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;
 
     // Returns once the database is filled (or its fill failed: the toolkit
-    // then reports that as it would have).
+    // then reports that as it would have). The fonts found after it go on.
     void Wait();
 
 private:
+    std::shared_future<void> m_filled;
     std::thread m_thread;
 };
