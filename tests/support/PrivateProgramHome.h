@@ -283,6 +283,8 @@ public:
         environment.insert("XDG_DATA_HOME", Path("data"));
         environment.insert("XDG_CACHE_HOME", Path("cache"));
         environment.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        if (!fontsOfEveryRun.isEmpty())
+            environment.insert("FONTCONFIG_FILE", fontsOfEveryRun);
         return environment;
     }
     // `environment` with "NAME=value" `settings` added.
@@ -305,6 +307,12 @@ public:
     }
 
     QTemporaryDir home;
+    // A fontconfig file every run is given, offscreen ones too; empty for the
+    // machine's fonts. A screen test gives its pinned fonts: a script run
+    // before a run on its display saves the docks' sizes in the profile as
+    // measured in its fonts, and the machine's monospace (Noto Sans Mono where
+    // a package brought it) made the command window taller than DejaVu does.
+    QString fontsOfEveryRun;
 
 private:
     // One run in the working folder with the private home and further

@@ -30,6 +30,7 @@ class ScreenTest : public Fixture
 protected:
     void SetUp() override
     {
+        this->fontsOfEveryRun = VirtualDisplay::PinnedFonts();
         if (const QString why = xvfb.StartForScreenTest(display); !why.isEmpty())
             GTEST_SKIP() << why.toStdString();
     }
