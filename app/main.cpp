@@ -252,6 +252,10 @@ static int OrvelMain(int argc, char** argv)
             auto firstPaint = std::make_unique<FirstPaintHold>(*mainWindow, [&splash] { splash.close(); });
             QObject::connect(mainWindow, &CZrMainWindowImpl::startupDrawingOpened, firstPaint.get(),
                              &FirstPaintHold::Release, Qt::QueuedConnection);
+            // A start-up script that waits for the user (a pause, a LISP
+            // prompt) does so with the drawing shown.
+            QObject::connect(mainWindow, &CZrMainWindowImpl::drawingReadyToShow, firstPaint.get(),
+                             &FirstPaintHold::Release, Qt::QueuedConnection);
             {
                 CZrIncrementalTimerHelper timer("main: pMainWindow->show", true, true);
                 ShowMainWindow(*mainWindow, CurrentSettings(application),
