@@ -1,5 +1,6 @@
 #include "customisation/DeferredIconFile.h"
 
+#include "customisation/FileStamp.h"
 #include "shared/PrivateFiles.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <tuple>
 #include <utility>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -57,32 +57,6 @@ bool HoldsAnImage(const QString& path)
     return head.startsWith("\x1f\x8b") || head.contains("<svg");
 }
 
-// What says that an icon's file is the one a kept picture was drawn from.
-struct IconFileStamp
-{
-    qint64 size = 0;
-    qint64 modified = 0;
-    qint64 changed = 0;
-    qint64 inode = 0;
-    qint64 device = 0;
-
-    bool operator==(const IconFileStamp&) const = default;
-};
-
-bool IconStampOf(const QString& path, IconFileStamp& stamp)
-{
-    struct stat status
-    {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return false;
-    stamp.size = qint64(status.st_size);
-    stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    stamp.changed = qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
-    stamp.inode = qint64(status.st_ino);
-    stamp.device = qint64(status.st_dev);
-    return true;
-}
-
 // The store's form: numbers as this machine holds them (the file never leaves
 // it), then each picture's file name, its stamp, the size it was asked at and
 // its premultiplied pixels. Raised whenever the form changes.
@@ -104,7 +78,7 @@ const QLatin1Char kMadeIconMark('\x01');
 
 struct KeptIconPicture
 {
-    IconFileStamp stamp;
+    FileStamp stamp;
     QImage image;
     // Drawn or taken this run.
     bool used = false;
@@ -134,7 +108,7 @@ public:
         m_pictures.clear();
     }
 
-    bool Find(const QString& path, const IconFileStamp& stamp, const QSize& size, QImage& image)
+    bool Find(const QString& path, const FileStamp& stamp, const QSize& size, QImage& image)
     {
         if (m_folder.isEmpty())
             return false;
@@ -147,7 +121,7 @@ public:
         return true;
     }
 
-    void Keep(const QString& path, const IconFileStamp& stamp, const QSize& size, const QImage& image)
+    void Keep(const QString& path, const FileStamp& stamp, const QSize& size, const QImage& image)
     {
         const qint64 settled = (QDateTime::currentMSecsSinceEpoch() - kIconSettledMs) * 1000000;
         if (m_folder.isEmpty() || image.isNull() || stamp.modified >= settled)
@@ -171,7 +145,7 @@ public:
         number(kIconPicturesMark);
         number(kIconPicturesVersion);
         // Pictures of files changed or gone since are left out.
-        QHash<QString, std::optional<IconFileStamp>> current;
+        QHash<QString, std::optional<FileStamp>> current;
         std::vector<std::pair<QString, const KeptIconPicture*>> kept;
         qint64 bytes = 0;
         for (const KeptIconPicture& picture : m_pictures)
@@ -187,8 +161,8 @@ public:
             }
             auto now = current.constFind(path);
             if (now == current.cend()) {
-                IconFileStamp stamp;
-                now = current.insert(path, IconStampOf(path, stamp) ? std::optional(stamp) : std::nullopt);
+                FileStamp stamp;
+                now = current.insert(path, FileStampOf(path, stamp) ? std::optional(stamp) : std::nullopt);
             }
             if (*now == it->stamp)
                 kept.emplace_back(it.key(), &*it);
@@ -290,7 +264,7 @@ struct LoadedIcon
     bool added = false;
     bool stamped = false;
     bool hasStamp = false;
-    IconFileStamp stamp;
+    FileStamp stamp;
     // The pictures drawn or taken this run, by the size asked and the mode.
     std::map<std::tuple<int, int, int>, QPixmap> pictures;
 
@@ -312,7 +286,7 @@ struct LoadedIcon
             return found->second;
         // A made icon's name says all its pictures depend on: its stamp is none.
         if (!std::exchange(stamped, true))
-            hasStamp = make || IconStampOf(path, stamp);
+            hasStamp = make || FileStampOf(path, stamp);
         IconPictureStore& store = IconPictureStore::Instance();
         QImage image;
         QPixmap picture;

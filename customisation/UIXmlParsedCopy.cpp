@@ -1,6 +1,7 @@
 #include "customisation/UIXmlParsedCopy.h"
 
 #include "customisation/UIXmlNode.h"
+#include "customisation/FileStamp.h"
 #include "shared/PrivateFiles.h"
 
 #include <QByteArray>
@@ -16,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -29,32 +29,6 @@ constexpr quint32 kParsedCopyMark = 0x4F555854;
 constexpr quint32 kParsedCopyVersion = 1;
 // How long ago a file must have last been written for a copy of it to be kept.
 constexpr qint64 kSettledMs = 2000;
-
-// What says that the file is the one the copy was made from.
-struct FileStamp
-{
-    qint64 size = 0;
-    qint64 modified = 0;
-    qint64 changed = 0;
-    qint64 inode = 0;
-    qint64 device = 0;
-
-    bool operator==(const FileStamp&) const = default;
-};
-
-bool StampOf(const QString& path, FileStamp& stamp)
-{
-    struct stat status
-    {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return false;
-    stamp.size = qint64(status.st_size);
-    stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    stamp.changed = qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
-    stamp.inode = qint64(status.st_ino);
-    stamp.device = qint64(status.st_dev);
-    return true;
-}
 
 QString CopyPath(const QString& path, const QString& folder)
 {
@@ -246,7 +220,7 @@ bool ParseKeepingParsedCopy(const QString& path, const QString& folder, UIXmlNod
                             bool setAside)
 {
     FileStamp before;
-    if (folder.isEmpty() || !StampOf(path, before))
+    if (folder.isEmpty() || !FileStampOf(path, before))
         return ParseUIXmlFile(path, root, error, setAside);
     const QString copyPath = CopyPath(path, folder);
     if (ReadCopy(copyPath, path, before, root))
@@ -259,7 +233,7 @@ bool ParseKeepingParsedCopy(const QString& path, const QString& folder, UIXmlNod
     // the size would keep the times too; a later one gives a later time.
     FileStamp after;
     const qint64 settled = (QDateTime::currentMSecsSinceEpoch() - kSettledMs) * 1000000;
-    if (StampOf(path, after) && after == before && before.modified < settled)
+    if (FileStampOf(path, after) && after == before && before.modified < settled)
         WriteCopy(copyPath, path, before, root);
     return true;
 }
@@ -303,7 +277,7 @@ UIXmlFilesParsedAhead::UIXmlFilesParsedAhead(const QStringList& paths, const QSt
     m_files->thread = std::thread([files = m_files.get(), folder] {
         for (Files::File& file : files->files) {
             try {
-                file.there = StampOf(file.path, file.stamp);
+                file.there = FileStampOf(file.path, file.stamp);
                 // A file that fails is left where it is, for the window's
                 // thread to parse again and set aside as it does.
                 if (file.there)
@@ -336,7 +310,7 @@ bool UIXmlFilesParsedAhead::Take(const QString& path, UIXmlNode& root)
         if (!file.there || !file.parsed)
             return false;
         FileStamp now;
-        if (!StampOf(path, now) || !(now == file.stamp))
+        if (!FileStampOf(path, now) || !(now == file.stamp))
             return false;
         root = std::move(file.root);
         return true;
