@@ -116,8 +116,6 @@ void FillDocumentEnvironment(DocumentEnvironment& environment, const DocumentEnv
     // The document's start-up applications and, for the first drawing, the
     // script named with "-b".
     environment.loadStartupScripts = [parts](CZrDocument* document) {
-        if (CZrMainWindowImpl* main = parts.windows.Main())
-            emit main->drawingReadyToShow();
         parts.applications.InitializeDocument(document);
     };
     environment.isReferenceEditing = [parts] { return parts.host && !parts.host->getREFEDITNAME().isEmpty(); };

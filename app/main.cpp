@@ -247,15 +247,6 @@ static int OrvelMain(int argc, char** argv)
                 extendedApi->Initialize();
                 application.LoadStartupApplications();
             }
-            // The window paints once, when the start-up drawing is open in
-            // it: the splash, when there is one, stays until then.
-            auto firstPaint = std::make_unique<FirstPaintHold>(*mainWindow, [&splash] { splash.close(); });
-            QObject::connect(mainWindow, &CZrMainWindowImpl::startupDrawingOpened, firstPaint.get(),
-                             &FirstPaintHold::Release, Qt::QueuedConnection);
-            // A start-up script that waits for the user (a pause, a LISP
-            // prompt) does so with the drawing shown.
-            QObject::connect(mainWindow, &CZrMainWindowImpl::drawingReadyToShow, firstPaint.get(),
-                             &FirstPaintHold::Release, Qt::QueuedConnection);
             {
                 CZrIncrementalTimerHelper timer("main: pMainWindow->show", true, true);
                 ShowMainWindow(*mainWindow, CurrentSettings(application),
@@ -266,8 +257,10 @@ static int OrvelMain(int argc, char** argv)
                 // Waits for the window's first expose, splash screen or
                 // not: the start-up drawing opens into the window's real
                 // size, so a saved view comes back as it was saved.
-                if (!embedding)
+                if (!embedding) {
                     WaitForFirstExpose(*mainWindow);
+                    splash.close();
+                }
             }
             CZrIncrementalTimerManager& timers = CZrIncrementalTimerManager::instance();
             if (!timers.isEnabled() && application.Composition().SystemPreference([](CZrPreferencesSystem& system) {

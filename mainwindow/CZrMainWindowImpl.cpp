@@ -604,10 +604,7 @@ bool CZrMainWindowImpl::event(QEvent* event)
     case CustomEventTypes::OpenStartupDrawing:
         if (m_services) {
             // What waited for the drawing follows it, even when opening failed.
-            const auto opened = qScopeGuard([this] {
-                m_services->StartupDrawingOpened();
-                emit startupDrawingOpened();
-            });
+            const auto opened = qScopeGuard([this] { m_services->StartupDrawingOpened(); });
             m_services->OpenDocumentOrNew(m_services->StartupDrawingPath());
         }
         return true;

@@ -203,12 +203,6 @@ public slots:
 
 signals:
     void needToShow();
-    // The start-up drawing (or the new drawing in its place) is open, or its
-    // open failed: the window holds what it will show first.
-    void startupDrawingOpened();
-    // A drawing is made whole and its start-up applications and script are
-    // about to run, which may wait for the user: the window may show it.
-    void drawingReadyToShow();
     void resumeOS();
     void suspendOS();
 
