@@ -29,7 +29,6 @@
 #include <tuple>
 #include <utility>
 
-
 namespace {
 
 // Vector drawings by their names, as Qt's icon modules take them.

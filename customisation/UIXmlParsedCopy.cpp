@@ -17,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace {
 
 // The copy's form: numbers as this machine holds them (the copy never leaves
