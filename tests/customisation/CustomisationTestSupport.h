@@ -38,6 +38,15 @@ protected:
         file.write(bytes);
     }
 
+    // The shipped start-up menu in English: one group with a File menu.
+    void WriteStartupMenu() const
+    {
+        QDir(dir.path()).mkpath("Default Files/StartupMenu/english");
+        WriteFile(Path("Default Files/StartupMenu/english/menu.xml"),
+                  "<ui><group name=\"Startup\" id=\"{s}\"><menus><menu name=\"File\" definition_ref=\"\"/></menus>"
+                  "</group></ui>");
+    }
+
     static QByteArray ReadFile(const QString& path)
     {
         QFile file(path);

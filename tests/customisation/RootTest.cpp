@@ -23,10 +23,7 @@ TEST_F(RootTest, LanguageFoldersFollowTheCodes)
 TEST_F(RootTest, InitializeLoadsTheStartupMenuTheMainFileAndItsPartialFiles)
 {
     QDir(dir.path()).mkpath("bin");
-    QDir(dir.path()).mkpath("Default Files/StartupMenu/english");
-    WriteFile(Path("Default Files/StartupMenu/english/menu.xml"),
-              "<ui><group name=\"Startup\" id=\"{s}\"><menus><menu name=\"File\" definition_ref=\"\"/></menus>"
-              "</group></ui>");
+    WriteStartupMenu();
     QDir(dir.path()).mkpath("UI");
     mainFile = Path("UI/menu.xml");
     WriteFile(mainFile, "<ui><partial_file_list><partial_file file_name=\"extra.xml\"/>"
@@ -65,10 +62,7 @@ TEST_F(RootTest, InitializeLoadsTheStartupMenuTheMainFileAndItsPartialFiles)
 // a later reload reads the files as they are then.
 TEST_F(RootTest, TheFilesParsedAheadAreWhatInitializeReads)
 {
-    QDir(dir.path()).mkpath("Default Files/StartupMenu/english");
-    WriteFile(Path("Default Files/StartupMenu/english/menu.xml"),
-              "<ui><group name=\"Startup\" id=\"{s}\"><menus><menu name=\"File\" definition_ref=\"\"/></menus>"
-              "</group></ui>");
+    WriteStartupMenu();
     QDir(dir.path()).mkpath("UI");
     mainFile = Path("UI/menu.xml");
     WriteFile(mainFile, "<ui><group name=\"Main\" id=\"{m}\"><toolbars><toolbar UID=\"T\" name=\"Bar\" "

@@ -121,6 +121,29 @@ protected:
         }
     }
 
+    // The fixture's drawing as DXF, let go once written.
+    QByteArray WrittenAndReleased()
+    {
+        OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+        db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT, false, 16);
+        db.release();
+        return QByteArray(reinterpret_cast<const char*>(stream->bytes().data()), qsizetype(stream->bytes().size()));
+    }
+    // `dxf` read back, its lines entered in the index as they are read when `watched`.
+    OdDbDatabasePtr ReadBack(const QByteArray& dxf, bool watched)
+    {
+        SpatialIndexWhileReading watch;
+        OdRxEventPtr events = odrxEvent();
+        if (watched)
+            events->addReactor(&watch);
+        OdMemoryStreamPtr file = OdMemoryStream::createNew();
+        file->putBytes(dxf.constData(), std::uint32_t(dxf.size()));
+        file->rewind();
+        OdDbDatabasePtr drawing = services.readFile(file.get());
+        events->removeReactor(&watch);
+        return drawing;
+    }
+
     OdStaticRxObject<OdDbHostAppServices> services;
     OdDbDatabasePtr db;
     OdDbObjectId space;
@@ -353,25 +376,9 @@ TEST_F(SpatialIndexTest, ADrawingsLinesAreEnteredWhileItIsReadAndTheIndexIsTheOn
     const OdDbObjectId definition = AddBlockDefinition(*db, OdString(u"Frame"));
     AddLine(definition, OdGePoint3d(0, 0, 0), OdGePoint3d(4, 3, 0));
     AddLine(definition, OdGePoint3d(4, 3, 0), OdGePoint3d(-2, 8, 0));
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT, false, 16);
-    const QByteArray dxf(reinterpret_cast<const char*>(stream->bytes().data()), qsizetype(stream->bytes().size()));
-    db.release();
-
-    const auto read = [&](bool watched) {
-        SpatialIndexWhileReading watch;
-        OdRxEventPtr events = odrxEvent();
-        if (watched)
-            events->addReactor(&watch);
-        OdMemoryStreamPtr file = OdMemoryStream::createNew();
-        file->putBytes(dxf.constData(), std::uint32_t(dxf.size()));
-        file->rewind();
-        OdDbDatabasePtr drawing = services.readFile(file.get());
-        events->removeReactor(&watch);
-        return drawing;
-    };
-    OdDbDatabasePtr after = read(false);
-    OdDbDatabasePtr watched = read(true);
+    const QByteArray dxf = WrittenAndReleased();
+    OdDbDatabasePtr after = ReadBack(dxf, false);
+    OdDbDatabasePtr watched = ReadBack(dxf, true);
     const auto frameOf = [](OdDbDatabase* drawing) {
         return OdDbSymbolTable::cast(drawing->getBlockTableId().openObject())->getAt(OdString(u"Frame"));
     };
@@ -394,7 +401,7 @@ TEST_F(SpatialIndexTest, ADrawingsLinesAreEnteredWhileItIsReadAndTheIndexIsTheOn
     // Edits after the read reach the index, whether it was asked before them or not.
     after.release();
     for (bool askedFirst : {true, false}) {
-        db = askedFirst ? watched : read(true);
+        db = askedFirst ? watched : ReadBack(dxf, true);
         space = db->getModelSpaceId();
         if (askedFirst) {
             ASSERT_EQ(CZrSpatialIndex::Of(db.get()).Count(space), fromRead.size());
@@ -466,29 +473,15 @@ TEST_F(SpatialIndexTest, ADrawingJustReadIsMeasuredFromItsIndexAsAWalkMeasuresIt
     circle.release();
     xline.release();
     thick.release();
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    db->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_CURRENT, false, 16);
-    db.release();
-    const auto read = [&](bool watched) {
-        SpatialIndexWhileReading watch;
-        OdRxEventPtr events = odrxEvent();
-        if (watched)
-            events->addReactor(&watch);
-        OdMemoryStreamPtr file = OdMemoryStream::createNew();
-        file->putBytes(stream->bytes().data(), std::uint32_t(stream->bytes().size()));
-        file->rewind();
-        OdDbDatabasePtr drawing = services.readFile(file.get());
-        events->removeReactor(&watch);
-        return drawing;
-    };
+    const QByteArray dxf = WrittenAndReleased();
     const auto expectSame = [](const OdGeExtents3d& a, const OdGeExtents3d& b) {
         ASSERT_TRUE(a.isValidExtents());
         EXPECT_EQ(a.minPoint(), b.minPoint());
         EXPECT_EQ(a.maxPoint(), b.maxPoint());
     };
 
-    OdDbDatabasePtr walked = read(false);
-    db = read(true);
+    OdDbDatabasePtr walked = ReadBack(dxf, false);
+    db = ReadBack(dxf, true);
     space = db->getModelSpaceId();
     const OdGeExtents3d byWalk = BlockExtents(walked->getModelSpaceId());
     expectSame(BlockExtents(space), byWalk);
