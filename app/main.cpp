@@ -127,6 +127,9 @@ void ReadStartupDrawingAhead(DrawingReadInAdvance& ahead, CZrHostAppServicesImpl
 // registration switch ends the process first.
 static int OrvelMain(int argc, char** argv)
 {
+    // The font configuration loads while the application object is made;
+    // the font database's fill below takes it over.
+    FontConfigurationLoad fontConfiguration;
     zrInit();
     int exitCode = 0;
     {
@@ -146,7 +149,7 @@ static int OrvelMain(int argc, char** argv)
         CZrApplication application(argc, argv);
         // The fonts are found beside the platform's start-up; the window's
         // first font is the first to need them.
-        FontDatabaseWarmUp fonts;
+        FontDatabaseWarmUp fonts(&fontConfiguration);
         SetApplicationDirPath(CZrString(QCoreApplication::applicationDirPath()));
         SetApplicationFilePath(CZrString(QCoreApplication::applicationFilePath()));
         ReportSwitchErrors(application.GetStartupSwitches(), std::cerr);

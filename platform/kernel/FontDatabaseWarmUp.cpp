@@ -5,15 +5,48 @@
 #include <QFontMetrics>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 #include <system_error>
 #include <utility>
 
-FontDatabaseWarmUp::FontDatabaseWarmUp()
+FontConfigurationLoad::FontConfigurationLoad()
+{
+    std::promise<void> loaded;
+    std::shared_future<void> whenLoaded = loaded.get_future().share();
+    try {
+        m_thread = std::thread([loaded = std::move(loaded)]() mutable {
+            // Loads once per process: the toolkit's own call later finds it
+            // done.
+            FcInit();
+            loaded.set_value();
+        });
+        m_loaded = std::move(whenLoaded);
+    } catch (const std::system_error&) {
+        // No thread to be had: the toolkit loads the configuration itself.
+    }
+}
+
+FontConfigurationLoad::~FontConfigurationLoad()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void FontConfigurationLoad::Wait()
+{
+    if (m_loaded.valid())
+        m_loaded.wait();
+}
+
+FontDatabaseWarmUp::FontDatabaseWarmUp(FontConfigurationLoad* configuration)
 {
     std::promise<void> filled;
     std::shared_future<void> whenFilled = filled.get_future().share();
     try {
-        m_thread = std::thread([filled = std::move(filled)]() mutable {
+        m_thread = std::thread([filled = std::move(filled), configuration]() mutable {
+            if (configuration)
+                configuration->Wait();
             QFontDatabase::families();
             filled.set_value();
             // The application's font first: the window's thread asks for it

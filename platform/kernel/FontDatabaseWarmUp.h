@@ -17,11 +17,35 @@
 // a font's face per thread), but the list of faces to fall back on, which
 // fontconfig sorts every installed face to find, is kept for every thread:
 // the window's thread finds both lists made.
+//
+// Most of the fill is fontconfig's loading of its configuration (its files
+// parsed, its caches read), which needs no application object: a
+// FontConfigurationLoad made at the process's start does it while the
+// application object is made, and the database's fill takes it over.
+class FontConfigurationLoad
+{
+public:
+    FontConfigurationLoad();
+    ~FontConfigurationLoad();
+    FontConfigurationLoad(const FontConfigurationLoad&) = delete;
+    FontConfigurationLoad& operator=(const FontConfigurationLoad&) = delete;
+
+    // Returns once the configuration is loaded (or its load failed: the
+    // toolkit's own load then tries again and reports it as it would have).
+    void Wait();
+
+private:
+    std::shared_future<void> m_loaded;
+    std::thread m_thread;
+};
+
 class FontDatabaseWarmUp
 {
 public:
-    // Make it after the application object, so that it ends first.
-    FontDatabaseWarmUp();
+    // Make it after the application object, so that it ends first, and
+    // after `configuration`, whose load its fill waits for: two loads at
+    // once would each load it all.
+    explicit FontDatabaseWarmUp(FontConfigurationLoad* configuration = nullptr);
     ~FontDatabaseWarmUp();
     FontDatabaseWarmUp(const FontDatabaseWarmUp&) = delete;
     FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;

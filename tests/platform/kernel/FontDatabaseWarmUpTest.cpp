@@ -16,9 +16,12 @@ TEST(FontDatabaseWarmUpTest, AFontAskedDuringTheFillIsFoundAndTheDatabaseIsWhole
     int argc = 1;
     char name[] = "platform_kernel_tests";
     char* argv[] = {name, nullptr};
+    // The configuration's load starts before the application object, as the
+    // program's does, and the fill takes it over.
+    FontConfigurationLoad configuration;
     QGuiApplication application(argc, argv);
     {
-        FontDatabaseWarmUp warmUp;
+        FontDatabaseWarmUp warmUp(&configuration);
         const QFontMetrics metrics(QFont(QStringLiteral("monospace")));
         EXPECT_GT(metrics.horizontalAdvance(QStringLiteral("Command:")), 0);
         warmUp.Wait();
@@ -40,4 +43,5 @@ TEST(FontDatabaseWarmUpTest, AFontAskedDuringTheFillIsFoundAndTheDatabaseIsWhole
     // A start that ends at once (a second instance handing its files over)
     // neither waits for nor leaves the thread.
     FontDatabaseWarmUp ended;
+    FontConfigurationLoad unused;
 }
