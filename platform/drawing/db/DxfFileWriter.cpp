@@ -140,10 +140,15 @@ void DxfFileWriter::passOnFullPiece(DxfStreamFiler& f)
 const DxfFileWriter::ClassKind& DxfFileWriter::classKindOf(const OdDbObject* object)
 {
     const OdRxClass* cls = object->isA();
-    for (const ClassKind& known : m_classKinds) {
-        if (known.cls == cls)
-            return known;
+    if (m_lastClassKind < m_classKinds.size() && m_classKinds[m_lastClassKind].cls == cls)
+        return m_classKinds[m_lastClassKind];
+    for (std::size_t i = 0; i < m_classKinds.size(); ++i) {
+        if (m_classKinds[i].cls == cls) {
+            m_lastClassKind = i;
+            return m_classKinds[i];
+        }
     }
+    m_lastClassKind = m_classKinds.size();
     m_classKinds.push_back(
         {cls, object->isKindOf(OdDbEntity::desc()),
          object->isKindOf(OdDbSymbolTable::desc()) || object->isKindOf(OdDbSymbolTableRecord::desc())});
@@ -165,6 +170,7 @@ void DxfFileWriter::write(const std::function<void(const QByteArray& piece)>& si
     m_nextR12Handle = m_db->handseed().value();
     m_written.clear();
     m_classKinds.clear();
+    m_lastClassKind = 0;
     writeHeader(f);
     if (!m_r12)
         writeClasses(f);

@@ -99,6 +99,10 @@ private:
     // by construction and never looked up).
     std::unordered_set<const OdDbObject*> m_written;
     std::vector<ClassKind> m_classKinds;
+    // The kind found last: a space's entities run in long stretches of one
+    // class, and the search through every class met cost more than the rest
+    // of the OBJECTS section's pass over them.
+    std::size_t m_lastClassKind = 0;
     const std::function<void(const QByteArray&)>* m_sink = nullptr;
     QByteArray m_thumbnail;
 };

@@ -42,6 +42,29 @@ char* putBreakFree(char* at, const char* text, std::size_t length)
     return at;
 }
 
+// Whether any of the four 16-bit lanes of `lanes` is zero.
+constexpr bool hasZeroLane(std::uint64_t lanes)
+{
+    return ((lanes - 0x0001000100010001u) & ~lanes & 0x8000800080008000u) != 0;
+}
+
+// Four UTF-16 units, read as one 64-bit word in the machine's order: all
+// ASCII and none a line break.
+constexpr bool isPlainAsciiQuad(std::uint64_t units)
+{
+    return (units & 0xFF80FF80FF80FF80u) == 0 && !hasZeroLane(units ^ 0x000D000D000D000Du) &&
+           !hasZeroLane(units ^ 0x000A000A000A000Au);
+}
+
+// The four ASCII units of a word isPlainAsciiQuad accepted as their four
+// bytes in the same order, both words in the machine's order: the unit that
+// comes first in memory holds its byte first either way.
+constexpr std::uint32_t narrowQuad(std::uint64_t units)
+{
+    return static_cast<std::uint32_t>((units & 0xFF) | ((units >> 8) & 0xFF00) | ((units >> 16) & 0xFF0000) |
+                                      ((units >> 24) & 0xFF000000));
+}
+
 char* putLineEnd(char* at)
 {
     at[0] = '\r';
@@ -198,7 +221,20 @@ void DxfGroupWriter::writeText(int code, std::u16string_view text, bool unicodeE
     // a code page's bytes are fewer than an escape's.
     const std::size_t perUnit = unicodeEscapes ? 7 : 3;
     char* at = putCode(room(kCodeRoom + perUnit * text.size() + 2), code);
+    // Nearly every text a drawing writes (names, markers, handles' owners'
+    // kinds) is ASCII without a line break: four units at a time are checked
+    // and narrowed in one go, where one at a time cost more than the rest of
+    // the group. The first unit that is not so goes to the loop below.
     std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint64_t units;
+        std::memcpy(&units, text.data() + i, sizeof units);
+        if (!isPlainAsciiQuad(units))
+            break;
+        const std::uint32_t bytes = narrowQuad(units);
+        std::memcpy(at, &bytes, sizeof bytes);
+        at += 4;
+    }
     for (; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c < 0x80) {

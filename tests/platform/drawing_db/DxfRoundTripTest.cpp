@@ -221,6 +221,7 @@ TEST_F(DxfRoundTripTest, TextValuesAreWrittenOnOneLineInEachFormat)
         std::u16string text;
         QByteArray current;
         QByteArray older;
+        std::u16string readBack = {}; // when not the text: a carriage return reads back as a line feed
     } cases[] = {
         {u"Line 1\nLine 2", "Line 1^JLine 2", "Line 1^JLine 2"},
         // Older files are in the drawing's code page (Windows-1252 here): its letters are bytes, the
@@ -228,6 +229,20 @@ TEST_F(DxfRoundTripTest, TextValuesAreWrittenOnOneLineInEachFormat)
         {u"Ma\u00df 3\n\u20ac \u0416", "Ma\xc3\x9f 3^J\xe2\x82\xac \xd0\x96", "Ma\xdf 3^J\x80 \\U+0416"},
         {u"\u00e9t\u00e9", "\xc3\xa9t\xc3\xa9", "\xe9t\xe9"},
         {u"\U0001F600 smile", "\xf0\x9f\x98\x80 smile", "\\U+D83D\\U+DE00 smile"},
+        // Plain ASCII goes four units at a time: a break or a letter outside
+        // ASCII in any place of a later four, including letters whose low byte
+        // is a line break's (U+010D) or a plain letter's (U+0141).
+        {u"abcdefg\rhij", "abcdefg^Jhij", "abcdefg^Jhij", u"abcdefg\nhij"},
+        {u"abcdefgh\nijkl", "abcdefgh^Jijkl", "abcdefgh^Jijkl"},
+        {u"abcde\u00e9gh", "abcde\xc3\xa9gh", "abcde\xe9gh"},
+        {u"abcd\u010dfgh",
+         "abcd\xc4\x8d"
+         "fgh",
+         "abcd\\U+010Dfgh"},
+        {u"abc\u0141efgh",
+         "abc\xc5\x81"
+         "efgh",
+         "abc\\U+0141efgh"},
     };
     for (const auto& c : cases) {
         for (const int version : {int(OdDb::kDHL_CURRENT), int(OdDb::vAC15)}) {
@@ -240,7 +255,7 @@ TEST_F(DxfRoundTripTest, TextValuesAreWrittenOnOneLineInEachFormat)
             EXPECT_TRUE(dxf.contains("\r\n  1\r\n" + expected + "\r\n")) << expected.toStdString();
             OdDbTextPtr copy = OdDbText::cast(modelSpace(readDxf(dxf))->entityIds().back().openObject());
             ASSERT_FALSE(copy.isNull());
-            EXPECT_EQ(copy->textString(), OdString(c.text)) << expected.toStdString();
+            EXPECT_EQ(copy->textString(), OdString(c.readBack.empty() ? c.text : c.readBack)) << expected.toStdString();
         }
     }
 }
