@@ -1872,6 +1872,18 @@ OdGeExtents3d SpaceExtents(const OdDbEntityIdList& ids)
     };
     const OdRxClass* const lineClass = OdDbLine::desc();
     const auto measure = [&ids, lineClass](Share& share, std::size_t begin, std::size_t end) {
+        // The lines' box, grown here in the steps OdGeExtents3d takes (the
+        // same comparisons in the same order, so the same bits, a NaN end
+        // and signed zeros included) without a call per step: the calls
+        // cost more than the measuring.
+        OdGePoint3d lo = share.lines.minPoint();
+        OdGePoint3d hi = share.lines.maxPoint();
+        // One axis of OdGeExtents3d::addPoint.
+        const auto grow = [](double& low, double& high, double value) {
+            low = std::min(low, value);
+            high = std::max(high, value);
+        };
+        const OdGeExtents3d empty;
         for (std::size_t i = begin; i < end; ++i) {
             const OdDbObjectId id = ids[i];
             const OdDbStub* slot = id.stub();
@@ -1883,12 +1895,27 @@ OdGeExtents3d SpaceExtents(const OdDbEntityIdList& ids)
                 continue;
             }
             const auto* line = static_cast<const OdDbLine*>(object);
-            OdGeExtents3d box;
-            box.addPoint(line->startPoint());
-            box.addPoint(line->endPoint());
-            if (box.isValidExtents())
-                share.lines.addExt(box);
+            const OdGePoint3d start = line->startPoint();
+            const OdGePoint3d finish = line->endPoint();
+            OdGePoint3d boxLo = empty.minPoint();
+            OdGePoint3d boxHi = empty.maxPoint();
+            grow(boxLo.x, boxHi.x, start.x);
+            grow(boxLo.y, boxHi.y, start.y);
+            grow(boxLo.z, boxHi.z, start.z);
+            grow(boxLo.x, boxHi.x, finish.x);
+            grow(boxLo.y, boxHi.y, finish.y);
+            grow(boxLo.z, boxHi.z, finish.z);
+            if (!(boxLo.x <= boxHi.x && boxLo.y <= boxHi.y && boxLo.z <= boxHi.z))
+                continue;
+            // addExt: the box's two corners added as points.
+            grow(lo.x, hi.x, boxLo.x);
+            grow(lo.y, hi.y, boxLo.y);
+            grow(lo.z, hi.z, boxLo.z);
+            grow(lo.x, hi.x, boxHi.x);
+            grow(lo.y, hi.y, boxHi.y);
+            grow(lo.z, hi.z, boxHi.z);
         }
+        share.lines.set(lo, hi);
     };
     const std::size_t threads = ids.size() >= kEntitiesToMeasureInParts ? PartsForLargeWork() : 1;
     std::vector<Share> shares(std::max<std::size_t>(threads, 1));
