@@ -6,12 +6,10 @@
 
 #include <algorithm>
 
-DxfEntityTextWorkers::DxfEntityTextWorkers(std::vector<bool> byWorkers,
-                                           std::vector<std::unique_ptr<DxfStreamFiler>> filers, Format format)
-    : m_chunks(byWorkers.size()), m_format(std::move(format)), m_filers(std::move(filers))
+DxfEntityTextWorkers::DxfEntityTextWorkers(std::size_t chunks, std::vector<std::unique_ptr<DxfStreamFiler>> filers,
+                                           MayFormat mayFormat, Format format)
+    : m_chunks(chunks), m_mayFormat(std::move(mayFormat)), m_format(std::move(format)), m_filers(std::move(filers))
 {
-    for (std::size_t i = 0; i < byWorkers.size(); ++i)
-        m_chunks[i].byWorkers = byWorkers[i];
     m_workers.reserve(m_filers.size());
     try {
         for (const std::unique_ptr<DxfStreamFiler>& filer : m_filers)
@@ -46,12 +44,6 @@ std::size_t DxfEntityTextWorkers::workersFor(std::size_t chunks)
 
 // Each hand-over wakes only a thread that waits for it: a wake-up is a
 // system call, and a large save hands over hundreds of chunks.
-void DxfEntityTextWorkers::reached(std::size_t chunk)
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    moveWriterTo(chunk);
-}
-
 void DxfEntityTextWorkers::moveWriterTo(std::size_t chunk)
 {
     // One chunk more may be formatted for each one the writer has left.
@@ -61,9 +53,10 @@ void DxfEntityTextWorkers::moveWriterTo(std::size_t chunk)
         m_roomFree.notify_one();
 }
 
-std::string_view DxfEntityTextWorkers::take(std::size_t chunk)
+std::optional<std::string_view> DxfEntityTextWorkers::take(std::size_t chunk)
 {
     std::exception_ptr failure;
+    bool refused = false;
     {
         std::unique_lock<std::mutex> hold(m_lock);
         moveWriterTo(chunk);
@@ -71,9 +64,12 @@ std::string_view DxfEntityTextWorkers::take(std::size_t chunk)
         m_chunkDone.wait(hold, [&] { return m_chunks[chunk].done; });
         m_writerWaitsFor = kNoChunk;
         failure = m_chunks[chunk].failure;
+        refused = m_chunks[chunk].refused;
     }
     if (failure)
         std::rethrow_exception(failure);
+    if (refused)
+        return std::nullopt;
     // The room is the writer's until it moves on: no worker takes the chunk
     // that writes it again before then.
     const DxfGroupWriter& room = roomOf(chunk);
@@ -89,8 +85,6 @@ void DxfEntityTextWorkers::run(DxfStreamFiler& filer)
             for (;;) {
                 if (m_stopping)
                     return;
-                while (m_nextClaim < m_chunks.size() && !m_chunks[m_nextClaim].byWorkers)
-                    ++m_nextClaim;
                 if (m_nextClaim >= m_chunks.size())
                     return;
                 if (m_nextClaim < m_writerAt + kChunksAhead)
@@ -101,19 +95,28 @@ void DxfEntityTextWorkers::run(DxfStreamFiler& filer)
             }
             chunk = m_nextClaim++;
         }
-        // The filer writes straight into the chunk's room, and gives it back
-        // with the text in it.
-        DxfGroupWriter& groups = filer.groups();
-        groups.swapText(roomOf(chunk));
-        groups.clear();
         std::exception_ptr failure;
+        bool refused = false;
         try {
-            m_format(filer, chunk);
+            refused = !m_mayFormat(chunk);
         } catch (...) {
             failure = std::current_exception();
         }
-        groups.swapText(roomOf(chunk));
+        if (!refused && !failure) {
+            // The filer writes straight into the chunk's room, and gives it
+            // back with the text in it.
+            DxfGroupWriter& groups = filer.groups();
+            groups.swapText(roomOf(chunk));
+            groups.clear();
+            try {
+                m_format(filer, chunk);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            groups.swapText(roomOf(chunk));
+        }
         std::lock_guard<std::mutex> hold(m_lock);
+        m_chunks[chunk].refused = refused;
         m_chunks[chunk].failure = failure;
         m_chunks[chunk].done = true;
         if (m_writerWaitsFor == chunk)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -20,8 +21,10 @@ class DxfStreamFiler;
 // file's order: a large drawing's save is mostly turning numbers into text,
 // which splits cleanly by entity, and the open already spreads its work over
 // threads. The writer's thread takes the chunks in order; a chunk the workers
-// may not format (see DxfFileWriter) it formats itself, telling the workers
-// how far it has come. Workers stay at most kChunksAhead chunks ahead.
+// may not format (see DxfFileWriter) it formats itself. Whether they may is
+// asked by the worker that claims the chunk, so that the writer's thread
+// does not look at every entity of the space before the first byte goes out.
+// Workers stay at most kChunksAhead chunks ahead.
 //
 // Each chunk that may be ahead of the writer has a room of its own, which the
 // chunk kChunksAhead later is written into again: the text of the whole save
@@ -40,20 +43,22 @@ class DxfEntityTextWorkers
 public:
     // format(filer, chunk) writes the chunk's entities into the filer.
     using Format = std::function<void(DxfStreamFiler& filer, std::size_t chunk)>;
+    // Whether the workers may format the chunk: asked on the worker, so it
+    // may only read what the writer's thread does not change.
+    using MayFormat = std::function<bool(std::size_t chunk)>;
 
-    // byWorkers[i]: whether chunk i is the workers'; one filer per worker.
-    DxfEntityTextWorkers(std::vector<bool> byWorkers, std::vector<std::unique_ptr<DxfStreamFiler>> filers,
+    // One filer per worker.
+    DxfEntityTextWorkers(std::size_t chunks, std::vector<std::unique_ptr<DxfStreamFiler>> filers, MayFormat mayFormat,
                          Format format);
     ~DxfEntityTextWorkers();
     DxfEntityTextWorkers(const DxfEntityTextWorkers&) = delete;
     DxfEntityTextWorkers& operator=(const DxfEntityTextWorkers&) = delete;
 
-    // The writer's thread is at chunk `chunk` (the workers' or its own), done
-    // with every chunk before it.
-    void reached(std::size_t chunk);
-    // The text of the workers' chunk `chunk`, waiting for it; valid until the
-    // next call. Rethrows what the worker threw while formatting it.
-    std::string_view take(std::size_t chunk);
+    // The writer's thread is at chunk `chunk`, done with every chunk before
+    // it: the chunk's text, waiting for it, valid until the next call; none
+    // where the workers may not format it, which the writer's thread then
+    // formats itself. Rethrows what the worker threw while formatting it.
+    std::optional<std::string_view> take(std::size_t chunk);
 
     // How many workers a save uses on the processors this process may run
     // on: none on one.
@@ -65,7 +70,7 @@ public:
 private:
     struct Chunk
     {
-        bool byWorkers = false;
+        bool refused = false; // the workers may not format it
         bool done = false;
         std::exception_ptr failure;
     };
@@ -75,6 +80,7 @@ private:
     DxfGroupWriter& roomOf(std::size_t chunk) { return m_rooms[chunk % kChunksAhead]; }
 
     std::vector<Chunk> m_chunks;
+    MayFormat m_mayFormat;
     Format m_format;
     std::vector<std::unique_ptr<DxfStreamFiler>> m_filers;
     // Chunk i's text is made in m_rooms[i % kChunksAhead]: a worker may take
@@ -84,7 +90,7 @@ private:
     std::condition_variable m_chunkDone; // the writer's thread waits on it
     std::condition_variable m_roomFree;  // workers wait on it
     static constexpr std::size_t kNoChunk = ~std::size_t(0);
-    std::size_t m_nextClaim = 0; // no worker's chunk before this is unclaimed
+    std::size_t m_nextClaim = 0; // no chunk before this is unclaimed
     std::size_t m_writerAt = 0;
     std::size_t m_writerWaitsFor = kNoChunk;
     std::size_t m_workersWaiting = 0;

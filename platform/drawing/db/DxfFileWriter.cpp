@@ -438,20 +438,20 @@ void DxfFileWriter::writeEntitiesWithWorkers(DxfStreamFiler& f, const OdDbEntity
     auto chunkEnd = [&ids](std::size_t chunk) {
         return ids.begin() + std::ptrdiff_t(std::min(ids.size(), (chunk + 1) * kEntitiesInChunk));
     };
-    // Only the classes are looked at, through the slots: opening each entity
-    // here would write its reference count, which the worker formatting it
-    // then has to fetch from this thread's cache.
-    std::vector<bool> byWorkers(chunks, true);
-    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+    // Only the classes are looked at, through the slots, by the worker that
+    // claims the chunk: opening each entity would write its reference count,
+    // which the worker formatting it then has to fetch from another cache, and
+    // on the writer's thread the look at every entity of a large space held
+    // the first byte of the section back (some 10 ms at 1M lines).
+    const auto mayFormat = [&](std::size_t chunk) {
         for (auto it = chunkBegin(chunk), end = chunkEnd(chunk); it != end; ++it) {
             const OdDbStub* slot = (*it).stub();
             const OdDbObject* ent = slot && !slot->isErased() ? slot->object() : nullptr;
-            if (ent && !MayBeWrittenByWorkers(ent->isA())) {
-                byWorkers[chunk] = false;
-                break;
-            }
+            if (ent && !MayBeWrittenByWorkers(ent->isA()))
+                return false;
         }
-    }
+        return true;
+    };
     // The records the workers' entities name stay open here while they write:
     // a worker then only reads them and counts its references, and never
     // closes one another thread has open.
@@ -471,7 +471,7 @@ void DxfFileWriter::writeEntitiesWithWorkers(DxfStreamFiler& f, const OdDbEntity
         filers.push_back(std::make_unique<DxfStreamFiler>(m_db, m_version, m_precision, m_codePage));
         filers.back()->setR12Handles(m_r12Handles);
     }
-    DxfEntityTextWorkers text(byWorkers, std::move(filers), [&](DxfStreamFiler& filer, std::size_t chunk) {
+    DxfEntityTextWorkers text(chunks, std::move(filers), mayFormat, [&](DxfStreamFiler& filer, std::size_t chunk) {
         for (auto it = chunkBegin(chunk), end = chunkEnd(chunk); it != end; ++it) {
             OdDbObjectPtr ent = (*it).openObject();
             if (ent.isNull())
@@ -481,14 +481,12 @@ void DxfFileWriter::writeEntitiesWithWorkers(DxfStreamFiler& f, const OdDbEntity
         }
     });
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-        if (byWorkers[chunk]) {
+        if (const std::optional<std::string_view> made = text.take(chunk)) {
             passOn(f);
-            const std::string_view made = text.take(chunk);
-            if (!made.empty())
-                (*m_sink)(QByteArray::fromRawData(made.data(), static_cast<qsizetype>(made.size())));
+            if (!made->empty())
+                (*m_sink)(QByteArray::fromRawData(made->data(), static_cast<qsizetype>(made->size())));
             continue;
         }
-        text.reached(chunk);
         for (auto it = chunkBegin(chunk), end = chunkEnd(chunk); it != end; ++it) {
             OdDbObjectPtr ent = (*it).openObject();
             if (!ent.isNull())
