@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -70,6 +71,38 @@ OdString DxfItemReader::decodeText(std::string_view bytes, bool unicodeEscapes)
     return OdString(text);
 }
 
+namespace {
+// Each group code's kind and whether it is a point's X, looked up as every
+// group is read: asked of dxfValueKind and dxfIsPointCode, the two cost a
+// call and a run of range tests a group.
+class ItemCodeTable
+{
+public:
+    ItemCodeTable()
+    {
+        for (int code = kLowest; code <= kHighest; ++code)
+            m_entries[static_cast<std::size_t>(code - kLowest)] = static_cast<std::uint8_t>(
+                static_cast<std::uint8_t>(dxfValueKind(code)) | (dxfIsPointCode(code) ? kPointBit : 0));
+    }
+    DxfValueKind kind(int code) const
+    {
+        return inRange(code) ? static_cast<DxfValueKind>(entry(code) & ~kPointBit) : dxfValueKind(code);
+    }
+    bool isPoint(int code) const { return inRange(code) ? (entry(code) & kPointBit) != 0 : dxfIsPointCode(code); }
+
+private:
+    // The codes a group may have (DxfGroupSplit::groupCode).
+    static constexpr int kLowest = -5;
+    static constexpr int kHighest = 1071;
+    static constexpr std::uint8_t kPointBit = 0x80;
+    static bool inRange(int code) { return code >= kLowest && code <= kHighest; }
+    std::uint8_t entry(int code) const { return m_entries[static_cast<std::size_t>(code - kLowest)]; }
+    std::array<std::uint8_t, kHighest - kLowest + 1> m_entries{};
+};
+
+const ItemCodeTable kItemCodes;
+} // namespace
+
 void DxfItemReader::setCodePage(const OdString& name)
 {
     m_codePage = DxfCodePage::named(name);
@@ -96,20 +129,21 @@ DxfItem DxfItemReader::decode(const DxfGroup& g)
 
 void DxfItemReader::decodeTextInto(std::string_view bytes, OdString& into)
 {
-    // Plain ASCII is widened as it is looked at, and appended to the emptied
-    // string, which keeps its room; a NUL would end the appended text early,
-    // so such a value takes the general road.
-    m_wide.resize(bytes.size());
+    // Plain ASCII is widened straight into the string, which keeps its room,
+    // in the pass that looks at it; anything else takes the general road (a
+    // NUL too, as when the text was appended up to its first NUL). The
+    // string is the item's own, written through the text its OdString gives.
+    std::u16string& wide = const_cast<std::u16string&>(into.text());
+    wide.resize(bytes.size());
+    char16_t* out = wide.data();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b >= 0x80 || b == 0 || b == '^' || (b == '\\' && m_unicodeEscapes)) {
             into = decodeText(bytes, m_unicodeEscapes);
             return;
         }
-        m_wide[i] = static_cast<char16_t>(b);
+        out[i] = static_cast<char16_t>(b);
     }
-    into.empty();
-    into += m_wide.c_str();
 }
 
 void DxfItemReader::decodeInto(const DxfGroup& g, DxfItem& item)
@@ -119,7 +153,7 @@ void DxfItemReader::decodeInto(const DxfGroup& g, DxfItem& item)
     item.integer = 0;
     item.x = item.y = item.z = 0;
     if (m_codePage && m_unicodeEscapes && !isAscii(g.value)) {
-        const DxfValueKind kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
+        const DxfValueKind kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : kItemCodes.kind(g.code);
         if (kind == DxfValueKind::Text) {
             // Decoded by the file's own page, then the escapes and line breaks as usual.
             const QString text = m_codePage->decode(g.value);
@@ -131,7 +165,7 @@ void DxfItemReader::decodeInto(const DxfGroup& g, DxfItem& item)
         }
     }
     item.code = static_cast<std::int16_t>(g.code);
-    item.kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : dxfValueKind(g.code);
+    item.kind = g.code == 5 && m_fiveIsText ? DxfValueKind::Text : kItemCodes.kind(g.code);
     if (item.kind == DxfValueKind::Handle && g.code != 5 && g.code != 105 && !DxfGroupReader::holdsHandle(g)) {
         // Some writers leave an optional reference empty or put the record's
         // name where its handle belongs: kept as text, which reads as no handle
@@ -271,7 +305,7 @@ void DxfItemReader::nextInto(DxfItem& item)
     const int code = g.code;
     const int line = g.line;
     decodeInto(g, item);
-    if (!dxfIsPointCode(code))
+    if (!kItemCodes.isPoint(code))
         return;
     item.kind = DxfValueKind::Point;
     // Y must follow X; Z may.

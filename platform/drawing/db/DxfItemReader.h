@@ -88,5 +88,4 @@ private:
     int m_repairedValues = 0;
     QString m_lastRepaired;
     std::shared_ptr<const DxfCodePage> m_codePage;
-    std::u16string m_wide; // the last plain text, widened
 };
