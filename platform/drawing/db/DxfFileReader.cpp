@@ -1340,7 +1340,9 @@ void DxfFileReader::takeEntity(ObjectText& text, bool inBlocksSection)
     }
     OdDbObject* entity = materialise(text, entityClass(text.dxfName, text.items), true);
     appendToBlock(entity, text, inBlocksSection);
-    OdDbEntity* asEntity = OdDbEntity::cast(entity).get();
+    // Asked of its class: a cast's pointer would open the object again and
+    // close it once more as it went, for every entity of the drawing.
+    OdDbEntity* asEntity = entity->isKindOf(OdDbEntity::desc()) ? static_cast<OdDbEntity*>(entity) : nullptr;
     if (asEntity && asEntity->expectsSubentities())
         m_complexOwner = asEntity;
     else if (asEntity)
