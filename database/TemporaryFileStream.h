@@ -4,10 +4,7 @@
 
 #include <QString>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 class QFile;
 
@@ -20,13 +17,10 @@ class QFile;
 // then is the caller's to remove.
 //
 // What is written goes to the disk while the rest is still being made: every
-// few hundred kilobytes the bytes so far are handed to the disk, so the
-// caller's flush before the rename waits only for the last of them. A large
-// drawing is written out faster than the disk takes it, and the flush of all
-// of it at the end held the save up longer than the writing; a small one's
-// flush was most of its save's wait for the disk. The hand-over waits
-// whenever the disk's queue is full, so a thread of the stream's own makes
-// it: the writer goes on formatting meanwhile.
+// few megabytes the bytes so far are handed to the disk (without waiting for
+// them), so the caller's flush before the rename waits only for the last of
+// them. A large drawing is written out faster than the disk takes it, and the
+// flush of all of it at the end held the save up longer than the writing.
 class TemporaryFileStream : public WritingFileStreamBuf
 {
 public:
@@ -41,19 +35,8 @@ public:
 
 private:
     QIODevice* openFile() const override;
-    // The hand-over thread's loop: hands the disk what was written up to
-    // m_toHand until told to stop.
-    void handOver(int fd);
-    // Stops and joins the hand-over thread (before the file is closed).
-    void stopHandingOver();
 
     std::unique_ptr<QFile> m_file;
     std::uint64_t m_written = 0;
-    std::uint64_t m_handedToDisk = 0; // the writer's side: what it asked for
-    std::thread m_handOver;
-    std::mutex m_handOverLock;
-    std::condition_variable m_handOverWake;
-    std::uint64_t m_toHand = 0;  // with m_handOverLock
-    bool m_handOverIdle = false; // with m_handOverLock: it waits for a wake-up
-    bool m_stopHandOver = false; // with m_handOverLock
+    std::uint64_t m_handedToDisk = 0;
 };

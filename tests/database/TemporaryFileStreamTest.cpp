@@ -52,34 +52,6 @@ TEST(TemporaryFileStreamTest, ALargeFileHandedToTheDiskAsItIsWrittenHoldsEveryPi
     EXPECT_TRUE(ReadAll(path) == expected);
 }
 
-// The disk is handed the bytes by a thread of the stream's: a stream dropped
-// without close() (a write that failed half-way) ends that thread, and one
-// opened again writes its next file whole.
-TEST(TemporaryFileStreamTest, AStreamDroppedOrOpenedAgainAfterHandingOverEndsCleanly)
-{
-    QTemporaryDir dir;
-    const QByteArray piece(300 * 1024, 'x');
-    const QString first = dir.filePath("plan.dxf.aaa111.tmp");
-    const QString second = dir.filePath("plan.dxf.bbb222.tmp");
-    WriteAll(first, QByteArray());
-    WriteAll(second, QByteArray());
-    {
-        auto dropped = NewStream();
-        dropped->open(first);
-        for (int i = 0; i < 4; ++i)
-            dropped->putBytes(piece.constData(), static_cast<std::uint32_t>(piece.size()));
-    }
-    auto stream = NewStream();
-    stream->open(first);
-    stream->putBytes(piece.constData(), static_cast<std::uint32_t>(piece.size()));
-    stream->open(second);
-    for (int i = 0; i < 3; ++i)
-        stream->putBytes(piece.constData(), static_cast<std::uint32_t>(piece.size()));
-    stream->close();
-    EXPECT_EQ(ReadAll(first), piece);
-    EXPECT_TRUE(ReadAll(second) == piece + piece + piece);
-}
-
 // The stream never makes a file of its own: its caller created the one it
 // may write, under a name nobody else uses.
 TEST(TemporaryFileStreamTest, AMissingFileIsRefusedAndNotCreated)
