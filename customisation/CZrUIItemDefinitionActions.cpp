@@ -23,9 +23,11 @@
 
 namespace {
 
+// Compared in place: every button of a start asks this of its id a dozen times.
 bool IdIs(const CZrString& id, const char* name)
 {
-    return id.toQString().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    const std::u16string_view text = id.view();
+    return QStringView(text.data(), qsizetype(text.size())).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
 bool IsReferenceBeingEdited()
