@@ -36,10 +36,6 @@ CZrToolBarImpl::CZrToolBarImpl(QWidget* parent, CZrUIToolbarItem* item) : QToolB
     connect(this, &QToolBar::iconSizeChanged, this, &CZrToolBarImpl::OnIconSizeChanged);
     connect(this, &QToolBar::topLevelChanged, this, &CZrToolBarImpl::OnTopLevelChanged);
 
-    m_closeButton = new CZrCloseButton(this);
-    m_closeButton->hide();
-    connect(m_closeButton, &QAbstractButton::clicked, this, &QWidget::close);
-
     setAttribute(Qt::WA_AlwaysShowToolTips, true);
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::NoFocus);
@@ -50,6 +46,16 @@ CZrToolBarImpl::CZrToolBarImpl(QWidget* parent, CZrUIToolbarItem* item) : QToolB
     QAction* toggle = toggleViewAction();
     toggle->disconnect();
     connect(toggle, &QAction::triggered, this, &CZrToolBarImpl::toggleView);
+}
+
+CZrCloseButton* CZrToolBarImpl::GetCloseButton()
+{
+    if (!m_closeButton) {
+        m_closeButton = new CZrCloseButton(this);
+        m_closeButton->hide();
+        connect(m_closeButton, &QAbstractButton::clicked, this, &QWidget::close);
+    }
+    return m_closeButton;
 }
 
 int CZrToolBarImpl::LockUI() const
@@ -128,6 +134,8 @@ void CZrToolBarImpl::keyPressEvent(QKeyEvent* event)
 QWidgetAction* CZrToolBarImpl::FindCloseButtonAction() const
 {
     QWidgetAction* found = nullptr;
+    if (!m_closeButton)
+        return found;
     for (QWidgetAction* action : findChildren<QWidgetAction*>())
         if (action->defaultWidget() == m_closeButton)
             found = action;
@@ -147,7 +155,7 @@ void CZrToolBarImpl::setVisible(bool visible)
     QWidgetAction* closeAction = FindCloseButtonAction();
     if (isFloating() && visible) {
         if (!closeAction)
-            closeAction = qobject_cast<QWidgetAction*>(addWidget(m_closeButton));
+            closeAction = qobject_cast<QWidgetAction*>(addWidget(GetCloseButton()));
         if (closeAction)
             closeAction->setVisible(true);
     } else if (!isFloating() && closeAction) {

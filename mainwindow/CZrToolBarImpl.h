@@ -18,7 +18,8 @@ public:
     CZrToolBarImpl(QWidget* parent, CZrUIToolbarItem* item);
 
     CZrUIToolbarItem* GetItem() const { return m_item; }
-    CZrCloseButton* GetCloseButton() const { return m_closeButton; }
+    // Made at the first need: most tool bars never float.
+    CZrCloseButton* GetCloseButton();
     // Whether a drag at that global point is over the visible Tool Matrix.
     bool IsOverMatrix(const QPoint& globalPoint);
 
