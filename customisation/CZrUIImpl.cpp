@@ -238,6 +238,8 @@ int CZrUIImpl::MatrixIndexOf(const QString& uid) const
 
 QStringList CZrUIImpl::IconSearchFolders() const
 {
+    if (m_iconLookup)
+        return m_iconLookup->folders;
     QStringList folders;
     if (m_environment.customIconFolder)
         folders << m_environment.customIconFolder();

@@ -9,6 +9,7 @@
 #include "shared/CZrUIImplEventHandler.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPoint>
@@ -389,6 +390,10 @@ public:
     void ToolbarVisibilityChanged(CZrUIToolbarItem* item, bool changed);
     void RegisterResourceFile(const CZrString& name);
     QStringList IconSearchFolders() const;
+    // Whether an icon file is there. While the live tool bars are made in one
+    // go a folder found missing is not asked again: each button's icon name is
+    // tried in every search folder, where most have no such sub-folder.
+    bool IconFileExists(const QString& path) const;
     void ReportXmlError(const QString& text) const;
     // Puts the shipped main customisation file where the profile's was set
     // aside; false when there is none to put there.
@@ -465,6 +470,17 @@ private:
     QPoint m_lastCursorPos;
     // The top-level tool-bar items shown live, in the order they were shown.
     std::vector<CZrUIToolbarItemImpl*> m_liveToolbars;
+    // The live tool bars as last found by object name, checked at each use.
+    mutable QHash<QString, QPointer<QToolBar>> m_liveToolbarsByName;
+    // Set while the live tool bars are made in one go: nothing in that time
+    // changes the icon folders (see IconFileExists).
+    class IconLookupBatch;
+    struct IconLookup
+    {
+        QStringList folders;
+        QHash<QString, bool> folderExists;
+    };
+    mutable std::unique_ptr<IconLookup> m_iconLookup;
     // Set while the root itself shows and hides tool bars (window state,
     // drawings coming and going, clean screen): no user choice to record.
     bool m_restoring = false;

@@ -15,6 +15,8 @@
 #include "shared/CZrToolBarFrame.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QSignalBlocker>
 #include <QToolBar>
@@ -38,6 +40,48 @@ CZrString LiveObjectName(const CZrUIGroupImpl* group, const CZrUIToolbarItemImpl
 
 } // namespace
 
+// Keeps the icon folders' answers while the live tool bars are made in one go.
+class CZrUIImpl::IconLookupBatch
+{
+public:
+    explicit IconLookupBatch(const CZrUIImpl& root) : m_root(root)
+    {
+        if (m_root.m_iconLookup)
+            return;
+        auto lookup = std::make_unique<IconLookup>();
+        lookup->folders = m_root.IconSearchFolders();
+        m_root.m_iconLookup = std::move(lookup);
+        m_owner = true;
+    }
+    ~IconLookupBatch()
+    {
+        if (m_owner)
+            m_root.m_iconLookup.reset();
+    }
+    IconLookupBatch(const IconLookupBatch&) = delete;
+    IconLookupBatch& operator=(const IconLookupBatch&) = delete;
+
+private:
+    const CZrUIImpl& m_root;
+    bool m_owner = false;
+};
+
+bool CZrUIImpl::IconFileExists(const QString& path) const
+{
+    if (!m_iconLookup)
+        return QFile::exists(path);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) {
+        const QString folder = path.left(slash);
+        auto known = m_iconLookup->folderExists.constFind(folder);
+        if (known == m_iconLookup->folderExists.cend())
+            known = m_iconLookup->folderExists.insert(folder, QFileInfo(folder).isDir());
+        if (!known.value())
+            return false;
+    }
+    return QFile::exists(path);
+}
+
 CZrToolBarFrame* CZrUIImpl::ToolBarFrame() const
 {
     return dynamic_cast<CZrToolBarFrame*>(MainWindow());
@@ -60,7 +104,20 @@ QToolBar* CZrUIImpl::FindLiveToolbar(const CZrString& objectName) const
     QWidget* window = MainWindow();
     if (!window || objectName.isEmpty())
         return nullptr;
-    return window->findChild<QToolBar*>(objectName.toQString(), Qt::FindDirectChildrenOnly);
+    // The tool bar found last time, while it is still that name's first on
+    // the window: tool bars are only added after it, or deleted.
+    const QString name = objectName.toQString();
+    if (const auto known = m_liveToolbarsByName.constFind(name); known != m_liveToolbarsByName.cend()) {
+        QToolBar* bar = known.value().data();
+        if (bar && bar->parent() == window && bar->objectName() == name)
+            return bar;
+    }
+    QToolBar* bar = window->findChild<QToolBar*>(name, Qt::FindDirectChildrenOnly);
+    if (bar)
+        m_liveToolbarsByName.insert(name, bar);
+    else
+        m_liveToolbarsByName.remove(name);
+    return bar;
 }
 
 bool CZrUIImpl::IsLiveToolbar(const CZrUIToolbarItem* item) const
@@ -168,14 +225,23 @@ QToolBar* CZrUIImpl::CreateLiveToolbar(CZrUIGroupImpl* group, CZrUIToolbarItemIm
     FillToolBar(bar, item);
     SetToolbarVisible(item, visible);
     const std::vector<CZrUIReactor*> reactors = m_reactors;
+    // A reactor may make icon files and folders: it finds them as they are,
+    // and so do the tool bars made after it.
+    std::unique_ptr<IconLookup> icons = reactors.empty() ? nullptr : std::move(m_iconLookup);
     for (CZrUIReactor* reactor : reactors)
         if (reactor)
             reactor->NotifyLiveToolbarCreated(item, bar);
+    if (icons) {
+        icons->folderExists.clear();
+        icons->folders = IconSearchFolders();
+        m_iconLookup = std::move(icons);
+    }
     return bar;
 }
 
 bool CZrUIImpl::RestoreToolbars()
 {
+    const IconLookupBatch icons(*this);
     if (m_layout.isEmpty()) {
         PlaceDefaultToolbars();
         return true;
@@ -192,6 +258,7 @@ bool CZrUIImpl::RestoreToolbars()
 
 void CZrUIImpl::PlaceDefaultToolbars()
 {
+    const IconLookupBatch icons(*this);
     // With no layout saved yet the docked tool bars are built in their areas
     // at their recorded rows as well: every tool bar a workspace shows needs
     // a live one, and the start-up group's are shown without drawings.
@@ -236,6 +303,7 @@ void CZrUIImpl::UpdateToolbarIconSizes()
     if (!MainWindow())
         return;
     const QSize size = GetToolbarIconSize();
+    const IconLookupBatch icons(*this);
     auto refresh = [&](CZrUIGroupImpl* group, CZrUIToolbarItemImpl* item) {
         if (item->GetObjectName().isEmpty())
             item->SetObjectName(group ? LiveObjectName(group, *item) : item->GetUid());

@@ -83,7 +83,7 @@ QIcon CZrUIItemDefinitionImpl::LoadIcon(const CZrString& name)
     const QString text = Q(name);
     if (text.isEmpty())
         return {};
-    if (QFile::exists(text))
+    if (m_root ? m_root->IconFileExists(text) : QFile::exists(text))
         return DeferredIconFile(text);
     QStringList candidates;
     if (m_root)
@@ -97,7 +97,7 @@ QIcon CZrUIItemDefinitionImpl::LoadIcon(const CZrString& name)
     // The name stays as it was written (relative ones too): a profile moved
     // to another folder or machine finds its icons there again.
     for (const QString& candidate : candidates)
-        if (QFile::exists(candidate))
+        if (m_root ? m_root->IconFileExists(candidate) : QFile::exists(candidate))
             return DeferredIconFile(candidate);
     return {};
 }

@@ -3,6 +3,7 @@
 #include "customisation/CZrUIToolbarItemImpl.h"
 #include "shared/CZrToolBarFrame.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QRegularExpression>
@@ -128,6 +129,32 @@ TEST_F(LiveToolbarsTest, CleanScreenHidesTheToolbarsOnceAndBringsTheLayoutBack)
     root.SetCleanScreen(false);
     EXPECT_FALSE(root.IsCleanScreen());
     EXPECT_FALSE(frame.windowState().testFlag(Qt::WindowFullScreen));
+}
+
+// A folder an icon was looked for in while the tool bars were made, missing
+// then, is looked in again the next time they are made: the icon put there
+// since shows.
+TEST_F(LiveToolbarsTest, AnIconPutInAFolderMadeSinceShowsWhenTheToolbarsAreMadeAgain)
+{
+    const QString icon = Path("later/eye.svg");
+    GroupFromText(QStringLiteral("<ui><group name=\"III\" id=\"{i}\"><toolbars><toolbar UID=\"TB_I\" name=\"Eye\" "
+                                 "definition_ref=\"\" on_by_default=\"true\" orientation=\"4\"><toolbar "
+                                 "UID=\"TTB_I\" name=\"Eye\" definition_ref=\"ID_I\"/></toolbar></toolbars>"
+                                 "<definitions><definition id=\"ID_I\" name=\"Eye\" command=\"^C^C_LINE\" "
+                                 "iconName=\"%1\" smallIconName=\"%1\"/></definitions></group></ui>")
+                      .arg(icon));
+    root.RestoreToolbars();
+    QToolBar* bar = root.FindLiveToolbar(CZrString("{i}_TB_I"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 1);
+    EXPECT_TRUE(bar->actions().front()->icon().isNull());
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath("later"));
+    WriteFile(icon, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                    "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/></svg>");
+    root.UpdateToolbarIconSizes();
+    ASSERT_EQ(bar->actions().size(), 1);
+    EXPECT_FALSE(bar->actions().front()->icon().isNull());
 }
 
 } // namespace
