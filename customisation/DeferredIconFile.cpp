@@ -105,6 +105,7 @@ public:
         m_folder = folder;
         m_read = false;
         m_pictures.clear();
+        m_files.clear();
     }
 
     bool Find(const QString& path, const FileStamp& stamp, const QSize& size, QImage& image)
@@ -120,6 +121,18 @@ public:
         return true;
     }
 
+    // Whether a picture is kept of the file as it is now: it held an image
+    // then and is unchanged, its stamp (the one its pictures are kept with)
+    // given back. Only files the store knows are looked at.
+    bool Holds(const QString& path, FileStamp& stamp)
+    {
+        if (m_folder.isEmpty())
+            return false;
+        ReadOnce();
+        const auto found = m_files.constFind(path);
+        return found != m_files.cend() && FileStampOf(path, stamp) && found.value() == stamp;
+    }
+
     void Keep(const QString& path, const FileStamp& stamp, const QSize& size, const QImage& image)
     {
         const qint64 settled = (QDateTime::currentMSecsSinceEpoch() - kIconSettledMs) * 1000000;
@@ -128,6 +141,7 @@ public:
         ReadOnce();
         m_pictures.insert(IconPictureKey(path, size),
                           {stamp, image.convertToFormat(QImage::Format_ARGB32_Premultiplied), true});
+        m_files.insert(path, stamp);
         // Written once the pictures of this paint are all drawn.
         if (!m_writeDue && QCoreApplication::instance()) {
             m_writeDue = true;
@@ -200,8 +214,11 @@ private:
         QHash<QString, KeptIconPicture> read;
         const QByteArray bytes = file.readAll();
         // A damaged or older store is passed over whole: its pictures are drawn again.
-        if (ReadStore(bytes, read))
-            m_pictures = std::move(read);
+        if (!ReadStore(bytes, read))
+            return;
+        m_pictures = std::move(read);
+        for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
+            m_files.insert(it.key().left(it.key().lastIndexOf(QLatin1Char('\n'))), it->stamp);
     }
 
     static bool ReadStore(const QByteArray& bytes, QHash<QString, KeptIconPicture>& pictures)
@@ -249,6 +266,8 @@ private:
     bool m_read = false;
     bool m_writeDue = false;
     QHash<QString, KeptIconPicture> m_pictures;
+    // The files of the kept pictures with their stamps.
+    QHash<QString, FileStamp> m_files;
 };
 
 // Shared by the copies Qt makes of an icon, so the file is read once.
@@ -376,10 +395,14 @@ private:
 
 QIcon DeferredIconFile(const QString& path)
 {
-    if (!HoldsAnImage(path))
-        return QIcon();
     auto loaded = std::make_shared<LoadedIcon>();
     loaded->path = path;
+    // A file drawn before and unchanged since is not opened to be asked: its
+    // stamp, wanted for its picture anyway, answers.
+    if (IconPictureStore::Instance().Holds(path, loaded->stamp))
+        loaded->stamped = loaded->hasStamp = true;
+    else if (!HoldsAnImage(path))
+        return QIcon();
     return QIcon(new DeferredIconEngine(std::move(loaded)));
 }
 

@@ -191,6 +191,15 @@ TEST_F(DefinitionsTest, AnIconDrawnFromItsKeptPicturesIsWhatItsFileDrawsUntilThe
     settle("icons/red.svg");
     nextRun();
     EXPECT_EQ(DeferredIconFile(Path("icons/red.svg")).pixmap(16, 16).toImage().pixel(8, 8), qRgb(0, 255, 0));
+    // Rewritten the same size as no image at all: its kept pictures do not
+    // make it one, and a file the store never saw is still asked.
+    nextRun();
+    WriteFile(Path("icons/red.svg"), QByteArray(green.size(), 'x'));
+    settle("icons/red.svg");
+    nextRun();
+    EXPECT_TRUE(DeferredIconFile(Path("icons/red.svg")).isNull());
+    WriteFile(Path("icons/unseen.svg"), "not a drawing");
+    EXPECT_TRUE(DeferredIconFile(Path("icons/unseen.svg")).isNull());
 
     // An icon made by its maker is made again only once its pictures are gone.
     int made = 0;
