@@ -121,9 +121,8 @@ QWidget* CZrUIItemDefinitionImpl::CreateControl(QToolBar* toolbar)
         box = new CZrQtTableStyleCombobox(toolbar, nullptr, true);
     if (!box)
         return nullptr;
-    box->setMinimumContentsLength(15);
     // Qt 6 keeps only the form that leaves room for an icon.
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->SizeToMinimumContents(15);
     box->SetDisabledOnCommand(true);
     box->SetVARIESString(QString());
     box->setFocusPolicy(Qt::NoFocus);

@@ -71,7 +71,7 @@ void ToolbarPropertyBoxesFollower::Look()
         return;
     // A list the user has open is not pulled from under the pointer.
     for (const QPointer<CZrQtComboBox>& box : m_boxes)
-        if (box->view() && box->view()->isVisible())
+        if (box->IsListShown())
             return;
     m_document = document;
     m_selectionChanges = changes;

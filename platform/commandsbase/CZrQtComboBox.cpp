@@ -11,8 +11,16 @@
 #include "platform/kernel/CZrSystemServices.h"
 #include "platform/kernel/ZrKernel.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 CZrQtComboBox::CZrQtComboBox(QWidget* parent, OdDbDatabase* database, bool followActiveDocument, const char* variable)
     : QComboBox(parent), CZrUIControl(database, followActiveDocument), m_variable(QString::fromLatin1(variable))
@@ -21,6 +29,81 @@ CZrQtComboBox::CZrQtComboBox(QWidget* parent, OdDbDatabase* database, bool follo
         if (!m_filling && index >= 0)
             Choose(itemData(index));
     });
+}
+
+void CZrQtComboBox::SizeToMinimumContents(int length)
+{
+    setMinimumContentsLength(length);
+    m_minimumContentsPending = true;
+    updateGeometry();
+}
+
+void CZrQtComboBox::SetPictureSize(const QSize& size)
+{
+    m_pendingPictureSize = size;
+    updateGeometry();
+}
+
+void CZrQtComboBox::MakeList()
+{
+    if (m_pendingPictureSize.isValid())
+        setIconSize(std::exchange(m_pendingPictureSize, QSize()));
+    if (std::exchange(m_minimumContentsPending, false))
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
+QSize CZrQtComboBox::MinimumContentsHint() const
+{
+    // Qt's own sum for the policy: room for the characters and a picture,
+    // a line of text high, and the style's frame and arrow around it.
+    const QSize picture = m_pendingPictureSize.isValid() ? m_pendingPictureSize : iconSize();
+    const QFontMetrics& metrics = fontMetrics();
+    QSize hint(minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + picture.width() + 4, 0);
+    if (!placeholderText().isEmpty())
+        hint.setWidth(std::max(hint.width(), metrics.boundingRect(placeholderText()).width()));
+    const int textHeight = std::max(int(std::ceil(QFontMetricsF(metrics).height())), 14) + 2;
+    hint.setHeight(std::max(textHeight, picture.height() + 2));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, hint, this);
+}
+
+QSize CZrQtComboBox::sizeHint() const
+{
+    if (m_minimumContentsPending)
+        return MinimumContentsHint();
+    // A box sized by its entries takes its picture size now.
+    if (m_pendingPictureSize.isValid())
+        const_cast<CZrQtComboBox*>(this)->MakeList();
+    return QComboBox::sizeHint();
+}
+
+QSize CZrQtComboBox::minimumSizeHint() const
+{
+    if (m_minimumContentsPending)
+        return MinimumContentsHint();
+    if (m_pendingPictureSize.isValid())
+        const_cast<CZrQtComboBox*>(this)->MakeList();
+    return QComboBox::minimumSizeHint();
+}
+
+void CZrQtComboBox::initStyleOption(QStyleOptionComboBox* option) const
+{
+    QComboBox::initStyleOption(option);
+    if (m_pendingPictureSize.isValid())
+        option->iconSize = m_pendingPictureSize;
+}
+
+void CZrQtComboBox::showPopup()
+{
+    MakeList();
+    m_listShownOnce = true;
+    QComboBox::showPopup();
+}
+
+bool CZrQtComboBox::IsListShown() const
+{
+    return m_listShownOnce && view()->isVisible();
 }
 
 QVariant CZrQtComboBox::ReadValue(const OdDbDatabase& database) const

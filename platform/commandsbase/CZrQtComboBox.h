@@ -45,7 +45,23 @@ public:
     // Called after a choice was written to the objects.
     void SetObjectsWrittenHandler(std::function<void()> handler) { m_written = std::move(handler); }
 
+    // Sizes the box as QComboBox::AdjustToMinimumContentsLengthWithIcon does
+    // for `length` characters. Qt makes a box's drop-down list (a frame, a
+    // list view and its selection model) as soon as the size policy or the
+    // icon size is set on it; a tool bar's boxes are seldom opened, so the
+    // list is made, with both set, the first time it is shown.
+    void SizeToMinimumContents(int length);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void showPopup() override;
+    // Whether the drop-down list is open, without making it.
+    bool IsListShown() const;
+
 protected:
+    // The size of the pictures beside the entries; set on the box with its list.
+    void SetPictureSize(const QSize& size);
+    void initStyleOption(QStyleOptionComboBox* option) const override;
+
     bool IsAvailable() const override;
     // The property of one object as an entry's value; an invalid value when
     // the box has no such property (it then follows its variable only).
@@ -104,6 +120,14 @@ private:
     QString m_variable;
     OdArray<OdDbObjectId> m_ids;
     std::function<void()> m_written;
+    // Sets what waits for the list on the box (making the list).
+    void MakeList();
+    // The hint AdjustToMinimumContentsLengthWithIcon gives, with the waiting picture size.
+    QSize MinimumContentsHint() const;
+
     QString m_variesText;
     bool m_filling = false;
+    bool m_minimumContentsPending = false;
+    bool m_listShownOnce = false;
+    QSize m_pendingPictureSize;
 };

@@ -215,7 +215,7 @@ CZrQtDetailedLayerComboBox::CZrQtDetailedLayerComboBox(QWidget* parent, OdDbData
                                                        bool followActiveDocument)
     : CZrQtSymbolTableComboBox(parent, database, followActiveDocument, "CLAYER", Table::Layers)
 {
-    setIconSize(LayerStatesIconSize());
+    SetPictureSize(LayerStatesIconSize());
     Update();
 }
 

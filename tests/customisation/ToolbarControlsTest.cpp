@@ -14,6 +14,7 @@
 #include "platform/drawing/db/OdInitialize.h"
 #include "platform/kernel/CZrUIContext.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -251,6 +252,56 @@ TEST_F(DrawingControlsTest, TheLayerBoxPicturesEachLayersStatesAsTheyAreNow)
         box.Update();
         EXPECT_EQ(picture("Walls"), thawed) << change.what << " and back";
     }
+}
+
+// A tool bar's box sized to its least contents makes its drop-down list only
+// when the list is first shown, and until then sizes and paints itself as
+// Qt's policy with the list made would.
+TEST_F(DrawingControlsTest, ABoxSizedToItsLeastContentsMakesItsListWhenFirstShown)
+{
+    const auto built = [this](bool qtsPolicy) {
+        std::vector<std::unique_ptr<CZrQtComboBox>> boxes;
+        boxes.emplace_back(new CZrQtDetailedLayerComboBox(nullptr, database.get(), false));
+        boxes.emplace_back(new CZrQtStandardColorComboBox(nullptr, database.get(), false));
+        boxes.emplace_back(new CZrQtStandardLineWeightCombobox(nullptr, database.get()));
+        for (const auto& box : boxes) {
+            if (qtsPolicy) {
+                box->setMinimumContentsLength(15);
+                box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            } else {
+                box->SizeToMinimumContents(15);
+            }
+        }
+        return boxes;
+    };
+    const auto listOf = [](QComboBox& box) { return box.findChild<QAbstractItemView*>(); };
+    const auto picture = [](QComboBox& box, const QSize& size) {
+        box.resize(size);
+        return box.grab().toImage();
+    };
+    const std::vector<std::unique_ptr<CZrQtComboBox>> deferred = built(false);
+    const std::vector<std::unique_ptr<CZrQtComboBox>> made = built(true);
+    for (std::size_t i = 0; i < deferred.size(); ++i) {
+        CZrQtComboBox& box = *deferred[i];
+        CZrQtComboBox& expected = *made[i];
+        const QSize hint = expected.sizeHint();
+        EXPECT_EQ(box.sizeHint(), hint) << i;
+        EXPECT_EQ(box.minimumSizeHint(), expected.minimumSizeHint()) << i;
+        EXPECT_EQ(picture(box, hint), picture(expected, hint)) << i;
+        EXPECT_FALSE(box.IsListShown()) << i;
+        EXPECT_EQ(listOf(box), nullptr) << i << ": made before it was shown";
+
+        box.showPopup();
+        EXPECT_TRUE(box.IsListShown()) << i;
+        box.hidePopup();
+        EXPECT_FALSE(box.IsListShown()) << i;
+        ASSERT_NE(listOf(box), nullptr) << i;
+        EXPECT_EQ(box.sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon) << i;
+        EXPECT_EQ(box.iconSize(), expected.iconSize()) << i;
+        EXPECT_EQ(listOf(box)->iconSize(), listOf(expected)->iconSize()) << i;
+        EXPECT_EQ(box.sizeHint(), hint) << i << " once made";
+    }
+    EXPECT_EQ(made[0]->iconSize(), LayerStatesIconSize());
 }
 
 TEST_F(DrawingControlsTest, TheColourAndLineWeightBoxesWriteTheirNumbers)
