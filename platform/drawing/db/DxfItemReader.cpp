@@ -127,6 +127,25 @@ DxfItem DxfItemReader::decode(const DxfGroup& g)
     return item;
 }
 
+namespace {
+// The bytes a plain text may not hold: the high half (another page's or
+// UTF-8's), NUL, the caret of ^J, and (where escapes are read) the backslash
+// of \U+, marked 2 to be told apart.
+struct PlainTextBytes
+{
+    std::array<std::uint8_t, 256> marks{};
+    PlainTextBytes()
+    {
+        for (int b = 0x80; b < 0x100; ++b)
+            marks[static_cast<std::size_t>(b)] = 1;
+        marks[0] = 1;
+        marks['^'] = 1;
+        marks['\\'] = 2;
+    }
+};
+const PlainTextBytes kPlainTextBytes;
+} // namespace
+
 void DxfItemReader::decodeTextInto(std::string_view bytes, OdString& into)
 {
     // Plain ASCII is widened straight into the string, which keeps its room,
@@ -136,14 +155,15 @@ void DxfItemReader::decodeTextInto(std::string_view bytes, OdString& into)
     std::u16string& wide = const_cast<std::u16string&>(into.text());
     wide.resize(bytes.size());
     char16_t* out = wide.data();
+    const std::uint8_t notPlain = m_unicodeEscapes ? 3 : 1;
+    std::uint8_t seen = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b >= 0x80 || b == 0 || b == '^' || (b == '\\' && m_unicodeEscapes)) {
-            into = decodeText(bytes, m_unicodeEscapes);
-            return;
-        }
+        seen |= kPlainTextBytes.marks[b];
         out[i] = static_cast<char16_t>(b);
     }
+    if ((seen & notPlain) != 0)
+        into = decodeText(bytes, m_unicodeEscapes);
 }
 
 void DxfItemReader::decodeInto(const DxfGroup& g, DxfItem& item)
