@@ -43,6 +43,7 @@
 #include "platform/drawing/InParts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <iterator>
 #include <limits>
@@ -775,8 +776,12 @@ OdDbObjectId OdDbDatabase::getSymbolTableRecordId(OdDbObjectId tableId, const Od
             names = made.get();
             const_cast<OdDbDatabase*>(this)->setAttachment(key, OdRxObjectPtr(made.get()));
         }
+        // Compared as bytes: only whether they are equal counts, which the
+        // strings' own comparison finds code unit by code unit, both ways.
+        const std::u16string& wanted = name.text();
         for (const NamesWhileLoading::Found& f : names->recent)
-            if (f.table == tableId.stub() && f.name == name.text())
+            if (f.table == tableId.stub() && f.name.size() == wanted.size() &&
+                std::memcmp(f.name.data(), wanted.data(), wanted.size() * sizeof(char16_t)) == 0)
                 return f.id;
         known = &names->tables[tableId.stub()];
         const auto found = known->find(name.text());
