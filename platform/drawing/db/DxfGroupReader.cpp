@@ -192,7 +192,7 @@ void DxfGroupReader::fillOtherwise()
 void DxfGroupReader::fillAhead()
 {
     for (;;) {
-        if (m_piece && m_nextInPiece < m_piece->groups.size()) {
+        if (aheadInPiece()) {
             peeked() = m_piece->group(m_nextInPiece++);
             m_havePeek = true;
             return;
@@ -209,7 +209,7 @@ void DxfGroupReader::fillAhead()
 bool DxfGroupReader::atEndAhead()
 {
     for (;;) {
-        if (m_piece && m_nextInPiece < m_piece->groups.size())
+        if (aheadInPiece())
             return false;
         if (m_piece && m_piece->last) {
             if (m_piece->tail == DxfGroupPiece::Tail::Failing)
@@ -231,10 +231,12 @@ void DxfGroupReader::nextPiece()
             m_lastKept.assign(kept.value);
             kept.value = m_lastKept;
         }
+        m_groupsInPiece = 0;
         m_ahead->giveBack(std::move(m_piece));
     }
     m_piece = m_ahead->take();
     m_nextInPiece = 0;
+    m_groupsInPiece = m_piece->groups.size();
 }
 
 bool DxfGroupReader::atEndOtherwise()

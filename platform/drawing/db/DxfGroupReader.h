@@ -172,7 +172,7 @@ public:
 
 private:
     bool readLine(std::string_view& line);
-    bool aheadInPiece() const { return m_piece && m_nextInPiece < m_piece->groups.size(); }
+    bool aheadInPiece() const { return m_nextInPiece < m_groupsInPiece; }
     bool atEndOtherwise();
     void fill()
     {
@@ -221,5 +221,8 @@ private:
     // the next of them. Last, so that the worker stops before anything else goes.
     std::unique_ptr<DxfGroupPiece> m_piece;
     std::size_t m_nextInPiece = 0;
+    // The piece's groups, none without a piece: asked for every group read,
+    // and kept here, not worked out of the piece's vector each time.
+    std::size_t m_groupsInPiece = 0;
     std::unique_ptr<DxfReadAhead> m_ahead;
 };
