@@ -49,6 +49,11 @@ void CZrUIImpl::RebuildMenuBar()
     if (!mainWindow)
         return;
     QMenuBar* menuBar = mainWindow->menuBar();
+    // A shown bar measures all its menus again for each one added; hidden
+    // while they change, it measures them once as it shows again.
+    const bool shown = menuBar->isVisible();
+    if (shown)
+        menuBar->hide();
     menuBar->clear();
     // The menus of the earlier build go with their entries, once whatever
     // runs from one of them has returned.
@@ -57,6 +62,8 @@ void CZrUIImpl::RebuildMenuBar()
         menu->deleteLater();
     }
     BuildMenuBar(menuBar);
+    if (shown)
+        menuBar->show();
     if (m_environment.separateWindowsMode && m_environment.separateWindowsMode())
         menuBar->setMinimumSize(menuBar->size());
 }

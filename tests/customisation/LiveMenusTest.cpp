@@ -62,6 +62,8 @@ protected:
         root.SetCurrentWorkspace(workspace);
         dock = new QDockWidget(QStringLiteral("Properties"), &window);
         window.addDockWidget(Qt::RightDockWidgetArea, dock);
+        // The bar is made before the window shows, as the program's frame makes it.
+        window.menuBar();
         window.show();
     }
     ~LiveMenusTest() override { root.SetEnvironment({}); }
@@ -141,6 +143,8 @@ TEST_F(LiveMenusTest, TheMouseMenuNeedsTheDeviceAndTheMenuBarFollowsTheDrawings)
     root.RebuildMenuBar();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window.menuBar()->actions().size(), 2);
+    // The shown bar is hidden while its menus change: it shows again.
+    EXPECT_TRUE(window.menuBar()->isVisible());
 
     // Without a start-up group closing the last drawing leaves the docks as
     // they are; a second drawing does not run the entering steps again.
