@@ -34,13 +34,16 @@
 
 extern "C" {
 // The C library's own allocator, which it exports for allocators that wrap it.
-void* __libc_malloc(std::size_t size);
-void __libc_free(void* block);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
-void* __libc_valloc(std::size_t size);
-void* __libc_pvalloc(std::size_t size);
+// They throw nothing: so declared, each function below ends in a jump to the C
+// library's rather than a call and a return (every allocation of the process
+// passes here).
+void* __libc_malloc(std::size_t size) noexcept;
+void __libc_free(void* block) noexcept;
+void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
+void* __libc_realloc(void* block, std::size_t size) noexcept;
+void* __libc_memalign(std::size_t alignment, std::size_t size) noexcept;
+void* __libc_valloc(std::size_t size) noexcept;
+void* __libc_pvalloc(std::size_t size) noexcept;
 }
 
 namespace {
