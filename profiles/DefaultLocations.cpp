@@ -6,14 +6,15 @@
 #include "shared/PrivateFiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -24,29 +25,84 @@ QString WithSeparator(const QString& folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// Whether the folder holds a file: the first entry answers, with no list of
-// them all sorted and looked up (every start asks this of every folder).
+// Whether the folder holds a file (a hidden one aside): the first entry
+// answers, with no list of them all sorted and looked up (every start asks
+// this of every folder). A linked file counts; a broken link does not.
 bool HoldsAFile(const QString& folder)
 {
-    return QDirIterator(folder, QDir::Files).hasNext();
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* listing = ::opendir(path.constData());
+    if (!listing)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        if (entry->d_type == DT_REG) {
+            found = true;
+            break;
+        }
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status
+            {};
+            if (::stat((path + '/' + entry->d_name).constData(), &status) == 0 && S_ISREG(status.st_mode)) {
+                found = true;
+                break;
+            }
+        }
+    }
+    ::closedir(listing);
+    return found;
 }
 
 // The newest time among the installation's folders of a seed: a file added
-// to the installation changes the folder that holds it.
+// to the installation changes the folder that holds it. The folders are told
+// from the files by the kind the directory listing gives, so only folders are
+// looked at (one folder of icons holds dozens of files). Hidden folders are
+// left out and linked ones are not entered, as before.
+void TakeNewerTime(const QByteArray& path, timespec& newest)
+{
+    struct stat status
+    {};
+    if (::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+        std::pair(status.st_mtim.tv_sec, status.st_mtim.tv_nsec) > std::pair(newest.tv_sec, newest.tv_nsec))
+        newest = status.st_mtim;
+}
+
+void TakeNewestBelow(const QByteArray& folder, timespec& newest, int depth)
+{
+    DIR* listing = depth < 64 ? ::opendir(folder.constData()) : nullptr;
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (entry->d_name[0] == '.')
+            continue; // ".", ".." and hidden folders
+        QByteArray path = folder;
+        path += '/';
+        path += entry->d_name;
+        unsigned char kind = entry->d_type;
+        if (kind == DT_UNKNOWN) {
+            struct stat status
+            {};
+            if (::lstat(path.constData(), &status) != 0)
+                continue;
+            kind = S_ISDIR(status.st_mode) ? DT_DIR : S_ISLNK(status.st_mode) ? DT_LNK : DT_REG;
+        }
+        if (kind == DT_DIR) {
+            TakeNewerTime(path, newest);
+            TakeNewestBelow(path, newest, depth + 1);
+        } else if (kind == DT_LNK)
+            TakeNewerTime(path, newest); // a linked folder counts, its contents do not
+    }
+    ::closedir(listing);
+}
+
 timespec NewestFolderTime(const QString& folder)
 {
     timespec newest{};
-    const auto take = [&newest](const QString& path) {
-        struct stat status
-        {};
-        if (::stat(QFile::encodeName(path).constData(), &status) == 0 &&
-            std::pair(status.st_mtim.tv_sec, status.st_mtim.tv_nsec) > std::pair(newest.tv_sec, newest.tv_nsec))
-            newest = status.st_mtim;
-    };
-    take(folder);
-    QDirIterator folders(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (folders.hasNext())
-        take(folders.next());
+    const QByteArray top = QFile::encodeName(folder);
+    TakeNewerTime(top, newest);
+    TakeNewestBelow(top, newest, 0);
     return newest;
 }
 
@@ -55,15 +111,20 @@ timespec NewestFolderTime(const QString& folder)
 // folder per language) is seeded again, its missing files copied, only when
 // that no longer holds, because the installation changed or the user made or
 // removed something in the folder, so a start does not walk the whole tree
-// to find nothing to copy. A folder with files of its own is the user's.
-bool NeedsSeed(const QString& folder, const timespec& installed)
+// to find nothing to copy. A folder with files of its own is the user's, and
+// then the installation's folders are not looked at at all. The answer is the
+// time to mark the folder with once seeded; none when it needs no seed.
+std::optional<timespec> SeedTime(const QString& folder, const QString& from)
 {
     if (HoldsAFile(folder))
-        return false;
+        return std::nullopt;
+    const timespec installed = NewestFolderTime(from);
     struct stat status
     {};
-    return ::stat(QFile::encodeName(folder).constData(), &status) != 0 || status.st_mtim.tv_sec != installed.tv_sec ||
-           status.st_mtim.tv_nsec != installed.tv_nsec;
+    if (::stat(QFile::encodeName(folder).constData(), &status) == 0 && status.st_mtim.tv_sec == installed.tv_sec &&
+        status.st_mtim.tv_nsec == installed.tv_nsec)
+        return std::nullopt;
+    return installed;
 }
 
 void MarkSeeded(const QString& folder, const timespec& installed)
@@ -86,10 +147,9 @@ QString GetDefaultUserFolder(const ProfileFolders& folders, const FileLocationSe
     if (seed && !seedFolder.isEmpty()) {
         const QString from = QDir::cleanPath(services.ProgramFolder() + QLatin1Char('/') + seedFolder);
         if (QFileInfo::exists(from)) {
-            const timespec installed = NewestFolderTime(from);
-            if (NeedsSeed(result, installed)) {
+            if (const std::optional<timespec> installed = SeedTime(result, from)) {
                 CopyFolderContents(from, result);
-                MarkSeeded(result, installed);
+                MarkSeeded(result, *installed);
             }
         }
     }

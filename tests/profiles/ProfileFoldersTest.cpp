@@ -1,5 +1,8 @@
 #include "profiles/ProfileFolders.h"
 
+#include "profiles/DefaultLocations.h"
+#include "profiles/FileLocationServices.h"
+
 #include "ProfileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,6 +95,88 @@ TEST_F(ProfileFolderRules, FolderNamesThatLeaveTheProfilesFolderGiveNoPath)
         EXPECT_EQ(m_folders.GetProfileFilePath(0, QString::fromUtf8(folder), false), QString()) << folder;
     EXPECT_FALSE(QFileInfo::exists(Under(QStringLiteral("App/escape"))));
     EXPECT_FALSE(QFileInfo::exists(Under(QStringLiteral("escape"))));
+}
+
+// A user's folder of folders is filled from the installation's seed when it
+// holds no file of its own, and filled again only when one of the
+// installation's folders changed, however deep: a file the user removed stays
+// removed until then, and a file the user made in the folder keeps it the user's.
+class SeededUserFolder : public ::testing::Test
+{
+protected:
+    class Installation final : public FileLocationServices
+    {
+    public:
+        explicit Installation(QString program) : m_program(std::move(program)) {}
+        QString ProgramFolder() const override { return m_program; }
+
+    private:
+        QString m_program;
+    };
+
+    void SetUp() override
+    {
+        m_folders.SetVersionFolderName(QStringLiteral("1.0.0"));
+        WriteBytes(Seed("english/menu.xml"), "menu");
+        WriteBytes(Seed("english/icons/a.svg"), "a");
+        WriteBytes(Seed(".hidden/h.txt"), "h");
+        for (const char* folder : {"", "english", "english/icons", ".hidden"})
+            SetFolderTime(Seed(folder), 1000);
+    }
+    QString Seed(const char* relative) const
+    {
+        return m_dir.filePath(QStringLiteral("seed/") + QLatin1String(relative));
+    }
+    QString User(const char* relative) const { return m_user + QLatin1String(relative); }
+    static void SetFolderTime(const QString& folder, time_t seconds)
+    {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0) << folder.toStdString();
+    }
+    void Complete()
+    {
+        m_user = GetDefaultUserFolder(m_folders, m_installation, QStringLiteral("UI/"), QStringLiteral("../seed/"),
+                                      true, false);
+    }
+
+    QTemporaryDir m_dir;
+    ProfileFolders m_folders{m_dir.filePath(QStringLiteral("home")), QStringLiteral("App")};
+    Installation m_installation{m_dir.filePath(QStringLiteral("program"))};
+    QString m_user;
+};
+
+TEST_F(SeededUserFolder, IsFilledAgainOnlyWhenTheInstallationChanged)
+{
+    Complete();
+    ASSERT_FALSE(m_user.isEmpty());
+    EXPECT_EQ(ReadBytes(User("english/menu.xml")), "menu");
+    EXPECT_EQ(ReadBytes(User("english/icons/a.svg")), "a");
+
+    ASSERT_TRUE(QFile::remove(User("english/icons/a.svg")));
+    Complete();
+    EXPECT_FALSE(QFileInfo::exists(User("english/icons/a.svg"))) << "the installation did not change";
+
+    // A hidden folder of the installation is not looked at.
+    WriteBytes(Seed(".hidden/later.txt"), "later");
+    SetFolderTime(Seed(".hidden"), 3000);
+    Complete();
+    EXPECT_FALSE(QFileInfo::exists(User("english/icons/a.svg")));
+
+    // A file added two folders down changes only the innermost folder's time.
+    WriteBytes(Seed("english/icons/b.svg"), "b");
+    SetFolderTime(Seed("english/icons"), 2000);
+    Complete();
+    EXPECT_EQ(ReadBytes(User("english/icons/b.svg")), "b");
+    EXPECT_EQ(ReadBytes(User("english/icons/a.svg")), "a") << "missing files are copied again with the new one";
+
+    // A file of the user's own in the folder makes it the user's alone.
+    WriteBytes(User("mine.txt"), "mine");
+    ASSERT_TRUE(QFile::remove(User("english/icons/b.svg")));
+    WriteBytes(Seed("english/icons/c.svg"), "c");
+    SetFolderTime(Seed("english/icons"), 4000);
+    Complete();
+    EXPECT_FALSE(QFileInfo::exists(User("english/icons/c.svg")));
+    EXPECT_FALSE(QFileInfo::exists(User("english/icons/b.svg")));
 }
 
 } // namespace
