@@ -10,8 +10,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include <dirent.h>
@@ -53,6 +55,30 @@ bool HoldsAFile(const QString& folder)
     }
     ::closedir(listing);
     return found;
+}
+
+// The names of the folders in `folder`, hidden and linked ones among them.
+std::set<QString> FolderNamesIn(const QString& folder)
+{
+    std::set<QString> names;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* listing = ::opendir(path.constData());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status
+            {};
+            isFolder = ::stat((path + '/' + entry->d_name).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+        }
+        if (isFolder)
+            names.insert(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(listing);
+    return names;
 }
 
 // The newest time among the installation's folders of a seed: a file added
@@ -166,6 +192,15 @@ std::vector<QString> GetLocalisedUserFolders(const ProfileFolders& folders, cons
     const QString main = QDir::toNativeSeparators(WithSeparator(version) + subfolder);
     if (!QDir(main).exists())
         return answers;
+    // Most such folders (the print styles', the line styles'...) hold no
+    // folder at all: then every language has the folder itself, and no
+    // language's folder is named or looked for.
+    const std::set<QString> subfolders = FolderNamesIn(main);
+    if (subfolders.empty()) {
+        std::fill(answers.begin(), answers.end(), WithSeparator(main));
+        return answers;
+    }
+    const QString mainClean = QDir::cleanPath(main) + QLatin1Char('/');
     // Every language falls back on English: each language's folder is named
     // and looked at once, however many languages fall back on it.
     std::map<int, QString> folderOf; // empty where the language has none
@@ -177,10 +212,17 @@ std::vector<QString> GetLocalisedUserFolders(const ProfileFolders& folders, cons
         const QString name = services.LanguageFolderName(number);
         if (name.isEmpty())
             return at->second;
-        QString candidate = QDir::toNativeSeparators(QDir::cleanPath(main + name) + QLatin1Char('/'));
+        const QString clean = QDir::cleanPath(main + name);
+        QString candidate = QDir::toNativeSeparators(clean + QLatin1Char('/'));
         auto [known, fresh] = exists.try_emplace(candidate, false);
-        if (fresh)
-            known->second = QDir(candidate).exists();
+        if (fresh) {
+            // A folder right in the folder is known from its listing.
+            const QStringView inner = QStringView(clean).mid(mainClean.size());
+            if (clean.startsWith(mainClean) && !inner.isEmpty() && !inner.contains(QLatin1Char('/')))
+                known->second = subfolders.count(inner.toString()) != 0;
+            else
+                known->second = QDir(candidate).exists();
+        }
         if (known->second)
             at->second = std::move(candidate);
         return at->second;

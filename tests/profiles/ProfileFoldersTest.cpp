@@ -179,4 +179,54 @@ TEST_F(SeededUserFolder, IsFilledAgainOnlyWhenTheInstallationChanged)
     EXPECT_FALSE(QFileInfo::exists(User("english/icons/b.svg")));
 }
 
+// Each language's folder of a per-user folder, else English's, else the
+// folder itself; a folder that holds no folder answers itself for all.
+TEST(LocalisedUserFolders, LanguageFolderElseEnglishElseTheFolder)
+{
+    class Languages final : public FileLocationServices
+    {
+    public:
+        QString LanguageFolderName(int language) const override
+        {
+            switch (language) {
+            case 1:
+                return QStringLiteral("/german/");
+            case 2:
+                return QStringLiteral("/english/");
+            case 3:
+                return QStringLiteral("/chinese/traditional/");
+            case 4:
+                return QStringLiteral("/linked/");
+            case 5:
+                return QStringLiteral("/file/");
+            default:
+                return {};
+            }
+        }
+    } languages;
+    QTemporaryDir dir;
+    ProfileFolders folders{dir.filePath(QStringLiteral("home")), QStringLiteral("App")};
+    folders.SetVersionFolderName(QStringLiteral("1.0.0"));
+    const QString version = folders.GetUserAppDataPath(0, true, true, false) + QLatin1Char('/');
+    for (const char* made : {"UI/german", "UI/english", "UI/chinese/traditional", "Empty", "Elsewhere"})
+        ASSERT_TRUE(QDir().mkpath(version + QLatin1String(made)));
+    ASSERT_TRUE(QFile::link(version + QStringLiteral("Elsewhere"), version + QStringLiteral("UI/linked")));
+    WriteBytes(version + QStringLiteral("UI/file"), "not a folder");
+    WriteBytes(version + QStringLiteral("Empty/file"), "not a folder");
+
+    const std::vector<QString> ui = GetLocalisedUserFolders(folders, languages, QStringLiteral("UI/"), 1, 6, false);
+    const QString base = version + QStringLiteral("UI/");
+    const std::vector<QString> expected = {base + "german/", base + "english/", base + "chinese/traditional/",
+                                           base + "linked/", base + "english/", base + "english/"};
+    EXPECT_EQ(ui, expected);
+
+    ASSERT_TRUE(QDir(base + QStringLiteral("english")).removeRecursively());
+    EXPECT_EQ(GetLocalisedUserFolders(folders, languages, QStringLiteral("UI/"), 5, 6, false),
+              std::vector<QString>(2, base));
+    EXPECT_EQ(GetLocalisedUserFolders(folders, languages, QStringLiteral("Empty/"), 1, 3, false),
+              std::vector<QString>(3, version + QStringLiteral("Empty/")));
+    EXPECT_EQ(GetLocalisedUserFolders(folders, languages, QStringLiteral("Missing/"), 1, 2, false),
+              std::vector<QString>(2));
+}
+
 } // namespace
