@@ -234,11 +234,18 @@ void SaveMemberVariable(const CZrHostAppServicesImpl& host, const char16_t* vari
     WriteProfileVariable<T>(KeyOf(host, CZrString(variable)), settings, value);
 }
 
+// An empty store (a profile never saved: a first start, or one whose program
+// did not close) holds no variable: each takes its default, as it would after
+// a look-up of its key that found nothing, with no name or key made for it.
 template <class T>
 void LoadMemberVariable(const CZrHostAppServicesImpl& host, bool reset, T& value, const char16_t* variable,
                         const CZrSettings& settings, const T& defaultValue, bool (*rule)(const T&),
                         const std::function<void(const CZrString&)>& report)
 {
+    if (reset || settings.IsEmpty()) {
+        value = defaultValue;
+        return;
+    }
     const CZrString name(variable);
     ReadProfileVariable<T>(reset, value, name, KeyOf(host, name), settings, defaultValue, rule, report);
 }
