@@ -48,14 +48,27 @@ QString KeyOf(const CZrHostAppServicesImpl& host, const CZrString& name)
     return key.toQString();
 }
 
-// Where the stored value of a variable is: its key, else its plain name.
-std::optional<QString> StoredKeyOf(const CZrSettings& settings, const QString& key, const CZrString& name)
+// The stored text of a variable: under its key, else under its plain name;
+// none when the store has neither. A stored value (every variable a saved
+// profile keeps) is found by one look-up, where asking whether the key is
+// there and then for its value took two; the text is the value as the
+// store's GetValue<QString> converts it.
+std::optional<QString> StoredText(const CZrSettings& settings, const QString& key, const CZrString& name)
 {
-    if (settings.HasKey(kVariablesGroup, key))
-        return key;
+    const auto textAt = [&settings](const QString& at) -> std::optional<QString> {
+        QVariant value = settings.GetVariant(kVariablesGroup, at);
+        if (!value.isValid())
+            return settings.HasKey(kVariablesGroup, at) ? std::optional<QString>(QString()) : std::nullopt;
+        const QMetaType text = QMetaType::fromType<QString>();
+        if (value.metaType() != text && (!value.canConvert(text) || !value.convert(text)))
+            return QString();
+        return value.toString();
+    };
+    if (std::optional<QString> stored = textAt(key))
+        return stored;
     const QString plain = name.toQString();
-    if (plain != key && settings.HasKey(kVariablesGroup, plain))
-        return plain;
+    if (plain != key)
+        return textAt(plain);
     return std::nullopt;
 }
 
@@ -91,15 +104,6 @@ void WriteMirroredVariable(const QString& key, CZrSettings& settings, const T& v
 }
 
 template <class T>
-T ReadTyped(const CZrSettings& settings, const QString& key)
-{
-    if constexpr (std::is_same_v<T, std::int32_t>)
-        return settings.GetValue<int>(kVariablesGroup, key);
-    else
-        return settings.GetValue<T>(kVariablesGroup, key);
-}
-
-template <class T>
 std::optional<T> FromSettingText(const CZrString& text);
 void ReportDefaultTaken(const std::function<void(const CZrString&)>& sink, const CZrString& name);
 
@@ -121,16 +125,15 @@ void ReadProfileVariable(bool reset, T& value, const CZrString& name, const QStr
         value = defaultValue;
         return;
     }
-    const std::optional<QString> stored = StoredKeyOf(settings, key, name);
+    const std::optional<QString> stored = StoredText(settings, key, name);
     if (!stored) {
         value = defaultValue;
         return;
     }
     if constexpr (std::is_same_v<T, OdGePoint2d>) {
-        value = ReadTyped<T>(settings, *stored);
+        value = CZrSettings::PointFromText(*stored);
     } else {
-        const std::optional<T> read =
-            FromSettingText<T>(CZrString(settings.GetValue<QString>(kVariablesGroup, *stored)));
+        const std::optional<T> read = FromSettingText<T>(CZrString(*stored));
         if (read && rule(*read)) {
             value = *read;
             return;
@@ -191,12 +194,12 @@ void ReadMirroredVariable(CZrHostAppServicesImpl& host, void (CZrHostAppServices
                           const CZrString& name, const QString& key, const CZrSettings& settings, const T& defaultValue,
                           const std::function<void(const CZrString&)>& report)
 {
-    const std::optional<QString> stored = StoredKeyOf(settings, key, name);
+    const std::optional<QString> stored = StoredText(settings, key, name);
     if (!stored) {
         (host.*setter)(defaultValue);
         return;
     }
-    const std::optional<T> value = FromSettingText<T>(CZrString(settings.GetValue<QString>(kVariablesGroup, *stored)));
+    const std::optional<T> value = FromSettingText<T>(CZrString(*stored));
     if (value) {
         try {
             (host.*setter)(*value);

@@ -107,6 +107,30 @@ TEST_F(ProfileVariablesTest, ValuesComeBackThroughTheFileUnchanged)
     EXPECT_DOUBLE_EQ(fresh.getR12SaveDeviation(), 0.125);
 }
 
+// Read back from the store they were saved into, before any file: the values
+// are then the typed ones the save set (numbers, yes/no, text), not text.
+TEST_F(ProfileVariablesTest, TypedValuesOfTheLiveStoreLoadAsSaved)
+{
+    host.setZOOMFACTOR(33);
+    host.setAPBOX(false);
+    host.setPANSCALE(0.25);
+    host.setFONTALT(OdString(u"romans.shx"));
+    host.setMAXHATCHDENSITY(3000000000u);
+    host.setLWDEFAULT(static_cast<OdDb::LineWeight>(50));
+    auto store = OpenStore();
+    host.SaveVariables(*store);
+
+    OdStaticRxObject<CZrHostAppServicesImpl> fresh;
+    fresh.LoadVariables(*store);
+    EXPECT_EQ(fresh.getZOOMFACTOR(), 33);
+    EXPECT_FALSE(fresh.getAPBOX());
+    EXPECT_DOUBLE_EQ(fresh.getPANSCALE(), 0.25);
+    EXPECT_EQ(fresh.getFONTALT().toQString(), QStringLiteral("romans.shx"));
+    EXPECT_EQ(fresh.getMAXHATCHDENSITY(), 3000000000u);
+    EXPECT_EQ(static_cast<int>(fresh.getLWDEFAULT()), 50);
+    EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(ProfileVariablesTest, StateVariablesResetAndExpertIsReadButNeverWritten)
 {
     auto store = OpenStore();
