@@ -1,7 +1,28 @@
 #pragma once
 
+#include <functional>
 #include <future>
 #include <thread>
+
+// A thread of the start's own whose work tells, part way through, that what
+// others wait for is done; it is joined when this ends. Without a thread to
+// be had nothing runs, and Wait() returns at once: the toolkit then does the
+// work itself where it is first needed.
+class StartupWarmUpThread
+{
+public:
+    // `work` keeps the promise it is handed once the awaited part is done.
+    explicit StartupWarmUpThread(std::function<void(std::promise<void>&)> work);
+    ~StartupWarmUpThread();
+    StartupWarmUpThread(const StartupWarmUpThread&) = delete;
+    StartupWarmUpThread& operator=(const StartupWarmUpThread&) = delete;
+
+    void Wait();
+
+private:
+    std::shared_future<void> m_done;
+    std::thread m_thread;
+};
 
 // Fills the toolkit's font database on a thread of its own while the start-up
 // goes on. Loading the system's font configuration (fontconfig parses its
@@ -26,17 +47,13 @@ class FontConfigurationLoad
 {
 public:
     FontConfigurationLoad();
-    ~FontConfigurationLoad();
-    FontConfigurationLoad(const FontConfigurationLoad&) = delete;
-    FontConfigurationLoad& operator=(const FontConfigurationLoad&) = delete;
 
     // Returns once the configuration is loaded (or its load failed: the
     // toolkit's own load then tries again and reports it as it would have).
-    void Wait();
+    void Wait() { m_thread.Wait(); }
 
 private:
-    std::shared_future<void> m_loaded;
-    std::thread m_thread;
+    StartupWarmUpThread m_thread;
 };
 
 class FontDatabaseWarmUp
@@ -46,15 +63,11 @@ public:
     // after `configuration`, whose load its fill waits for: two loads at
     // once would each load it all.
     explicit FontDatabaseWarmUp(FontConfigurationLoad* configuration = nullptr);
-    ~FontDatabaseWarmUp();
-    FontDatabaseWarmUp(const FontDatabaseWarmUp&) = delete;
-    FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;
 
     // Returns once the database is filled (or its fill failed: the toolkit
     // then reports that as it would have). The fonts found after it go on.
-    void Wait();
+    void Wait() { m_thread.Wait(); }
 
 private:
-    std::shared_future<void> m_filled;
-    std::thread m_thread;
+    StartupWarmUpThread m_thread;
 };

@@ -1883,10 +1883,15 @@ OdGeExtents3d SpaceExtents(const OdDbEntityIdList& ids)
         // cost more than the measuring.
         OdGePoint3d lo = share.lines.minPoint();
         OdGePoint3d hi = share.lines.maxPoint();
-        // One axis of OdGeExtents3d::addPoint.
-        const auto grow = [](double& low, double& high, double value) {
-            low = std::min(low, value);
-            high = std::max(high, value);
+        // OdGeExtents3d::addPoint, an axis at a time.
+        const auto growBy = [](OdGePoint3d& low, OdGePoint3d& high, const OdGePoint3d& point) {
+            const auto grow = [](double& lowEnd, double& highEnd, double value) {
+                lowEnd = std::min(lowEnd, value);
+                highEnd = std::max(highEnd, value);
+            };
+            grow(low.x, high.x, point.x);
+            grow(low.y, high.y, point.y);
+            grow(low.z, high.z, point.z);
         };
         const OdGeExtents3d empty;
         for (std::size_t i = begin; i < end; ++i) {
@@ -1904,21 +1909,13 @@ OdGeExtents3d SpaceExtents(const OdDbEntityIdList& ids)
             const OdGePoint3d finish = line->endPoint();
             OdGePoint3d boxLo = empty.minPoint();
             OdGePoint3d boxHi = empty.maxPoint();
-            grow(boxLo.x, boxHi.x, start.x);
-            grow(boxLo.y, boxHi.y, start.y);
-            grow(boxLo.z, boxHi.z, start.z);
-            grow(boxLo.x, boxHi.x, finish.x);
-            grow(boxLo.y, boxHi.y, finish.y);
-            grow(boxLo.z, boxHi.z, finish.z);
+            growBy(boxLo, boxHi, start);
+            growBy(boxLo, boxHi, finish);
             if (!(boxLo.x <= boxHi.x && boxLo.y <= boxHi.y && boxLo.z <= boxHi.z))
                 continue;
             // addExt: the box's two corners added as points.
-            grow(lo.x, hi.x, boxLo.x);
-            grow(lo.y, hi.y, boxLo.y);
-            grow(lo.z, hi.z, boxLo.z);
-            grow(lo.x, hi.x, boxHi.x);
-            grow(lo.y, hi.y, boxHi.y);
-            grow(lo.z, hi.z, boxHi.z);
+            growBy(lo, hi, boxLo);
+            growBy(lo, hi, boxHi);
         }
         share.lines.set(lo, hi);
     };
