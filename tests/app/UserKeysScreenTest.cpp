@@ -63,12 +63,16 @@ TEST_F(UserKeysOnScreen, ShortcutKeysHelpAndTheQuestionBeforeClosing)
         << CommandLog().toStdString();
 
     // F1 hands the program's own help page to the desktop's opener.
+    // The opener's shell makes its note before it writes the line: the note
+    // is read once its line has ended.
     Key(QStringLiteral("F1"));
-    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(opened); })) << "F1 opened nothing";
-    QFile note(opened);
-    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
-    const QString page =
-        QUrl(QString::fromUtf8(note.readAll()).trimmed().section(QLatin1Char('\n'), 0, 0)).toLocalFile();
+    QByteArray noted;
+    EXPECT_TRUE(WaitUntil([&] {
+        QFile note(opened);
+        noted = note.open(QIODevice::ReadOnly) ? note.readAll() : QByteArray();
+        return noted.contains('\n');
+    })) << "F1 opened nothing";
+    const QString page = QUrl(QString::fromUtf8(noted).trimmed().section(QLatin1Char('\n'), 0, 0)).toLocalFile();
     QFile help(page);
     ASSERT_TRUE(help.open(QIODevice::ReadOnly)) << page.toStdString();
     const QString text = QString::fromUtf8(help.readAll());
