@@ -68,23 +68,24 @@ QSize CZrQtComboBox::MinimumContentsHint() const
     return style()->sizeFromContents(QStyle::CT_ComboBox, &option, hint, this);
 }
 
-QSize CZrQtComboBox::sizeHint() const
+bool CZrQtComboBox::SizedByEntries() const
 {
     if (m_minimumContentsPending)
-        return MinimumContentsHint();
+        return false;
     // A box sized by its entries takes its picture size now.
     if (m_pendingPictureSize.isValid())
         const_cast<CZrQtComboBox*>(this)->MakeList();
-    return QComboBox::sizeHint();
+    return true;
+}
+
+QSize CZrQtComboBox::sizeHint() const
+{
+    return SizedByEntries() ? QComboBox::sizeHint() : MinimumContentsHint();
 }
 
 QSize CZrQtComboBox::minimumSizeHint() const
 {
-    if (m_minimumContentsPending)
-        return MinimumContentsHint();
-    if (m_pendingPictureSize.isValid())
-        const_cast<CZrQtComboBox*>(this)->MakeList();
-    return QComboBox::minimumSizeHint();
+    return SizedByEntries() ? QComboBox::minimumSizeHint() : MinimumContentsHint();
 }
 
 void CZrQtComboBox::initStyleOption(QStyleOptionComboBox* option) const

@@ -124,6 +124,9 @@ private:
     void MakeList();
     // The hint AdjustToMinimumContentsLengthWithIcon gives, with the waiting picture size.
     QSize MinimumContentsHint() const;
+    // Whether Qt's own hints hold (the box is sized by its entries), a
+    // waiting picture size set first; otherwise MinimumContentsHint() does.
+    bool SizedByEntries() const;
 
     QString m_variesText;
     bool m_filling = false;
