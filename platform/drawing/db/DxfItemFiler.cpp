@@ -77,6 +77,14 @@ OdString DxfItemFiler::rdString()
     }
 }
 
+const OdString* DxfItemFiler::heldText() const
+{
+    if (m_pos == 0 || m_pos > m_items.size())
+        return nullptr;
+    const DxfItem& i = m_items[m_pos - 1];
+    return i.kind == DxfValueKind::Text || i.kind == DxfValueKind::Binary ? &i.text : nullptr;
+}
+
 std::int64_t DxfItemFiler::rdInt64()
 {
     const DxfItem& i = item();

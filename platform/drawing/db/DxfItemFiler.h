@@ -40,6 +40,7 @@ public:
     void pushBackItem() override;
 
     OdString rdString() override;
+    const OdString* heldText() const override;
     std::int64_t rdInt64() override;
     OdDbHandle rdHandle() override;
     double rdDouble() override;

@@ -272,8 +272,12 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcl
     OdDbDatabase* db = filer->database();
     switch (code) {
     case 8: {
-        const OdString name = filer->rdString();
-        m_layerId = db ? db->layerIdForName(name) : OdDbObjectId();
+        if (!db) {
+            m_layerId = OdDbObjectId();
+            return true;
+        }
+        const OdString* held = filer->heldText();
+        m_layerId = held ? db->layerIdForName(*held) : db->layerIdForName(filer->rdString());
         return true;
     }
     case 6: {

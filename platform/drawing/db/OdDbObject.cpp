@@ -461,7 +461,12 @@ namespace {
 template <typename ReadCommon, typename Group>
 void readOwnGroups(OdDbDxfFiler* filer, ReadCommon readCommon, Group group)
 {
-    OdString subclass;
+    // The marker's text is looked at where the filer holds it: a copy of
+    // each marker (longer than a short string holds) cost every object of a
+    // read an allocation or two.
+    static const OdString kNoSubclass;
+    const OdString* subclass = &kNoSubclass;
+    OdString made;
     int markers = 0;
     for (;;) {
         const int code = filer->nextItem();
@@ -471,13 +476,17 @@ void readOwnGroups(OdDbDxfFiler* filer, ReadCommon readCommon, Group group)
             break;
         }
         if (code == 100) {
-            subclass = filer->rdString();
+            subclass = filer->heldText();
+            if (!subclass) {
+                made = filer->rdString();
+                subclass = &made;
+            }
             ++markers;
             continue;
         }
-        if (subclass.isEmpty() && readCommon(code))
+        if (subclass->isEmpty() && readCommon(code))
             continue;
-        group(code, subclass, markers);
+        group(code, *subclass, markers);
     }
 }
 } // namespace

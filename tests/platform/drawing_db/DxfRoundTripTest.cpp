@@ -324,6 +324,37 @@ TEST_F(DxfRoundTripTest, GroupsNoClassInterpretsStayInTheirSubclass)
     EXPECT_EQ(dxfOf(readDxf(written)), written);
 }
 
+// A layer an entity names that the file's table lacks is made under that
+// name, however long; each line keeps the layer and the fields of its own
+// subclass, read after the markers.
+TEST_F(DxfRoundTripTest, LayersTheTableLacksAreMadeUnderTheNamesTheEntitiesGive)
+{
+    const QByteArray dxf(
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n5\n20\n100\nAcDbEntity\n8\nFoundations and footings, level two\n"
+        "100\nAcDbLine\n39\n2.5\n10\n1\n20\n2\n30\n0\n11\n3\n21\n4\n31\n0\n"
+        "0\nLINE\n5\n21\n100\nAcDbEntity\n8\nA\n100\nAcDbLine\n10\n5\n20\n6\n30\n0\n11\n7\n21\n8\n31\n0\n"
+        "0\nENDSEC\n0\nEOF\n");
+    OdDbDatabasePtr db = readDxf(dxf);
+    const struct
+    {
+        std::uint64_t handle;
+        const char16_t* layer;
+        double thickness;
+        OdGePoint3d end;
+    } cases[] = {{0x20, u"Foundations and footings, level two", 2.5, OdGePoint3d(3, 4, 0)},
+                 {0x21, u"A", 0.0, OdGePoint3d(7, 8, 0)}};
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.handle);
+        OdDbLinePtr line = OdDbLine::cast(db->getOdDbObjectId(OdDbHandle(expected.handle)).openObject());
+        ASSERT_FALSE(line.isNull());
+        EXPECT_EQ(line->layer(), OdString(expected.layer));
+        EXPECT_FALSE(db->getSymbolTableRecordId(db->getLayerTableId(), OdString(expected.layer)).isNull());
+        EXPECT_EQ(line->thickness(), expected.thickness);
+        EXPECT_EQ(line->endPoint(), expected.end);
+    }
+}
+
 // Entities that name no owner go to the space their flag says, in any order,
 // and one that names its owner's handle still goes to that block.
 TEST_F(DxfRoundTripTest, EntitiesWithoutOwnersLandInTheSpaceTheirFlagSays)
