@@ -83,9 +83,10 @@ public:
     virtual void pushBackItem() = 0;
 
     virtual OdString rdString() = 0;
-    // The text of the group just read where the filer holds it as text,
-    // valid until the filer moves on; null where it would have to be made
-    // (rdString then). Lets a reader look at names without copying them.
+    // The text of the group just read where the filer holds it as text, and
+    // holds it in place while the rest of the object is read; null where it
+    // would have to be made (rdString then). Lets a reader look at names and
+    // markers without copying them.
     virtual const OdString* heldText() const { return nullptr; }
     virtual bool rdBool();
     virtual std::int8_t rdInt8();

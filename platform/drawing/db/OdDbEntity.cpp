@@ -272,12 +272,14 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcl
     OdDbDatabase* db = filer->database();
     switch (code) {
     case 8: {
-        if (!db) {
-            m_layerId = OdDbObjectId();
-            return true;
-        }
         const OdString* held = filer->heldText();
-        m_layerId = held ? db->layerIdForName(*held) : db->layerIdForName(filer->rdString());
+        if (!db) {
+            if (!held)
+                filer->rdString();
+            m_layerId = OdDbObjectId();
+        } else {
+            m_layerId = held ? db->layerIdForName(*held) : db->layerIdForName(filer->rdString());
+        }
         return true;
     }
     case 6: {
