@@ -1,6 +1,7 @@
 #include "platform/drawing/db/DxfGroupWriter.h"
 
 #include "platform/drawing/db/DxfCodePage.h"
+#include "platform/drawing/db/DxfDigits.h"
 
 #include <QString>
 
@@ -74,24 +75,6 @@ char* putLineEnd(char* at)
 
 constexpr std::uint64_t kTens[] = {1,       10,       100,       1000,       10000,      100000,
                                    1000000, 10000000, 100000000, 1000000000, 10000000000};
-// 00 to 99, each as its two digits.
-struct DigitPairs
-{
-    char text[100][2];
-};
-
-constexpr DigitPairs makeDigitPairs()
-{
-    DigitPairs pairs{};
-    for (int n = 0; n < 100; ++n) {
-        pairs.text[n][0] = static_cast<char>('0' + n / 10);
-        pairs.text[n][1] = static_cast<char>('0' + n % 10);
-    }
-    return pairs;
-}
-
-constexpr DigitPairs kDigitPairs = makeDigitPairs();
-
 // The most decimals the quick search below looks at.
 constexpr int kMostQuickDecimals = 9;
 
@@ -132,45 +115,38 @@ std::size_t shortestFixedInto(char* buf, double value)
     // division by a power of ten that is only known here.
     const auto whole = static_cast<std::uint64_t>(magnitude);
     // Not whole, so some decimal is not zero.
-    std::uint64_t fraction = digits - whole * kTens[decimals];
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --decimals;
-    }
+    const std::uint64_t fraction = digits - whole * kTens[decimals];
     char* at = buf;
     if (value < 0)
         *at++ = '-';
-    at = std::to_chars(at, at + 20, whole).ptr;
+    at = DxfDigits::putUnsigned(at, whole);
     *at++ = '.';
-    // Two decimals at a time from the last: half the divisions.
-    int i = decimals;
-    for (; i >= 2; i -= 2) {
-        std::memcpy(at + i - 2, kDigitPairs.text[fraction % 100], 2);
-        fraction /= 100;
-    }
-    if (i == 1)
-        at[0] = static_cast<char>('0' + fraction);
-    return static_cast<std::size_t>(at + decimals - buf);
+    at = DxfDigits::putDecimals(at, fraction, decimals);
+    return static_cast<std::size_t>(at - buf);
 }
 
-// Each code below 1000 as the three columns it is written in.
-struct CodeColumns
+// Each code below 1000 as the line it is written on: three columns and the
+// line end, in eight bytes so that one store writes it.
+struct CodeLines
 {
-    char text[1000][3];
+    char text[1000][8];
 };
 
-constexpr CodeColumns makeCodeColumns()
+constexpr CodeLines makeCodeLines()
 {
-    CodeColumns columns{};
+    CodeLines lines{};
     for (int code = 0; code < 1000; ++code) {
-        columns.text[code][0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
-        columns.text[code][1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
-        columns.text[code][2] = static_cast<char>('0' + code % 10);
+        lines.text[code][0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+        lines.text[code][1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+        lines.text[code][2] = static_cast<char>('0' + code % 10);
+        lines.text[code][3] = '\r';
+        lines.text[code][4] = '\n';
     }
-    return columns;
+    return lines;
 }
 
-constexpr CodeColumns kCodeColumns = makeCodeColumns();
+constexpr CodeLines kCodeLines = makeCodeLines();
+constexpr std::size_t kCodeLineLength = 5;
 } // namespace
 
 DxfGroupWriter::DxfGroupWriter(int precision) : m_precision(std::clamp(precision, 0, 16)) {}
@@ -192,10 +168,11 @@ char* DxfGroupWriter::grow(std::size_t n)
 
 char* DxfGroupWriter::putCode(char* at, int code)
 {
-    // Nearly every group: its three columns come ready made.
-    if (code >= 0 && code < 1000) {
-        std::memcpy(at, kCodeColumns.text[code], 3);
-        return putLineEnd(at + 3);
+    // Nearly every group: its line comes ready made (room() leaves at least
+    // kCodeRoom bytes, so the whole entry may be stored).
+    if (code >= 0 && code < 1000) [[likely]] {
+        std::memcpy(at, kCodeLines.text[code], sizeof kCodeLines.text[code]);
+        return at + kCodeLineLength;
     }
     char digits[12];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
@@ -273,8 +250,7 @@ void DxfGroupWriter::writeText(int code, std::u16string_view text, bool unicodeE
 void DxfGroupWriter::writeInt(int code, int64_t value)
 {
     char* at = putCode(room(kCodeRoom + 24), code);
-    const auto [end, ec] = std::to_chars(at, at + 22, value);
-    m_pos = putLineEnd(end);
+    m_pos = putLineEnd(DxfDigits::putSigned(at, value));
 }
 
 std::size_t DxfGroupWriter::formatDoubleInto(char* buf, double value, int precision)
@@ -288,7 +264,7 @@ std::size_t DxfGroupWriter::formatDoubleInto(char* buf, double value, int precis
     if (std::fabs(value) < 1e5) {
         const auto whole = static_cast<std::int32_t>(value);
         if (static_cast<double>(whole) == value) {
-            const auto [end, ec] = std::to_chars(buf, buf + 12, whole);
+            char* end = DxfDigits::putSigned(buf, whole);
             end[0] = '.';
             end[1] = '0';
             return static_cast<std::size_t>(end + 2 - buf);
@@ -341,12 +317,7 @@ void DxfGroupWriter::writeDouble(int code, double value)
 void DxfGroupWriter::writeHandle(int code, uint64_t handle)
 {
     char* at = putCode(room(kCodeRoom + 20), code);
-    const auto [end, ec] = std::to_chars(at, at + 18, handle, 16);
-    for (char* p = at; p != end; ++p) {
-        if (*p >= 'a')
-            *p = static_cast<char>(*p - 'a' + 'A');
-    }
-    m_pos = putLineEnd(end);
+    m_pos = putLineEnd(DxfDigits::putHex(at, handle));
 }
 
 void DxfGroupWriter::writePoint(int baseCode, double x, double y, double z)

@@ -31,6 +31,87 @@ std::string generalText(double value)
     return result == "-0.0" ? "0.0" : result;
 }
 
+// What a real is written as with `precision` decimals (below 16): fixed
+// notation under 1e17, scientific from there, trailing zeros dropped but one.
+std::string textWithDecimals(double value, int precision)
+{
+    if (!std::isfinite(value))
+        value = 0.0;
+    char text[400];
+    const auto [end, ec] =
+        std::fabs(value) >= 1e17
+            ? std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, precision)
+            : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+    std::string result(text, end);
+    if (result.find_first_of("eE") == std::string::npos) {
+        if (result.find('.') == std::string::npos) {
+            result += ".0";
+        } else {
+            while (result.size() >= 2 && result.back() == '0' && result[result.size() - 2] != '.')
+                result.pop_back();
+        }
+    }
+    return result == "-0.0" ? "0.0" : result;
+}
+
+// Where the digits are made several at a time: every length of whole part
+// and of decimals, zeros inside and at both ends, the limits of the quick
+// road and each side of them, at every precision.
+TEST(DxfRealTextTest, HardCasesAtEveryPrecision)
+{
+    const double values[] = {0.0,
+                             -0.0,
+                             1e-17,
+                             -1e-17,
+                             1e17,
+                             -1e17,
+                             0.1,
+                             -0.1,
+                             0.5,
+                             0.05,
+                             0.000000001,
+                             0.123456789,
+                             0.100000001,
+                             0.999999999,
+                             9.5,
+                             10.05,
+                             99999.5,
+                             99999.0,
+                             100000.0,
+                             -99999.0,
+                             12345678.5,
+                             99999999.25,
+                             100000000.5,
+                             123456789.0625,
+                             1234567890.125,
+                             0.30000000000000004,
+                             2.675,
+                             1.0005,
+                             0.125,
+                             -0.0625,
+                             1.0 / 3.0,
+                             -2.0 / 3.0,
+                             3238.327648,
+                             4503599627370495.5,
+                             225179981368524.7,
+                             1e16,
+                             9.999999999999999e16,
+                             1.5e-7,
+                             5e-324,
+                             1.7976931348623157e308,
+                             std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::infinity()};
+    for (const double value : values) {
+        for (int precision = 0; precision < 16; ++precision) {
+            EXPECT_EQ(DxfGroupWriter::formatDouble(value, precision).toStdString(), textWithDecimals(value, precision))
+                << value << " with " << precision << " decimals";
+        }
+        if (std::isfinite(value)) {
+            EXPECT_EQ(written(value), generalText(value)) << value;
+        }
+    }
+}
+
 TEST(DxfRealTextTest, RealsAreTheirShortestTextInTheNotationItNeeds)
 {
     const struct
