@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,13 @@ public:
     void writeHandle(int code, uint64_t handle);
     void writePoint(int baseCode, double x, double y, double z);
     void writePoint2d(int baseCode, double x, double y);
+    // A whole group's text made earlier (code line and value line).
+    void writeLine(std::string_view text)
+    {
+        char* at = room(text.size());
+        std::memcpy(at, text.data(), text.size());
+        m_pos = at + text.size();
+    }
 
     // The text written since the last clear().
     const char* data() const { return m_buffer.get(); }

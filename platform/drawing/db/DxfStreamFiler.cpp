@@ -4,6 +4,10 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/SymbolRecordReference.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 DxfStreamFiler::DxfStreamFiler(OdDbDatabase* db, OdDb::DwgVersion version, int precision, const OdString& codePage)
     : m_db(db), m_writer(precision), m_version(version), m_escapes(version < OdDb::vAC21),
       m_codePage(m_escapes && db ? DxfCodePage::named(codePage.isEmpty() ? db->getDWGCODEPAGE() : codePage) : nullptr),
@@ -45,6 +49,45 @@ void DxfStreamFiler::wrString(int groupCode, const OdString& value)
     }
     if (writes(groupCode))
         writeText(groupCode, value);
+}
+
+void DxfStreamFiler::writeOnce(int groupCode, const OdString& value, bool utf8)
+{
+    if (utf8)
+        m_writer.writeText(groupCode, value.text(), false);
+    else
+        wrString(groupCode, value);
+}
+
+void DxfStreamFiler::writeRepeated(int groupCode, const OdString& value, bool utf8)
+{
+    const std::u16string& text = value.text();
+    const char16_t* where = text.data();
+    // One place per text and code, looked up without a search: the markers
+    // and names come from a few strings that live through the write.
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(where) + static_cast<std::uint64_t>(groupCode);
+    RepeatedLine& slot = m_repeated[(key * 0x9E3779B97F4A7C15u) >> (64 - kRepeatedLineBits)];
+    // The same place and the same text: a string made again where an earlier
+    // one was holds what it holds now, which the text tells.
+    if (slot.where == where && slot.code == groupCode && slot.value.size() == text.size() &&
+        std::memcmp(slot.value.data(), where, text.size() * sizeof(char16_t)) == 0) {
+        m_writer.writeLine(slot.line);
+        return;
+    }
+    // Only what is written the same in every version is kept: ASCII without
+    // a line break, no application group's brace, nothing of R12's, which
+    // leaves groups out.
+    const bool plain = !m_r12 && groupCode != 102 && std::all_of(text.begin(), text.end(), [](char16_t c) {
+        return c < 0x80 && c != u'\r' && c != u'\n';
+    });
+    const std::size_t start = m_writer.size();
+    writeOnce(groupCode, value, utf8);
+    if (plain) {
+        slot.where = where;
+        slot.code = groupCode;
+        slot.value = text;
+        slot.line.assign(m_writer.data() + start, m_writer.size() - start);
+    }
 }
 
 void DxfStreamFiler::wrInt64(int groupCode, std::int64_t value)

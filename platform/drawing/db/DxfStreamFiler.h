@@ -5,7 +5,9 @@
 #include "platform/drawing/db/DxfWritingFiler.h"
 
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 // The filer the DXF writer hands to objects: every group goes straight to
 // the output text. Text is UTF-8 from the 2007 format on; older formats write
@@ -29,6 +31,10 @@ public:
 
     const OdString& recordName(OdDbObjectId record) override;
     void wrString(int groupCode, const OdString& value) override;
+    // Subclass markers and names (layers, linetypes) repeat from entity to
+    // entity: their lines are kept ready made.
+    void wrName(int groupCode, const OdString& value) override { writeRepeated(groupCode, value); }
+    void wrSubclassMarker(const OdString& subClassName) override { writeRepeated(100, subClassName); }
     void wrInt64(int groupCode, std::int64_t value) override;
     void wrHandle(int groupCode, OdDbHandle value) override;
     void wrObjectId(int groupCode, OdDbObjectId value) override;
@@ -52,7 +58,27 @@ public:
         m_writer.writeText(groupCode, value.text(), m_escapes, m_codePage.get());
     }
 
+    // A group whose value recurs through the drawing (a marker, a name):
+    // written as wrString writes it, from a line made once.
+    void writeRepeated(int groupCode, const OdString& value) { writeRepeated(groupCode, value, false); }
+    // An object's kind (group 0), in UTF-8 in every version.
+    void writeKind(const OdString& kind) { writeRepeated(0, kind, true); }
+
 private:
+    // The whole line of a group (code and value), made once: the value's text
+    // where it came from, to tell a string that reuses the place apart.
+    struct RepeatedLine
+    {
+        const char16_t* where = nullptr;
+        int code = 0;
+        std::u16string value;
+        std::string line;
+    };
+    static constexpr int kRepeatedLineBits = 6;
+    static constexpr std::size_t kRepeatedLines = std::size_t{1} << kRepeatedLineBits;
+    void writeRepeated(int groupCode, const OdString& value, bool utf8);
+    void writeOnce(int groupCode, const OdString& value, bool utf8);
+
     OdDbDatabase* m_db;
     DxfGroupWriter m_writer;
     OdDb::DwgVersion m_version;
@@ -74,4 +100,5 @@ private:
     // owner after another.
     OdDbObjectId m_lastId;
     OdDbHandle m_lastIdHandle;
+    std::vector<RepeatedLine> m_repeated = std::vector<RepeatedLine>(kRepeatedLines);
 };
