@@ -217,7 +217,7 @@ void DxfFileWriter::writeObject(DxfStreamFiler& f, const OdDbObject* object)
             return;
         }
     }
-    f.groups().writeText(0, object->dxfName().text(), false);
+    f.writeKind(object->dxfName());
     object->dxfOut(&f);
     passOnFullPiece(f);
     // A complex entity's attributes or vertices and its sequence end follow it.
@@ -392,6 +392,19 @@ void DxfFileWriter::writeBlocks(DxfStreamFiler& f)
     g.writeString(0, "ENDSEC");
 }
 
+namespace {
+// A space's entity as the writer reads it: nothing is made, erased or
+// changed while a drawing is written, and writing only reads an entity, so
+// it is looked at in its slot rather than opened. Opening and closing each
+// one wrote its open state and reference count, on a worker from another
+// processor's cache, for nothing the writing needs. Null for an erased one.
+const OdDbObject* EntityToWrite(OdDbObjectId id)
+{
+    const OdDbStub* slot = id.stub();
+    return slot && !slot->isErased() ? slot->object() : nullptr;
+}
+} // namespace
+
 void DxfFileWriter::writeEntities(DxfStreamFiler& f)
 {
     DxfGroupWriter& g = f.groups();
@@ -406,8 +419,7 @@ void DxfFileWriter::writeEntities(DxfStreamFiler& f)
         const std::size_t workers = m_r12 ? 0 : DxfEntityTextWorkers::workersFor(chunks);
         if (workers == 0 || chunks < kChunksForWorkers) {
             for (OdDbObjectId entId : ids) {
-                OdDbObjectPtr ent = entId.openObject();
-                if (!ent.isNull())
+                if (const OdDbObject* ent = EntityToWrite(entId))
                     writeObject(f, ent);
             }
             continue;
@@ -473,10 +485,10 @@ void DxfFileWriter::writeEntitiesWithWorkers(DxfStreamFiler& f, const OdDbEntity
     }
     DxfEntityTextWorkers text(chunks, std::move(filers), mayFormat, [&](DxfStreamFiler& filer, std::size_t chunk) {
         for (auto it = chunkBegin(chunk), end = chunkEnd(chunk); it != end; ++it) {
-            OdDbObjectPtr ent = (*it).openObject();
-            if (ent.isNull())
+            const OdDbObject* ent = EntityToWrite(*it);
+            if (!ent)
                 continue;
-            filer.groups().writeText(0, ent->dxfName().text(), false);
+            filer.writeKind(ent->dxfName());
             ent->dxfOut(&filer);
         }
     });
@@ -488,8 +500,7 @@ void DxfFileWriter::writeEntitiesWithWorkers(DxfStreamFiler& f, const OdDbEntity
             continue;
         }
         for (auto it = chunkBegin(chunk), end = chunkEnd(chunk); it != end; ++it) {
-            OdDbObjectPtr ent = (*it).openObject();
-            if (!ent.isNull())
+            if (const OdDbObject* ent = EntityToWrite(*it))
                 writeObject(f, ent);
         }
     }
