@@ -34,7 +34,7 @@ constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
 
 // `n` in decimal without leading zeros at `at`, which has at least 20 bytes
 // of room (8 are always stored); answers the end.
-inline char* putUnsigned(char* at, std::uint64_t n)
+[[gnu::always_inline]] inline char* putUnsigned(char* at, std::uint64_t n)
 {
     if (n >= 100000000)
         return std::to_chars(at, at + 20, n).ptr;
@@ -47,7 +47,7 @@ inline char* putUnsigned(char* at, std::uint64_t n)
 }
 
 // `n` in decimal with its sign; `at` as for putUnsigned, one byte more.
-inline char* putSigned(char* at, std::int64_t n)
+[[gnu::always_inline]] inline char* putSigned(char* at, std::int64_t n)
 {
     if (n < 0) {
         *at++ = '-';
@@ -59,7 +59,7 @@ inline char* putSigned(char* at, std::int64_t n)
 // The `count` decimals of `fraction` (below 10^count, 1 <= count <= 9, not
 // zero) as they follow a decimal point, trailing zeros left out; `at` has
 // at least 9 bytes of room. Answers the end.
-inline char* putDecimals(char* at, std::uint64_t fraction, int count)
+[[gnu::always_inline]] inline char* putDecimals(char* at, std::uint64_t fraction, int count)
 {
     constexpr std::uint32_t kUpTo8[] = {100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
     if (count == 9) {
@@ -78,7 +78,7 @@ inline char* putDecimals(char* at, std::uint64_t fraction, int count)
 
 // `n` in upper-case hexadecimal without leading zeros (a handle); `at` has
 // at least 16 bytes of room. Answers the end.
-inline char* putHex(char* at, std::uint64_t n)
+[[gnu::always_inline]] inline char* putHex(char* at, std::uint64_t n)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const int count = n == 0 ? 1 : (67 - std::countl_zero(n)) / 4;
