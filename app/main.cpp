@@ -17,6 +17,7 @@
 #include "app/SplashProgressDisplay.h"
 #include "app/StartupSplash.h"
 #include "app/StartupArguments.h"
+#include "app/StartupHeap.h"
 #include "database/CZrUndoSpillFile.h"
 #include "database/DatabaseServices.h"
 #include "hostservices/CZrHostAppServicesImpl.h"
@@ -325,6 +326,7 @@ static int OrvelMain(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    PrepareStartupHeap();
     // The registry store lies in the maker's configuration folder, for the
     // registration switches as for the running program.
     const CZrResources resources;
