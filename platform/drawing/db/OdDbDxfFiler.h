@@ -88,6 +88,15 @@ public:
     // would have to be made (rdString then). Lets a reader look at names and
     // markers without copying them.
     virtual const OdString* heldText() const { return nullptr; }
+    // The text of the group just read: where the filer holds it, or else
+    // read into `spare`, which then has to live as long as the answer is used.
+    const OdString& rdText(OdString& spare)
+    {
+        if (const OdString* held = heldText())
+            return *held;
+        spare = rdString();
+        return spare;
+    }
     virtual bool rdBool();
     virtual std::int8_t rdInt8();
     virtual std::int16_t rdInt16();

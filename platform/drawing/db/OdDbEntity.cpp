@@ -272,14 +272,9 @@ bool OdDbEntity::dxfInField(OdDbDxfFiler* filer, int code, const OdString& subcl
     OdDbDatabase* db = filer->database();
     switch (code) {
     case 8: {
-        const OdString* held = filer->heldText();
-        if (!db) {
-            if (!held)
-                filer->rdString();
-            m_layerId = OdDbObjectId();
-        } else {
-            m_layerId = held ? db->layerIdForName(*held) : db->layerIdForName(filer->rdString());
-        }
+        OdString spare;
+        const OdString& name = filer->rdText(spare);
+        m_layerId = db ? db->layerIdForName(name) : OdDbObjectId();
         return true;
     }
     case 6: {

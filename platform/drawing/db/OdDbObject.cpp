@@ -476,11 +476,7 @@ void readOwnGroups(OdDbDxfFiler* filer, ReadCommon readCommon, Group group)
             break;
         }
         if (code == 100) {
-            subclass = filer->heldText();
-            if (!subclass) {
-                made = filer->rdString();
-                subclass = &made;
-            }
+            subclass = &filer->rdText(made);
             ++markers;
             continue;
         }
