@@ -198,11 +198,16 @@ protected:
         return ShowPaletteSwatch();
     }
     // Closes the layer list opened by a click on `swatch` and walks `rows`
-    // rows down the palette from it with the keyboard.
+    // rows down the palette from it with the keyboard. Esc goes once the list
+    // is up and the Tabs once it is gone: on a loaded machine the list may
+    // come late, and the keys would go to it instead of the palette.
     void TabFromLayerList(const QPoint& swatch, int rows)
     {
-        Click(swatch);
+        MoveTo(swatch);
+        const qsizetype windows = ShownWindows().size();
+        ASSERT_TRUE(ClickForMenu(QStringLiteral("1"))) << "no layer list";
         Key(QStringLiteral("Escape"));
+        ASSERT_TRUE(WaitForShownWindows(windows)) << "the layer list stays";
         for (int row = 0; row < rows; ++row)
             Key(QStringLiteral("Tab"));
     }

@@ -15,9 +15,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 class ProgramHomeTest : public ::testing::Test, protected PrivateProgramHome
@@ -55,7 +57,57 @@ protected:
     QString StartOnScreenWith(const QStringList& arguments, const QStringList& settings = {})
     {
         StartOnDisplay(arguments, settings);
-        return MainWindow();
+        // Looked for without xdotool's own endless wait, so that a program
+        // that ended before showing its window is seen at once.
+        WaitUntil([&] { return this->Ended(program) || !ShownWindowNamed(QStringLiteral("Orvel")).isEmpty(); });
+        const QString window = this->Ended(program) ? QString() : MainWindow();
+        if (window.isEmpty())
+            ReportNoMainWindow();
+        return window;
+    }
+    // The first visible window whose title starts with `title`, empty when
+    // there is none now.
+    QString ShownWindowNamed(const QString& title) const
+    {
+        return Tool("xdotool", {"search", "--onlyvisible", "--name", QLatin1Char('^') + title})
+            .section(QLatin1Char('\n'), 0, 0);
+    }
+    // Says what was there instead of the main window: whether the program
+    // still ran, how it ended, what it wrote to its error stream and the
+    // titles of what the display showed, with a shot of the screen.
+    void ReportNoMainWindow()
+    {
+        QString shown;
+        for (const QString& id :
+             Tool("xdotool", {"search", "--onlyvisible", "--name", "."}).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            shown += QStringLiteral(" \"%1\"").arg(Tool("xdotool", {"getwindowname", id}));
+        this->Screenshot(QStringLiteral("no-main-window.png"));
+        const bool ended = this->Ended(program);
+        if (ended)
+            program.waitForFinished();
+        ADD_FAILURE() << "no main window; the program "
+                      << (ended ? QStringLiteral("ended (%1, code %2)")
+                                      .arg(program.exitStatus() == QProcess::NormalExit ? "normally" : "by a signal")
+                                      .arg(program.exitCode())
+                                      .toStdString()
+                                : std::string("still runs"))
+                      << "; windows shown:" << shown.toStdString() << "; its errors:\n"
+                      << Errors().toStdString() << "(screenshot no-main-window.png)"
+                      << (ended ? std::string() : "\nwhere its threads are:\n" + ThreadStacks().toStdString());
+    }
+    // The stacks of the running program's threads, as gdb prints them, where
+    // gdb is installed: what a program that never showed its window waits for.
+    QString ThreadStacks() const
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+            return QStringLiteral("(gdb is not installed)");
+        QProcess gdb;
+        gdb.setProcessChannelMode(QProcess::MergedChannels);
+        gdb.start(QStringLiteral("gdb"),
+                  {"-batch", "-nx", "-p", QString::number(program.processId()), "-ex", "thread apply all bt 16"});
+        if (!gdb.waitForFinished(kPatientMs))
+            gdb.kill();
+        return QString::fromLocal8Bit(gdb.readAll());
     }
     // Starts the program with `arguments` after "-nologo" on the test's
     // display and leaves what it shows to the test.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/IndexColourPixels.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <QImage>
 #include <QPoint>
@@ -21,22 +22,33 @@ class ViewScaleOnScreen : public ScreenFixture
 {
 protected:
     // Finds the green line in a shot named `shot` and takes the view's scale
-    // and origin from its ends; false, with the test failed, when the line
-    // does not show or the view is too far out for a pixel to tell points apart.
-    bool MeasureFromGreenLine(const QString& shot, double leastPixelsPerUnit)
+    // and origin from its ends, once the view shows the zoom the test asked
+    // for: a window `unitsAcross` wide, at most the screen's width over that
+    // many pixels a unit. A loaded machine may echo the zoom's command before
+    // it repaints the view, and a shot of the view before it would give a
+    // wrong scale. False, with the test failed, when the line does not show
+    // so or the view is too far out for a pixel to tell points apart.
+    bool MeasureFromGreenLine(const QString& shot, double leastPixelsPerUnit, double unitsAcross)
     {
-        const std::vector<QPoint> green =
-            this->PixelsWhen(shot, &IsIndexGreen, [](const std::vector<QPoint>& found) { return found.size() > 300; });
+        const double mostPixelsPerUnit = VirtualDisplay::kScreenWidth / unitsAcross;
+        const auto scaleOf = [](const std::vector<QPoint>& green) {
+            const auto [left, right] = ScreenFixture::Ends(green);
+            return (right.x() - left.x()) / 100.0;
+        };
+        const std::vector<QPoint> green = this->PixelsWhen(shot, &IsIndexGreen, [&](const std::vector<QPoint>& found) {
+            return found.size() > 300 && scaleOf(found) <= mostPixelsPerUnit;
+        });
         if (green.size() <= 300) {
             ADD_FAILURE() << "the green line is not on the screen";
             return false;
         }
+        pixelsPerUnit = scaleOf(green);
         const auto [left, right] = ScreenFixture::Ends(green);
-        pixelsPerUnit = (right.x() - left.x()) / 100.0;
         origin = QPointF(left.x(), left.y() + 60 * pixelsPerUnit);
-        if (pixelsPerUnit > leastPixelsPerUnit)
+        if (pixelsPerUnit > leastPixelsPerUnit && pixelsPerUnit <= mostPixelsPerUnit)
             return true;
-        ADD_FAILURE() << "the view shows " << pixelsPerUnit << " pixels a unit";
+        ADD_FAILURE() << "the view shows " << pixelsPerUnit << " pixels a unit, not between " << leastPixelsPerUnit
+                      << " and " << mostPixelsPerUnit;
         return false;
     }
     // Where the drawing's point (x, y) lies on the screen.

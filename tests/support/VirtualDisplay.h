@@ -17,6 +17,10 @@
 class VirtualDisplay
 {
 public:
+    // The screen's size in pixels.
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 1024;
+
     VirtualDisplay() = default;
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -33,7 +37,8 @@ public:
         m_server.start(QStringLiteral("Xvfb"),
                        QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                   QStringLiteral("1280x1024x24"), QStringLiteral("-r"), QStringLiteral("-noreset")} +
+                                   QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                                   QStringLiteral("-r"), QStringLiteral("-noreset")} +
                            extraArguments);
         QByteArray number;
         while (!number.contains('\n') && m_server.waitForReadyRead(kPatientMs))

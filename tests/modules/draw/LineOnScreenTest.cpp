@@ -93,7 +93,7 @@ TEST_F(LineOnScreen, KeysAndClicksDrawExactSegmentsWithTheAidsAndUndoTakesThemBa
         ASSERT_TRUE(TypeLine(QString::fromLatin1(line))) << line << CommandLog().toStdString();
 
     // The green line gives the scale and the origin.
-    ASSERT_TRUE(MeasureFromGreenLine(QStringLiteral("line-green.png"), 4.0));
+    ASSERT_TRUE(MeasureFromGreenLine(QStringLiteral("line-green.png"), 4.0, 200));
 
     // The first point clicked near (10, 10) with the snap grid on, then the
     // rubber band from there to the cursor at (60, 30): the pixels of its
@@ -250,7 +250,7 @@ TEST_F(LineOnScreen, TheIsometricGridIsDrawnAndItsSnapAndOrthoPlacePointsOnItsAx
          {"SETVAR FILEDIA 0", "SETVAR OSMODE 0", "SETVAR SNAPUNIT 10,10", "SETVAR GRIDUNIT 10,10", "SETVAR GRIDMAJOR 1",
           "SETVAR SNAPSTYL 1", "SETVAR SNAPISOPAIR 0", "SETVAR GRIDMODE 1", "_ZOOM _W 0,0 200,40"})
         ASSERT_TRUE(TypeLine(QString::fromLatin1(line))) << line << CommandLog().toStdString();
-    ASSERT_TRUE(MeasureFromGreenLine(QStringLiteral("iso-green.png"), 4.0));
+    ASSERT_TRUE(MeasureFromGreenLine(QStringLiteral("iso-green.png"), 4.0, 200));
 
     // The grid: lines up and at 30 and 150 degrees, none across. Its lines
     // lie 10 root 3 / 2 apart, so 20 pixels along each there is more of it.

@@ -43,7 +43,7 @@ TEST_F(MoveDragOnScreen, TheMovedLineFollowsTheCursorAndLandsWhereTheClickPutsIt
     ASSERT_FALSE(StartForTyping(drawing).isEmpty());
     for (const char* line : {"SETVAR FILEDIA 0", "SETVAR OSMODE 0", "_ZOOM _W -20,-20 200,80"})
         ASSERT_TRUE(TypeLine(QString::fromLatin1(line))) << line << CommandLog().toStdString();
-    ASSERT_TRUE(MeasureFromGreenLine(QStringLiteral("move-green.png"), 3.0));
+    ASSERT_TRUE(MeasureFromGreenLine(QStringLiteral("move-green.png"), 3.0, 220));
 
     // The red line picked, its start the base point; the cursor at (110, 30).
     ASSERT_TRUE(TypeLine(QStringLiteral("MOVE")));

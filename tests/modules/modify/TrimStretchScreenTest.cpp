@@ -44,7 +44,7 @@ protected:
                 ADD_FAILURE() << line << CommandLog().toStdString();
                 return false;
             }
-        return MeasureFromGreenLine(QStringLiteral("green.png"), 3.0);
+        return MeasureFromGreenLine(QStringLiteral("green.png"), 3.0, 220);
     }
     // Clicks at (x, y), with Shift held when asked, and waits until the
     // command asks `prompt` once more than before.
