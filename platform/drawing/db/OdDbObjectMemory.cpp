@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -10,7 +11,46 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-void* odAllocAlignedRegion(std::size_t bytes)
+namespace {
+
+// Regions up to a megabyte are cut out of larger blocks of address space, one
+// mapping for many regions. A start maps a dozen regions while its other
+// threads run, and mapping each one alone (twice its size, the ends given
+// back) cost two or three calls to the system a region; giving memory back
+// while other threads run also makes every processor they ran on drop its
+// cached address translations. A block's room not yet cut out costs address
+// space only: no page of it is touched until a region is.
+constexpr unsigned kLargestCutRegionShift = 20;
+constexpr std::size_t kLargestCutRegion = std::size_t{1} << kLargestCutRegionShift;
+constexpr std::size_t kCutBlockBytes = std::size_t{16} << 20;
+
+// Each size of region is cut from blocks of its own, so regions of one size
+// follow each other with no room between them lost to the alignment of
+// another size.
+struct RegionBlocks
+{
+    struct Room
+    {
+        std::uintptr_t next = 0; // the block's room not yet cut out
+        std::uintptr_t end = 0;
+    };
+    std::mutex lock;
+    Room bySize[kLargestCutRegionShift + 1]; // by the size's power of two
+};
+
+// Regions may still be freed while the program's statics are destroyed.
+RegionBlocks& regionBlocks()
+{
+    static RegionBlocks* blocks = new RegionBlocks;
+    return *blocks;
+}
+
+std::uintptr_t alignUp(std::uintptr_t at, std::size_t bytes)
+{
+    return (at + bytes - 1) & ~(std::uintptr_t(bytes) - 1);
+}
+
+void* mapAlignedAlone(std::size_t bytes)
 {
     // Map twice the size and give back what lies outside the aligned middle.
     const std::size_t span = bytes * 2;
@@ -18,7 +58,7 @@ void* odAllocAlignedRegion(std::size_t bytes)
     if (mapped == MAP_FAILED)
         return nullptr;
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t start = (first + bytes - 1) & ~(std::uintptr_t(bytes) - 1);
+    const std::uintptr_t start = alignUp(first, bytes);
     const std::size_t before = start - first;
     const std::size_t after = span - before - bytes;
     if (before != 0)
@@ -26,6 +66,41 @@ void* odAllocAlignedRegion(std::size_t bytes)
     if (after != 0)
         munmap(reinterpret_cast<void*>(start + bytes), after);
     return reinterpret_cast<void*>(start);
+}
+
+void* cutAligned(std::size_t bytes)
+{
+    RegionBlocks& blocks = regionBlocks();
+    std::lock_guard<std::mutex> hold(blocks.lock);
+    RegionBlocks::Room& room = blocks.bySize[std::countr_zero(bytes)];
+    if (room.next == 0 || room.next + bytes > room.end) {
+        // A new block; the old one's last room stays untouched. The block
+        // is mapped a region longer, so its first aligned start still leaves
+        // the block's whole size: nothing is given back.
+        const std::size_t span = kCutBlockBytes + bytes;
+        void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            return nullptr;
+#ifdef MADV_NOHUGEPAGE
+        // Regions are made resident page by page as they fill, as they were
+        // when each was a mapping of its own: a system that backs large
+        // mappings with large pages unasked would make a whole large page
+        // resident for a region's first object.
+        madvise(mapped, span, MADV_NOHUGEPAGE);
+#endif
+        room.next = alignUp(reinterpret_cast<std::uintptr_t>(mapped), bytes);
+        room.end = reinterpret_cast<std::uintptr_t>(mapped) + span;
+    }
+    const std::uintptr_t start = room.next;
+    room.next += bytes;
+    return reinterpret_cast<void*>(start);
+}
+
+} // namespace
+
+void* odAllocAlignedRegion(std::size_t bytes)
+{
+    return bytes <= kLargestCutRegion && std::has_single_bit(bytes) ? cutAligned(bytes) : mapAlignedAlone(bytes);
 }
 
 void odMakeResident(void* from, std::size_t bytes)

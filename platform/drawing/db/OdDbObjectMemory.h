@@ -36,7 +36,9 @@ void odGiveBackRoomAhead();
 // Regions of `bytes` (a power of two, at least a system page) placed at a
 // multiple of their own size, so what lives inside can find the region's
 // start from its own address. Memory from the system: no allocator header.
-// Null when the system has no more.
+// Regions up to a megabyte are cut from larger mappings of their size, each
+// region still given back to the system alone. Null when the system has no
+// more.
 void* odAllocAlignedRegion(std::size_t bytes);
 void odFreeAlignedRegion(void* region, std::size_t bytes);
 

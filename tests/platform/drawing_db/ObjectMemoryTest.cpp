@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -72,19 +73,30 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ObjectMemoryTest,
                                            ObjectMemoryCase{513}, ObjectMemoryCase{4000}),
                          [](const auto& info) { return "Bytes" + std::to_string(info.param.bytes); });
 
-TEST(AlignedRegionTest, RegionsStartAtAMultipleOfTheirSize)
+// Regions of several sizes made in turn (small ones share larger mappings):
+// each is aligned and whole, none overlaps another, and one given back
+// leaves the others' contents as they were.
+TEST(AlignedRegionTest, RegionsStartAtAMultipleOfTheirSizeAndStayApart)
 {
-    for (std::size_t bytes : {std::size_t{1} << 16, std::size_t{1} << 20}) {
-        std::vector<void*> regions;
-        for (int i = 0; i < 8; ++i) {
-            void* region = odAllocAlignedRegion(bytes);
-            ASSERT_NE(region, nullptr);
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(region) % bytes, 0u) << bytes;
-            std::memset(region, 0x39, bytes); // all of it is there to write
-            regions.push_back(region);
-        }
-        for (void* region : regions)
-            odFreeAlignedRegion(region, bytes);
+    const std::size_t sizes[] = {std::size_t{1} << 15, std::size_t{1} << 16, std::size_t{1} << 20};
+    std::vector<std::pair<void*, std::size_t>> regions;
+    // Twenty of a megabyte: more than one shared mapping holds.
+    for (int i = 0; i < 60; ++i) {
+        const std::size_t bytes = i == 4 ? std::size_t{1} << 23 : sizes[i % std::size(sizes)];
+        void* region = odAllocAlignedRegion(bytes);
+        ASSERT_NE(region, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(region) % bytes, 0u) << bytes;
+        std::memset(region, 0x40 + i, bytes); // all of it is there to write
+        regions.emplace_back(region, bytes);
+    }
+    for (std::size_t i = 0; i < regions.size(); i += 2)
+        odFreeAlignedRegion(regions[i].first, regions[i].second);
+    for (std::size_t i = 1; i < regions.size(); i += 2) {
+        const auto* bytes = static_cast<const unsigned char*>(regions[i].first);
+        const std::size_t size = regions[i].second;
+        for (std::size_t at : {std::size_t{0}, size / 2, size - 1})
+            ASSERT_EQ(bytes[at], 0x40 + i) << i << " at " << at;
+        odFreeAlignedRegion(regions[i].first, size);
     }
 }
 
