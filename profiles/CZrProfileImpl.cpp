@@ -111,6 +111,12 @@ bool CZrProfileImpl::SetNameInFolder(const QString& name, const QString& folder)
 {
     if (!m_fixed && !ProfileFolders::IsAcceptableProfileName(folder))
         return false;
+    // The fixed profile's one file does not follow its name: the store made
+    // with the profile stays, with no second read of the same file.
+    if (m_fixed && m_mainStore && m_mainStore->GetName() == folder) {
+        m_name = name;
+        return true;
+    }
 
     QString oldFolder;
     if (!m_fixed && m_mainStore && m_mainStore->GetLocationKind() == 0 &&

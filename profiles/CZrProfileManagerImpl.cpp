@@ -462,9 +462,9 @@ QString CZrProfileManagerImpl::ReadInstalledVersion() const
     return version.trimmed();
 }
 
-void CZrProfileManagerImpl::FindUserProfiles(const QString& profilesFolder, QString& currentName)
+void CZrProfileManagerImpl::FindUserProfiles(const QString& profilesFolder, const QStringList& folders,
+                                             QString& currentName)
 {
-    const QStringList folders = ProfileFolders::Subfolders(profilesFolder);
     if (folders.isEmpty()) {
         auto profile = MakeUserProfile();
         profile->SetName(UnnamedProfileName());
@@ -520,16 +520,25 @@ bool CZrProfileManagerImpl::Initialize()
                    .arg(m_context.folders.GetUserAppDataPath(0, false, false, false)));
         return false;
     }
-    if (ProfileFolders::Subfolders(profilesFolder).isEmpty()) {
+    // The profiles' folders, listed again below only where the defaults or an
+    // earlier release's profiles were copied in.
+    QStringList profileFolders = ProfileFolders::Subfolders(profilesFolder);
+    bool foldersChanged = false;
+    if (profileFolders.isEmpty()) {
         CopyFolderKeepingExisting(QDir(DefaultFilesFolder()).filePath(QStringLiteral("Profiles")), profilesFolder);
         if (m_setup.migration)
             m_setup.migration->PrepareDefaultProfiles(
                 m_context.folders.GetVersionSubfolder(version, QStringLiteral("Profiles")));
+        foldersChanged = true;
     }
     if (earlier.migrate && m_setup.migration && !earlier.version.isEmpty() &&
         QFileInfo::exists(QDir(m_context.folders.GetVersionSubfolder(earlier.version, QStringLiteral("Profiles")))
-                              .filePath(QStringLiteral("profile_fixed_copy.xml"))))
+                              .filePath(QStringLiteral("profile_fixed_copy.xml")))) {
         m_setup.migration->MigrateFromVersion(earlier.version, version);
+        foldersChanged = true;
+    }
+    if (foldersChanged)
+        profileFolders = ProfileFolders::Subfolders(profilesFolder);
 
     m_fixedProfile = std::make_unique<CZrProfileImpl>(m_context, QString(), true);
     m_context.fixedProfile = m_fixedProfile.get();
@@ -541,7 +550,7 @@ bool CZrProfileManagerImpl::Initialize()
     if (m_context.folders.GetPrevUserVersion().isEmpty())
         m_context.folders.SetPrevUserVersion(earlier.version.isEmpty() ? version : earlier.version);
 
-    FindUserProfiles(profilesFolder, currentName);
+    FindUserProfiles(profilesFolder, profileFolders, currentName);
     if (m_profiles.empty()) {
         // Every folder was refused: the user still gets a profile to work in.
         auto profile = MakeUserProfile();

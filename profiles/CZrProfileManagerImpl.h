@@ -4,6 +4,8 @@
 #include "profiles/ProfileResult.h"
 #include "shared/CZrProfileManager.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -95,7 +97,8 @@ private:
     // The profile whose files lie in this folder of the profiles folder; folder
     // names compare without regard to case, as the fixed profile's name list does.
     CZrProfileImpl* FindProfileByFolder(const QString& folderName) const;
-    void FindUserProfiles(const QString& profilesFolder, QString& currentName);
+    // `folders`: the profiles folder's subfolders, as ProfileFolders::Subfolders lists them.
+    void FindUserProfiles(const QString& profilesFolder, const QStringList& folders, QString& currentName);
 
     ProfileManagerSetup m_setup;
     ProfileContext m_context;
