@@ -18,7 +18,8 @@ QString Flag(bool value)
 }
 } // namespace
 
-CZrUIDockableWindowImpl::CZrUIDockableWindowImpl(const QString& objectName, const CZrDockWindowList& docks)
+CZrUIDockableWindowImpl::CZrUIDockableWindowImpl(const QString& objectName,
+                                                 const std::vector<CZrDockWindowEntry>& docks)
 {
     BindToDockWidget(objectName, docks);
 }
@@ -42,12 +43,10 @@ bool CZrUIDockableWindowImpl::SetOrientation(int orientation)
     return true;
 }
 
-void CZrUIDockableWindowImpl::BindToDockWidget(const QString& objectName, const CZrDockWindowList& docks)
+void CZrUIDockableWindowImpl::BindToDockWidget(const QString& objectName, const std::vector<CZrDockWindowEntry>& docks)
 {
     m_objectName = objectName;
-    if (!docks)
-        return;
-    for (const CZrDockWindowEntry& dock : docks()) {
+    for (const CZrDockWindowEntry& dock : docks) {
         if (dock.name == objectName) {
             m_widget = dock.widget;
             if (dock.widget)
@@ -84,7 +83,7 @@ void CZrUIDockableWindowImpl::WriteXml(UIXmlNode& parent) const
 }
 
 void CZrUIDockableWindowImpl::ReadXml(const UIXmlNode& element, const QString& objectName,
-                                      const CZrDockWindowList& docks)
+                                      const std::vector<CZrDockWindowEntry>& docks)
 {
     BindToDockWidget(objectName, docks);
     if (element.HasAttribute(QStringLiteral("name")))
@@ -139,6 +138,11 @@ CZrUIDockableWindow* CZrUIDockableWindowCollectionImpl::GetItem(unsigned index) 
     return index < m_records.size() ? m_records[index].get() : nullptr;
 }
 
+std::vector<CZrDockWindowEntry> CZrUIDockableWindowCollectionImpl::LiveDocks() const
+{
+    return m_docks ? m_docks() : std::vector<CZrDockWindowEntry>{};
+}
+
 void CZrUIDockableWindowCollectionImpl::RefreshVisibleFromWidgets()
 {
     for (const auto& record : m_records)
@@ -182,10 +186,14 @@ bool CZrUIDockableWindowCollectionImpl::Load(const UIXmlNode* element)
 {
     if (!element)
         return true;
-    for (const UIXmlNode* window : element->ChildElements(QStringLiteral("window"))) {
+    const auto windows = element->ChildElements(QStringLiteral("window"));
+    if (windows.empty())
+        return true;
+    const std::vector<CZrDockWindowEntry> docks = LiveDocks();
+    for (const UIXmlNode* window : windows) {
         const QString objectName = window->Attribute(QStringLiteral("object_name"));
-        auto record = std::make_unique<CZrUIDockableWindowImpl>(objectName, m_docks);
-        record->ReadXml(*window, objectName, m_docks);
+        auto record = std::make_unique<CZrUIDockableWindowImpl>(objectName, docks);
+        record->ReadXml(*window, objectName, docks);
         m_records.push_back(std::move(record));
     }
     return true;
@@ -233,11 +241,15 @@ void CZrUIDockableWindowCollectionImpl::LoadChanges(const UIXmlNode* element)
     for (const UIXmlNode* changed : element->ChildElements(QStringLiteral("changed")))
         if (CZrUIDockableWindowImpl* record = FindByObjectName(changed->Attribute(QStringLiteral("objectname"))))
             record->ApplyChanges(*changed);
-    for (const UIXmlNode* added : element->ChildElements(QStringLiteral("added"))) {
+    const auto addedWindows = element->ChildElements(QStringLiteral("added"));
+    if (addedWindows.empty())
+        return;
+    const std::vector<CZrDockWindowEntry> docks = LiveDocks();
+    for (const UIXmlNode* added : addedWindows) {
         const QString objectName = added->Attribute(QStringLiteral("objectname"));
-        auto record = std::make_unique<CZrUIDockableWindowImpl>(objectName, m_docks);
+        auto record = std::make_unique<CZrUIDockableWindowImpl>(objectName, docks);
         if (const UIXmlNode* window = added->FirstChild(QStringLiteral("window")))
-            record->ReadXml(*window, objectName, m_docks);
+            record->ReadXml(*window, objectName, docks);
         m_records.push_back(std::move(record));
     }
 }

@@ -28,8 +28,8 @@ class CZrUIDockableWindowImpl : public CZrUIDockableWindow
 {
 public:
     // From an object name: 31, floating, dockable, visible, then bound to the
-    // dock of that name when there is one.
-    CZrUIDockableWindowImpl(const QString& objectName, const CZrDockWindowList& docks);
+    // dock of that name among `docks` when there is one.
+    CZrUIDockableWindowImpl(const QString& objectName, const std::vector<CZrDockWindowEntry>& docks);
     // From a live dock.
     explicit CZrUIDockableWindowImpl(const CZrDockWindowEntry& dock);
 
@@ -43,14 +43,14 @@ public:
     CZrString GetName() const override { return CZrString(m_name); }
     CZrString GetObjectName() const override { return CZrString(m_objectName); }
 
-    void BindToDockWidget(const QString& objectName, const CZrDockWindowList& docks);
+    void BindToDockWidget(const QString& objectName, const std::vector<CZrDockWindowEntry>& docks);
     void Bind(QWidget* widget) { m_widget = widget; }
     QWidget* Widget() const { return m_widget; }
     void RefreshVisibleFromWidget();
     void ApplyToWidget() const;
 
     void WriteXml(UIXmlNode& parent) const;
-    void ReadXml(const UIXmlNode& element, const QString& objectName, const CZrDockWindowList& docks);
+    void ReadXml(const UIXmlNode& element, const QString& objectName, const std::vector<CZrDockWindowEntry>& docks);
     bool WriteDifferences(UIXmlNode& change, const CZrUIDockableWindowImpl& base) const;
     void ApplyChanges(const UIXmlNode& change);
 
@@ -87,6 +87,10 @@ public:
     void LoadChanges(const UIXmlNode* element);
 
 private:
+    // The main window's docks as they are now, listed once for all the
+    // records a load makes (the list walks the whole window).
+    std::vector<CZrDockWindowEntry> LiveDocks() const;
+
     std::vector<std::unique_ptr<CZrUIDockableWindowImpl>> m_records;
     CZrDockWindowList m_docks;
 };

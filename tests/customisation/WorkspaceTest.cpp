@@ -207,7 +207,7 @@ TEST_F(WorkspaceTest, DockRecordsTakeTheirDefaultsAndFollowTheirDockWhileItLives
             list.push_back({QStringLiteral("Props"), dock});
         return list;
     };
-    CZrUIDockableWindowImpl unbound(QStringLiteral("Nowhere"), docks);
+    CZrUIDockableWindowImpl unbound(QStringLiteral("Nowhere"), docks());
     EXPECT_EQ(unbound.GetAvailableOrientations(), 31);
     EXPECT_EQ(unbound.GetOrientation(), 16);
     EXPECT_TRUE(unbound.IsDockable() && unbound.IsVisible());
@@ -227,15 +227,15 @@ TEST_F(WorkspaceTest, DockRecordsTakeTheirDefaultsAndFollowTheirDockWhileItLives
     UIXmlNode element(QStringLiteral("window"));
     element.SetAttribute("available_orientations", "15");
     element.SetAttribute("orientation", "16");
-    CZrUIDockableWindowImpl read(QStringLiteral("Props"), docks);
-    read.ReadXml(element, QStringLiteral("Props"), docks);
+    CZrUIDockableWindowImpl read(QStringLiteral("Props"), docks());
+    read.ReadXml(element, QStringLiteral("Props"), docks());
     EXPECT_EQ(read.GetOrientation(), 16);
     EXPECT_FALSE(read.IsDockable());
     EXPECT_FALSE(read.IsVisible());
     read.ApplyChanges(element); // a change is stored as it stands
     EXPECT_EQ(read.GetOrientation(), 16);
     element.SetAttribute("orientation", "1");
-    read.ReadXml(element, QStringLiteral("Props"), docks);
+    read.ReadXml(element, QStringLiteral("Props"), docks());
     EXPECT_EQ(read.GetOrientation(), 1);
 
     // Applying pushes visibility and areas to the dock; a dock that goes leaves the record whole.
