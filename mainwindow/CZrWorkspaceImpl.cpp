@@ -113,10 +113,14 @@ bool CZrWorkspaceImpl::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     // The keys that switch and close drawings go the command road, whichever
-    // watched object they reach first.
-    auto* manager = parent() ? parent()->findChild<CZrDocumentWindowManager*>() : nullptr;
-    if (CZrDocumentWindowManager::HandleDocumentKey(m_services, manager, event))
-        return true;
+    // watched object they reach first. The window manager is looked for among
+    // the frame's children only for a key: this filter sees every event of
+    // the program, each pointer move among them.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* manager = parent() ? parent()->findChild<CZrDocumentWindowManager*>() : nullptr;
+        if (CZrDocumentWindowManager::HandleDocumentKey(m_services, manager, event))
+            return true;
+    }
     if (auto* window = qobject_cast<QMdiSubWindow*>(watched)) {
         auto* documentWindow = qobject_cast<CZrDocumentWindow*>(window->widget());
         if (event->type() == QEvent::MouseButtonPress && m_services) {
