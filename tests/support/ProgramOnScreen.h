@@ -59,18 +59,11 @@ protected:
         StartOnDisplay(arguments, settings);
         // Looked for without xdotool's own endless wait, so that a program
         // that ended before showing its window is seen at once.
-        WaitUntil([&] { return this->Ended(program) || !ShownWindowNamed(QStringLiteral("Orvel")).isEmpty(); });
+        WaitUntil([&] { return this->Ended(program) || !this->ShownWindowNamed(QStringLiteral("Orvel")).isEmpty(); });
         const QString window = this->Ended(program) ? QString() : MainWindow();
         if (window.isEmpty())
             ReportNoMainWindow();
         return window;
-    }
-    // The first visible window whose title starts with `title`, empty when
-    // there is none now.
-    QString ShownWindowNamed(const QString& title) const
-    {
-        return Tool("xdotool", {"search", "--onlyvisible", "--name", QLatin1Char('^') + title})
-            .section(QLatin1Char('\n'), 0, 0);
     }
     // Says what was there instead of the main window: whether the program
     // still ran, how it ended, what it wrote to its error stream and the

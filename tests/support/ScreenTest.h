@@ -96,11 +96,15 @@ protected:
     // Waits until no window whose title starts with `title` is shown.
     bool WindowGone(const QString& title) const
     {
-        return WaitUntil([&] {
-            return Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                    QStringLiteral("--name"), QLatin1Char('^') + title})
-                .isEmpty();
-        });
+        return WaitUntil([&] { return ShownWindowNamed(title).isEmpty(); });
+    }
+    // The first visible window whose title starts with `title`, empty when
+    // there is none now.
+    QString ShownWindowNamed(const QString& title) const
+    {
+        return Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--name"), QLatin1Char('^') + title})
+            .section(QLatin1Char('\n'), 0, 0);
     }
     // The program's main window once it shows, sized `width` by `height` and
     // focused; empty when none showed.
