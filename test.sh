@@ -21,4 +21,12 @@ jobs="${ORVEL_TEST_JOBS:-$(($(nproc) * 2))}"
 resources="$BUILD_DIR/ctest-resources.json"
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"screens": [{"id": "0", "slots": %d}]}]}\n' "$(nproc)" \
   > "$resources"
-ctest --output-on-failure --parallel "$jobs" --timeout 900 --resource-spec-file "$resources" "$@"
+# What the failed tests said is kept in test-failures.txt (printed again at the end of a CI run,
+# whose long output is otherwise cut in the middle); none when every test passed.
+rm -f test-failures.txt
+status=0
+ctest --output-on-failure --parallel "$jobs" --timeout 900 --resource-spec-file "$resources" "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  awk -f "$ORVEL_ROOT/scripts/failed-tests-digest.awk" Testing/Temporary/LastTest.log > test-failures.txt || true
+fi
+exit "$status"
