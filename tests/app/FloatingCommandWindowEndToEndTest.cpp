@@ -24,12 +24,21 @@ protected:
     QString FocusedCommandWindow(const QString& drawing)
     {
         StartOnDisplay({drawing});
-        const QString commands = WindowNamed(QStringLiteral("Command window$"));
+        commands = WindowNamed(QStringLiteral("Command window$"));
         if (commands.isEmpty())
             return {};
         Tool("xdotool", {"windowfocus", "--sync", commands});
         return commands;
     }
+    // The command log turned on from the command window. Each line is typed
+    // there: a window the program shows or activates after the keyboard was
+    // given (late, on a loaded machine) may take it or leave it nowhere, and
+    // no window manager gives it back.
+    bool TypeCommandLogOnThere()
+    {
+        return TypeCommandLogOn([this] { Tool("xdotool", {"windowfocus", commands}); });
+    }
+    QString commands;
     // A shortcut key of the user's own, written into the profile's main
     // customisation file.
     bool AddUsersShortcut(const QString& key, const QString& definition)
@@ -75,7 +84,7 @@ TEST_F(FloatingCommandWindow, EveryCharacterTypedIntoItReachesTheCommandLine)
     ASSERT_FALSE(FocusedCommandWindow(drawing).isEmpty()) << "the command window has a window of its own";
     // A first line, typed again while a loaded machine is still opening the
     // drawing, shows the program ready for the keyboard.
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command window";
+    ASSERT_TRUE(TypeCommandLogOnThere()) << "nothing typed reached the command window";
     // Typed at speed, the lines only take effect when not one character goes
     // astray: a lost one leaves SETVAR waiting, and _EXIT then is no command.
     // F8 between them (a key of the frame's own) takes none away.
@@ -105,7 +114,7 @@ TEST_F(FloatingCommandWindow, FunctionKeysAndTheUsersKeysActThere)
     ASSERT_TRUE(SeparateWindows());
     ASSERT_TRUE(AddUsersShortcut(QStringLiteral("F9"), QStringLiteral("ID_QUIT")));
     ASSERT_FALSE(FocusedCommandWindow(drawing).isEmpty()) << "the command window has a window of its own";
-    ASSERT_TRUE(TypeCommandLogOn()) << "nothing typed reached the command window";
+    ASSERT_TRUE(TypeCommandLogOnThere()) << "nothing typed reached the command window";
     TypeLine("SETVAR OSMODE 37");
     Tool("xdotool", {"key", "F8"});
     Tool("xdotool", {"key", "F3"});

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QDeadlineTimer>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -130,10 +131,12 @@ public:
     // a loaded machine only delays the line; it is typed again only when
     // nothing came of it for a long while, after two Escapes: the first
     // cancels a command a part of the earlier line may have started, and at
-    // the prompt Esc empties the line of a word that part left there. False
-    // when no line arrived.
+    // the prompt Esc empties the line of a word that part left there.
+    // `beforeEachAttempt` runs before each line typed (a test that types into
+    // a window of its choice gives that window the keyboard again: no window
+    // manager keeps it there). False when no line arrived.
     template <class XdoTool>
-    bool TypeCommandLogOn(XdoTool xdotool)
+    bool TypeCommandLogOn(XdoTool xdotool, const std::function<void()>& beforeEachAttempt = {})
     {
         WaitUntil(
             [&] {
@@ -145,6 +148,8 @@ public:
             kPatientMs);
         for (int attempt = 0; attempt < 3; ++attempt) {
             const qsizetype before = CommandLog().size();
+            if (beforeEachAttempt)
+                beforeEachAttempt();
             for (int escape = 0; escape < (attempt == 0 ? 1 : 2); ++escape)
                 xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Escape")});
             xdotool(QStringList{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),

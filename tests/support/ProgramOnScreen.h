@@ -65,27 +65,37 @@ protected:
             ReportNoMainWindow();
         return window;
     }
-    // Says what was there instead of the main window: whether the program
-    // still ran, how it ended, what it wrote to its error stream and the
-    // titles of what the display showed, with a shot of the screen.
-    void ReportNoMainWindow()
+    // Says what was there instead of the main window (see ReportProgramState).
+    void ReportNoMainWindow() { ReportProgramState("no main window", QStringLiteral("no-main-window.png")); }
+    // Fails the test with `what` went wrong and what the program was doing:
+    // whether it still ran or how it ended, what it wrote to its error
+    // stream, the titles of the windows shown and of the one with the
+    // keyboard, a shot of the screen kept as `shot`, and, for a program that
+    // still runs, where its threads wait.
+    void ReportProgramState(const std::string& what, const QString& shot)
     {
+        const auto title = [&](const QString& id) {
+            return QStringLiteral("\"%1\"").arg(Tool("xdotool", {"getwindowname", id}).trimmed());
+        };
         QString shown;
         for (const QString& id :
              Tool("xdotool", {"search", "--onlyvisible", "--name", "."}).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            shown += QStringLiteral(" \"%1\"").arg(Tool("xdotool", {"getwindowname", id}));
-        this->Screenshot(QStringLiteral("no-main-window.png"));
+            shown += QLatin1Char(' ') + title(id);
+        const QString focused = Tool("xdotool", {"getwindowfocus"}).trimmed();
+        this->Screenshot(shot);
         const bool ended = this->Ended(program);
         if (ended)
             program.waitForFinished();
-        ADD_FAILURE() << "no main window; the program "
+        ADD_FAILURE() << what << "; the program "
                       << (ended ? QStringLiteral("ended (%1, code %2)")
                                       .arg(program.exitStatus() == QProcess::NormalExit ? "normally" : "by a signal")
                                       .arg(program.exitCode())
                                       .toStdString()
                                 : std::string("still runs"))
-                      << "; windows shown:" << shown.toStdString() << "; its errors:\n"
-                      << Errors().toStdString() << "(screenshot no-main-window.png)"
+                      << "; windows shown:" << shown.toStdString() << "; the keyboard's: "
+                      << (focused.isEmpty() ? QStringLiteral("none") : title(focused)).toStdString()
+                      << "; its errors:\n"
+                      << Errors().toStdString() << "(screenshot " << shot.toStdString() << ")"
                       << (ended ? std::string() : "\nwhere its threads are:\n" + ThreadStacks().toStdString());
     }
     // The stacks of the running program's threads, as gdb prints them, where
@@ -117,11 +127,16 @@ protected:
     {
         return VirtualDisplay::ShowingOn(this->ProgramEnvironment(true), this->display);
     }
-    // The command log turned on from the keyboard once the program takes it.
-    bool TypeCommandLogOn()
+    // The command log turned on from the keyboard once the program takes it
+    // (see PrivateProgramHome::TypeCommandLogOn); when it never did, the test
+    // fails saying what the program was doing.
+    bool TypeCommandLogOn(const std::function<void()>& beforeEachAttempt = {})
     {
-        return this->PrivateProgramHome::TypeCommandLogOn(
-            [this](const QStringList& arguments) { return Tool("xdotool", arguments); });
+        const bool typed = this->PrivateProgramHome::TypeCommandLogOn(
+            [this](const QStringList& arguments) { return Tool("xdotool", arguments); }, beforeEachAttempt);
+        if (!typed)
+            ReportProgramState("no typed line reached the command line", QStringLiteral("nothing-typed.png"));
+        return typed;
     }
     // Starts the program on `drawing` (see StartOnScreen) and turns its
     // command log on from the keyboard: lines typed next are taken in turn

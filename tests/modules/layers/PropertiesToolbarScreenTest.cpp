@@ -86,16 +86,19 @@ protected:
         return facts;
     }
 
+    static std::set<std::pair<int, int>> PointSet(const std::vector<QPoint>& points)
+    {
+        std::set<std::pair<int, int>> set;
+        for (const QPoint& p : points)
+            set.emplace(p.x(), p.y());
+        return set;
+    }
+
     // Waits for the pixels of `colour` that `before` did not hold: what a list
     // or dialog just opened shows.
     std::vector<QPoint> NewPixels(const QString& shot, const QColor& colour, const std::vector<QPoint>& before)
     {
-        const std::set<std::pair<int, int>> old = [&] {
-            std::set<std::pair<int, int>> points;
-            for (const QPoint& p : before)
-                points.emplace(p.x(), p.y());
-            return points;
-        }();
+        const auto old = PointSet(before);
         std::vector<QPoint> fresh;
         WaitUntil([&] {
             fresh.clear();
@@ -122,6 +125,17 @@ protected:
         ASSERT_GE(offered.size(), kSwatch)
             << "the open list shows no swatch of the choice (screenshot " << name.toStdString() << "_open.png)";
         Click(BoxOf(offered).center());
+        // The list closes with the choice. Until it has, its swatches would
+        // count as the tool bar's in the next look (a loaded machine closes it
+        // late).
+        const auto listed = PointSet(offered);
+        ASSERT_TRUE(WaitUntil([&] {
+            for (const QPoint& p : Pixels(name + QStringLiteral("_chosen.png"), Exactly(choice)))
+                if (listed.count({p.x(), p.y()}))
+                    return false;
+            return true;
+        })) << "the list stayed open after the choice (screenshot "
+            << name.toStdString() << "_chosen.png)";
     }
 
     bool skipped = false;
