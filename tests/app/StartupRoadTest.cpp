@@ -5,6 +5,7 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/OrvelProgram.h"
 #include "tests/support/ProgramOnScreen.h"
+#include "tests/support/ThreadStacks.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/WaitUntil.h"
 
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <sys/stat.h>
@@ -74,11 +76,31 @@ public:
         return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -2;
     }
 
-    // Waits until an instance of this user answers on the channel.
+    // Waits until an instance of this user answers on the channel. Each try
+    // waits a while for the answer: an instance busy starting up answers
+    // late, and a try given up leaves a connection it must still serve.
     bool WaitForInstance() const
     {
         SingleInstanceChannel channel(kChannelId, nullptr, Path("runtime"));
-        return WaitUntil([&] { return channel.sendCommandText(QString(), 200); });
+        return WaitUntil([&] { return channel.sendCommandText(QString(), 2000); });
+    }
+    // The same for the instance `process` runs; when it never answered, what
+    // it was doing: whether it still ran or how it ended, what it wrote to
+    // its error stream and where its threads waited.
+    ::testing::AssertionResult Answers(QProcess& process) const
+    {
+        if (WaitForInstance())
+            return ::testing::AssertionSuccess();
+        const bool running = process.state() != QProcess::NotRunning;
+        const QString stacks = running ? ThreadStacksOf(process.processId()) : QString();
+        if (!running)
+            process.waitForFinished();
+        return ::testing::AssertionFailure()
+               << "the instance never answered; it "
+               << (running ? std::string("still runs")
+                           : "ended with " + std::to_string(process.exitCode()))
+               << "; its errors:\n"
+               << process.readAllStandardError().toStdString() << stacks.toStdString();
     }
 
     bool SendCommandText(const QString& text) const
@@ -158,7 +180,7 @@ TEST(StartupRoad, TheChannelSurvivesSlowAndVanishingSendersAndPassesPathsExactly
 {
     UserHome home;
     std::unique_ptr<QProcess> running = home.Start({QStringLiteral("-nologo")});
-    ASSERT_TRUE(home.WaitForInstance()) << "the first instance never answered";
+    ASSERT_TRUE(home.Answers(*running)) << "the first instance";
     // Sent once, as soon as the instance answers: on a loaded machine that is
     // before its start-up drawing is open, and the text waits for the drawing.
     // Once saved, the drawing is open: what is handed over below comes after it.
@@ -262,7 +284,7 @@ TEST(StartupRoad, ACancelThroughTheChannelStopsTheStartupScriptsLoop)
         UserHome home;
         const QString script = home.Script(QStringLiteral("loop.scr"), QStringLiteral("(while t (setq a 1))\n_EXIT\n"));
         std::unique_ptr<QProcess> running = home.Start({QStringLiteral("-nologo"), QStringLiteral("-b"), script});
-        ASSERT_TRUE(home.WaitForInstance()) << "the instance never answered";
+        ASSERT_TRUE(home.Answers(*running));
         // A cancel that comes before the loop runs stops nothing: it is sent
         // again until the run ends.
         const bool ended = WaitUntil([&] {
@@ -509,7 +531,7 @@ TEST_F(StartupRoadOnScreen, AnUnfoundHandedOverNameIsReportedAndTheInstanceGoesO
     UserHome home;
     home.display = display;
     std::unique_ptr<QProcess> running = home.Start({QStringLiteral("-nologo")});
-    ASSERT_TRUE(home.WaitForInstance());
+    ASSERT_TRUE(home.Answers(*running));
 
     // "nosuch.dxf" relative to another folder: the second start ends while
     // nobody has answered the message box yet, so it never waits for it.
@@ -557,7 +579,7 @@ TEST_F(StartupRoadOnScreen, ASavedLayoutBringsTheWindowBackAsItWas)
 
     // The user makes the window 640 by 480 and ends the program.
     std::unique_ptr<QProcess> first = home.Start({QStringLiteral("-nologo")});
-    ASSERT_TRUE(home.WaitForInstance());
+    ASSERT_TRUE(home.Answers(*first));
     QString window = mainWindow();
     ASSERT_FALSE(window.isEmpty());
     Xdotool(
@@ -582,7 +604,7 @@ TEST_F(StartupRoadOnScreen, ASavedLayoutBringsTheWindowBackAsItWas)
 
     // The next start shows it so again.
     std::unique_ptr<QProcess> second = home.Start({QStringLiteral("-nologo")});
-    ASSERT_TRUE(home.WaitForInstance());
+    ASSERT_TRUE(home.Answers(*second));
     window = mainWindow();
     ASSERT_FALSE(window.isEmpty());
     QString shown;

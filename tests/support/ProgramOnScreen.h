@@ -6,6 +6,7 @@
 #include "tests/support/DxfText.h"
 #include "tests/support/PrivateProgramHome.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/ThreadStacks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <functional>
@@ -96,21 +96,7 @@ protected:
                       << (focused.isEmpty() ? QStringLiteral("none") : title(focused)).toStdString()
                       << "; its errors:\n"
                       << Errors().toStdString() << "(screenshot " << shot.toStdString() << ")"
-                      << (ended ? std::string() : "\nwhere its threads are:\n" + ThreadStacks().toStdString());
-    }
-    // The stacks of the running program's threads, as gdb prints them, where
-    // gdb is installed: what a program that never showed its window waits for.
-    QString ThreadStacks() const
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
-            return QStringLiteral("(gdb is not installed)");
-        QProcess gdb;
-        gdb.setProcessChannelMode(QProcess::MergedChannels);
-        gdb.start(QStringLiteral("gdb"),
-                  {"-batch", "-nx", "-p", QString::number(program.processId()), "-ex", "thread apply all bt 16"});
-        if (!gdb.waitForFinished(kPatientMs))
-            gdb.kill();
-        return QString::fromLocal8Bit(gdb.readAll());
+                      << (ended ? std::string() : "\nwhere its threads are:\n" + ThreadStacksOf(program.processId()).toStdString());
     }
     // Starts the program with `arguments` after "-nologo" on the test's
     // display and leaves what it shows to the test.
