@@ -97,8 +97,7 @@ public:
             process.waitForFinished();
         return ::testing::AssertionFailure()
                << "the instance never answered; it "
-               << (running ? std::string("still runs")
-                           : "ended with " + std::to_string(process.exitCode()))
+               << (running ? std::string("still runs") : "ended with " + std::to_string(process.exitCode()))
                << "; its errors:\n"
                << process.readAllStandardError().toStdString() << stacks.toStdString();
     }

@@ -96,7 +96,8 @@ protected:
                       << (focused.isEmpty() ? QStringLiteral("none") : title(focused)).toStdString()
                       << "; its errors:\n"
                       << Errors().toStdString() << "(screenshot " << shot.toStdString() << ")"
-                      << (ended ? std::string() : "\nwhere its threads are:\n" + ThreadStacksOf(program.processId()).toStdString());
+                      << (ended ? std::string()
+                                : "\nwhere its threads are:\n" + ThreadStacksOf(program.processId()).toStdString());
     }
     // Starts the program with `arguments` after "-nologo" on the test's
     // display and leaves what it shows to the test.

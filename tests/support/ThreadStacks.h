@@ -15,7 +15,8 @@ inline QString ThreadStacksOf(qint64 processId)
         return QStringLiteral("(gdb is not installed)");
     QProcess gdb;
     gdb.setProcessChannelMode(QProcess::MergedChannels);
-    gdb.start(QStringLiteral("gdb"), {"-batch", "-nx", "-p", QString::number(processId), "-ex", "thread apply all bt 16"});
+    gdb.start(QStringLiteral("gdb"),
+              {"-batch", "-nx", "-p", QString::number(processId), "-ex", "thread apply all bt 16"});
     if (!gdb.waitForFinished(kPatientMs))
         gdb.kill();
     return QString::fromLocal8Bit(gdb.readAll());
