@@ -276,12 +276,18 @@ public:
     }
 
     // The environment of a run: offscreen, no "OrvelArgs", the private folders
-    // and, when asked, the private home as HOME too.
+    // and, when asked, the private home as HOME too. No desktop session: the
+    // session bus named is a socket nobody listens on. Without a bus named at
+    // all the bus library, asked for one by Qt's accessibility on a display,
+    // forks the running program to launch one, and a child forked from a
+    // program of many threads can hang before it runs anything (seen under
+    // the sanitizers: the program waited for it before its first window).
     QProcessEnvironment ProgramEnvironment(bool withHome = false) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("OrvelArgs");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", QStringLiteral("unix:path=") + Path("no-session-bus"));
         if (withHome)
             environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", Path("config"));
@@ -299,12 +305,12 @@ public:
             environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
         return environment;
     }
-    // The same for a run that reaches the network: no desktop session, so no
-    // secret store keeps a user name, and no proxy but what the run is given.
+    // The same for a run that reaches the network: no desktop session (see
+    // ProgramEnvironment), so no secret store keeps a user name, and no proxy
+    // but what the run is given.
     QProcessEnvironment NetworkRunEnvironment() const
     {
         QProcessEnvironment environment = ProgramEnvironment();
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         for (const char* name :
              {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
             environment.remove(QString::fromLatin1(name));
