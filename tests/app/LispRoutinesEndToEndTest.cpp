@@ -70,7 +70,8 @@ TEST_F(LispRoutines, ShiftlinesAndReportRunFromALoadedFileAndTheDrawingShowsThei
                   "(defun c:broken (/ *error*) (defun *error* (msg) (princ (strcat \"[caught \" msg \"]\"))) (/ 1 0))\n"
                   "(c:broken)\n"
                   "(princ (strcat \"[after \" (itoa (sslength (ssget \"X\"))) \"]\"))\n"
-                  // Units and coordinates by the drawing's own formatter.
+                  // Units and coordinates by the drawing's own formatter; a decimal drops its
+                  // trailing zeros, as the new drawing's DIMZIN of 8 says.
                   "(princ (strcat \"[units \" (rtos 17.5 1 3) \"|\" (rtos 17.5 2 2) \"|\" (rtos 17.5 3 2) \"|\" "
                   "(rtos 17.5 4 2) \"|\" (rtos 17.5 5 2) \"|\" (rtos 2 2 0) \"|\" (angtos (/ pi 4) 0 2) \"|\" "
                   "(angtos (/ pi 4) 1 4) \"|\" (angtos (/ pi 4) 2 2) \"|\" (angtos (/ pi 4) 3 4) \"|\" "
@@ -90,14 +91,14 @@ TEST_F(LispRoutines, ShiftlinesAndReportRunFromALoadedFileAndTheDrawingShowsThei
     EXPECT_FALSE(log.contains(QStringLiteral("; error: divide by zero"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("[after 4]"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral(
-        "[units 1.750E+01|17.50|1'-5.50\"|1'-5 1/2\"|17 1/2|2|45.00|45d0'0\"|50.00g|0.7854r|N 45d0' E]")))
+        "[units 1.750E+01|17.5|1'-5.50\"|1'-5 1/2\"|17 1/2|2|45.00|45d0'0\"|50.00g|0.7854r|N 45d0' E]")))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("(BACK 17.5 17.5 17.5 nil 0.785398 0.785398 (1.0 2.0 3.0))")))
         << log.toStdString();
 
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("short=3.00;medium=10.00;long=30.00;\n"
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("short=3;medium=10;long=30;\n"
                                                                 "SHORT\nMEDIUM\nLONG\n42\nSHIFT\nhas long\n"
                                                                 "medium\nwalls\n"));
 
@@ -192,10 +193,10 @@ TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
     const QString log = CommandLog();
     for (const char* shown :
          {"[tags 3 NUMBER=R-003;NAME=Store;]", "[walls 2]", "[notes 3]", "[stamped 2 checked]", "[layers 4 blocks 1]",
-          "[tidied 1 walls gone]", "[rtos 1.75E+01|17.50|1'-5.50\"|1'-5 1/2\"|17 1/2|]",
-          "[angtos 45.00|45d0'|50.00g|0.79r|N 45d0' E|]", "[distof 17.500|17.500|17.500|17.500|17.500|]",
+          "[tidied 1 walls gone]", "[rtos 1.75E+01|17.5|1'-5.50\"|1'-5 1/2\"|17 1/2|]",
+          "[angtos 45.00|45d0'|50.00g|0.79r|N 45d0' E|]", "[distof 17.5|17.5|17.5|17.5|17.5|]",
           "[angtof 0.7854|0.7854|0.7854|0.7854|0.7854|3.1416|1.5708|4.7124|]", "Value must be positive and nonzero.",
-          "[asked 2.00,3.00 5.00 Default 90 3 Auto Ground floor plan Imperial 10.00,10.00]",
+          "[asked 2,3 5 Default 90 3 Auto Ground floor plan Imperial 10,10]",
           "[picks 3 1 1 3 2 1 1 0 1 4]", "[paved 2 WALL-EXT bad refused]",
           "[restored after bad argument type: lentityp nil]", "[after 37 none]"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(shown))) << shown << "\n" << log.toStdString();
