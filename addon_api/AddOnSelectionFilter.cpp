@@ -340,7 +340,8 @@ bool CZrAPIImpl::MatchesFilter(const hrt_name name, const hrt_resbufW* filter)
     hrt_resbufW* data = nullptr;
     try {
         OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-        if (object.isNull() || BuildEntityDataList(object.get(), nullptr, false, &data) != HRT_NORM)
+        // Every group, defaults too: a filter may ask for (370 . -1) or (48 . 1.0).
+        if (object.isNull() || BuildEntityDataList(object.get(), nullptr, true, &data) != HRT_NORM)
             data = nullptr;
     } catch (...) {
         data = nullptr;
