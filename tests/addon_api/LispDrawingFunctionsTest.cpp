@@ -141,21 +141,28 @@ const DrawingRow kDrawingRows[] = {
     {u"(handent \"FFFFFF\")", "nil"},
     {u"(entupd c1) (type (entupd c1))", "ENAME"},
     // selection sets: modes and filters
-    {u"(sslength (ssget \"X\"))", "4"},
+    // "X" is the whole drawing: Layout1's own viewport too
+    {u"(sslength (ssget \"X\"))", "5"},
     {u"(sslength (ssget \"X\" '((0 . \"LINE\"))))", "2"},
     {u"(sslength (ssget \"X\" '((0 . \"LINE,CIRCLE\") (8 . \"W*\"))))", "3"},
-    {u"(sslength (ssget \"X\" '((8 . \"~W*\"))))", "1"},
+    {u"(sslength (ssget \"X\" '((8 . \"~W*\"))))", "2"},
     {u"(sslength (ssget \"X\" '((-4 . \"<OR\") (0 . \"TEXT\") (-4 . \"<AND\") (0 . \"CIRCLE\") (40 . 4.0) "
      u"(-4 . \"AND>\") (-4 . \"OR>\"))))",
      "2"},
     {u"(sslength (ssget \"X\" '((0 . \"CIRCLE\") (-4 . \">\") (40 . 3.0))))", "1"},
     {u"(ssget \"X\" '((0 . \"CIRCLE\") (-4 . \"<\") (40 . 3.0)))", "nil"},
-    {u"(sslength (ssget \"X\" '((-4 . \"<NOT\") (0 . \"LINE\") (-4 . \"NOT>\"))))", "2"},
+    {u"(sslength (ssget \"X\" '((-4 . \"<NOT\") (0 . \"LINE\") (-4 . \"NOT>\"))))", "3"},
     // values at their defaults, which data lists leave out, pass a filter that names them
     {u"(sslength (ssget \"X\" '((0 . \"LINE\") (62 . 256) (6 . \"BYLAYER\") (370 . -1) (48 . 1.0) (60 . 0)"
      u" (39 . 0.0))))",
      "2"},
     {u"(ssget \"X\" '((0 . \"LINE\") (-4 . \">\") (48 . 1.0)))", "nil"},
+    // layouts by name, with wild cards as for other names
+    {u"(sslength (ssget \"X\" '((410 . \"Model\"))))", "4"},
+    {u"(sslength (ssget \"_X\" '((410 . \"mod*\") (0 . \"LINE\"))))", "2"},
+    {u"(cdr (assoc 0 (entget (ssname (ssget \"X\" '((410 . \"Layout1\"))) 0))))", "\"VIEWPORT\""},
+    {u"(sslength (ssget \"X\" '((410 . \"~Model\"))))", "1"},
+    {u"(ssget \"X\" '((410 . \"Layout2\") (0 . \"LINE\")))", "nil"},
     {u"(sslength (ssget \"W\" '(-1 -1) '(11 11)))", "3"},
     {u"(sslength (ssget \"C\" '(-1 -1) '(3 3)))", "3"},
     // fence and polygon modes take a list of points, then the filter

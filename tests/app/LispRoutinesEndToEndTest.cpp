@@ -89,7 +89,8 @@ TEST_F(LispRoutines, ShiftlinesAndReportRunFromALoadedFileAndTheDrawingShowsThei
     // *error* is called with the message where the routine failed, and the routine ends.
     EXPECT_TRUE(log.contains(QStringLiteral("[caught divide by zero]"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("; error: divide by zero"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("[after 4]"))) << log.toStdString();
+    // Three lines and the circle, and Layout1's own viewport: "X" is the whole drawing.
+    EXPECT_TRUE(log.contains(QStringLiteral("[after 5]"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral(
         "[units 1.750E+01|17.5|1'-5.50\"|1'-5 1/2\"|17 1/2|2|45.00|45d0'0\"|50.00g|0.7854r|N 45d0' E]")))
         << log.toStdString();
