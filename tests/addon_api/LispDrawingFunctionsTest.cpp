@@ -163,6 +163,10 @@ const DrawingRow kDrawingRows[] = {
     {u"(cdr (assoc 0 (entget (ssname (ssget \"X\" '((410 . \"Layout1\"))) 0))))", "\"VIEWPORT\""},
     {u"(sslength (ssget \"X\" '((410 . \"~Model\"))))", "1"},
     {u"(ssget \"X\" '((410 . \"Layout2\") (0 . \"LINE\")))", "nil"},
+    // a mode ssget does not know is refused, never taken as a request to pick
+    {u"(ssget \"Q\")", "; error: bad argument value: ssget mode \"Q\""},
+    {u"(ssget \"XX\" '((0 . \"LINE\")))", "; error: bad argument value: ssget mode \"XX\""},
+    {u"(ssget \"_:S:Q\")", "; error: bad argument value: ssget mode \"_:S:Q\""},
     {u"(sslength (ssget \"W\" '(-1 -1) '(11 11)))", "3"},
     {u"(sslength (ssget \"C\" '(-1 -1) '(3 3)))", "3"},
     // fence and polygon modes take a list of points, then the filter
