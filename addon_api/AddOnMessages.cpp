@@ -95,10 +95,13 @@ auto AngleText(double angle, int32_t unit, int32_t precision)
         return formatter.AngleToString(text, angle, unit, precision, -1, false);
     };
 }
+// A real number drops the zeros the drawing's DIMZIN says to, as its
+// dimensions do: routines format lengths for text that sits beside them.
 auto RealText(double value, int32_t unit, int32_t precision)
 {
     return [=](CZrUnitsFormatter& formatter, CZrString& text) {
-        return formatter.RealToString(text, value, unit, precision, -1);
+        const CZrDatabase* drawing = formatter.GetZrDatabase();
+        return formatter.RealToString(text, value, unit, precision, drawing ? drawing->getDIMZIN() : -1);
     };
 }
 

@@ -150,7 +150,7 @@ enum FilterCodeClass
 FilterCodeClass ClassOfFilterCode(int code)
 {
     const auto in = [code](int low, int high) { return code >= low && code <= high; };
-    if (in(0, 9) || in(1000, 1005))
+    if (in(0, 9) || in(300, 309) || in(410, 419) || in(430, 439) || in(470, 479) || in(1000, 1005))
         return kFilterText;
     if (in(10, 19) || in(210, 239) || in(1010, 1013))
         return kFilterPoint;
@@ -340,7 +340,8 @@ bool CZrAPIImpl::MatchesFilter(const hrt_name name, const hrt_resbufW* filter)
     hrt_resbufW* data = nullptr;
     try {
         OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-        if (object.isNull() || BuildEntityDataList(object.get(), nullptr, false, &data) != HRT_NORM)
+        // Every group, defaults too: a filter may ask for (370 . -1) or (48 . 1.0).
+        if (object.isNull() || BuildEntityDataList(object.get(), nullptr, true, &data) != HRT_NORM)
             data = nullptr;
     } catch (...) {
         data = nullptr;

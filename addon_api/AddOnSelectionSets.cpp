@@ -196,6 +196,7 @@ int32_t CHRTWrapper::GetSelectionW(const char16_t* modeText, const hrt_point fir
     };
     const hrt_resbufW* usedFilter = filter;
     int selection = 1;
+    bool everyLayout = false;
     if (HasSelectionCode(mode, "CL")) {
         selection = 4;
     } else if (HasSelectionCode(mode, "CP")) {
@@ -220,7 +221,10 @@ int32_t CHRTWrapper::GetSelectionW(const char16_t* modeText, const hrt_point fir
         selection = 9;
         readCorners();
     } else if (HasSelectionCode(mode, "X")) {
+        // The whole drawing, every layout's entities too: routines keep to
+        // one layout with a (410 . name) filter.
         selection = 11;
+        everyLayout = true;
     } else if (HasSelectionCode(mode, "A")) {
         selection = 11;
         usedFilter = nullptr;
@@ -228,7 +232,7 @@ int32_t CHRTWrapper::GetSelectionW(const char16_t* modeText, const hrt_point fir
         selection = 14;
         points.push_back(pointOf(pointSource));
     }
-    const int removeFlags = selection == 1 ? 0x79 : 0;
+    const int removeFlags = selection == 1 ? 0x79 : everyLayout ? 0x04 : 0;
     if (CZrUnitsFormatter* formatter = Formatter())
         for (OdGePoint3d& point : points) {
             OdGePoint3d world;

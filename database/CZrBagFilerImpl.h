@@ -31,6 +31,11 @@ class CZrBagFilerImpl : public CZrBagFiler
     int precision() const override { return -1; }
     void writeXDataStart() override;
     bool includesDefaultValues() const override { return m_includeDefaults; }
+    // A data list names an entity's own colour, linetype, lineweight and the
+    // like only where it has one: routines ask (assoc 62 ...) to tell. Read
+    // back into an entity that exists, a group left out changes nothing.
+    bool leavesOutDefaultGroups() const override { return !m_includeDefaults; }
+    bool leavesOutDefaultExtrusion() const override { return false; }
 
     bool atEOF() override;
     bool atEndOfObject() override;

@@ -6,6 +6,7 @@
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbDimension.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
+#include "platform/kernel/DecimalZeroSuppression.h"
 
 #include <QString>
 
@@ -225,13 +226,9 @@ std::map<int, double> ValuesByCode(const DimensionStyleValues& values)
 OdString DimensionStyleValues::format(double value, bool angle) const
 {
     const int places = angle ? angularDecimals : decimals;
-    QString text = QString::number(value, 'f', places);
-    if ((zeroSuppression & 8) && text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
+    // An angle drops trailing zeros only: its leading zero is DIMAZIN's to drop.
+    QString text =
+        WithoutSuppressedZeros(QString::number(value, 'f', places), angle ? zeroSuppression & 8 : zeroSuppression);
     if (text.startsWith(QLatin1String("-")) && text.toDouble() == 0)
         text.remove(0, 1);
     if (angle)

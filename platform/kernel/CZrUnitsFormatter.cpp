@@ -1,6 +1,7 @@
 #include "platform/kernel/CZrUnitsFormatter.h"
 
 #include "platform/kernel/CZrDatabase.h"
+#include "platform/kernel/DecimalZeroSuppression.h"
 #include "platform/drawing/WrappedAngle.h"
 
 #include <QRegularExpression>
@@ -340,7 +341,7 @@ int CZrUnitsFormatter::IntToString(CZrString& text, int value) const
     return OdRoadResult::kNormal;
 }
 
-int CZrUnitsFormatter::RealToString(CZrString& text, double value, int mode, int precision, int) const
+int CZrUnitsFormatter::RealToString(CZrString& text, double value, int mode, int precision, int zeroSuppression) const
 {
     if (!std::isfinite(value))
         return OdRoadResult::kError;
@@ -396,7 +397,7 @@ int CZrUnitsFormatter::RealToString(CZrString& text, double value, int mode, int
         break;
     }
     default:
-        result = Fixed(value, digits);
+        result = WithoutSuppressedZeros(Fixed(value, digits), zeroSuppression);
         break;
     }
     text = CZrString(result);

@@ -42,7 +42,8 @@ public:
     // Formatting.
     int IntToString(CZrString& text, int value) const;
     // mode: 1 scientific, 2 decimal, 3 engineering, 4 architectural, 5 fractional.
-    int RealToString(CZrString& text, double value, int mode = -1, int precision = -1, int unused = -1) const;
+    // `zeroSuppression` (DIMZIN's bits) drops zeros of a decimal; -1 keeps them all.
+    int RealToString(CZrString& text, double value, int mode = -1, int precision = -1, int zeroSuppression = -1) const;
     // mode: 0 degrees, 1 degrees/minutes/seconds, 2 grads, 3 radians, 4 surveyor.
     int AngleToString(CZrString& text, double radians, int mode = -1, int precision = -1, int unused = -1,
                       bool relative = false) const;

@@ -4,10 +4,12 @@
 // engine only turns its lists into the interface's records and back.
 #include "platform/lisp/LispEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <string_view>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 namespace lisp {
 
@@ -535,6 +537,34 @@ Ref Engine::BHandent(Args& a)
 }
 
 // ---- selection sets
+namespace {
+
+// A mode string ssget knows: an optional "_", at most one selection method,
+// then modifiers. Anything else is refused: taken as no mode it would ask
+// the user to pick, and a routine's typing slip would wait for a hand.
+bool KnownSelectionMode(std::u16string_view mode)
+{
+    static constexpr std::u16string_view kMethods[] = {u"CP", u"WP", u"A", u"C", u"F", u"I", u"L", u"P", u"W", u"X"};
+    static constexpr std::u16string_view kModifiers[] = {u":D", u":E", u":L", u":N", u":R", u":S", u":U", u":V", u"+."};
+    if (mode.starts_with(u'_'))
+        mode.remove_prefix(1);
+    for (const std::u16string_view method : kMethods)
+        if (mode.starts_with(method)) {
+            mode.remove_prefix(method.size());
+            break;
+        }
+    while (!mode.empty()) {
+        const auto known = std::find_if(std::begin(kModifiers), std::end(kModifiers),
+                                        [&](std::u16string_view modifier) { return mode.starts_with(modifier); });
+        if (known == std::end(kModifiers))
+            return false;
+        mode.remove_prefix(known->size());
+    }
+    return true;
+}
+
+} // namespace
+
 Ref Engine::BSsget(Args& a)
 {
     Count(a, 0, 4);
@@ -543,10 +573,12 @@ Ref Engine::BSsget(Args& a)
     std::u16string mode;
     if (next < a.size() && a[next].Is(Kind::String))
         mode = As<StringCell>(a[next++])->text;
+    const std::u16string upper = Upper(mode);
+    if (!upper.empty() && !KnownSelectionMode(upper))
+        Fail("bad argument value: ssget mode " + Shown(a[0]));
     // Fence and polygon modes take a list of points, which looks like a
     // filter list of (code x y) groups: there, only a list after the points
     // is the filter.
-    const std::u16string upper = Upper(mode);
     const bool pointsMode = upper.find(u"CP") != std::u16string::npos || upper.find(u"WP") != std::u16string::npos ||
                             upper.find(u'F') != std::u16string::npos;
     // The filter is the last argument when it is a list of group pairs.

@@ -2,8 +2,11 @@
 #include "platform/lisp/LispEngine.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace lisp {
 
@@ -142,13 +145,54 @@ Ref Engine::BWriteChar(Args& a)
     return a[0];
 }
 
+namespace {
+
+bool Exists(const std::u16string& path)
+{
+    struct stat info = {};
+    return ::stat(Narrow(path).c_str(), &info) == 0;
+}
+
+std::u16string InFolder(std::u16string folder, const std::u16string& name)
+{
+    if (!folder.empty() && folder.back() != u'/')
+        folder += u'/';
+    return folder + name;
+}
+
+} // namespace
+
+// findfile only answers where a file is, it runs nothing: unlike load it
+// looks in the working folder and beside the drawing for any kind of file,
+// before the program's own search of the support path.
 Ref Engine::BFindfile(Args& a)
 {
     Count(a, 1, 1);
-    std::u16string path;
-    if (m_kernel == nullptr || m_kernel->FindFile(StringArg(a[0]), path) != 0 || path.empty())
+    const std::u16string& name = StringArg(a[0]);
+    if (name.empty())
         return Ref();
-    return MakeString(path);
+    // Routines write folders with either slash.
+    std::u16string path = name;
+    std::replace(path.begin(), path.end(), u'\\', u'/');
+    // A name with a folder is looked for in that folder only, and answered as written.
+    if (path.find(u'/') != std::u16string::npos)
+        return Exists(path) ? MakeString(name) : Ref();
+    std::vector<std::u16string> folders;
+    if (char* working = ::getcwd(nullptr, 0)) {
+        folders.push_back(Widen(working));
+        std::free(working);
+    }
+    ViVOROValue drawingFolder;
+    if (m_kernel && m_kernel->GetVariable(u"DWGPREFIX", drawingFolder) == 0 &&
+        drawingFolder.kind == ViVOROValue::Kind::String && !drawingFolder.text.empty())
+        folders.push_back(drawingFolder.text);
+    for (const std::u16string& folder : folders)
+        if (const std::u16string found = InFolder(folder, path); Exists(found))
+            return MakeString(found);
+    std::u16string found;
+    if (m_kernel == nullptr || m_kernel->FindFile(name, found) != 0 || found.empty())
+        return Ref();
+    return MakeString(found);
 }
 
 Ref Engine::BGetenv(Args& a)

@@ -49,9 +49,10 @@ TEST_F(AddOnEngine, TheEngineImagesUnitsAndRealAnswersServeTheAddOn)
     // The real went to SETVAR as its answer: the command ended and set it.
     EXPECT_EQ(DxfHeaderValue(drawing, QStringLiteral("$USERR1")), QStringLiteral("2.5"));
     const QString log = CommandLog();
-    ExpectLogShows(log, {"images=yes", "defpair={kNormal}", "global=3.75", "local=5.0", "serves2={kNormal}",
-                         "serves999={kError}", "undef={kNormal}", "undefagain={kError}", "defA={kNormal}", "narrow=2.0",
-                         "undefA={kNormal}", "mm=25.4000", "celsius=100.0000", "acres=4046.8564", "cmd={kNormal}"});
+    ExpectLogShows(log,
+                   {"images=yes", "defpair={kNormal}", "global=3.75", "\"local=5\"", "serves2={kNormal}",
+                    "serves999={kError}", "undef={kNormal}", "undefagain={kError}", "defA={kNormal}", "\"narrow=2\"",
+                    "undefA={kNormal}", "\"mm=25.4\"", "\"celsius=100\"", "acres=4046.8564", "cmd={kNormal}"});
     // The engine lists the probe's functions with their numbers, both names of
     // the pair among them, in the wide and the narrow form, until they go.
     const auto printed = [&log](const char* tag) {

@@ -97,7 +97,7 @@ TEST_F(AddOnProgram, TheProbeLoadsRunsItsCommandAndServesItsFunctions)
                          "cmd={kNormal}",
                          "cfg={kError}",
                          "mm=25.4",
-                         "in=1.0",
+                         "\"in=1\"",
                          "badcfg={kError}",
                          "setcfg={kNormal}",
                          "getcfg=blue",

@@ -115,6 +115,18 @@ const DrawingRow kDrawingRows[] = {
     {u"(entmod '((8 . \"0\")))", "; error: bad argument type: lentityp \"0\""},
     {u"(entmod (list (cons -1 l1) '(10 . \"text\")))", "; error: bad DXF group: (10 . \"text\")"},
     {u"(entget 5)", "; error: bad argument type: lentityp 5"},
+    // a data list names only what an entity has of its own: routines ask
+    // (assoc 62 ...) whether it has a colour. The extrusion stays.
+    {u"(mapcar '(lambda (c) (assoc c (entget l2))) '(62 6 370 48 60 39 440 420))", "(nil nil nil nil nil nil nil nil)"},
+    {u"(cdr (assoc 210 (entget l2)))", "(0.0 0.0 1.0)"},
+    {u"(entmod (append (entget l2) '((62 . 1)))) (cdr (assoc 62 (entget l2)))", "1"},
+    {u"(entmod (subst '(62 . 256) '(62 . 1) (entget l2))) (assoc 62 (entget l2))", "nil"},
+    // a list without an entity's own values leaves them as they were
+    {u"(entmake '((0 . \"LINE\") (62 . 3) (6 . \"Continuous\") (370 . 50) (48 . 2.0) (39 . 1.5) (10 0.0 9.0 0.0)"
+     u" (11 1.0 9.0 0.0))) (setq l3 (entlast) own '(62 6 370 48 39))"
+     u" (entmod (apply 'append (mapcar '(lambda (g) (if (not (member (car g) own)) (list g))) (entget l3))))"
+     u" (setq kept (mapcar '(lambda (c) (cdr (assoc c (entget l3)))) own)) (entdel l3) kept",
+     "(3 \"Continuous\" 50 2.0 1.5)"},
     // extended data
     {u"(regapp \"ORVEL_APP\")", "\"ORVEL_APP\""},
     {u"(entmod (append (entget l2) '((-3 (\"ORVEL_APP\" (1000 . \"kept\") (1040 . 2.5) (1070 . 7))))))"
@@ -129,16 +141,32 @@ const DrawingRow kDrawingRows[] = {
     {u"(handent \"FFFFFF\")", "nil"},
     {u"(entupd c1) (type (entupd c1))", "ENAME"},
     // selection sets: modes and filters
-    {u"(sslength (ssget \"X\"))", "4"},
+    // "X" is the whole drawing: Layout1's own viewport too
+    {u"(sslength (ssget \"X\"))", "5"},
     {u"(sslength (ssget \"X\" '((0 . \"LINE\"))))", "2"},
     {u"(sslength (ssget \"X\" '((0 . \"LINE,CIRCLE\") (8 . \"W*\"))))", "3"},
-    {u"(sslength (ssget \"X\" '((8 . \"~W*\"))))", "1"},
+    {u"(sslength (ssget \"X\" '((8 . \"~W*\"))))", "2"},
     {u"(sslength (ssget \"X\" '((-4 . \"<OR\") (0 . \"TEXT\") (-4 . \"<AND\") (0 . \"CIRCLE\") (40 . 4.0) "
      u"(-4 . \"AND>\") (-4 . \"OR>\"))))",
      "2"},
     {u"(sslength (ssget \"X\" '((0 . \"CIRCLE\") (-4 . \">\") (40 . 3.0))))", "1"},
     {u"(ssget \"X\" '((0 . \"CIRCLE\") (-4 . \"<\") (40 . 3.0)))", "nil"},
-    {u"(sslength (ssget \"X\" '((-4 . \"<NOT\") (0 . \"LINE\") (-4 . \"NOT>\"))))", "2"},
+    {u"(sslength (ssget \"X\" '((-4 . \"<NOT\") (0 . \"LINE\") (-4 . \"NOT>\"))))", "3"},
+    // values at their defaults, which data lists leave out, pass a filter that names them
+    {u"(sslength (ssget \"X\" '((0 . \"LINE\") (62 . 256) (6 . \"BYLAYER\") (370 . -1) (48 . 1.0) (60 . 0)"
+     u" (39 . 0.0))))",
+     "2"},
+    {u"(ssget \"X\" '((0 . \"LINE\") (-4 . \">\") (48 . 1.0)))", "nil"},
+    // layouts by name, with wild cards as for other names
+    {u"(sslength (ssget \"X\" '((410 . \"Model\"))))", "4"},
+    {u"(sslength (ssget \"_X\" '((410 . \"mod*\") (0 . \"LINE\"))))", "2"},
+    {u"(cdr (assoc 0 (entget (ssname (ssget \"X\" '((410 . \"Layout1\"))) 0))))", "\"VIEWPORT\""},
+    {u"(sslength (ssget \"X\" '((410 . \"~Model\"))))", "1"},
+    {u"(ssget \"X\" '((410 . \"Layout2\") (0 . \"LINE\")))", "nil"},
+    // a mode ssget does not know is refused, never taken as a request to pick
+    {u"(ssget \"Q\")", "; error: bad argument value: ssget mode \"Q\""},
+    {u"(ssget \"XX\" '((0 . \"LINE\")))", "; error: bad argument value: ssget mode \"XX\""},
+    {u"(ssget \"_:S:Q\")", "; error: bad argument value: ssget mode \"_:S:Q\""},
     {u"(sslength (ssget \"W\" '(-1 -1) '(11 11)))", "3"},
     {u"(sslength (ssget \"C\" '(-1 -1) '(3 3)))", "3"},
     // fence and polygon modes take a list of points, then the filter

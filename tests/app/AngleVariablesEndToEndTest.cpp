@@ -30,7 +30,7 @@ TEST_F(AngleVariables, AreTypedAndShownInTheAngularUnitsWhileLispKeepsRadians)
          "G=785.398"},
         {"SETVAR SNAPANG\n\n", "Enter new value for SNAPANG <50g>"},
         {"SETVAR AUNITS 3\nSETVAR ANGBASE 1.25\n(princ (strcat \"R=\" (rtos (* 1000 (getvar \"ANGBASE\")))))\n",
-         "R=1250.000"},
+         "\"R=1250\""},
         {"SETVAR ANGBASE 30d\n(princ (strcat \"D=\" (rtos (* 1000 (getvar \"ANGBASE\")))))\n", "D=523.598"},
     };
     QString script = QStringLiteral("SETVAR LOGFILEMODE 1\n");

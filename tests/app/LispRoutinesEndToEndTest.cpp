@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -70,7 +71,8 @@ TEST_F(LispRoutines, ShiftlinesAndReportRunFromALoadedFileAndTheDrawingShowsThei
                   "(defun c:broken (/ *error*) (defun *error* (msg) (princ (strcat \"[caught \" msg \"]\"))) (/ 1 0))\n"
                   "(c:broken)\n"
                   "(princ (strcat \"[after \" (itoa (sslength (ssget \"X\"))) \"]\"))\n"
-                  // Units and coordinates by the drawing's own formatter.
+                  // Units and coordinates by the drawing's own formatter; a decimal drops its
+                  // trailing zeros, as the new drawing's DIMZIN of 8 says.
                   "(princ (strcat \"[units \" (rtos 17.5 1 3) \"|\" (rtos 17.5 2 2) \"|\" (rtos 17.5 3 2) \"|\" "
                   "(rtos 17.5 4 2) \"|\" (rtos 17.5 5 2) \"|\" (rtos 2 2 0) \"|\" (angtos (/ pi 4) 0 2) \"|\" "
                   "(angtos (/ pi 4) 1 4) \"|\" (angtos (/ pi 4) 2 2) \"|\" (angtos (/ pi 4) 3 4) \"|\" "
@@ -88,16 +90,17 @@ TEST_F(LispRoutines, ShiftlinesAndReportRunFromALoadedFileAndTheDrawingShowsThei
     // *error* is called with the message where the routine failed, and the routine ends.
     EXPECT_TRUE(log.contains(QStringLiteral("[caught divide by zero]"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("; error: divide by zero"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("[after 4]"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral(
-        "[units 1.750E+01|17.50|1'-5.50\"|1'-5 1/2\"|17 1/2|2|45.00|45d0'0\"|50.00g|0.7854r|N 45d0' E]")))
+    // Three lines and the circle, and Layout1's own viewport: "X" is the whole drawing.
+    EXPECT_TRUE(log.contains(QStringLiteral("[after 5]"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("[units 1.750E+01|17.5|1'-5.50\"|1'-5 1/2\"|17 1/2|2|45.00|45d0'0\"|50.00g|0.7854r|N 45d0' E]")))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("(BACK 17.5 17.5 17.5 nil 0.785398 0.785398 (1.0 2.0 3.0))")))
         << log.toStdString();
 
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("short=3.00;medium=10.00;long=30.00;\n"
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("short=3;medium=10;long=30;\n"
                                                                 "SHORT\nMEDIUM\nLONG\n42\nSHIFT\nhas long\n"
                                                                 "medium\nwalls\n"));
 
@@ -192,12 +195,11 @@ TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
     const QString log = CommandLog();
     for (const char* shown :
          {"[tags 3 NUMBER=R-003;NAME=Store;]", "[walls 2]", "[notes 3]", "[stamped 2 checked]", "[layers 4 blocks 1]",
-          "[tidied 1 walls gone]", "[rtos 1.75E+01|17.50|1'-5.50\"|1'-5 1/2\"|17 1/2|]",
-          "[angtos 45.00|45d0'|50.00g|0.79r|N 45d0' E|]", "[distof 17.500|17.500|17.500|17.500|17.500|]",
+          "[tidied 1 walls gone]", "[rtos 1.75E+01|17.5|1'-5.50\"|1'-5 1/2\"|17 1/2|]",
+          "[angtos 45.00|45d0'|50.00g|0.79r|N 45d0' E|]", "[distof 17.5|17.5|17.5|17.5|17.5|]",
           "[angtof 0.7854|0.7854|0.7854|0.7854|0.7854|3.1416|1.5708|4.7124|]", "Value must be positive and nonzero.",
-          "[asked 2.00,3.00 5.00 Default 90 3 Auto Ground floor plan Imperial 10.00,10.00]",
-          "[picks 3 1 1 3 2 1 1 0 1 4]", "[paved 2 WALL-EXT bad refused]",
-          "[restored after bad argument type: lentityp nil]", "[after 37 none]"})
+          "[asked 2,3 5 Default 90 3 Auto Ground floor plan Imperial 10,10]", "[picks 3 1 1 3 2 1 1 0 1 4]",
+          "[paved 2 WALL-EXT bad refused]", "[restored after bad argument type: lentityp nil]", "[after 37 none]"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(shown))) << shown << "\n" << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Requires an integer between -32768 and 32767."))) << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("Value must be positive and nonzero.")), 3) << log.toStdString();
@@ -218,6 +220,71 @@ TEST_F(LispRoutines, AStudiosLibraryRunsAsItsDraftersWroteIt)
           "HATCH A-NOTE ANSI31 1 200,210 210,210 210,220 200,220"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << printed.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("WALL LINE"))) << printed.toStdString();
+}
+
+// A drafter's checks on the drawing's own terms: numbers as DIMZIN writes
+// them, data lists that name only what an entity has of its own, selection
+// kept to one layout, a mode typed wrong, and a file found in the working
+// folder. Each line prints "[tag value]"; the drawing is read back strictly.
+TEST_F(LispRoutines, RoutinesSeeNumbersEntitiesLayoutsAndFilesAsDraftersExpect)
+{
+    const QString drawing = Path("work/drafter.dxf");
+    const QString library = Script(
+        QStringLiteral("drafter.lsp"),
+        QStringLiteral(
+            "(defun show (tag value) (princ (strcat \"\\n[\" tag \" \")) (prin1 value) (princ \"]\"))\n"
+            "(setvar \"DIMZIN\" 0)\n"
+            "(show \"dimzin0\" (list (rtos 1.5 2 4) (rtos 0.5 2 2)))\n"
+            "(setvar \"DIMZIN\" 8)\n"
+            "(show \"dimzin8\" (list (rtos 1.5 2 4) (rtos 2.0 2 2) (rtos 17.5 1 2) (rtos 17.5 3 2) (rtos 17.5 4 2)))\n"
+            "(setvar \"DIMZIN\" 12)\n"
+            "(show \"dimzin12\" (rtos 0.5 2 2))\n"
+            "(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 10.0 0.0 0.0)))\n"
+            "(setq line (entlast))\n"
+            "(show \"own\" (mapcar '(lambda (c) (assoc c (entget line))) '(62 6 370 48 60 39)))\n"
+            "(entmod (entget line))\n"
+            "(show \"same\" (assoc 62 (entget line)))\n"
+            "(entmod (append (entget line) '((62 . 1))))\n"
+            "(show \"red\" (assoc 62 (entget line)))\n"
+            "(setvar \"TILEMODE\" 0)\n"
+            "(entmake '((0 . \"CIRCLE\") (10 5.0 5.0 0.0) (40 . 2.0)))\n"
+            "(setvar \"TILEMODE\" 1)\n"
+            "(defun kinds (ss / i out) (setq i 0) (while (and ss (< i (sslength ss)))"
+            " (setq out (cons (cdr (assoc 0 (entget (ssname ss i)))) out) i (1+ i))) (reverse out))\n"
+            "(show \"model\" (kinds (ssget \"X\" '((410 . \"Model\")))))\n"
+            "(show \"layout\" (kinds (ssget \"X\" '((0 . \"CIRCLE,LINE\") (410 . \"layout#\")))))\n"
+            "(show \"found\" (findfile \"drafter.lsp\"))\n"));
+    const QString script = Write(QStringLiteral("work/drafter.scr"), QStringLiteral("SETVAR LOGFILEMODE 1\n"
+                                                                                    "(load \"%1\")\n"
+                                                                                    "(ssget \"Q\")\n"
+                                                                                    "(princ \"\\n[after the mode]\")\n"
+                                                                                    "_SAVE %2\n_EXIT\n")
+                                                                         .arg(library, drawing));
+    ASSERT_TRUE(RunScript(script));
+    const QString log = CommandLog();
+    const QString found = QFileInfo(library).canonicalFilePath();
+    for (const QString& shown :
+         {QStringLiteral("[dimzin0 (\"1.5000\" \"0.50\")]"),
+          QStringLiteral("[dimzin8 (\"1.5\" \"2\" \"1.75E+01\" \"1'-5.50\\\"\" \"1'-5 1/2\\\"\")]"),
+          QStringLiteral("[dimzin12 \".5\"]"), QStringLiteral("[own (nil nil nil nil nil nil)]"),
+          QStringLiteral("[same nil]"), QStringLiteral("[red (62 . 1)]"), QStringLiteral("[model (\"LINE\")]"),
+          QStringLiteral("[layout (\"CIRCLE\")]"), QStringLiteral("[found \"%1\"]").arg(found),
+          QStringLiteral("; error: bad argument value: ssget mode \"Q\""), QStringLiteral("[after the mode]")})
+        EXPECT_TRUE(log.contains(shown)) << shown.toStdString() << "\n" << log.toStdString();
+
+    const QString printed = PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                                             "d = ezdxf.readfile(sys.argv[1])\n"
+                                                             "print('ERRORS', len(d.audit().errors))\n"
+                                                             "for e in d.modelspace().query('LINE'):\n"
+                                                             "    print('LINE', e.dxf.color)\n"
+                                                             "for e in d.layouts.get('Layout1').query('CIRCLE'):\n"
+                                                             "    print('PAPER CIRCLE', e.dxf.radius)\n"),
+                                              {drawing});
+    if (printed.isNull())
+        GTEST_SKIP() << "python3 with the ezdxf module is not installed, or the drawing did not read";
+    EXPECT_EQ(printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList({QStringLiteral("ERRORS 0"), QStringLiteral("LINE 1"), QStringLiteral("PAPER CIRCLE 2.0")}))
+        << printed.toStdString();
 }
 
 } // namespace

@@ -98,6 +98,27 @@ TEST_F(Prompts, TheUnitsFormatterReadsWhatItWritesInTheCLocale)
         EXPECT_EQ(units->StringToReal(back, text, true, true), OdRoadResult::kNormal) << c.text;
         EXPECT_NEAR(back, c.value, 1e-9) << c.text;
     }
+    // DIMZIN's decimal bits, as routines and dimensions drop zeros: 4 the
+    // zero before the point, 8 those after the last significant decimal. The
+    // feet-and-inch bits and the other units leave the text alone.
+    struct Zeros
+    {
+        int mode;
+        double value;
+        int precision;
+        int zeroSuppression;
+        const char* text;
+    };
+    for (const Zeros& c :
+         {Zeros{2, 1.5, 4, 0, "1.5000"}, Zeros{2, 1.5, 4, 8, "1.5"}, Zeros{2, 2.0, 2, 8, "2"},
+          Zeros{2, 100.0, 0, 8, "100"}, Zeros{2, 0.5, 2, 4, ".50"}, Zeros{2, 0.5, 2, 12, ".5"},
+          Zeros{2, -0.5, 2, 12, "-.5"}, Zeros{2, 10.5, 2, 4, "10.50"}, Zeros{2, 0.0, 2, 12, "0"},
+          Zeros{2, -0.001, 2, 8, "0"}, Zeros{2, 0.0, 2, 4, ".00"}, Zeros{2, 1.5, 4, 3, "1.5000"},
+          Zeros{1, 15.0, 4, 12, "1.5000E+01"}, Zeros{3, 18.5, 4, 12, "1'-6.5000\""}, Zeros{5, 18.5, 4, 12, "18 1/2"}}) {
+        CZrString text;
+        EXPECT_EQ(units->RealToString(text, c.value, c.mode, c.precision, c.zeroSuppression), OdRoadResult::kNormal);
+        EXPECT_EQ(text.toQString(), QString::fromLatin1(c.text)) << c.value << " DIMZIN " << c.zeroSuppression;
+    }
     struct Angular
     {
         int mode;

@@ -26,6 +26,7 @@ public:
     int precision() const override { return m_target->precision(); }
     bool includesDefaultValues() const override { return m_target->includesDefaultValues(); }
     bool leavesOutDefaultGroups() const override { return m_target->leavesOutDefaultGroups(); }
+    bool leavesOutDefaultExtrusion() const override { return m_target->leavesOutDefaultExtrusion(); }
 
     void wrSubclassMarker(const OdString& subClassName) override;
     const OdString& recordName(OdDbObjectId record) override { return m_target->recordName(record); }

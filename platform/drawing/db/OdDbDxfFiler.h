@@ -59,6 +59,10 @@ public:
     // filer that writes a file does; one whose groups are read back into
     // objects that exist already (undo, copies) needs every group.
     virtual bool leavesOutDefaultGroups() const { return false; }
+    // Whether an extrusion along the Z axis goes with those defaults. A data
+    // list keeps it where the kind has one: routines read an entity's plane
+    // from it.
+    virtual bool leavesOutDefaultExtrusion() const { return leavesOutDefaultGroups(); }
     // A real group, left out when it holds `byDefault` and defaults may go.
     void wrDoubleOrDefault(int groupCode, double value, double byDefault)
     {
@@ -68,7 +72,7 @@ public:
     // An extrusion direction, left out when it is the Z axis and defaults may go.
     void wrExtrusion(int groupCode, const OdGeVector3d& value)
     {
-        if (value.x != 0.0 || value.y != 0.0 || value.z != 1.0 || !leavesOutDefaultGroups())
+        if (value.x != 0.0 || value.y != 0.0 || value.z != 1.0 || !leavesOutDefaultExtrusion())
             wrVector3d(groupCode, value);
     }
 

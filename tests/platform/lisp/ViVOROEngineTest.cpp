@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QTemporaryDir>
 
@@ -225,6 +227,54 @@ TEST_F(LispEngine, LoadsFilesTheKernelFinds)
     Value(u"(load \"missing\")", &code);
     EXPECT_EQ(code, ViVOROEngine::kError);
     EXPECT_EQ(engine->loadFile(u"missing"), ViVOROEngine::kError);
+}
+
+// findfile looks in the working folder, then beside the drawing (DWGPREFIX),
+// then asks the program's search, for routines and data alike; a name with a
+// folder is looked for there only and answered as written.
+TEST_F(LispEngine, FindfileLooksInTheWorkingFolderThenTheDrawingsThenTheSupportPath)
+{
+    QTemporaryDir working, drawing, support;
+    const auto make = [](const QTemporaryDir& folder, const char* name) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        QDir(folder.path()).mkpath(QFileInfo(file).path());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name;
+        return file.fileName().toStdString();
+    };
+    // The working folder as the system names it, links resolved.
+    const std::string here =
+        QFileInfo(QString::fromStdString(make(working, "here.lsp"))).canonicalFilePath().toStdString();
+    make(drawing, "here.lsp");
+    const std::string beside = make(drawing, "beside.txt");
+    const std::string far = make(support, "far.lsp");
+    make(working, "sub/rel.txt");
+    kernel.variables[u"DWGPREFIX"] = ViVOROValue::String(drawing.path().toStdU16String() + u"/");
+    kernel.files[u"far.lsp"] = QString::fromStdString(far).toStdU16String();
+    kernel.files[u"sub/missing.txt"] = QString::fromStdString(far).toStdU16String();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    struct Case
+    {
+        std::u16string name;
+        std::string found; // empty for nil
+    };
+    const Case cases[] = {
+        {u"here.lsp", here},
+        {u"beside.txt", beside},
+        {u"far.lsp", far},
+        {u"missing.lsp", ""},
+        {u"sub/rel.txt", "sub/rel.txt"},
+        {u"sub\\\\rel.txt", "sub\\\\rel.txt"}, // as the routine writes it, and as prin1 shows it
+        {u"./here.lsp", "./here.lsp"},
+        {QString::fromStdString(beside).toStdU16String(), beside},
+        {u"sub/missing.txt", ""},
+        {u"/no/such/folder/here.lsp", ""},
+        {u"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Printed(u"(findfile \"" + c.name + u"\")"), c.found.empty() ? "nil" : "\"" + c.found + "\"")
+            << QString::fromStdU16String(c.name).toStdString();
+    QDir::setCurrent(before);
 }
 
 TEST_F(LispEngine, SymbolsBelongToOneInstance)
