@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 #include <vector>
 
 namespace {
@@ -81,16 +83,8 @@ HRESULT ZoomAroundCentre(CZrAcadApplication& self, const VARIANT& center, double
     OdGePoint3d centre;
     if (const HRESULT hr = PointFromVariant(center, &centre); FAILED(hr))
         return hr;
-    return ChangeActiveView(self, [&](CZrView& view) {
-        // Magnify high around the centre, with the view's own width-to-height ratio.
-        const double ratio = view.GetFieldHeight() > 0 ? view.GetFieldWidth() / view.GetFieldHeight() : 1.0;
-        const double height = magnify / kZoomMargin;
-        const double width = magnify * ratio / kZoomMargin;
-        const OdGePoint3d eye = view.GetViewingMatrix() * centre;
-        view.ZoomEyeBox(OdGeExtents3d(OdGePoint3d(eye.x - width / 2, eye.y - height / 2, 0),
-                                      OdGePoint3d(eye.x + width / 2, eye.y + height / 2, 0)),
-                        kZoomMargin);
-    });
+    // Magnify high around the centre (its sign is no matter).
+    return ChangeActiveView(self, [&](CZrView& view) { view.ZoomCenter(centre, std::abs(magnify)); });
 }
 
 HRESULT ZoomToPickedWindow(CZrAcadApplication& self)

@@ -1,12 +1,14 @@
 // ELLIPSE: by the two ends of one axis and the other half-axis (or a rotation
 // about the first axis), or from the centre; Arc makes an elliptical arc of it
-// between a start and an end angle measured from the major axis.
+// between a start and an end given as angles from the major axis or as
+// parameters of the ellipse's vector equation.
 #include "modules/draw/MidPoint.h"
 #include "modules/common/DraftingSession.h"
 #include "modules/draw/DrawingCommandBodies.h"
 #include "modules/draw/DrawingPreview.h"
 #include "modules/draw/DrawingRequests.h"
 
+#include "platform/drawing/OdGeEllipseAngles.h"
 #include "platform/drawing/OdRxObjectImpl.h"
 #include "platform/drawing/db/OdDbEllipse.h"
 
@@ -15,7 +17,10 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <tuple>
 #include <utility>
+
+namespace Ellipses = OdGeEllipseAngles;
 
 namespace {
 
@@ -48,12 +53,6 @@ OdDbEntityPtr MakeEllipse(const EllipseShape& shape)
     OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
     ellipse->set(shape.center, OdGeVector3d(0, 0, 1), shape.majorAxis, shape.ratio, shape.startParam, shape.endParam);
     return OdDbEntityPtr(ellipse.get());
-}
-
-// The ellipse's parameter at an angle from its major axis.
-double ParamAt(const EllipseShape& shape, double angle)
-{
-    return std::atan2(std::sin(angle), shape.ratio * std::cos(angle));
 }
 
 class EllipseCommand
@@ -131,39 +130,56 @@ private:
         return Shape(center, axisEnd, center.distanceTo(axisEnd) * ratio);
     }
 
-    // Narrows the ellipse to an arc between two angles; false when none is given.
+    // Narrows the ellipse to an arc between two ends, each an angle from the
+    // major axis or, after Parameter, a parameter of the ellipse's vector
+    // equation (Angle goes back); false when none is given.
     bool arcOf(EllipseShape& shape)
     {
-        const Answer<double> start = AskAngle(m_io, QObject::tr("Specify start angle:"));
-        if (!start.hasValue())
-            return false;
-        const Answer<double> end =
-            AskAngle(m_io, QObject::tr("Specify end angle or [Included angle]:"), QStringLiteral("Included"));
-        double startAngle = start.value;
-        double endAngle = 0.0;
-        if (end.hasValue()) {
-            endAngle = end.value;
-        } else if (end.isKeyword(0)) {
+        bool byParameter = false;
+        double startParam = 0.0;
+        for (;;) {
+            const Answer<double> start =
+                byParameter
+                    ? AskAngle(m_io, QObject::tr("Specify start parameter or [Angle]:"), QStringLiteral("Angle"))
+                    : AskAngle(m_io, QObject::tr("Specify start angle or [Parameter]:"), QStringLiteral("Parameter"));
+            if (start.hasValue()) {
+                startParam = byParameter ? start.value : Ellipses::paramAtAngle(shape.ratio, start.value);
+                break;
+            }
+            if (!start.isKeyword(0))
+                return false;
+            byParameter = !byParameter;
+        }
+        double endParam = 0.0;
+        for (;;) {
+            const Answer<double> end =
+                byParameter ? AskAngle(m_io, QObject::tr("Specify end parameter or [Angle/Included angle]:"),
+                                       QStringLiteral("Angle Included"))
+                            : AskAngle(m_io, QObject::tr("Specify end angle or [Parameter/Included angle]:"),
+                                       QStringLiteral("Parameter Included"));
+            if (end.hasValue()) {
+                endParam = byParameter ? end.value : Ellipses::paramAtAngle(shape.ratio, end.value);
+                break;
+            }
+            if (end.isKeyword(0)) {
+                byParameter = !byParameter;
+                continue;
+            }
+            if (!end.isKeyword(1))
+                return false;
+            // The included angle is swept as seen from the centre, whichever
+            // way the start was given.
             const Answer<double> included = AskSweep(m_io, QObject::tr("Specify included angle for arc:"));
             if (!included.hasValue())
                 return false;
+            endParam =
+                Ellipses::paramAtAngle(shape.ratio, Ellipses::angleAtParam(shape.ratio, startParam) + included.value);
             // A negative angle sweeps clockwise: the same arc run the other way.
-            endAngle = start.value + included.value;
             if (included.value < 0.0)
-                std::swap(startAngle, endAngle);
-        } else {
-            return false;
+                std::swap(startParam, endParam);
+            break;
         }
-        // Filed parameters run from 0 to 2 pi, the end past the start.
-        const double turn = 2.0 * std::numbers::pi;
-        shape.startParam = ParamAt(shape, startAngle);
-        if (shape.startParam < 0.0)
-            shape.startParam += turn;
-        shape.endParam = ParamAt(shape, endAngle);
-        if (shape.endParam < 0.0)
-            shape.endParam += turn;
-        if (shape.endParam <= shape.startParam)
-            shape.endParam += turn;
+        std::tie(shape.startParam, shape.endParam) = Ellipses::filedRange(startParam, endParam);
         return true;
     }
 

@@ -350,10 +350,17 @@ private:
         m_startWidth = m_endWidth;
     }
 
+    // The next segment is drawn with the widths the undone one had, as if it
+    // had never been drawn.
     void undo()
     {
-        if (!m_draft->removeLastSegment())
+        const std::optional<PolylineDraft::Widths> undone = m_draft->removeLastSegment();
+        if (!undone) {
             m_session.message(QObject::tr("All segments already undone."));
+            return;
+        }
+        m_startWidth = undone->start;
+        m_endWidth = undone->end;
     }
 
     void finish()

@@ -24,14 +24,15 @@ void PolylineDraft::addSegment(const OdGePoint2d& to, double bulge, double start
     m_vertices.push_back({to});
 }
 
-bool PolylineDraft::removeLastSegment()
+std::optional<PolylineDraft::Widths> PolylineDraft::removeLastSegment()
 {
     if (m_vertices.size() < 2)
-        return false;
+        return std::nullopt;
     m_vertices.pop_back();
     Vertex& now = m_vertices.back();
+    const Widths undone{now.startWidth, now.endWidth};
     now.bulge = now.startWidth = now.endWidth = 0.0;
-    return true;
+    return undone;
 }
 
 void PolylineDraft::close(double bulge, double startWidth, double endWidth)

@@ -3,6 +3,7 @@
 #include "platform/drawing/OdGePoint2d.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 
+#include <optional>
 #include <vector>
 
 // A polyline as PLINE and RECTANG build it: its vertices in the drawing
@@ -22,8 +23,15 @@ public:
 
     // A segment from the last point to `to`: straight for bulge 0.
     void addSegment(const OdGePoint2d& to, double bulge, double startWidth, double endWidth);
-    // Takes the last segment back; false when there is none.
-    bool removeLastSegment();
+    // The widths a segment starts and ends with.
+    struct Widths
+    {
+        double start = 0.0;
+        double end = 0.0;
+    };
+    // Takes the last segment back and gives the widths it was drawn with;
+    // none when there is no segment.
+    std::optional<Widths> removeLastSegment();
     // The last point joins the first with a segment of `bulge`.
     void close(double bulge, double startWidth, double endWidth);
     bool isClosed() const { return m_closed; }

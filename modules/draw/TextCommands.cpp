@@ -106,11 +106,12 @@ public:
             const OdString text = AskText(m_io, QObject::tr("Enter text:"));
             if (text.isEmpty())
                 return;
-            addText(line, text);
+            // Aligned text is as high as its line makes it.
+            const double height = addText(line, text);
             if (!m_manyLines)
                 return;
             // The next line stands one line spacing below, across the rotation.
-            const double spacing = line.height * 5.0 / 3.0;
+            const double spacing = height * 5.0 / 3.0;
             const OdGeVector3d down(std::sin(line.rotation) * spacing, -std::cos(line.rotation) * spacing, 0.0);
             line.point += down;
             line.second += down;
@@ -122,8 +123,11 @@ private:
     {
         TextPlacement placement;
         for (;;) {
-            const Answer<OdGePoint3d> start = AskPoint(
-                m_io, QObject::tr("Specify start point of text or [Justify/Style]:"), QStringLiteral("Justify Style"));
+            // A justification is taken here as well, as drafters type it
+            // without Justify first.
+            const Answer<OdGePoint3d> start =
+                AskPoint(m_io, QObject::tr("Specify start point of text or [Justify/Style]:"),
+                         QStringLiteral("Justify Style ") + JustificationKeywords());
             if (start.hasValue()) {
                 placement.point = start.value;
                 break;
@@ -132,11 +136,12 @@ private:
                 m_style = AskTextStyle(m_session, m_style);
                 continue;
             }
-            if (!start.isKeyword(0))
-                return std::nullopt;
-            const int chosen = AskKeyword(
-                m_io, QObject::tr("Enter an option [Left/Center/Right/Align/Middle/Fit/TL/TC/TR/ML/MC/MR/BL/BC/BR]:"),
-                JustificationKeywords());
+            int chosen = start.kind == Answer<OdGePoint3d>::Kind::Keyword ? start.keyword - 2 : -1;
+            if (start.isKeyword(0))
+                chosen = AskKeyword(
+                    m_io,
+                    QObject::tr("Enter an option [Left/Center/Right/Align/Middle/Fit/TL/TC/TR/ML/MC/MR/BL/BC/BR]:"),
+                    JustificationKeywords());
             if (chosen < 0 || chosen >= int(kJustifications.size()))
                 return std::nullopt;
             placement.justification = &kJustifications[std::size_t(chosen)];
@@ -179,7 +184,8 @@ private:
         return placement;
     }
 
-    void addText(const TextPlacement& line, const OdString& contents)
+    // Adds the line of text; its height.
+    double addText(const TextPlacement& line, const OdString& contents)
     {
         const Justification& j = *line.justification;
         OdDbTextPtr text = OdDbText::createObject();
@@ -193,6 +199,8 @@ private:
         if (TwoPoints(j)) {
             text->setPosition(line.point);
             text->setAlignmentPoint(line.second);
+            // Filed as drawn: Align's height and Fit's width factor fill the baseline.
+            text->fitToBaseline();
         } else if (j.horizontal == OdDb::kTextLeft && j.vertical == OdDb::kTextBase) {
             text->setPosition(line.point);
         } else {
@@ -202,6 +210,7 @@ private:
             text->adjustAlignment(&m_session.database());
         }
         m_session.addEntity(text.get());
+        return text->height();
     }
 
     const DraftingSession& m_session;

@@ -10,6 +10,7 @@
 #include "platform/drawing/db/OdDbLine.h"
 #include "platform/drawing/db/OdDbPolyline.h"
 #include "platform/kernel/CZrEdInputTracker.h"
+#include "platform/kernel/CZrUnitsFormatter.h"
 #include "platform/kernel/CZrUserIO.h"
 #include "platform/render/CZrInputPointManagerImpl.h"
 #include "platform/render/CZrSelectionSetImpl.h"
@@ -80,6 +81,59 @@ bool AskCorner(CZrUserIO& engine, const OdGePoint3d& first, OdGePoint3d& point)
                       nullptr);
 }
 
+// A prompt with its default in brackets, in the drawing's units; prompts are
+// marked-up text, in which the brackets are written as entities.
+CZrString WithDefault(const char* text, const CZrString& shown)
+{
+    CZrString bracketed = CZrString(u"<") + shown + CZrString(u">");
+    return ViewTr(text) + CZrString(u" ") + bracketed.EncodeHTML() + CZrString(u": ");
+}
+
+// ZOOM Center: the view's centre goes to a point and its height to a typed
+// number of drawing units, or to the present height divided by "nX" (the
+// present view scaled about the new centre); Enter keeps the height.
+void ZoomCenter(CZrUserIO& engine, CZrView& view)
+{
+    CZrUnitsFormatter* units = engine.GetUnitsFormatter();
+    OdGePoint3d centre = view.GetTarget();
+    {
+        CZrString shown;
+        if (units)
+            units->PointToString(shown, centre);
+        CZrEdInputTracker tracker;
+        const int code =
+            engine.RequestPoint(WithDefault(QT_TRANSLATE_NOOP("ViewCommands", "Specify center point"), shown), &centre,
+                                {.defaultValue = &centre, .tracker = &tracker});
+        if (!TakeAnswer(engine, code, nullptr))
+            return;
+    }
+    const double present = view.GetFieldHeight();
+    double height = present;
+    engine.InitGet(CZrUserIO::kArbitraryText | CZrUserIO::kNoZero | CZrUserIO::kNoNegative);
+    CZrString text;
+    CZrString shown;
+    if (units)
+        units->RealToString(shown, present);
+    const int code =
+        engine.RequestDistance(WithDefault(QT_TRANSLATE_NOOP("ViewCommands", "Enter magnification or height"), shown),
+                               &height, {.defaultValue = &present, .basePoint = &centre});
+    if (!TakeAnswer(engine, code, &text)) {
+        const QString word = text.toQString().trimmed();
+        double factor = 0.0;
+        // Only a relative scale here: a plain number is a height, which the
+        // distance request has already taken.
+        if (!word.contains(QLatin1Char('X'), Qt::CaseInsensitive) ||
+            engine.ParseZoomScale(&factor, CZrString(word), &view) != OdRoadResult::kNormal || !(factor > 0.0)) {
+            engine.putString(OdString(ViewTr("Requires a height or a magnification (nX).").str()));
+            return;
+        }
+        height = present / factor;
+    }
+    if (!(height > 0.0) || !std::isfinite(height))
+        return;
+    view.ZoomCenter(centre, height);
+}
+
 } // namespace
 
 namespace ViewCommands {
@@ -88,11 +142,12 @@ void Zoom(OdEdCommandContext* context)
 {
     CZrUserIO& engine = ViewEngine(context);
     CZrView& view = ActiveView(engine);
-    engine.InitGet(CZrUserIO::kArbitraryText, {u"_Fit", u"_Extents", u"_Window"}, {u"Fit", u"Extents", u"Window"});
+    engine.InitGet(CZrUserIO::kArbitraryText, {u"_Center", u"_Fit", u"_Extents", u"_Window"},
+                   {u"Center", u"Fit", u"Extents", u"Window"});
     OdGePoint3d first;
     CZrString text;
     if (AskPoint(engine,
-                 ViewTr("Specify corner of window, enter a scale factor (nX or nXP), or [Fit/Extents/Window]: "),
+                 ViewTr("Specify corner of window, enter a scale factor (nX or nXP), or [Center/Fit/Extents/Window]: "),
                  nullptr, first, &text)) {
         OdGePoint3d second;
         if (AskCorner(engine, first, second))
@@ -105,6 +160,10 @@ void Zoom(OdEdCommandContext* context)
     if (word.compare(QLatin1String("_Fit"), Qt::CaseInsensitive) == 0 ||
         word.compare(QLatin1String("_Extents"), Qt::CaseInsensitive) == 0) {
         view.ZoomExtents();
+        return;
+    }
+    if (word.compare(QLatin1String("_Center"), Qt::CaseInsensitive) == 0) {
+        ZoomCenter(engine, view);
         return;
     }
     if (word.compare(QLatin1String("_Window"), Qt::CaseInsensitive) == 0) {

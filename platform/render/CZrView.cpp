@@ -133,6 +133,12 @@ void CZrView::ZoomWindow(const OdGePoint3d& first, const OdGePoint3d& second)
             false);
 }
 
+void CZrView::ZoomCenter(const OdGePoint3d& centre, double height)
+{
+    // A field of height alone: its width follows from the view's shape.
+    SetView(centre + GetDirection(), centre, GetUpVector(), 0.0, height, false);
+}
+
 void CZrView::FollowWindowSize()
 {
     if (m_window)

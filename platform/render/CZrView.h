@@ -56,6 +56,8 @@ public:
     // Fits the drawing into the view, and a rectangle of the drawing.
     void ZoomExtents();
     void ZoomWindow(const OdGePoint3d& first, const OdGePoint3d& second);
+    // Centres the view on a point, `height` drawing units from top to bottom.
+    void ZoomCenter(const OdGePoint3d& centre, double height);
     // Shows more (factor < 1) or less (factor > 1) of the drawing around the target.
     void Zoom(double factor);
     // Moves position and target together by a vector in eye coordinates.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QRegularExpression>
 
 namespace {
 
@@ -152,6 +153,50 @@ TEST_F(AddOnToolbars, RemovingAGroupLeavesTheMainGroupAndTheWorkspaceWhole)
         EXPECT_TRUE(saved.contains(kept)) << kept << "\n" << saved.constData();
     EXPECT_FALSE(saved.contains("PMI_X")) << saved.constData();
     EXPECT_FALSE(ProfileFile(QStringLiteral("menu.xml")).contains(QStringLiteral("extra.xml")));
+}
+
+// The first start shows each tool bar of the shipped customisation as it is
+// marked, on by default or not (the shipped workspace lists which show);
+// from then on a bar the user shows or hides shows or hides at the next start.
+TEST_F(AddOnToolbars, TheFirstStartShowsTheBarsAsMarkedAndTheNextKeepsTheUsersChoice)
+{
+    const QString shipped =
+        QString::fromUtf8(ReadAll(QStringLiteral(ORVEL_BUILD_BIN_DIR "/../Default Files/UI/english/menu.xml")));
+    QStringList on, off;
+    const QRegularExpression bar(QStringLiteral("<toolbar UID=\"[^\"]+\" name=\"([^\"]+)\"[^>]*"
+                                                "on_by_default=\"(true|false)\""));
+    for (const QRegularExpressionMatch& m : bar.globalMatch(shipped))
+        (m.captured(2) == QLatin1String("true") ? on : off) << m.captured(1);
+    ASSERT_FALSE(on.isEmpty());
+    ASSERT_FALSE(off.isEmpty()) << "Dimension is marked off by default";
+    // Each bar's placement as "<tag>-<bar>=(result placement)", -1 for hidden.
+    const auto placements = [&](const QString& tag) {
+        QString calls;
+        for (const QString& name : on + off)
+            calls += QStringLiteral("(progn (princ \"\\n%1-%2=\") (prin1 (probe-toolbar 74 \"%2\")))\n").arg(tag, name);
+        return calls;
+    };
+    const auto shown = [](const QString& log, const QString& tag, const QString& name) {
+        const QString hidden = WithResults(QStringLiteral("%1-%2=({kNormal} -1)").arg(tag, name));
+        const QString placed = WithResults(QStringLiteral("%1-%2=({kNormal} ").arg(tag, name));
+        return log.contains(hidden) ? 0 : log.contains(placed) ? 1 : -1;
+    };
+    // The user shows a bar that was off and hides one that was on.
+    const QString choice =
+        QStringLiteral("(probe-toolbar 59 \"%1\")\n(probe-toolbar 61 \"%2\")\n").arg(off.first(), on.first());
+    ASSERT_TRUE(RunScript(Write(QStringLiteral("work/first.scr"),
+                                AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), placements("first") + choice))));
+    ASSERT_TRUE(RunScript(Write(QStringLiteral("work/second.scr"),
+                                AddOnScriptText(QStringLiteral(ADDON_PROBE_PATH), placements("second")))));
+    const QString log = CommandLog();
+    for (const QString& name : on)
+        EXPECT_EQ(shown(log, "first", name), 1) << name.toStdString() << "\n" << log.toStdString();
+    for (const QString& name : off)
+        EXPECT_EQ(shown(log, "first", name), 0) << name.toStdString() << "\n" << log.toStdString();
+    EXPECT_EQ(shown(log, "second", off.first()), 1) << log.toStdString();
+    EXPECT_EQ(shown(log, "second", on.first()), 0) << log.toStdString();
+    for (const QString& name : on.mid(1))
+        EXPECT_EQ(shown(log, "second", name), 1) << name.toStdString();
 }
 
 // A customisation file refused because its group is loaded already (the main

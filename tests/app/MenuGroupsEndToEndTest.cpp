@@ -374,8 +374,8 @@ TEST_F(MenuGroupsEndToEnd, APaletteFileRefusedAfterItsToolBarShowedLeavesNothing
     ASSERT_TRUE(it.hasNext());
     const QByteArray workspace = ReadAll(it.next());
     EXPECT_TRUE(workspace.contains("uid=\"TB_STANDARD\"")) << workspace.constData();
-    EXPECT_EQ(workspace.count("<toolbar "), 7)
-        << "the six shipped tool bars and the first palette's" << workspace.constData();
+    EXPECT_EQ(workspace.count("<toolbar "), 6)
+        << "the five tool bars shipped shown and the first palette's" << workspace.constData();
 }
 
 // The menu a client puts on the bar and the tool bar it shows last for the
@@ -410,9 +410,9 @@ TEST_F(MenuGroupsEndToEnd, TheSavedWorkspaceNamesNoMenuOrToolBarAClientMade)
         EXPECT_TRUE(workspace.contains(QByteArray("uid=\"") + uid + "\"")) << uid << workspace.constData();
     EXPECT_FALSE(workspace.contains(QByteArray("uid=\"") + toolsUid.toUtf8() + "\"")) << workspace.constData();
     EXPECT_FALSE(workspace.contains(QByteArray("uid=\"") + drawUid.toUtf8() + "\"")) << workspace.constData();
-    // The shipped menus and tool bars alone.
+    // The shipped menus and the tool bars shipped shown alone.
     EXPECT_EQ(workspace.count("<menu "), 9) << workspace.constData();
-    EXPECT_EQ(workspace.count("<toolbar "), 6) << workspace.constData();
+    EXPECT_EQ(workspace.count("<toolbar "), 5) << workspace.constData();
 }
 
 // A partial file a client names by a name relative to the program's working

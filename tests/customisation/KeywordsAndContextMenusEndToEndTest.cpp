@@ -104,7 +104,7 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     const auto optionsShown = [&](QImage& shot) {
         return WaitUntil([&] {
             shot = Screenshot(QStringLiteral("keywords-option-bar-shot.png"));
-            return NewWords(beforeZoom, shot, 0, empty.y(), 5).size() == 3;
+            return NewWords(beforeZoom, shot, 0, empty.y(), 5).size() == 4;
         });
     };
     TypeLine("_ZOOM");
@@ -117,13 +117,13 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     Key("Escape");
     Key("Escape");
 
-    // The option bar (at the top, above the drawing) showed Fit, Extents and
-    // Window while "_ZOOM" asked; clicking Window sends it as well.
+    // The option bar (at the top, above the drawing) showed Center, Fit,
+    // Extents and Window while "_ZOOM" asked; clicking Window sends it as well.
     const std::vector<std::pair<int, int>> words = NewWords(beforeZoom, zooming, 0, empty.y(), 5);
-    ASSERT_EQ(words.size(), 3u) << "the option bar does not show three options";
+    ASSERT_EQ(words.size(), 4u) << "the option bar does not show four options";
     int top = empty.y(), bottom = 0;
     for (int y = 0; y < empty.y(); ++y)
-        for (int x = words[2].first; x <= words[2].second; ++x)
+        for (int x = words[3].first; x <= words[3].second; ++x)
             if (const QColor c = zooming.pixelColor(x, y); c.lightness() < 100 && beforeZoom.pixelColor(x, y) != c) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
@@ -132,7 +132,7 @@ TEST_F(KeywordsAndContextMenus, MenusAndTheOptionBarOfferAndSendThePromptsKeywor
     QImage again;
     ASSERT_TRUE(optionsShown(again)) << "the option bar does not show the options again";
     Tool("xdotool",
-         {"mousemove", QString::number((words[2].first + words[2].second) / 2), QString::number((top + bottom) / 2)});
+         {"mousemove", QString::number((words[3].first + words[3].second) / 2), QString::number((top + bottom) / 2)});
     Tool("xdotool", {"click", "1"});
     Key("Escape");
     Key("Escape");

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -147,6 +148,47 @@ TEST_F(InputEndToEnd, ZoomAndPanMoveTheViewAndTheSavedViewportFollows)
     EXPECT_NEAR(c.value(12).toDouble(), 150.0, 1e-6);
     EXPECT_NEAR(c.value(22).toDouble(), 100.0, 1e-6);
     EXPECT_GE(c.value(40).toDouble(), 200.0 - 1e-6);
+}
+
+// ZOOM Center: each answer sequence against the view's centre and height it
+// leaves (VIEWCTR, VIEWSIZE), one case after the other in one run; an answer
+// that is neither a height nor a magnification leaves the view as it was.
+TEST_F(InputEndToEnd, ZoomCenterPutsTheCentreAndTheHeightAsAnswered)
+{
+    struct Case
+    {
+        const char* answers;
+        double x, y, height;
+    };
+    const Case cases[] = {
+        {"_ZOOM _C 100,50 40", 100, 50, 40},             // a height in drawing units
+        {"_ZOOM _C 10,20 2X", 10, 20, 20},               // the view before, twice as large
+        {"'_ZOOM _C -5,7\n", -5, 7, 20},                 // Enter keeps the height
+        {"_ZOOM _C\n\n0.5x", -5, 7, 40},                 // and the centre
+        {"_ZOOM _C 1,1 abc", -5, 7, 40},                 // refused: the view stays
+        {"_ZOOM _C 3.25,-1.5 0.125", 3.25, -1.5, 0.125}, // far in
+    };
+    QString script;
+    for (const Case& c : cases)
+        script += QString::fromLatin1(c.answers) +
+                  QStringLiteral("\n(princ (strcat \"\\nVIEW \" (rtos (car (getvar \"VIEWCTR\")) 2 8) \" \" "
+                                 "(rtos (cadr (getvar \"VIEWCTR\")) 2 8) \" \" (rtos (getvar \"VIEWSIZE\") 2 8)))\n");
+    ASSERT_TRUE(RunScript(QStringLiteral("SETVAR LOGFILEMODE 1\n") + script + QStringLiteral("_EXIT\n")))
+        << errors.toStdString();
+    const QString log = CommandLog();
+    QList<QStringList> views;
+    for (const QString& line : log.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("VIEW ")))
+            views << line.trimmed().split(QLatin1Char(' ')).mid(1);
+    ASSERT_EQ(views.size(), qsizetype(std::size(cases))) << log.toStdString();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(views[i].size(), 3) << c.answers;
+        EXPECT_NEAR(views[i][0].toDouble(), c.x, 1e-8) << c.answers;
+        EXPECT_NEAR(views[i][1].toDouble(), c.y, 1e-8) << c.answers;
+        EXPECT_NEAR(views[i][2].toDouble(), c.height, 1e-8 * c.height) << c.answers;
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("Requires a height or a magnification (nX)."))) << log.toStdString();
 }
 
 // A zoom in further than the drawing's coordinates resolve once made the view

@@ -226,6 +226,25 @@ void OdDbText::adjustAlignment(OdDbDatabase*)
     m_position = origin;
 }
 
+void OdDbText::fitToBaseline()
+{
+    if (m_hmode != OdDb::kTextAlign && m_hmode != OdDb::kTextFit)
+        return;
+    const OdGePoint3d position = FiledInPlane(m_normal, m_position);
+    const OdGePoint3d alignment = FiledInPlane(m_normal, m_alignment);
+    const double length = std::hypot(alignment.x - position.x, alignment.y - position.y);
+    const GlyphBox box = glyphBox();
+    if (length < kShortestBaseline || box.right <= kShortestBaseline)
+        return;
+    // The glyphs' width grows with the height and with the width factor alike.
+    const double stretch = length / box.right;
+    assertWriteEnabled();
+    if (m_hmode == OdDb::kTextAlign)
+        m_height *= stretch;
+    else
+        m_widthFactor *= stretch;
+}
+
 OdResult OdDbText::getGeomExtents(OdGeExtents3d& extents) const
 {
     const GlyphBox box = glyphBox();

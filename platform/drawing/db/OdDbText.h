@@ -75,6 +75,10 @@ public:
     // left/base, aligned and fitted text keep theirs. `db` null uses the own
     // database.
     void adjustAlignment(OdDbDatabase* db = nullptr);
+    // Aligned text takes the height, fitted text the width factor, with which
+    // its glyphs run from the position to the alignment point, as the
+    // drawing stretches them; other modes keep theirs.
+    void fitToBaseline();
     // True when the text was read from a file that gave its first point (10):
     // a point filed with the text is kept as read rather than recomputed.
     bool positionWasFiled() const { return m_positionFiled; }

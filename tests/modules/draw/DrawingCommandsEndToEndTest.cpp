@@ -252,6 +252,94 @@ MTEXT
 Line one
 Line two
 
+TEXT
+_J
+_A
+0,1300
+100,1300
+Hello
+TEXT
+_A
+0,1320
+50,1320
+Hello
+TEXT
+_J
+_F
+0,1340
+100,1340
+4
+Hello
+PLINE
+0,-200
+_W
+0
+10
+100,-200
+_W
+10
+20
+200,-200
+_U
+300,-200
+
+PLINE
+0,-250
+_H
+1
+3
+100,-250
+_H
+3
+5
+200,-250
+_U
+300,-250
+
+ELLIPSE
+_A
+0,1100
+40,1100
+10
+_P
+0
+90
+ELLIPSE
+_A
+0,1150
+40,1150
+10
+_P
+90
+_I
+90
+ELLIPSE
+_A
+0,1200
+40,1200
+10
+45
+_P
+270
+ELLIPSE
+_A
+0,1250
+40,1250
+10
+_P
+_A
+90
+_P
+540
+ELLIPSE
+_A
+0,1300
+40,1300
+10
+_P
+90
+_I
+-90
 LINE
 10,-150
 5
@@ -327,9 +415,18 @@ expected = [
  ('TEXT', (0, 560, None, None, 5, 0, 'first line', 0, 0)),
  ('TEXT', (0, 560 - 25 / 3, None, None, 5, 0, 'second line', 0, 0)),
  ('MTEXT', (0, 600, 100, 5, 1, 'Line one\\PLine two')),
+ ('FILLED', (0, 1300, 100, 1300, 3, 'Hello', 1)), ('FILLED', (0, 1320, 50, 1320, 3, 'Hello', 1)),
+ ('FILLED', (0, 1340, 100, 1340, 5, 'Hello', 4)),
+ ('LWPOLYLINE', (0, 0, [(0, -200, 0, 10, 0), (100, -200, 10, 20, 0), (300, -200, 0, 0, 0)])),
+ ('LWPOLYLINE', (0, 0, [(0, -250, 2, 6, 0), (100, -250, 6, 10, 0), (300, -250, 0, 0, 0)])),
+ ('ELLIPSE', (20, 1100, 20, 0, 0.5, 0, math.pi / 2)), ('ELLIPSE', (20, 1150, 20, 0, 0.5, math.pi / 2, math.pi)),
+ ('ELLIPSE', (20, 1200, 20, 0, 0.5, math.atan(2), 1.5 * math.pi)),
+ ('ELLIPSE', (20, 1250, 20, 0, 0.5, math.pi / 2, math.pi)),
+ ('ELLIPSE', (20, 1300, 20, 0, 0.5, 0, math.pi / 2)),
  ('LINE', (10, -150, 0, 20, -150, 0)), ('COLOURED', (1, 50, 'Walls', 2)), ('TEXT', (0, -120, None, None, 7, 0, 'Sized', 0, 0)),
 ]
 got = list(doc.modelspace())
+fills = []
 problems = 0
 def wrong(i, what, e):
     global problems
@@ -370,6 +467,13 @@ for i, (kind, want) in enumerate(expected):
         have = (ins.x if want[0] is not None else None, ins.y if want[1] is not None else None,
                 al.x if want[2] is not None else None, al.y if want[3] is not None else None,
                 d.height, d.rotation, d.text, d.halign, d.valign)
+    elif kind == 'FILLED':
+        # Align's height and Fit's width factor make the glyphs fill the
+        # baseline: per unit of baseline the same for one string either way.
+        k = 'FILLED' if k == 'TEXT' else k
+        al = d.align_point
+        fills.append(d.height * d.width / math.hypot(al.x - d.insert.x, al.y - d.insert.y))
+        have = (d.insert.x, d.insert.y, al.x, al.y, d.halign, d.text, d.width if d.halign == 3 else d.height)
     elif kind == 'MTEXT':
         have = (d.insert.x, d.insert.y, d.width, d.char_height, d.attachment_point, e.text)
     elif kind == 'COLOURED':
@@ -379,6 +483,8 @@ for i, (kind, want) in enumerate(expected):
         wrong(i, kind, k); continue
     if not near(have, want, 1e-6 if kind in ('RING', 'SPLINE') else 1e-9):
         wrong(i, kind, (have, want))
+if not fills or not all(abs(f - fills[0]) <= 1e-9 * fills[0] for f in fills) or not 0.1 < fills[0] < 1:
+    wrong(0, 'baseline filled', fills)
 if len(got) != len(expected):
     wrong(len(got), 'count', (len(got), len(expected)))
 print('CHECKED', len(expected), 'PROBLEMS', problems)

@@ -77,6 +77,45 @@ TEST_F(EntityTest, ExtentsFollowTheGeometry)
     expectBox(box, OdGePoint3d(0.5, -0.5, 0), OdGePoint3d(1, std::sin(60 * deg), 0));
 }
 
+// Aligned text takes the height, fitted text the width factor, with which its
+// glyphs (by the text metric here: 0.6 x height per character) run the whole
+// baseline, so that the drawing stretches them no further; other modes keep
+// what they had.
+TEST_F(EntityTest, AlignedAndFittedTextFillTheirBaseline)
+{
+    const struct
+    {
+        const char* name;
+        OdDb::TextHorzMode mode;
+        OdGePoint3d second;
+        double height, widthFactor;
+    } cases[] = {
+        {"aligned", OdDb::kTextAlign, OdGePoint3d(30, 0, 0), 10.0, 1.0},
+        {"aligned, baseline turned", OdDb::kTextAlign, OdGePoint3d(18, 24, 0), 10.0, 1.0},
+        {"fitted", OdDb::kTextFit, OdGePoint3d(30, 0, 0), 2.0, 5.0},
+        {"centred", OdDb::kTextCenter, OdGePoint3d(30, 0, 0), 2.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdDbTextPtr text = OdDbText::createObject();
+        text->setTextString(OdString(u"Hello"));
+        text->setHeight(2.0);
+        text->setHorizontalMode(c.mode);
+        text->setPosition(OdGePoint3d(0, 0, 0));
+        text->setAlignmentPoint(c.second);
+        text->fitToBaseline();
+        EXPECT_NEAR(text->height(), c.height, 1e-12);
+        EXPECT_NEAR(text->widthFactor(), c.widthFactor, 1e-12);
+        if (c.mode == OdDb::kTextCenter)
+            continue;
+        OdGePoint3d origin;
+        OdGeVector3d u, v;
+        text->drawingFrame(origin, u, v);
+        EXPECT_NEAR(u.length(), 1.0, 1e-12);
+        EXPECT_NEAR(v.length(), 1.0, 1e-12);
+    }
+}
+
 TEST_F(EntityTest, BlockReferenceExtentsUseTheTransformedContents)
 {
     OdDbDatabasePtr db = newDrawing();

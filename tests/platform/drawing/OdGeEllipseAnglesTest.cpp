@@ -1,0 +1,65 @@
+// An ellipse's points by angle and by parameter, and the parameter ranges a
+// drawing files, against figures worked out by hand.
+#include "platform/drawing/OdGeEllipseAngles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+namespace E = OdGeEllipseAngles;
+constexpr double kPi = std::numbers::pi;
+
+// The point of parameter u, (cos u, ratio sin u), is seen at the angle:
+// both ways agree, in every quadrant and on the axes.
+TEST(EllipseAngles, AnglesAndParametersNameTheSamePoints)
+{
+    const struct
+    {
+        double ratio, angle, param;
+    } cases[] = {
+        {0.5, 0.0, 0.0},
+        {0.5, kPi / 2, kPi / 2},
+        {0.5, kPi, kPi},
+        {0.5, -kPi / 2, -kPi / 2},
+        {0.5, kPi / 4, std::atan(2.0)},
+        {0.5, -3 * kPi / 4, std::atan(2.0) - kPi},
+        {0.25, std::atan(0.25), kPi / 4},
+        {1.0, 1.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << ", angle " << c.angle);
+        EXPECT_NEAR(E::paramAtAngle(c.ratio, c.angle), c.param, 1e-12);
+        EXPECT_NEAR(E::angleAtParam(c.ratio, c.param), c.angle, 1e-12);
+    }
+}
+
+TEST(EllipseAngles, FiledRangesStartInTheFirstTurnWithTheEndPastTheStart)
+{
+    const struct
+    {
+        double start, end, filedStart, filedEnd;
+    } cases[] = {
+        {0.0, kPi / 2, 0.0, kPi / 2},
+        {-kPi / 2, 0.0, 1.5 * kPi, 2 * kPi}, // the end wraps past the start
+        {kPi / 2, 3 * kPi, kPi / 2, kPi},    // more than a turn folds back
+        {kPi, kPi, kPi, 3 * kPi},            // equal ends: the whole ellipse
+        {2 * kPi, -4 * kPi, 0.0, 2 * kPi},   // whole turns are none
+        {std::nextafter(2 * kPi, 0.0), 1.0, std::nextafter(2 * kPi, 0.0), 2 * kPi + 1.0},
+        {-1e-20, 1.0, 0.0, 1.0}, // a hair under zero rounds to a whole turn: zero
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
+        const auto [start, end] = E::filedRange(c.start, c.end);
+        EXPECT_NEAR(start, c.filedStart, 1e-12);
+        EXPECT_NEAR(end, c.filedEnd, 1e-12);
+        EXPECT_GE(start, 0.0);
+        EXPECT_LT(start, 2 * kPi);
+        EXPECT_GT(end, start);
+        EXPECT_LE(end - start, 2 * kPi + 1e-12);
+    }
+}
+
+} // namespace
