@@ -64,8 +64,8 @@ struct ToolBarShape
 
 constexpr ToolBarShape kToolBars[] = {
     {"Standard", Qt::TopToolBarArea, 5, 0},   {"Layers", Qt::TopToolBarArea, 7, 0},
-    {"Properties", Qt::TopToolBarArea, 0, 4}, {"Dimension", Qt::TopToolBarArea, 9, 0},
-    {"Draw", Qt::LeftToolBarArea, 15, 0},     {"Modify", Qt::LeftToolBarArea, 18, 0},
+    {"Properties", Qt::TopToolBarArea, 0, 4}, {"Draw", Qt::LeftToolBarArea, 15, 0},
+    {"Modify", Qt::LeftToolBarArea, 18, 0},
 };
 
 // A button's picture, drawn rather than read: the least an icon can cost.
