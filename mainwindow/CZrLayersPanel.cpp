@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "modules/layers/PropertyValues.h"
 #include "modules/layers/SymbolRecords.h"
+#include "platform/commandsbase/CZrQtColorPicker.h"
 #include "platform/commandsbase/PropertyBoxIcons.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbSymbolTable.h"
@@ -148,7 +149,7 @@ void CZrLayersPanel::Refresh()
         OdDbLayerTableRecordPtr layer = SymbolRecords::OpenLayer(m_rows[size_t(row)]);
         if (layer.isNull())
             continue;
-        const int colour = std::abs(layer->colorIndex());
+        const OdCmColor colour = layer->color();
         m_table->setItem(row, kCurrent, Item(m_rows[size_t(row)] == current ? QStringLiteral("\u2713") : QString()));
         QTableWidgetItem* name = Item(layer->getName().toQString());
         name->setFlags(name->flags() | Qt::ItemIsEditable);
@@ -156,8 +157,7 @@ void CZrLayersPanel::Refresh()
         m_table->setItem(row, kOn, Item(QString(), Lamp(!layer->isOff())));
         m_table->setItem(row, kFreeze, Item(layer->isFrozen() ? tr("Frozen") : tr("Thawed")));
         m_table->setItem(row, kLock, Item(layer->isLocked() ? tr("Locked") : tr("Unlocked")));
-        m_table->setItem(row, kColour,
-                         Item(PropertyValues::ColourName(std::int16_t(colour)), Swatch(IndexColourShown(colour))));
+        m_table->setItem(row, kColour, Item(PropertyValues::ColourName(colour), Swatch(ColourShown(colour))));
         m_table->setItem(row, kLinetype, Item(SymbolRecords::NameOf(layer->linetypeObjectId())));
         m_table->setItem(row, kLineWeight, Item(PropertyValues::LineWeightName(layer->lineWeight())));
         m_table->setItem(row, kPlot, Item(layer->isPlottable() ? tr("Plot") : tr("No plot")));
@@ -222,11 +222,14 @@ void CZrLayersPanel::CellClicked(int row, int column)
             {QStringLiteral("_P"), layer->isPlottable() ? QStringLiteral("_N") : QStringLiteral("_P"), name});
         break;
     case kColour: {
-        bool ok = false;
-        const int colour = QInputDialog::getInt(this, tr("Layer Color"), tr("Color number (1-255):"),
-                                                std::abs(layer->colorIndex()), 1, 255, 1, &ok);
-        if (ok)
-            RunLayerOptions({QStringLiteral("_C"), QString::number(colour), name});
+        // An index or, on the picker's second page, a true colour; a layer
+        // cannot follow itself or a block.
+        CZrQtColorPicker picker(this, QColor(Qt::black), false, false);
+        picker.setWriteForeground(false);
+        picker.setTrueColorOffered(true);
+        picker.setColor(layer->color());
+        if (picker.exec() == QDialog::Accepted && !picker.getColor().isEmpty())
+            RunLayerOptions({QStringLiteral("_C"), picker.getColor(), name});
         break;
     }
     case kLinetype: {

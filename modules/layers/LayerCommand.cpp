@@ -168,7 +168,7 @@ private:
             Say(QStringLiteral("%1 %2 %3 %4 %5%6")
                     .arg(layer->getName().toQString(), -31)
                     .arg(state, -12)
-                    .arg(PropertyValues::ColourName(std::abs(layer->colorIndex())), -9)
+                    .arg(PropertyValues::ColourName(layer->color()), -9)
                     .arg(NameOf(layer->linetypeObjectId()), -17)
                     .arg(PropertyValues::LineWeightName(layer->lineWeight()))
                     .arg(id == m_db.getCLAYER() ? QStringLiteral("  (current)") : QString()));
@@ -262,15 +262,21 @@ private:
 
     void Colour()
     {
-        const QString text = AskText(m_session.io(), QStringLiteral("Enter color name or number (1-255):"));
-        const std::optional<std::int16_t> colour = PropertyValues::ParseColour(text, false);
+        QString text =
+            AskText(m_session.io(), QStringLiteral("Enter color name or number (1-255), r,g,b or [Truecolor]:"));
+        const QString word = text.trimmed().toUpper().remove(QLatin1Char('_'));
+        if (!word.isEmpty() && QStringLiteral("TRUECOLOR").startsWith(word))
+            text = AskText(m_session.io(), QStringLiteral("Red, Green, Blue:"));
+        const std::optional<OdCmColor> colour = PropertyValues::ParseLayerColour(text);
         if (!colour) {
-            Say(QStringLiteral("\"%1\" is not a colour: give a number from 1 to 255 or a name such as red.").arg(text));
+            Say(QStringLiteral("\"%1\" is not a colour: give a number from 1 to 255, a name such as red, or "
+                               "red,green,blue (each 0 to 255).")
+                    .arg(text));
             return;
         }
         for (OdDbObjectId id : AskLayersFor(QStringLiteral("color %1").arg(PropertyValues::ColourName(*colour))))
             if (OdDbLayerTableRecordPtr layer = OpenLayer(id, OdDb::kForWrite); !layer.isNull())
-                layer->setColorIndex(*colour);
+                layer->setColor(*colour);
     }
 
     void Linetype()

@@ -43,6 +43,29 @@ std::optional<std::int16_t> ParseColour(const QString& text, bool allowByValues)
     return found;
 }
 
+std::optional<OdCmColor> ParseLayerColour(const QString& text)
+{
+    if (const std::optional<std::int16_t> index = ParseColour(text, false)) {
+        OdCmColor colour;
+        colour.setColorIndex(*index);
+        return colour;
+    }
+    QString typed = text.trimmed();
+    if (!typed.startsWith(QLatin1String("RGB:"), Qt::CaseInsensitive))
+        typed.prepend(QLatin1String("RGB:"));
+    OdCmEntityColor trueColour;
+    if (odcmColorFromText(OdString(typed), trueColour) && trueColour.isByColor())
+        return OdCmColor(trueColour);
+    return std::nullopt;
+}
+
+QString ColourName(const OdCmColor& colour)
+{
+    if (colour.isByColor())
+        return QStringLiteral("%1,%2,%3").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+    return ColourName(colour.colorIndex());
+}
+
 QString ColourName(std::int16_t index)
 {
     if (index == 256)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/db/OdDbEnums.h"
 
 #include <QString>
@@ -17,8 +18,14 @@ namespace PropertyValues {
 // BYBLOCK; none for anything else. `allowByValues` false refuses 0 and 256
 // (a layer's own colour).
 std::optional<std::int16_t> ParseColour(const QString& text, bool allowByValues);
+// A layer's colour: an index or a name as above (neither BYLAYER nor
+// BYBLOCK), or a true colour typed "r,g,b" or "RGB:r,g,b", each 0-255; none
+// for anything else.
+std::optional<OdCmColor> ParseLayerColour(const QString& text);
 // "1 (red)", "BYLAYER", "42".
 QString ColourName(std::int16_t index);
+// As above for an index; a true colour by its RGB, "255,128,0".
+QString ColourName(const OdCmColor& colour);
 
 // Every lineweight a drawing stores, thinnest first.
 const std::array<OdDb::LineWeight, 24>& StandardWeights();

@@ -1,5 +1,6 @@
 #include "platform/commandsbase/CZrQtObjectComboBoxes.h"
 
+#include "platform/commandsbase/PropertyBoxIcons.h"
 #include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/db/OdDbDatabase.h"
 #include "platform/drawing/db/OdDbEntity.h"
@@ -24,10 +25,8 @@ QIcon CZrQtLayerComboBox::EntryIcon(OdDbDatabase& database, const Entry& entry) 
         database.getSymbolTableRecordId(database.getLayerTableId(), OdString(entry.text)).openObject());
     if (layer.isNull())
         return QIcon();
-    // A layer that is off keeps its colour as a negative number.
-    const ODCOLORREF rgb = OdCmEntityColor::lookUpRGB(static_cast<std::uint8_t>(std::abs(layer->colorIndex())));
     QPixmap swatch(12, 12);
-    swatch.fill(QColor(ODGETRED(rgb), ODGETGREEN(rgb), ODGETBLUE(rgb)));
+    swatch.fill(ColourShown(layer->color()));
     return QIcon(swatch);
 }
 

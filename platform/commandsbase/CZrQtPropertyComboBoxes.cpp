@@ -224,8 +224,7 @@ QIcon CZrQtDetailedLayerComboBox::EntryIcon(OdDbDatabase& database, const Entry&
     OdDbLayerTableRecordPtr layer = LayerNamed(database, entry.value.toString());
     if (layer.isNull())
         return {};
-    const LayerStates states{!layer->isOff(), layer->isFrozen(), layer->isLocked(),
-                             IndexColourShown(layer->colorIndex())};
+    const LayerStates states{!layer->isOff(), layer->isFrozen(), layer->isLocked(), ColourShown(layer->color())};
     for (const auto& [shown, icon] : m_statesIcons)
         if (shown == states)
             return icon;

@@ -78,6 +78,13 @@ QColor IndexColourShown(int index)
     return QColor(ODGETRED(rgb), ODGETGREEN(rgb), ODGETBLUE(rgb));
 }
 
+QColor ColourShown(const OdCmColor& colour)
+{
+    if (colour.isByColor())
+        return QColor(colour.red(), colour.green(), colour.blue());
+    return IndexColourShown(colour.colorIndex());
+}
+
 QIcon ColourSwatchIcon(const QColor& colour)
 {
     QPixmap pixmap(kCell, kCell);

@@ -549,6 +549,10 @@ const DrawingPainter::LayerLook& DrawingPainter::LookOf(const OdDbObjectId& laye
             at->second.hidden = layer->isOff() || layer->isFrozen();
             at->second.locked = layer->isLocked();
             at->second.colourIndex = std::abs(layer->colorIndex());
+            if (layer->hasTrueColor()) {
+                const OdCmColor colour = layer->color();
+                at->second.trueColour = QColor(colour.red(), colour.green(), colour.blue());
+            }
             at->second.linetype = layer->linetypeObjectId();
             at->second.weight = layer->lineWeight();
         }
@@ -573,10 +577,13 @@ QColor DrawingPainter::ColourOf(const OdDbEntity* entity, const QColor& byBlock)
 QColor DrawingPainter::IndexColourOf(int index, const QColor& byBlock, const OdDbObjectId& layerId)
 {
     QColor colour;
-    if (index == 0)
+    if (index == 0) {
         colour = byBlock.isValid() ? byBlock : m_foreground;
-    else if (index == 256)
-        index = LookOf(layerId).colourIndex;
+    } else if (index == 256) {
+        const LayerLook& layer = LookOf(layerId);
+        colour = layer.trueColour;
+        index = layer.colourIndex;
+    }
     if (colour.isValid()) {
     } else if (index == 7) {
         colour = m_foreground;

@@ -106,6 +106,7 @@ private:
         bool hidden = false;
         bool locked = false;
         int colourIndex = 7;
+        QColor trueColour; // valid when the layer has one: drawn in place of the index
         OdDbObjectId linetype;
         int weight = -3; // by the default weight
     };

@@ -304,6 +304,27 @@ void OdDbLayerTableRecord::setColorIndex(std::int16_t color)
 {
     assertWriteEnabled();
     m_color = static_cast<std::int16_t>(std::abs(color));
+    m_trueColor = 0;
+}
+OdCmColor OdDbLayerTableRecord::color() const
+{
+    OdCmColor color;
+    if (m_trueColor != 0)
+        color.setColor(m_trueColor);
+    else
+        color.setColorIndex(m_color);
+    return color;
+}
+void OdDbLayerTableRecord::setColor(const OdCmColor& color)
+{
+    if (!color.isByColor() && !color.isByACI())
+        throw OdError(eInvalidInput);
+    const std::int16_t index = color.colorIndex();
+    if (index < 1 || index > 255)
+        throw OdError(eInvalidInput);
+    assertWriteEnabled();
+    m_color = index;
+    m_trueColor = color.isByColor() ? color.color() : 0;
 }
 void OdDbLayerTableRecord::setIsOff(bool off)
 {
@@ -343,6 +364,9 @@ void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrName(2, m_name);
     filer->wrInt16(70, m_flags);
     filer->wrInt16(62, static_cast<std::int16_t>(m_off ? -m_color : m_color));
+    // Files older than release 2004 know indexes only: they get the nearest.
+    if (m_trueColor != 0 && filer->dwgVersion() >= OdDb::vAC18)
+        filer->wrInt32(420, static_cast<std::int32_t>(m_trueColor & 0xFFFFFF));
     OdString ltype = symbolRecordName(m_linetypeId);
     filer->wrName(6, ltype.isEmpty() ? OdString(u"Continuous") : ltype);
     filer->wrBool(290, m_plottable);
@@ -353,9 +377,19 @@ bool OdDbLayerTableRecord::dxfInField(OdDbDxfFiler* filer, int code, const OdStr
 {
     switch (code) {
     case 62: {
+        // The index comes before the RGB that may refine it: an index alone
+        // (an undo image of an index colour) leaves no true colour behind.
         const std::int16_t c = filer->rdInt16();
         m_off = c < 0;
         m_color = static_cast<std::int16_t>(std::abs(c));
+        m_trueColor = 0;
+        return true;
+    }
+    case 420: {
+        const auto rgb = static_cast<std::uint32_t>(filer->rdInt32());
+        OdCmEntityColor color(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                              static_cast<std::uint8_t>(rgb));
+        m_trueColor = color.color();
         return true;
     }
     case 6:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/OdCmColor.h"
 #include "platform/drawing/OdGePoint2d.h"
 #include "platform/drawing/OdGePoint3d.h"
 #include "platform/drawing/OdGeVector3d.h"
@@ -125,8 +126,17 @@ class OdDbLayerTableRecord : public OdDbSymbolTableRecord
     ODDB_DECLARE_MEMBERS(OdDbLayerTableRecord);
 
 public:
+    // The index the layer draws with; for a true colour, its nearest index
+    // (what files that know indexes only are given).
     std::int16_t colorIndex() const { return m_color; }
+    // An index; drops a true colour.
     void setColorIndex(std::int16_t color);
+    // An index colour, or a true colour with its RGB.
+    OdCmColor color() const;
+    bool hasTrueColor() const { return m_trueColor != 0; }
+    // An index 1-255 or a true colour; anything else (by layer, by block)
+    // throws OdError(eInvalidInput) and changes nothing.
+    void setColor(const OdCmColor& color);
     bool isOff() const { return m_off; }
     void setIsOff(bool off);
     bool isFrozen() const { return (m_flags & 1) != 0; }
@@ -148,6 +158,7 @@ protected:
 
 private:
     std::int16_t m_color = 7;
+    std::uint32_t m_trueColor = 0; // packed true colour, 0 for none
     bool m_off = false;
     bool m_plottable = true;
     OdDbObjectId m_linetypeId;

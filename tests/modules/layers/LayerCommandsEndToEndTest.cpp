@@ -183,6 +183,56 @@ TEST_F(LayerCommandsEndToEnd, ATrueColourGivenToCOLORReachesTheSavedDrawing)
     EXPECT_TRUE(CommandLog().contains("\"RGB:9,9,300\" is not a colour")) << CommandLog().toStdString();
 }
 
+// A layer's true colour, typed to -LAYER (after Truecolor or as r,g,b) or
+// read from a file, is filed on the layer as its RGB with the nearest index;
+// an index given later drops it, and U gives back exactly the colour before.
+TEST_F(LayerCommandsEndToEnd, ATrueColourGivenToALayerIsFiledAndUndoneWhole)
+{
+    const QString drawing = Path("work/read.dxf");
+    if (PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                         "d = ezdxf.new('R2018')\n"
+                                         "d.layers.add('READ').rgb = (1, 2, 200)\n"
+                                         "d.saveas(sys.argv[1])\n"),
+                          {drawing})
+            .isNull())
+        GTEST_SKIP() << "the independent DXF library is not at hand";
+    const QString saved = Path("work/layer_rgb.dxf");
+    const QStringList lines = {"SETVAR LOGFILEMODE 1", "SETVAR FILEDIA 0",
+                               // Typed both ways; a channel above 255 is refused.
+                               "-LAYER", "_M", "WARM", "_C", "_T", "255,128,0", "", "_N", "COOL,PLAIN", "_C",
+                               "RGB:10,20,30", "COOL", "_C", "5", "PLAIN", "_C", "_T", "1,2,300", "_?", "",
+                               // Undone: an index layer loses the true colour it was given...
+                               "-LAYER", "_C", "40,50,60", "PLAIN", "", "U",
+                               // ...and a true-colour layer gets it back.
+                               "-LAYER", "_C", "3", "WARM", "", "U", QStringLiteral("_SAVE %1").arg(saved), "_EXIT"};
+    ASSERT_TRUE(RunTextOn(drawing, QStringLiteral("layer_rgb.scr"), lines.join(QLatin1Char('\n')) + QLatin1Char('\n')))
+        << CommandLog().toStdString();
+    const QString facts = PythonCodePrinted(QStringLiteral("import sys, ezdxf\n"
+                                                           "d = ezdxf.readfile(sys.argv[1])\n"
+                                                           "for name in ('WARM', 'COOL', 'PLAIN', 'READ'):\n"
+                                                           "    l = d.layers.get(name)\n"
+                                                           "    print('layer', name, l.color, l.rgb)\n"),
+                                            {saved});
+    const struct
+    {
+        const char* layer;
+        const char* filed; // index, then RGB
+    } layers[] = {
+        {"WARM", "30 (255, 128, 0)"},
+        {"COOL", "179 (10, 20, 30)"},
+        {"PLAIN", "5 None"},
+        {"READ", "7 (1, 2, 200)"}, // the index as filed
+    };
+    for (const auto& layer : layers)
+        EXPECT_EQ(PrintedFact(facts, QStringLiteral("layer ") + QString::fromLatin1(layer.layer)),
+                  QString::fromLatin1(layer.filed))
+            << facts.toStdString();
+    const QString log = CommandLog();
+    EXPECT_TRUE(log.contains("\"1,2,300\" is not a colour")) << log.toStdString();
+    // The listing shows a true colour by its RGB.
+    EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("WARM +On T U P +255,128,0 ")))) << log.toStdString();
+}
+
 // LAYER shows its panel only to a user at the keyboard: a script's LAYER and a
 // routine's (command "_.LAYER" ...) answer the command line's form, as the
 // routines drafters keep expect.
