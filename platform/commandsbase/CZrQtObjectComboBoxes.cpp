@@ -47,16 +47,6 @@ CZrQtPropertyColorComboBox::CZrQtPropertyColorComboBox(const CZrPropertyDescript
     setPalette(palette);
 }
 
-QVariant CZrQtPropertyColorComboBox::ReadObjectValue(const OdDbEntity& entity) const
-{
-    return int(entity.colorIndex());
-}
-
-bool CZrQtPropertyColorComboBox::WriteObjectValue(OdDbEntity& entity, const QVariant& value)
-{
-    return entity.setColorIndex(std::int16_t(value.toInt())) == eOk;
-}
-
 namespace background_box {
 
 QString Tr(const char* text)

@@ -21,16 +21,14 @@ protected:
 };
 
 // The colour box of the properties palette: ByLayer, ByBlock and the seven
-// standard colours (another colour an object has is shown by its number).
+// standard colours (another index an object has is shown by its number, a
+// true colour by its RGB and swatch), read and written as the tool bar's
+// colour box does.
 class CZrQtPropertyColorComboBox : public CZrQtStandardColorComboBox
 {
 public:
     CZrQtPropertyColorComboBox(const CZrPropertyDescription& description, const QPalette& palette,
                                OdDbDatabase* database, bool followActiveDocument);
-
-protected:
-    QVariant ReadObjectValue(const OdDbEntity& entity) const override;
-    bool WriteObjectValue(OdDbEntity& entity, const QVariant& value) override;
 };
 
 // The background colour box of the properties palette: "None" (no fill),

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QToolButton>
 
@@ -521,6 +522,39 @@ TEST_F(PropertiesWindowTest, PickAddButtonFollowsAndTogglesTheVariable)
 // Multiline text shows its text and geometry rows; its background colour box
 // shows the texts' shared fill, "*VARIES*" when they differ, and writes the
 // chosen fill to every shown text as one announced operation.
+// An object's true colour is shown as itself, by its RGB and a swatch of it,
+// and stays until another colour is chosen: the shown entry chosen again
+// writes nothing.
+TEST_F(PropertiesWindowTest, TheColourBoxShowsATrueColourAndKeepsItUntilAnotherIsChosen)
+{
+    const OdDbObjectId line = AddLine(0), other = AddLine(1);
+    OdDbEntity::cast(line.openObject(OdDb::kForWrite))->setColor(OdCmColor(OdCmEntityColor(10, 200, 30)));
+    // The nearest index of both is the same; the colours are not.
+    OdDbEntity::cast(other.openObject(OdDb::kForWrite))->setColor(OdCmColor(OdCmEntityColor(11, 200, 30)));
+    CZrPropertiesWindow palette(&services);
+    const auto box = [&] {
+        return dynamic_cast<CZrQtComboBox*>(palette.FindEditor(QString::fromLatin1(CZrPropertyType::kColorGUID)));
+    };
+    ShowSelection(palette, {line, other});
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->currentText(), QStringLiteral("*VARIES*"));
+
+    ShowSelection(palette, {line});
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->currentText(), QStringLiteral("RGB:10,200,30"));
+    const QImage swatch = box()->itemIcon(box()->currentIndex()).pixmap(QSize(14, 14)).toImage();
+    ASSERT_FALSE(swatch.isNull());
+    EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(10, 200, 30));
+    const auto colourOf = [&] { return odcmColorText(OdDbEntity::cast(line.openObject())->entityColor()).toQString(); };
+    emit box()->activated(box()->currentIndex()); // the shown entry, chosen again
+    EXPECT_EQ(colourOf(), QStringLiteral("RGB:10,200,30"));
+    const int red = box()->findText(QStringLiteral("Red"));
+    ASSERT_GE(red, 0);
+    box()->setCurrentIndex(red);
+    emit box()->activated(red);
+    EXPECT_EQ(colourOf(), QStringLiteral("1"));
+}
+
 TEST_F(PropertiesWindowTest, TheBackgroundColourBoxShowsAndWritesTheTextsFill)
 {
     const auto addText = [&](int fillIndex) {
