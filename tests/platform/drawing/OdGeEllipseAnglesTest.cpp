@@ -10,7 +10,6 @@
 namespace {
 
 namespace E = OdGeEllipseAngles;
-constexpr double kPi = std::numbers::pi;
 
 // The point of parameter u, (cos u, ratio sin u), is seen at the angle:
 // both ways agree, in every quadrant and on the axes.
@@ -21,12 +20,12 @@ TEST(EllipseAngles, AnglesAndParametersNameTheSamePoints)
         double ratio, angle, param;
     } cases[] = {
         {0.5, 0.0, 0.0},
-        {0.5, kPi / 2, kPi / 2},
-        {0.5, kPi, kPi},
-        {0.5, -kPi / 2, -kPi / 2},
-        {0.5, kPi / 4, std::atan(2.0)},
-        {0.5, -3 * kPi / 4, std::atan(2.0) - kPi},
-        {0.25, std::atan(0.25), kPi / 4},
+        {0.5, std::numbers::pi / 2, std::numbers::pi / 2},
+        {0.5, std::numbers::pi, std::numbers::pi},
+        {0.5, -std::numbers::pi / 2, -std::numbers::pi / 2},
+        {0.5, std::numbers::pi / 4, std::atan(2.0)},
+        {0.5, -3 * std::numbers::pi / 4, std::atan(2.0) - std::numbers::pi},
+        {0.25, std::atan(0.25), std::numbers::pi / 4},
         {1.0, 1.0, 1.0},
     };
     for (const auto& c : cases) {
@@ -42,12 +41,14 @@ TEST(EllipseAngles, FiledRangesStartInTheFirstTurnWithTheEndPastTheStart)
     {
         double start, end, filedStart, filedEnd;
     } cases[] = {
-        {0.0, kPi / 2, 0.0, kPi / 2},
-        {-kPi / 2, 0.0, 1.5 * kPi, 2 * kPi}, // the end wraps past the start
-        {kPi / 2, 3 * kPi, kPi / 2, kPi},    // more than a turn folds back
-        {kPi, kPi, kPi, 3 * kPi},            // equal ends: the whole ellipse
-        {2 * kPi, -4 * kPi, 0.0, 2 * kPi},   // whole turns are none
-        {std::nextafter(2 * kPi, 0.0), 1.0, std::nextafter(2 * kPi, 0.0), 2 * kPi + 1.0},
+        {0.0, std::numbers::pi / 2, 0.0, std::numbers::pi / 2},
+        {-std::numbers::pi / 2, 0.0, 1.5 * std::numbers::pi, 2 * std::numbers::pi}, // the end wraps past the start
+        {std::numbers::pi / 2, 3 * std::numbers::pi, std::numbers::pi / 2,
+         std::numbers::pi},                                                           // more than a turn folds back
+        {std::numbers::pi, std::numbers::pi, std::numbers::pi, 3 * std::numbers::pi}, // equal ends: the whole ellipse
+        {2 * std::numbers::pi, -4 * std::numbers::pi, 0.0, 2 * std::numbers::pi},     // whole turns are none
+        {std::nextafter(2 * std::numbers::pi, 0.0), 1.0, std::nextafter(2 * std::numbers::pi, 0.0),
+         2 * std::numbers::pi + 1.0},
         {-1e-20, 1.0, 0.0, 1.0}, // a hair under zero rounds to a whole turn: zero
     };
     for (const auto& c : cases) {
@@ -56,9 +57,9 @@ TEST(EllipseAngles, FiledRangesStartInTheFirstTurnWithTheEndPastTheStart)
         EXPECT_NEAR(start, c.filedStart, 1e-12);
         EXPECT_NEAR(end, c.filedEnd, 1e-12);
         EXPECT_GE(start, 0.0);
-        EXPECT_LT(start, 2 * kPi);
+        EXPECT_LT(start, 2 * std::numbers::pi);
         EXPECT_GT(end, start);
-        EXPECT_LE(end - start, 2 * kPi + 1e-12);
+        EXPECT_LE(end - start, 2 * std::numbers::pi + 1e-12);
     }
 }
 
