@@ -1,6 +1,7 @@
 #include "platform/drawing/db/HatchGroups.h"
 
 #include "platform/drawing/OdError.h"
+#include "platform/drawing/OdGeEllipseAngles.h"
 #include "platform/drawing/OdGeCurveSeg2d.h"
 #include "platform/drawing/db/OdDbEntity.h"
 
@@ -153,7 +154,7 @@ bool ReadEdge(GroupCursor& cursor, HatchGroups::Loop& loop)
             return false;
         // The groups give angles; the ellipse is drawn by its parameter.
         const auto toParameter = [ratio](double angle) {
-            const double t = std::atan2(std::sin(angle) / ratio, std::cos(angle));
+            const double t = OdGeEllipseAngles::paramAtAngle(ratio, angle);
             // Keep whole turns, so that 0 to 360 stays a whole ellipse.
             return t + kFullTurn * std::floor((angle + std::numbers::pi) / kFullTurn);
         };
